@@ -1,0 +1,30 @@
+#include "app/MainBlock.h"
+
+#include "midiexport/UnitMidiFile.h"
+#include "sequencer/UnitAdd.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitProp.h"
+#include "shell/UnitStart.h"
+#include "ui/Application.h"
+#include "ui/Events.h"
+
+void CreateZentrilloWindows() {
+  FormStart = new TFormStart();
+  FormStart->FormCreate();
+  FormMain = new TFormMain();
+  FormMain->FormCreate();
+  FormProp = new TFormProp();
+  FormProp->FormCreate();
+  FormAdd = new TFormAdd();
+  FormAdd->FormCreate();
+  FormMidiFile = new TFormMidiFile();
+  FormMidiFile->FormCreate();
+}
+
+int RunZentrillo(int argc, char** argv) {
+  ui::TApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Zentrillo"));
+  ui::Guard([] { CreateZentrilloWindows(); });
+  FormStart->show();
+  return QApplication::exec();
+}

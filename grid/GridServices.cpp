@@ -1,0 +1,5 @@
+// Grid routines of the main window.
+#include "shell/UnitMain.h"
+
+void TFormMain::CheckCellsUsed() { CellUsed = false; }
+void TFormMain::ClearAllCells() {}

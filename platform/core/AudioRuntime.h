@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+
+// Version text of the audio layer when it can be initialised with at least one device API;
+// empty when it cannot. Stands where the program used to read its multimedia runtime version.
+QString AudioRuntimeVersion();
+
+}  // namespace platform

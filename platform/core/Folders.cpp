@@ -1,0 +1,76 @@
+#include "platform/core/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+QString ProgramFolder() {
+  return QDir::cleanPath(QCoreApplication::applicationDirPath());
+}
+
+namespace {
+
+bool IsWritableFolder(const QString& path) {
+  struct stat st{};
+  const QByteArray p = QFile::encodeName(path);
+  return ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::access(p.constData(), W_OK | X_OK) == 0;
+}
+
+// Creates or checks the per-user folder; empty when it cannot be trusted.
+QString PrivateFolder(const QString& path, uid_t uid) {
+  const QByteArray p = QFile::encodeName(path);
+  if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat st{};
+  if (::lstat(p.constData(), &st) != 0) return {};
+  if (!S_ISDIR(st.st_mode) || st.st_uid != uid) return {};
+  if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0) return {};
+  return path;
+}
+
+}  // namespace
+
+QString ResolveTempFolder(const std::optional<QString>& xdgRuntimeDir, const QString& tempPath,
+                          uid_t uid) {
+  if (xdgRuntimeDir && !xdgRuntimeDir->isEmpty() && IsWritableFolder(*xdgRuntimeDir))
+    return QDir::cleanPath(*xdgRuntimeDir);
+  return PrivateFolder(QDir(tempPath).filePath(QStringLiteral("zentrillo-%1").arg(uid)), uid);
+}
+
+QString SystemTempFolder() {
+  std::optional<QString> xdg;
+  if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return ResolveTempFolder(xdg, QDir::tempPath(), ::getuid());
+}
+
+QString MusicFolder() {
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+}
+
+QString PublicFolder() {
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+bool FolderExists(const QString& path) {
+  return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool EnsureFolder(const QString& path) {
+  return !path.isEmpty() && QDir().mkpath(path);
+}
+
+void DeleteFilesIn(const QString& folder) {
+  QDir dir(folder);
+  if (!dir.exists()) return;
+  const auto files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+  for (const QFileInfo& f : files) QFile::remove(f.absoluteFilePath());
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// The folders the programs work in. Paths are returned without a trailing separator.
+#include <QString>
+#include <optional>
+#include <sys/types.h>
+
+namespace platform {
+
+// Folder of the running executable.
+QString ProgramFolder();
+
+// The system's temporary folder: $XDG_RUNTIME_DIR when it is set and a writable folder, else a
+// per-user folder "zentrillo-<uid>" under QDir::tempPath(), created with mode 0700. An existing
+// per-user folder that is a link, not a folder, or owned by another user is refused: the result
+// is then empty.
+QString SystemTempFolder();
+
+// The rule behind SystemTempFolder, with its inputs given, for tests.
+QString ResolveTempFolder(const std::optional<QString>& xdgRuntimeDir, const QString& tempPath,
+                          uid_t uid);
+
+// The user's music folder.
+QString MusicFolder();
+
+// The public data folder shared by the two programs (~/.local/share).
+QString PublicFolder();
+
+// True when path names an existing folder.
+bool FolderExists(const QString& path);
+
+// Creates the folder and its parents; true when it exists afterwards.
+bool EnsureFolder(const QString& path);
+
+// Deletes every plain file in the folder, leaving sub-folders and hidden files.
+void DeleteFilesIn(const QString& folder);
+
+}  // namespace platform

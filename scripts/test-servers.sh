@@ -1,0 +1,57 @@
+# Sourced by scripts/test: starts the audio servers the end-to-end tests use, in a private
+# runtime folder, and stops them by PID when the shell exits.
+#   zt_start_servers    sets XDG_RUNTIME_DIR, PULSE_SERVER and starts pulseaudio, a keep-alive
+#                       stream and jackd (dummy driver)
+#   zt_stop_servers     stops what was started
+
+ZT_SERVER_PIDS=()
+
+zt_start_servers() {
+  ZT_RUNTIME=$(mktemp -d /tmp/zt-runtime.XXXXXX)
+  chmod 0700 "$ZT_RUNTIME"
+  export XDG_RUNTIME_DIR="$ZT_RUNTIME"
+  export JACK_NO_AUDIO_RESERVATION=1
+  export JACK_NO_START_SERVER=1
+
+  if command -v pulseaudio >/dev/null; then
+    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes \
+      -L "module-native-protocol-unix auth-anonymous=1" \
+      -L "module-null-sink sink_name=nullsink rate=48000 sink_properties=device.description=NullSink" \
+      >/dev/null 2>&1 || echo "warning: pulseaudio did not start"
+    for _ in $(seq 1 50); do
+      pactl info >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
+      ZT_SERVER_PIDS+=("$(cat "$XDG_RUNTIME_DIR/pulse/pid")")
+    fi
+    pactl set-default-sink nullsink >/dev/null 2>&1 || true
+    # Without a stream already running, the first stream on the null sink stalls for seconds.
+    pacat --raw --latency-msec=10 --rate=48000 --channels=2 --format=s16le /dev/zero \
+      >/dev/null 2>&1 &
+    ZT_SERVER_PIDS+=("$!")
+  fi
+
+  if command -v jackd >/dev/null; then
+    jackd --no-realtime -d dummy -r 48000 -p 256 >"$ZT_RUNTIME/jackd.log" 2>&1 &
+    ZT_SERVER_PIDS+=("$!")
+    jack_wait -w -t 10 >/dev/null 2>&1 || echo "warning: jackd did not come up"
+  fi
+  sleep 2.5
+}
+
+zt_stop_servers() {
+  local pid
+  for pid in "${ZT_SERVER_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${ZT_SERVER_PIDS[@]}"; do
+    for _ in $(seq 1 30); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  ZT_SERVER_PIDS=()
+  [ -n "${ZT_RUNTIME:-}" ] && rm -rf "$ZT_RUNTIME"
+}

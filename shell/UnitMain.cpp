@@ -1,0 +1,205 @@
+#include "shell/UnitMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "common/SystemRoutines.h"
+#include "platform/core/Folders.h"
+#include "platform/core/RandomSource.h"
+#include "shell/AppFolders.h"
+#include "shell/UnitStart.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/Timer.h"
+
+TFormMain* FormMain = nullptr;
+
+bool TakeStartFile(const QStringList& arguments, QString& startFile) {
+  bool any = false;
+  startFile.clear();
+  for (const QString& arg : arguments) {
+    const QString name = QFileInfo(arg).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0 && name.mid(dot).toLower() == QStringLiteral(".ztl")) {
+      startFile = arg;
+      any = true;
+    } else {
+      startFile.clear();
+    }
+  }
+  return any;
+}
+
+TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FormMain"));
+  setWindowTitle(QStringLiteral("Zentrillo"));
+  resize(1100, 660);
+  setWindowState(Qt::WindowMaximized);
+  CreateControls();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::CreateControls() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  ScaledLayout1 = new QWidget(this);
+  ScaledLayout1->setObjectName(QStringLiteral("ScaledLayout1"));
+  outer->addWidget(ScaledLayout1);
+
+  auto* transport = new QHBoxLayout();
+  auto makeButton = [this, transport](const QString& name, const QString& text) {
+    auto* b = new ui::TSpeedButton(ScaledLayout1, name);
+    b->setText(text);
+    transport->addWidget(b);
+    return b;
+  };
+  SpBtnPlay = makeButton(QStringLiteral("SpBtnPlay"), tr("Play"));
+  SpBtnStop = makeButton(QStringLiteral("SpBtnStop"), tr("Stop"));
+  SpBtnSaveProj = makeButton(QStringLiteral("SpBtnSaveProj"), tr("Save"));
+  SpBtnClose = makeButton(QStringLiteral("SpBtnClose"), tr("Close"));
+  SpBtnClose->setToolTip(QStringLiteral("Close"));
+  transport->addStretch(1);
+  SpBtnPlay->setEnabled(false);
+  SpBtnSaveProj->setEnabled(false);
+  SpBtnStop->StaysPressed = true;
+  SpBtnStop->GroupName = QStringLiteral("Transport");
+  SpBtnPlay->StaysPressed = true;
+  SpBtnPlay->GroupName = QStringLiteral("Transport");
+
+  SpBtnPlay->OnClick = [this](QObject* s) { SpBtnPlayClick(s); };
+  SpBtnStop->OnClick = [this](QObject* s) { SpBtnStopClick(s); };
+  SpBtnSaveProj->OnClick = [this](QObject* s) { SpBtnSaveProjClick(s); };
+  SpBtnClose->OnClick = [this](QObject* s) { SpBtnCloseClick(s); };
+
+  auto* body = new QVBoxLayout(ScaledLayout1);
+  body->addLayout(transport);
+  body->addStretch(1);
+
+  TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
+  TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
+}
+
+void TFormMain::FormCreate() {
+  // Folders of the program and of this user.
+  const QString programFile = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
+  sAppDir = QFileInfo(programFile).absolutePath();
+  sAppName = QFileInfo(programFile).fileName();
+  const QString systemTemp = platform::SystemTempFolder();
+  sMyMusic = platform::MusicFolder();
+  if (!platform::FolderExists(sAppDir) || !platform::FolderExists(systemTemp)) {
+    ui::Dialogs().ShowMessage(QStringLiteral("Error loading Zentrillo program file."));
+    KillProcessByExeName(sAppName);
+    return;
+  }
+
+  const AppFolders folders = AppFolders::For(systemTemp, sMyMusic);
+  for (const QString& f : {folders.publicRoot, folders.publicDir, folders.propertiesDir})
+    platform::EnsureFolder(f);
+
+  // Only one Zentrillo of a user may own the temporary folder: another one would empty it and
+  // overwrite the undo snapshots of the first.
+  if (!platform::EnsureFolder(folders.tempDir) || !tempLock_.Acquire(folders.tempDir)) {
+    ui::Dialogs().ShowMessage(platform::FolderExists(folders.tempDir)
+                                  ? QStringLiteral("Zentrillo is already running.")
+                                  : QStringLiteral("Unable to create folder %1.").arg(folders.tempDir));
+    KillProcessByExeName(sAppName);
+    return;
+  }
+  sTempDir = folders.tempDir;
+  if (!platform::EnsureFolder(folders.demoDir)) {
+    ui::Dialogs().ShowMessage(QStringLiteral("Unable to create folder %1.").arg(folders.demoDir));
+    KillProcessByExeName(sAppName);
+    return;
+  }
+  sDemoDir = folders.demoDir;
+
+  Loading = false;
+  sStrtFileName.clear();
+  NotWriteUndo = true;
+  if (TakeStartFile(QCoreApplication::arguments(), sStrtFileName)) {
+    Loading = true;
+    LoadStartFile = true;
+  }
+
+  iSampleRate = 48000;
+  iBits = 24;
+  for (int t = 1; t <= 4; ++t) TrVol[t] = 126;
+  iCh10Vol = 126;
+  SelChVol = 126;
+  for (int ch : {1, 2, 3, 4, 10}) {
+    iChPan[ch] = 63;
+    iChMod[ch] = 0;
+  }
+  iChInstr.Fill(0);
+  iSantChInstr.Fill(0);
+  AddLow.Fill(4);
+  AddHigh.Fill(7);
+  dP.Fill(36);
+  NoteNr = 36;
+  PlayedBox = 1;
+  SelManBxs = 8;
+  iVst3Nr = 1;
+  MuteNr = Solonr = Lnr = iTrImp = 0;
+  CellCount = iUndoNrMax = iUndoNr = 0;
+  Note.Fill(0);
+  imSec = 0;
+  iWLng = iCorr = iTxtCount = iOggSampCnt = 0;
+  iPlayedTxt = 0;
+  iWavPos = iOggCurSamp = 0;
+  sSampCount = sAddIndex = sTxtCount = sWCount = sTotCount = QStringLiteral("0");
+  sRExt = QStringLiteral(".wav");
+  for (QString* s : {&sProjName, &sUndoProjName, &sNewProjName, &sOpenedProj, &sTxtFileName,
+                     &sOldTxtName, &sNewTxtName, &sOrigFile, &sNewAFile, &sNewExt1, &sExt1,
+                     &sRecFileName})
+    s->clear();
+  Hint.Fill(QString());
+
+  FrmMainReady = true;
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_ || event->spontaneous()) return;
+  shown_ = true;
+  if (qEnvironmentVariableIsSet("ZT_TRACE_WINDOWS"))
+    qInfo("window shown: %s", qPrintable(windowTitle()));
+  ui::Guard([this] { FormShow(); });
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  bool allowClose = false;
+  ui::Guard([&] { FormClose(allowClose); });
+  if (allowClose)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TFormMain::AskQuestion(const QString& text) {
+  FormStart->LblMsg->setText(text);
+  ui::Dialogs().ExecModal(*FormStart, text);
+  // A question closed without a button is a Cancel: no caller is left with no answer.
+  if (!DlgYes && !DlgNo && !DlgCancel) DlgCancel = true;
+}
+
+void TFormMain::EditSignal(EditSignalKind kind) {
+  WriteUndoProj = true;
+  switch (kind) {
+    case EditSignalKind::Plain:
+      TimerChanging->SetEnabled(!LoadUndoProj);
+      break;
+    case EditSignalKind::OffWhileClosingOrBeat:
+      TimerChanging->SetEnabled(!LoadUndoProj && !ClosingProj && !LoadBeat);
+      break;
+    case EditSignalKind::UntouchedWhileOpening:
+      if (!WillOpenProj) TimerChanging->SetEnabled(!LoadUndoProj);
+      break;
+  }
+  TimerChanging->Tag = 0;
+}

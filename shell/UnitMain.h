@@ -1,0 +1,218 @@
+#pragma once
+// The main window of Zentrillo: the one object that holds the song and the program's state.
+//
+// There is no song document: the song is the state of this window's controls and fields.
+// Every subsystem reaches the window through the global FormMain. The class is one class, but
+// its methods are defined in the folder of the subsystem whose work they start; the fields
+// are grouped here by subsystem.
+//
+// Threads: the window and its controls belong to the GUI thread. The multimedia timers and the
+// MIDI driver reach it from their own threads and hand what touches controls to the GUI thread.
+#include <QCloseEvent>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Indexed.h"
+#include "platform/core/InstanceLock.h"
+#include "ui/Events.h"
+
+namespace ui {
+class TSpeedButton;
+class TTimer;
+}  // namespace ui
+class IXKMIDIOut;
+
+using platform::Indexed;
+
+class TFormMain : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormMain(QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // ---- Life cycle (shell) ----
+  void FormCreate();
+  void FormShow();
+  // The close action: false cancels the close.
+  void FormClose(bool& allowClose);
+  void SpBtnCloseClick(QObject* Sender);
+  void ShutDownApp();
+
+  // Asks a Yes/No/Cancel question through the question dialog; the answer is left in DlgYes,
+  // DlgNo and DlgCancel (exactly one of them is set afterwards).
+  void AskQuestion(const QString& text);
+
+  // The edit signal: an edit has finished, an undo snapshot is due after the debounce.
+  enum class EditSignalKind {
+    Plain,                     // timer on unless an undo snapshot is being loaded
+    OffWhileClosingOrBeat,     // also off while the project closes or a drum beat loads
+    UntouchedWhileOpening,     // timer left alone while a project is to be opened
+  };
+  void EditSignal(EditSignalKind kind = EditSignalKind::Plain);
+
+  // ---- Controls of the shell ----
+  QWidget* ScaledLayout1 = nullptr;
+  ui::TSpeedButton* SpBtnPlay = nullptr;
+  ui::TSpeedButton* SpBtnStop = nullptr;
+  ui::TSpeedButton* SpBtnSaveProj = nullptr;
+  ui::TSpeedButton* SpBtnClose = nullptr;
+
+  // ---- Fields of the shell (start-up and shut-down) ----
+  QString sAppName;
+  QString sTempDir;
+  bool FrmMainReady = false;
+  bool FrmPropReady = false;
+  bool ChooseProp = false;
+  bool LoadStartFile = false;
+  bool NotWriteUndo = false;
+  bool WillCloseApp = false;
+  bool Kesz = false;
+  bool DlgYes = false;
+  bool DlgNo = false;
+  bool DlgCancel = false;
+
+  // The output device every note goes through; swapped atomically by the device selection.
+  std::atomic<std::shared_ptr<IXKMIDIOut>> FMidiOut;
+  uint8_t FChannel = 1;
+
+  // ---- Fields of the audio and recording settings ----
+  uint32_t iSampleRate = 0;
+  uint8_t iBits = 0;
+  QString sRExt;
+  QString sRecFileName;
+  bool Recording = false;
+  bool ClosingRec = false;
+  bool Paused = false;
+  bool AddProgress = false;
+  bool Mata = false;
+  QString sOrigFile;
+  QString sNewAFile;
+  QString sNewExt1;
+  QString sExt1;
+  uint8_t iVst3Nr = 0;
+
+  // ---- Fields of the tracks and channels ----
+  Indexed<uint8_t, 1, 12> TrVol;     // note velocity per track, 0 while muted
+  int16_t iCh10Vol = 0;
+  int16_t SelChVol = 0;
+  Indexed<int16_t, 1, 10> iChPan;    // channels 1 to 4 and 10
+  Indexed<int16_t, 1, 10> iChMod;    // channels 1 to 4 and 10
+  Indexed<uint8_t, 1, 16> iChInstr;
+  Indexed<uint8_t, 1, 4> iSantChInstr;
+  Indexed<uint8_t, 1, 4> AddLow;     // first chord interval of track t (Add<t>1)
+  Indexed<uint8_t, 1, 4> AddHigh;    // second chord interval of track t (Add<t>2)
+  Indexed<uint8_t, 1, 12> dP;        // note played now per track
+  uint8_t NoteNr = 0;
+  uint8_t PlayedBox = 0;
+  uint8_t SelManBxs = 0;
+  uint8_t MuteNr = 0;
+  uint8_t Solonr = 0;
+  uint8_t Lnr = 0;
+  uint8_t iTrImp = 0;
+  uint16_t CellCount = 0;
+  Indexed<uint8_t, 1, 16> Note;
+  Indexed<QString, 1, 16> Hint;
+
+  // ---- Fields of the audio file and lyrics ----
+  long double imSec = 0;
+  uint32_t iWLng = 0;
+  uint32_t iCorr = 0;
+  uint32_t iTxtCount = 0;
+  uint32_t iOggSampCnt = 0;
+  int32_t iPlayedTxt = 0;
+  int64_t iWavPos = 0;
+  int64_t iOggCurSamp = 0;
+  QString sSampCount;
+  QString sAddIndex;
+  QString sTxtCount;
+  QString sWCount;
+  QString sTotCount;
+  QString sTxtFileName;
+  QString sOldTxtName;
+  QString sNewTxtName;
+
+  // ---- Fields of the grid ----
+  bool CellUsed = false;
+
+  // ---- Fields of the box clipboard ----
+  bool CopyBox = false;
+  bool PasteBox = false;
+
+  // ---- Fields of the project files and undo ----
+  ui::TTimer* TimerChanging = nullptr;
+  QString sProjName;
+  QString sUndoProjName;
+  QString sNewProjName;
+  QString sOpenedProj;
+  uint16_t iUndoNr = 0;
+  uint16_t iUndoNrMax = 0;
+  bool ProjChange = false;
+  bool WriteUndoProj = false;
+  bool LoadUndoProj = false;
+  bool BlockUndo = false;
+  bool ClosingProj = false;
+  bool WillOpenProj = false;
+  bool LoadBeat = false;
+
+  // ---- Services of the sequencer and audio (filled in by the sequencer) ----
+  void SpBtnStopClick(QObject* Sender);
+  void SpBtnPlayClick(QObject* Sender);
+  void UpdateBPM();
+  void ClearVstHostRefs();
+  // Stops the audio chain and the playing timers, as the second shut-down pass needs it.
+  void StopAudioChain();
+  void StopPlayTimers();
+
+  // ---- Services of the grid ----
+  void CheckCellsUsed();
+  void ClearAllCells();
+
+  // ---- Services of the composition tools ----
+  void ClearTrack(int track);
+
+  // ---- Services of the project writer, undo and loader ----
+  void WritePropFile();
+  void WriteUndoFile();
+  void CloseProj();
+  void SpBtnResetClick(QObject* Sender);
+  void SpBtnSaveProjClick(QObject* Sender);
+  void SpBtnUndoClick(QObject* Sender);
+  void SpBtnRedoClick(QObject* Sender);
+  void TimerChangingTimer(QObject* Sender);
+  void LoadProjFile();
+
+  // ---- Services of the MIDI export ----
+  void SpBtnSheetClick(QObject* Sender);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QString sAppDir;
+  QString sMyMusic;
+  QString sDemoDir;
+  QString sStrtFileName;
+  QString sCloseApp;
+  bool LoadDemo = false;
+  bool Loading = false;
+  bool DlgBox = false;
+  bool ReadyClose = false;
+  platform::InstanceLock tempLock_;
+  bool shown_ = false;
+
+  void CreateControls();
+};
+
+extern TFormMain* FormMain;
+
+// The project named on the command line: `startFile` is the last argument when its extension is
+// ".ztl" in any letter case, else empty; true when any argument had that extension.
+bool TakeStartFile(const QStringList& arguments, QString& startFile);
+
+// The score program's file name.
+inline const QString kScoreProgramName = QStringLiteral("Clefwarden");

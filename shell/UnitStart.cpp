@@ -1,0 +1,124 @@
+#include "shell/UnitStart.h"
+
+#include <QDateTime>
+#include <QShowEvent>
+
+#include "platform/core/RandomSource.h"
+#include "shell/UnitMain.h"
+#include "ui/SpeedButton.h"
+#include "ui/Timer.h"
+
+TFormStart* FormStart = nullptr;
+
+namespace {
+
+ui::TSpeedButton* MakeAnswerButton(QWidget* parent, const QString& name, const QString& text,
+                                   const QString& color, int x, int imageIndex) {
+  auto* b = new ui::TSpeedButton(parent, name);
+  b->setText(text);
+  b->setGeometry(x, 80, 80, 30);
+  b->ImageIndex = imageIndex;
+  b->setCursor(Qt::PointingHandCursor);
+  b->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:pressed { "
+                                  "background-color: deepskyblue; }")
+                       .arg(color));
+  return b;
+}
+
+}  // namespace
+
+TFormStart::TFormStart(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FormStart"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(460, 140);
+  setCursor(Qt::WaitCursor);
+  setWindowTitle(kSplashCaption);
+
+  TimerStart = new ui::TTimer(this, QStringLiteral("TimerStart"), 100);
+  TimerStart->OnTimer = [this](QObject* s) { TimerStartTimer(s); };
+
+  PanelDlg = new QWidget(this);
+  PanelDlg->setObjectName(QStringLiteral("PanelDlg"));
+  PanelDlg->setGeometry(0, 0, 460, 140);
+  PanelDlg->setCursor(Qt::ArrowCursor);
+  PanelDlg->hide();
+
+  LblMsg = new QLabel(PanelDlg);
+  LblMsg->setObjectName(QStringLiteral("LblMsg"));
+  LblMsg->setGeometry(10, 25, 440, 24);
+  LblMsg->setAlignment(Qt::AlignCenter);
+  LblMsg->setStyleSheet(QStringLiteral("color: indigo;"));
+
+  SpBtnYes = MakeAnswerButton(PanelDlg, QStringLiteral("SpBtnYes"), QStringLiteral("Yes"),
+                              QStringLiteral("darkgreen"), 88, 34);
+  SpBtnYes->setFocusPolicy(Qt::StrongFocus);
+  SpBtnNo = MakeAnswerButton(PanelDlg, QStringLiteral("SpBtnNo"), QStringLiteral("No"),
+                             QStringLiteral("red"), 190, 38);
+  SpBtnCancel = MakeAnswerButton(PanelDlg, QStringLiteral("SpBtnCancel"),
+                                 QStringLiteral("Cancel"), QStringLiteral("steelblue"), 292, 33);
+  SpBtnYes->OnClick = [this](QObject* s) { SpBtnYesClick(s); };
+  SpBtnNo->OnClick = [this](QObject* s) { SpBtnNoClick(s); };
+  SpBtnCancel->OnClick = [this](QObject* s) { SpBtnCancelClick(s); };
+
+  TimerStart->SetEnabled(true);
+}
+
+void TFormStart::FormCreate() {
+  platform::SeedRandom(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+}
+
+void TFormStart::TimerStartTimer(QObject*) {
+  if (!FormMain || !FormMain->FrmMainReady) return;
+  PanelDlg->show();
+  FormMain->show();
+  setWindowTitle(kDialogCaption);
+  hide();
+  TimerStart->SetEnabled(false);
+}
+
+void TFormStart::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFormStart::FormShow() {
+  if (TimerStart->Enabled()) return;
+  FormMain->DlgYes = false;
+  FormMain->DlgNo = false;
+  FormMain->DlgCancel = false;
+  SpBtnYes->setFocus();
+}
+
+void TFormStart::SpBtnYesClick(QObject*) {
+  FormMain->DlgYes = true;
+  accept();
+}
+
+void TFormStart::SpBtnNoClick(QObject*) {
+  FormMain->DlgNo = true;
+  accept();
+}
+
+void TFormStart::SpBtnCancelClick(QObject*) {
+  FormMain->DlgCancel = true;
+  reject();
+}
+
+void TFormStart::FormClose() { LblMsg->clear(); }
+
+void TFormStart::done(int r) {
+  FormClose();
+  QDialog::done(r);
+}
+
+void TFormStart::ShowProgressBox() {
+  setWindowTitle(QStringLiteral("Loading file ..."));
+  setFixedHeight(50);
+  show();
+}
+
+void TFormStart::HideProgressBox() {
+  hide();
+  setWindowTitle(kDialogCaption);
+  setFixedHeight(160);
+}

@@ -1,0 +1,86 @@
+// Starts the real programs offscreen and watches what they report of their windows.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+
+#include "tests/TestSupport.h"
+
+namespace {
+
+class Program {
+ public:
+  Program(const QString& name, const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("ZT_TRACE_WINDOWS", "1");
+    env.insert("HOME", home);
+    env.insert("XDG_RUNTIME_DIR", QDir(home).filePath("runtime"));
+    env.insert("XDG_DATA_HOME", QDir(home).filePath("share"));
+    env.insert("XDG_MUSIC_DIR", QDir(home).filePath("Music"));
+    QDir().mkpath(QDir(home).filePath("runtime"));
+    QFile::setPermissions(QDir(home).filePath("runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QStringLiteral(ZT_BIN_DIR "/") + name, {});
+  }
+  ~Program() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(3000);
+    }
+  }
+
+  bool WaitForLine(const QString& line, int ms = 20000) {
+    return test_support::SpinUntil(
+        [&] {
+          process_.waitForReadyRead(20);
+          output_ += QString::fromUtf8(process_.readAll());
+          return output_.contains(line);
+        },
+        ms);
+  }
+  bool Terminate() {
+    ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+    return process_.waitForFinished(10000);
+  }
+  QString output() const { return output_; }
+
+ private:
+  QProcess process_;
+  QString output_;
+};
+
+TEST(Programs, ZentrilloShowsItsMainWindowAndEndsOnSigterm) {
+  QTemporaryDir home;
+  Program zt("Zentrillo", home.path());
+  ASSERT_TRUE(zt.WaitForLine("window shown: Zentrillo")) << zt.output().toStdString();
+  EXPECT_TRUE(zt.Terminate());
+}
+
+TEST(Programs, ASecondZentrilloLeavesTheFirstOnesFolderAlone) {
+  QTemporaryDir home;
+  Program first("Zentrillo", home.path());
+  ASSERT_TRUE(first.WaitForLine("window shown: Zentrillo")) << first.output().toStdString();
+  const QString snapshot = QDir(home.path()).filePath("runtime/Zentrillo72/Zentrillo7Undo1.ztl");
+  QFile(snapshot).open(QIODevice::WriteOnly);
+
+  Program second("Zentrillo", home.path());
+  EXPECT_TRUE(second.WaitForLine("message: Zentrillo is already running."))
+      << second.output().toStdString();
+  EXPECT_TRUE(second.Terminate());
+  EXPECT_TRUE(QFile::exists(snapshot));
+  EXPECT_TRUE(first.Terminate());
+}
+
+TEST(Programs, ClefwardenShowsItsMainWindow) {
+  QTemporaryDir home;
+  Program cw("Clefwarden", home.path());
+  ASSERT_TRUE(cw.WaitForLine("window shown: Clefwarden")) << cw.output().toStdString();
+  EXPECT_TRUE(cw.Terminate());
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/Folders.h"
+
+namespace {
+
+mode_t ModeOf(const QString& path) {
+  struct stat st{};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  return st.st_mode & 0777;
+}
+
+TEST(TempFolder, FollowsRuntimeFolderOrFallsBackToPrivateFolder) {
+  QTemporaryDir root;
+  const QString runtime = QDir(root.path()).filePath("runtime");
+  QDir().mkpath(runtime);
+  const QString tmp = QDir(root.path()).filePath("tmp");
+  QDir().mkpath(tmp);
+  const uid_t me = ::getuid();
+  const QString privateDir = QDir(tmp).filePath(QStringLiteral("zentrillo-%1").arg(me));
+
+  struct Case {
+    const char* name;
+    std::optional<QString> xdg;
+    QString expected;
+  } cases[] = {
+      {"runtime folder set", runtime, runtime},
+      {"runtime folder unset", std::nullopt, privateDir},
+      {"runtime folder empty", QString(), privateDir},
+      {"runtime folder missing", QDir(root.path()).filePath("gone"), privateDir},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::ResolveTempFolder(c.xdg, tmp, me), c.expected) << c.name;
+  }
+  EXPECT_EQ(ModeOf(privateDir), 0700u);
+}
+
+TEST(TempFolder, RefusesPrivateFolderOfAnotherUserOrALink) {
+  QTemporaryDir root;
+  const uid_t me = ::getuid();
+  const QString name = QStringLiteral("zentrillo-%1").arg(me);
+
+  // Owned by another user (needs root to arrange; skipped otherwise).
+  if (me == 0) {
+    const QString tmp = QDir(root.path()).filePath("other");
+    QDir().mkpath(QDir(tmp).filePath(name));
+    ASSERT_EQ(::chown(QFile::encodeName(QDir(tmp).filePath(name)).constData(), 65534, 65534), 0);
+    EXPECT_TRUE(platform::ResolveTempFolder(std::nullopt, tmp, me).isEmpty());
+  }
+  // A link planted in place of the folder.
+  const QString tmp2 = QDir(root.path()).filePath("link");
+  QDir().mkpath(tmp2);
+  QDir().mkpath(QDir(root.path()).filePath("target"));
+  QFile::link(QDir(root.path()).filePath("target"), QDir(tmp2).filePath(name));
+  EXPECT_TRUE(platform::ResolveTempFolder(std::nullopt, tmp2, me).isEmpty());
+}
+
+TEST(Folders, DeleteFilesInLeavesFoldersAndHiddenFiles) {
+  QTemporaryDir root;
+  QDir d(root.path());
+  for (const char* f : {"Zentrillo7Undo1.ztl", "list.ztlmid", ".zentrillo.lock"}) {
+    QFile file(d.filePath(f));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  d.mkdir("sub");
+  platform::DeleteFilesIn(root.path());
+  EXPECT_EQ(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList{".zentrillo.lock", "sub"}));
+}
+
+}  // namespace

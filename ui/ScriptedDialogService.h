@@ -1,0 +1,47 @@
+#pragma once
+// A dialog service for tests: messages are recorded, modal dialogs run a scripted action,
+// file dialogs return scripted answers. Nothing waits for a person.
+#include <QDialog>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "ui/DialogService.h"
+
+namespace ui {
+
+class ScriptedDialogService : public DialogService {
+ public:
+  using ModalAction = std::function<void(QDialog&)>;
+
+  // Installs itself for its lifetime.
+  ScriptedDialogService();
+  ~ScriptedDialogService() override;
+
+  void ShowMessage(const QString& text) override;
+  int ExecModal(QDialog& dialog, const QString& text) override;
+  QString OpenFile(const FileDialogSpec& spec) override;
+  QString SaveFile(const FileDialogSpec& spec) override;
+
+  // What the next modal dialog does while it is shown: click a button, close it, ...
+  void QueueModal(ModalAction action) { modal_.push_back(std::move(action)); }
+  // Clicks the child button of that object name.
+  void QueueClick(const QString& buttonName);
+  // Closes the dialog without any button.
+  void QueueClose();
+  // The next file dialog returns `path` (empty: cancelled).
+  void QueueFile(const QString& path) { files_.push_back(path); }
+
+  QStringList messages;     // every message shown
+  QStringList modalTexts;   // every modal dialog's text
+  QList<FileDialogSpec> fileDialogs;
+  int unscripted = 0;       // dialogs that found no scripted answer (answered as cancelled)
+
+ private:
+  DialogService* previous_ = nullptr;
+  std::deque<ModalAction> modal_;
+  std::deque<QString> files_;
+  QString NextFile(const FileDialogSpec& spec);
+};
+
+}  // namespace ui

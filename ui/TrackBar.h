@@ -1,0 +1,38 @@
+#pragma once
+// A track bar with a floating value, clamped to its range and read rounded.
+// SetValue runs OnChange when, and only when, the value differs; the user's moves run it too.
+#include <QSlider>
+
+#include "ui/Events.h"
+
+namespace ui {
+
+class TTrackBar : public QSlider {
+  Q_OBJECT
+ public:
+  explicit TTrackBar(QWidget* parent = nullptr, const QString& name = {},
+                     Qt::Orientation orientation = Qt::Horizontal);
+
+  double Value() const { return value_; }
+  int RoundedValue() const;
+  void SetValue(double v);
+  double Min() const { return min_; }
+  double Max() const { return max_; }
+  void SetRange(double min, double max);
+
+  bool AcceptsWheel = true;
+  int Tag = 0;
+  Handler OnChange;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  double value_ = 0;
+  double min_ = 0;
+  double max_ = 10;
+  bool syncing_ = false;
+  void SyncSlider();
+};
+
+}  // namespace ui
