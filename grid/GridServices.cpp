@@ -3,3 +3,4 @@
 
 void TFormMain::CheckCellsUsed() { CellUsed = false; }
 void TFormMain::ClearAllCells() {}
+void TFormMain::CreateGridControls(QWidget*) {}

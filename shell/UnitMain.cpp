@@ -79,7 +79,10 @@ void TFormMain::CreateControls() {
 
   auto* body = new QVBoxLayout(ScaledLayout1);
   body->addLayout(transport);
-  body->addStretch(1);
+  PanelSeq = new QWidget(ScaledLayout1);
+  PanelSeq->setObjectName(QStringLiteral("PanelSeq"));
+  body->addWidget(PanelSeq, 1);
+  CreateGridControls(PanelSeq);
 
   TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };

@@ -135,8 +135,12 @@ class TFormMain : public QWidget {
   QString sOldTxtName;
   QString sNewTxtName;
 
-  // ---- Fields of the grid ----
+  // ---- Grid: cells, their routines and the panel that draws them ----
+  // (section owned by grid/)
+  QWidget* PanelSeq = nullptr;
   bool CellUsed = false;
+  void CreateGridControls(QWidget* parent);
+  // ---- end of the grid section ----
 
   // ---- Fields of the box clipboard ----
   bool CopyBox = false;
@@ -167,7 +171,7 @@ class TFormMain : public QWidget {
   void StopAudioChain();
   void StopPlayTimers();
 
-  // ---- Services of the grid ----
+  // ---- Services of the grid (defined in grid/) ----
   void CheckCellsUsed();
   void ClearAllCells();
 
