@@ -1,3 +1,5 @@
 #include "app/MainBlock.h"
 
-int main(int argc, char** argv) { return RunZentrillo(argc, argv); }
+int main(int argc, char** argv) {
+  return RunZentrillo(argc, argv);
+}

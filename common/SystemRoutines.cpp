@@ -1,7 +1,7 @@
 #include "common/SystemRoutines.h"
 
-#include <QFileInfo>
 #include <unistd.h>
+#include <QFileInfo>
 
 namespace system_routines {
 

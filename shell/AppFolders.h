@@ -10,8 +10,8 @@ struct AppFolders {
   QString publicDir;      // <public>/Zentrillo72: the score view's MIDI file
   QString propertiesDir;  // <public>/XKRegistration
   QString propertiesFile;
-  QString tempDir;        // <temp>/Zentrillo72
-  QString demoDir;        // <music>/Zentrillo72
+  QString tempDir;  // <temp>/Zentrillo72
+  QString demoDir;  // <music>/Zentrillo72
 
   static AppFolders For(const QString& systemTemp, const QString& music) {
     AppFolders f;

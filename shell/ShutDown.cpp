@@ -16,7 +16,9 @@ void TFormMain::FormClose(bool& allowClose) {
   KillProcessByExeName(sAppName);
 }
 
-void TFormMain::SpBtnCloseClick(QObject*) { ShutDownApp(); }
+void TFormMain::SpBtnCloseClick(QObject*) {
+  ShutDownApp();
+}
 
 void TFormMain::ShutDownApp() {
   if (!ReadyClose) {

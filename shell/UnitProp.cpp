@@ -10,4 +10,6 @@ TFormProp::TFormProp(QWidget* parent) : QDialog(parent) {
   setFixedSize(720, 420);
 }
 
-void TFormProp::FormCreate() { FormMain->FrmPropReady = true; }
+void TFormProp::FormCreate() {
+  FormMain->FrmPropReady = true;
+}

@@ -54,8 +54,8 @@ TFormStart::TFormStart(QWidget* parent) : QDialog(parent) {
   SpBtnYes->setFocusPolicy(Qt::StrongFocus);
   SpBtnNo = MakeAnswerButton(PanelDlg, QStringLiteral("SpBtnNo"), QStringLiteral("No"),
                              QStringLiteral("red"), 190, 38);
-  SpBtnCancel = MakeAnswerButton(PanelDlg, QStringLiteral("SpBtnCancel"),
-                                 QStringLiteral("Cancel"), QStringLiteral("steelblue"), 292, 33);
+  SpBtnCancel = MakeAnswerButton(PanelDlg, QStringLiteral("SpBtnCancel"), QStringLiteral("Cancel"),
+                                 QStringLiteral("steelblue"), 292, 33);
   SpBtnYes->OnClick = [this](QObject* s) { SpBtnYesClick(s); };
   SpBtnNo->OnClick = [this](QObject* s) { SpBtnNoClick(s); };
   SpBtnCancel->OnClick = [this](QObject* s) { SpBtnCancelClick(s); };
@@ -104,7 +104,9 @@ void TFormStart::SpBtnCancelClick(QObject*) {
   reject();
 }
 
-void TFormStart::FormClose() { LblMsg->clear(); }
+void TFormStart::FormClose() {
+  LblMsg->clear();
+}
 
 void TFormStart::done(int r) {
   FormClose();

@@ -1,8 +1,8 @@
 // Test entry for tests that need a QApplication: a private home and runtime folder per run,
 // offscreen windows, and a process end that throws instead of ending the test.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "platform/core/Processes.h"

@@ -35,7 +35,9 @@ void TComboBox::AddItems(const QStringList& items) {
   silent_ = false;
 }
 
-void TComboBox::AddItem(const QString& item) { AddItems({item}); }
+void TComboBox::AddItem(const QString& item) {
+  AddItems({item});
+}
 
 void TComboBox::wheelEvent(QWheelEvent* event) {
   if (!AcceptsWheel) {

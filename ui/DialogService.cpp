@@ -16,7 +16,9 @@ DialogService& Dialogs() {
   return g_service ? *g_service : real;
 }
 
-void SetDialogService(DialogService* service) { g_service = service; }
+void SetDialogService(DialogService* service) {
+  g_service = service;
+}
 
 void QtDialogService::ShowMessage(const QString& text) {
   if (qEnvironmentVariableIsSet("ZT_TRACE_WINDOWS")) qInfo("message: %s", qPrintable(text));
@@ -25,7 +27,9 @@ void QtDialogService::ShowMessage(const QString& text) {
   box.exec();
 }
 
-int QtDialogService::ExecModal(QDialog& dialog, const QString&) { return dialog.exec(); }
+int QtDialogService::ExecModal(QDialog& dialog, const QString&) {
+  return dialog.exec();
+}
 
 namespace {
 QString RunFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {

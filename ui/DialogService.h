@@ -11,9 +11,9 @@ namespace ui {
 
 struct FileDialogSpec {
   QString title;
-  QString folder;      // initial folder
-  QString fileName;    // initial file name
-  QString filter;      // "Project file (*.ztl *.pmo)"
+  QString folder;    // initial folder
+  QString fileName;  // initial file name
+  QString filter;    // "Project file (*.ztl *.pmo)"
   QString defaultSuffix;
 };
 

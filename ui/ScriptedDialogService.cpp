@@ -14,7 +14,9 @@ ScriptedDialogService::~ScriptedDialogService() {
   SetDialogService(nullptr);
 }
 
-void ScriptedDialogService::ShowMessage(const QString& text) { messages.append(text); }
+void ScriptedDialogService::ShowMessage(const QString& text) {
+  messages.append(text);
+}
 
 int ScriptedDialogService::ExecModal(QDialog& dialog, const QString& text) {
   modalTexts.append(text);
@@ -53,7 +55,11 @@ QString ScriptedDialogService::NextFile(const FileDialogSpec& spec) {
   return path;
 }
 
-QString ScriptedDialogService::OpenFile(const FileDialogSpec& spec) { return NextFile(spec); }
-QString ScriptedDialogService::SaveFile(const FileDialogSpec& spec) { return NextFile(spec); }
+QString ScriptedDialogService::OpenFile(const FileDialogSpec& spec) {
+  return NextFile(spec);
+}
+QString ScriptedDialogService::SaveFile(const FileDialogSpec& spec) {
+  return NextFile(spec);
+}
 
 }  // namespace ui

@@ -32,10 +32,10 @@ class ScriptedDialogService : public DialogService {
   // The next file dialog returns `path` (empty: cancelled).
   void QueueFile(const QString& path) { files_.push_back(path); }
 
-  QStringList messages;     // every message shown
-  QStringList modalTexts;   // every modal dialog's text
+  QStringList messages;    // every message shown
+  QStringList modalTexts;  // every modal dialog's text
   QList<FileDialogSpec> fileDialogs;
-  int unscripted = 0;       // dialogs that found no scripted answer (answered as cancelled)
+  int unscripted = 0;  // dialogs that found no scripted answer (answered as cancelled)
 
  private:
   DialogService* previous_ = nullptr;

@@ -28,7 +28,9 @@ void TSpeedButton::ApplyClickState() {
 }
 
 // Qt asks this on a user's click, before `clicked` is emitted.
-void TSpeedButton::nextCheckState() { ApplyClickState(); }
+void TSpeedButton::nextCheckState() {
+  ApplyClickState();
+}
 
 void TSpeedButton::Click() {
   ApplyClickState();

@@ -15,7 +15,9 @@ TSpinBox::TSpinBox(QWidget* parent, const QString& name) : QDoubleSpinBox(parent
   });
 }
 
-int TSpinBox::RoundedValue() const { return static_cast<int>(platform::Round(value())); }
+int TSpinBox::RoundedValue() const {
+  return static_cast<int>(platform::Round(value()));
+}
 
 void TSpinBox::SetValue(double v) {
   v = std::clamp(v, minimum(), maximum());

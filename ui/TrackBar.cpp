@@ -19,7 +19,9 @@ TTrackBar::TTrackBar(QWidget* parent, const QString& name, Qt::Orientation orien
   });
 }
 
-int TTrackBar::RoundedValue() const { return static_cast<int>(platform::Round(value_)); }
+int TTrackBar::RoundedValue() const {
+  return static_cast<int>(platform::Round(value_));
+}
 
 void TTrackBar::SetValue(double v) {
   v = std::clamp(v, min_, max_);

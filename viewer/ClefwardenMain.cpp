@@ -1,3 +1,5 @@
 #include "viewer/UnitViewerMain.h"
 
-int main(int argc, char** argv) { return clefwarden::RunClefwarden(argc, argv); }
+int main(int argc, char** argv) {
+  return clefwarden::RunClefwarden(argc, argv);
+}

@@ -1,12 +1,12 @@
 #include "platform/core/Folders.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -17,7 +17,7 @@ QString ProgramFolder() {
 namespace {
 
 bool IsWritableFolder(const QString& path) {
-  struct stat st{};
+  struct stat st {};
   const QByteArray p = QFile::encodeName(path);
   return ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
          ::access(p.constData(), W_OK | X_OK) == 0;
@@ -27,7 +27,7 @@ bool IsWritableFolder(const QString& path) {
 QString PrivateFolder(const QString& path, uid_t uid) {
   const QByteArray p = QFile::encodeName(path);
   if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return {};
-  struct stat st{};
+  struct stat st {};
   if (::lstat(p.constData(), &st) != 0) return {};
   if (!S_ISDIR(st.st_mode) || st.st_uid != uid) return {};
   if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0) return {};
@@ -45,8 +45,7 @@ QString ResolveTempFolder(const std::optional<QString>& xdgRuntimeDir, const QSt
 
 QString SystemTempFolder() {
   std::optional<QString> xdg;
-  if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-    xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
   return ResolveTempFolder(xdg, QDir::tempPath(), ::getuid());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The folders the programs work in. Paths are returned without a trailing separator.
+#include <sys/types.h>
 #include <QString>
 #include <optional>
-#include <sys/types.h>
 
 namespace platform {
 

@@ -6,8 +6,12 @@
 
 namespace platform {
 
-int64_t Round(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
-int64_t Round(long double v) { return static_cast<int64_t>(std::nearbyintl(v)); }
+int64_t Round(double v) {
+  return static_cast<int64_t>(std::nearbyint(v));
+}
+int64_t Round(long double v) {
+  return static_cast<int64_t>(std::nearbyintl(v));
+}
 
 bool ParseDecimal(const QString& text, double& value) {
   QString t = text.trimmed();

@@ -1,5 +1,7 @@
 #include "platform/core/Processes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace platform {
 
@@ -41,12 +41,13 @@ bool ProcessGone(pid_t pid) {
 std::vector<ProcessEntry> UserProcesses() {
   std::vector<ProcessEntry> result;
   const uid_t me = ::getuid();
-  const QStringList names = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QStringList names =
+      QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& name : names) {
     bool ok = false;
     const pid_t pid = name.toInt(&ok);
     if (!ok || pid <= 0) continue;
-    struct stat st{};
+    struct stat st {};
     if (::stat(QFile::encodeName(QStringLiteral("/proc/") + name).constData(), &st) != 0) continue;
     if (st.st_uid != me) continue;
     result.push_back({pid, QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget()});
@@ -79,7 +80,9 @@ void AddProgramEndHook(std::function<void()> hook) {
   Hooks().push_back(std::move(hook));
 }
 
-void SetProcessExitForTests(std::function<void(int)> exitFn) { ExitFn() = std::move(exitFn); }
+void SetProcessExitForTests(std::function<void(int)> exitFn) {
+  ExitFn() = std::move(exitFn);
+}
 
 void EndOwnProcess(int code) {
   std::vector<std::function<void()>> hooks;

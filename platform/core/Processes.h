@@ -1,8 +1,8 @@
 #pragma once
 // Processes of this user, and how this program ends itself.
+#include <sys/types.h>
 #include <QString>
 #include <functional>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform {

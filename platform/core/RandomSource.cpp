@@ -24,8 +24,12 @@ int Draw(int n) {
   return static_cast<int>(Engine()() % static_cast<uint64_t>(n));
 }
 
-void SeedRandom(uint64_t seed) { Engine().seed(seed); }
+void SeedRandom(uint64_t seed) {
+  Engine().seed(seed);
+}
 
-void ScriptRandom(std::function<int(int)> script) { Script() = std::move(script); }
+void ScriptRandom(std::function<int(int)> script) {
+  Script() = std::move(script);
+}
 
 }  // namespace platform

@@ -81,8 +81,7 @@ bool LoadLines(const QString& path, QStringList& lines, QString* error) {
   return true;
 }
 
-bool SaveLines(const QString& path, const QStringList& lines, QString* error,
-               bool breakAfterLast) {
+bool SaveLines(const QString& path, const QStringList& lines, QString* error, bool breakAfterLast) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) {
     if (error) *error = f.errorString();

@@ -1,9 +1,9 @@
 // Starts the real programs offscreen and watches what they report of their windows.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <csignal>
 
 #include "tests/TestSupport.h"

@@ -1,15 +1,15 @@
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include "platform/core/Folders.h"
 
 namespace {
 
 mode_t ModeOf(const QString& path) {
-  struct stat st{};
+  struct stat st {};
   ::stat(QFile::encodeName(path).constData(), &st);
   return st.st_mode & 0777;
 }

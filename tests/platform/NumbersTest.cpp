@@ -8,8 +8,9 @@
 namespace {
 
 TEST(Numbers, RoundsHalvesToEven) {
-  const std::pair<double, int64_t> cases[] = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {2.5001, 3}, {115.3846, 115}};
+  const std::pair<double, int64_t> cases[] = {{0.5, 0},    {1.5, 2},       {2.5, 2},
+                                              {-0.5, 0},   {-1.5, -2},     {2.4999, 2},
+                                              {2.5001, 3}, {115.3846, 115}};
   for (auto [v, r] : cases) EXPECT_EQ(platform::Round(v), r) << v;
   EXPECT_EQ(platform::Round(60000.0L / 130.0L / 4.0L), 115);
 }

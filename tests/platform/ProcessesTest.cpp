@@ -1,6 +1,6 @@
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QProcess>
 
 #include "common/SystemRoutines.h"
 #include "platform/core/Processes.h"
@@ -40,7 +40,10 @@ TEST(KillProcessByExeName, EndsEveryMatchAndReportsTheLastAttempt) {
   const std::vector<platform::ProcessEntry> procs = {
       {10, "/a/Clefwarden"}, {11, "/usr/bin/bash"}, {12, "/b/Clefwarden"}, {13, ""}};
   std::vector<pid_t> ended;
-  auto ok = [&](pid_t p) { ended.push_back(p); return true; };
+  auto ok = [&](pid_t p) {
+    ended.push_back(p);
+    return true;
+  };
   EXPECT_EQ(KillMatching(procs, "clefwarden", ok), 1);
   EXPECT_EQ(ended, (std::vector<pid_t>{10, 12}));
 

@@ -1,5 +1,5 @@
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "platform/core/TextFile.h"
 
@@ -18,11 +18,18 @@ TEST(TextFile, DecodesAndSplitsLikeTheStringLists) {
       {"mixed breaks and empty lines", "a\r\n\r\n\nb\r", {"a", "", "", "b"}},
       {"final break starts no line", "a\r\n", {"a"}},
       {"empty file", "", {}},
-      {"UTF-8 signature", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n", {QString::fromUtf8("\xC3\xA9t\xC3\xA9")}},
-      {"UTF-16 LE signature", QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10), {"a", "b"}},
+      {"UTF-8 signature",
+       "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\n",
+       {QString::fromUtf8("\xC3\xA9t\xC3\xA9")}},
+      {"UTF-16 LE signature",
+       QByteArray("\xFF\xFE"
+                  "a\0\r\0\n\0b\0",
+                  10),
+       {"a", "b"}},
       {"UTF-16 BE signature", QByteArray("\xFE\xFF\0a\0\n\0b", 8), {"a", "b"}},
       {"valid UTF-8 without signature", "Dal \xC3\xBC\r\n", {QString::fromUtf8("Dal \xC3\xBC")}},
-      {"Windows-1252 bytes", "caf\xE9 \x80 \x93x\x94\r\n",
+      {"Windows-1252 bytes",
+       "caf\xE9 \x80 \x93x\x94\r\n",
        {QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D")}},
   };
   for (const Case& c : cases) {
@@ -31,7 +38,8 @@ TEST(TextFile, DecodesAndSplitsLikeTheStringLists) {
 }
 
 TEST(TextFile, WritesUtf8WithCrLfAndRoundTrips) {
-  EXPECT_EQ(platform::EncodeLines({"a", QString::fromUtf8("\xC3\xA9")}), QByteArray("a\r\n\xC3\xA9\r\n"));
+  EXPECT_EQ(platform::EncodeLines({"a", QString::fromUtf8("\xC3\xA9")}),
+            QByteArray("a\r\n\xC3\xA9\r\n"));
   EXPECT_EQ(platform::EncodeLines({"a", "b"}, false), QByteArray("a\r\nb"));
   EXPECT_EQ(platform::EncodeLines({}), QByteArray());
 

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"

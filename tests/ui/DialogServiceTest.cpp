@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "tests/TestSupport.h"
