@@ -140,6 +140,25 @@ class TFormMain : public QWidget {
   QWidget* PanelSeq = nullptr;
   bool CellUsed = false;
   void CreateGridControls(QWidget* parent);
+  // The 2048 note cells (grid/NoteCells.h) and the widget that draws them inside PanelSeq.
+  std::shared_ptr<class TNoteCells> Cells;
+  class TGridPanel* GridPanel = nullptr;
+  // The selector of the grid routines: the cell (for MarkCellPending the pending index) that
+  // the next routine works on. The used scan and ClearAllCells leave it at 2047.
+  uint16_t CellNr = 0;
+  // Click and double-click handlers of every cell; the tag is the cell's number.
+  void a1Click(int cellTag);
+  void a1DblClick(int cellTag);
+  void ToggleCell();
+  void ClearCell();
+  void MarkCellPending();
+  void ResetPendingCellsTr(int track);  // tracks 1 to 4
+  void ToggleTrackCells(int track);     // tracks 5 to 12
+  void SetCellNote();
+  // Until their owners exist: the key selectors of tracks 1 to 4 (item 0 "Major", 1 "Minor";
+  // a missing one reads as major) and the click handler of the box panels.
+  Indexed<class QComboBox*, 1, 4> CBoxKey;
+  std::function<void(int boxTag)> BoxPanelClick;
   // ---- end of the grid section ----
 
   // ---- Fields of the box clipboard ----

@@ -1,0 +1,74 @@
+#include "grid/NoteCells.h"
+
+namespace grid {
+
+uint32_t ToggledColor(RowKind kind, uint32_t color) {
+  switch (kind) {
+    case RowKind::Melodic:
+      return (color == kYellow || color == kLime) ? kSkyBlue : kYellow;
+    case RowKind::Chord:
+      if (color == kCadetBlue || color == kSkyBlue) return kYellow;
+      if (color == kLime) return kFuchsia;
+      if (color == kYellow || color == kFuchsia) return kSkyBlue;
+      return color;
+    case RowKind::Drum:
+      return color == kAqua ? kSkyBlue : kAqua;
+    case RowKind::OffBeat:
+      return color == kFuchsia ? kSkyBlue : kFuchsia;
+  }
+  return color;
+}
+
+bool CountsAsUsed(RowKind kind, uint32_t color) {
+  switch (kind) {
+    case RowKind::Melodic:
+      return color == kLime;
+    case RowKind::Chord:
+      return color == kLime || color == kFuchsia;
+    case RowKind::Drum:
+      return color == kAqua;
+    case RowKind::OffBeat:
+      return color == kFuchsia;
+  }
+  return false;
+}
+
+QString CellName(int n) {
+  if (!IsCellNr(n)) return {};
+  if (n == 1600) return QStringLiteral("B65_");
+  const CellPlace p = PlaceOf(n);
+  const QChar letter(u'a' + (p.box - 1));
+  const int index = (p.track - 1) * 16 + p.step;
+  return p.offBeat ? QStringLiteral("%1%2_").arg(letter).arg(index)
+                   : QStringLiteral("%1%2").arg(letter).arg(index);
+}
+
+QString HolderName(int n) {
+  return IsNoteCell(n) ? CellName(n) + u'_' : QString();
+}
+
+namespace {
+
+struct NoteNameTable {
+  static constexpr int kFirst = 12;
+  static constexpr int kLast = 128;
+  std::array<QString, kLast - kFirst + 1> names;
+
+  NoteNameTable() {
+    static const char* const kOctave[12] = {
+        "C%1",         "C%1# / D%1b", "D%1",         "D%1# / E%1b", "E%1",         "F%1",
+        "F%1# / G%1b", "G%1",         "G%1# / A%1b", "A%1",         "A%1# / B%1b", "B%1"};
+    for (int note = kFirst; note <= kLast; ++note)
+      names[note - kFirst] = QString::fromLatin1(kOctave[note % 12]).arg(note / 12 - 1);
+  }
+};
+
+}  // namespace
+
+QString NoteNames(int note) {
+  static const NoteNameTable table;
+  if (note < NoteNameTable::kFirst || note > NoteNameTable::kLast) return {};
+  return table.names[note - NoteNameTable::kFirst];
+}
+
+}  // namespace grid

@@ -1,0 +1,168 @@
+#pragma once
+// The note grid: 2048 cells, the one store of the song's notes.
+//
+// Numbering. Main cell of track t (1..12), box b (1..8), step s (1..16):
+//   n = (b-1)*192 + (t-1)*16 + (s-1), 0..1535.
+// Off-beat cell of track t (5..8): n = 1536 + (b-1)*64 + (t-5)*16 + (s-1), 1536..2047.
+// A cell's colour is its state; the main cells of tracks 1 to 4 also carry a note number, a note
+// name (shown as their tooltip) and a key (0 major, 1 minor).
+//
+// Threads: the colours may be read from any thread (the sequencer tick, the MIDI export); every
+// write, and every read of the other values, happens on the GUI thread. A colour is stored with
+// release order after the cell's note, name and key, so a reader that loads a note colour with
+// acquire order also sees the note that belongs to it.
+#include <QCoreApplication>
+#include <QString>
+#include <QThread>
+#include <array>
+#include <atomic>
+#include <cassert>
+#include <cstdint>
+#include <functional>
+
+namespace grid {
+
+inline constexpr int kCellCount = 2048;
+inline constexpr int kMainCellCount = 1536;
+inline constexpr int kTracks = 12;
+inline constexpr int kBoxes = 8;
+inline constexpr int kSteps = 16;
+
+// The seven colours, as the project file stores them.
+inline constexpr uint32_t kCadetBlue = 0xFF5F9EA0;  // empty main cell
+inline constexpr uint32_t kYellow = 0xFFFFFF00;     // pending: waits for its note
+inline constexpr uint32_t kLime = 0xFF00FF00;       // note
+inline constexpr uint32_t kFuchsia = 0xFFFF00FF;    // strummed chord note; off-beat hit
+inline constexpr uint32_t kSkyBlue = 0xFF87CEEB;    // rest; silenced off-beat hit
+inline constexpr uint32_t kAqua = 0xFF00FFFF;       // drum hit
+inline constexpr uint32_t kTomato = 0xFFFF6347;     // empty off-beat cell
+
+enum class RowKind : uint8_t {
+  Melodic,  // main rows of tracks 1, 2 and 4
+  Chord,    // main row of track 3
+  Drum,     // main rows of tracks 5 to 12
+  OffBeat,  // second rows of tracks 5 to 8
+};
+
+struct CellPlace {
+  int track;
+  int box;
+  int step;
+  bool offBeat;
+};
+
+constexpr int MainCellNr(int track, int box, int step) {
+  return (box - 1) * 192 + (track - 1) * 16 + (step - 1);
+}
+constexpr int OffBeatCellNr(int track, int box, int step) {
+  return kMainCellCount + (box - 1) * 64 + (track - 5) * 16 + (step - 1);
+}
+constexpr bool IsCellNr(int n) {
+  return n >= 0 && n < kCellCount;
+}
+
+// Track, box and step of cell n (0..2047).
+constexpr CellPlace PlaceOf(int n) {
+  if (n < kMainCellCount) return {(n % 192) / 16 + 1, n / 192 + 1, n % 16 + 1, false};
+  const int m = n - kMainCellCount;
+  return {(m % 64) / 16 + 5, m / 64 + 1, m % 16 + 1, true};
+}
+
+constexpr RowKind RowKindOf(int n) {
+  if (n >= kMainCellCount) return RowKind::OffBeat;
+  const int k = n % 192;
+  if (k >= 64) return RowKind::Drum;
+  return (k >= 32 && k < 48) ? RowKind::Chord : RowKind::Melodic;
+}
+
+// Main cells of tracks 1 to 4: the cells that carry a note, a name and a key.
+constexpr bool IsNoteCell(int n) {
+  return n >= 0 && n < kMainCellCount && n % 192 < 64;
+}
+
+constexpr uint32_t EmptyColor(int n) {
+  return n >= kMainCellCount ? kTomato : kCadetBlue;
+}
+
+// The colour a click gives a cell of this row kind.
+uint32_t ToggledColor(RowKind kind, uint32_t color);
+// Whether this colour counts as a note or hit on this row kind.
+bool CountsAsUsed(RowKind kind, uint32_t color);
+
+// "a1" .. "h192" for main cells, "a65_" .. "h128_" for off-beat cells ("B65_" for cell 1600).
+QString CellName(int n);
+// The holder panel of a main cell of tracks 1 to 4 ("a1_" .. "h64_"); empty for other cells.
+QString HolderName(int n);
+// Name of a note number: "C0" for 12 .. "G9# / A9b" for 128; empty for any other number.
+QString NoteNames(int note);
+
+}  // namespace grid
+
+// The cells and their values. Indexes are cell numbers 0..2047; callers check the range.
+class TNoteCells {
+ public:
+  TNoteCells() {
+    for (int n = 0; n < grid::kCellCount; ++n) color_[n].store(grid::EmptyColor(n));
+    for (auto& v : note_) v.store(0);
+    for (auto& v : key_) v.store(0);
+  }
+  TNoteCells(const TNoteCells&) = delete;
+  TNoteCells& operator=(const TNoteCells&) = delete;
+
+  // Any thread.
+  uint32_t Color(int n) const {
+    assert(grid::IsCellNr(n));
+    return color_[n].load(std::memory_order_acquire);
+  }
+  // Note number (the holder panel's tag) and key; meaningful on the note cells.
+  uint8_t NoteNumber(int n) const {
+    assert(grid::IsCellNr(n));
+    return note_[n].load(std::memory_order_relaxed);
+  }
+  uint8_t Key(int n) const {
+    assert(grid::IsCellNr(n));
+    return key_[n].load(std::memory_order_relaxed);
+  }
+
+  // GUI thread.
+  const QString& Hint(int n) const {
+    assert(grid::IsCellNr(n));
+    return hint_[n];
+  }
+  // A changed colour tells OnColorChange, which redraws the cell.
+  void SetColor(int n, uint32_t argb) {
+    AssertGuiThread();
+    assert(grid::IsCellNr(n));
+    if (color_[n].load(std::memory_order_relaxed) == argb) return;
+    color_[n].store(argb, std::memory_order_release);
+    if (OnColorChange) OnColorChange(n);
+  }
+  void SetNoteNumber(int n, uint8_t note) {
+    AssertGuiThread();
+    assert(grid::IsCellNr(n));
+    note_[n].store(note, std::memory_order_relaxed);
+  }
+  void SetKey(int n, uint8_t key) {
+    AssertGuiThread();
+    assert(grid::IsCellNr(n));
+    key_[n].store(key, std::memory_order_relaxed);
+  }
+  void SetHint(int n, const QString& hint) {
+    AssertGuiThread();
+    assert(grid::IsCellNr(n));
+    hint_[n] = hint;
+  }
+
+  std::function<void(int n)> OnColorChange;
+
+ private:
+  static void AssertGuiThread() {
+    Q_ASSERT(!QCoreApplication::instance() ||
+             QThread::currentThread() == QCoreApplication::instance()->thread());
+  }
+
+  std::array<std::atomic<uint32_t>, grid::kCellCount> color_;
+  std::array<std::atomic<uint8_t>, grid::kCellCount> note_;
+  std::array<std::atomic<uint8_t>, grid::kCellCount> key_;
+  std::array<QString, grid::kCellCount> hint_;
+};
