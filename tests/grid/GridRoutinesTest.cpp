@@ -25,11 +25,11 @@ TEST_F(Grid, ClicksCycleByRowKindAndGiveTheEditSignal) {
       {32, kCadet, {kYellow, kSky, kYellow, kSky}},       // chord, empty
       {1391, kLime, {kFuchsia, kSky, kYellow, kSky}},     // chord, note
       {33, kAqua, {kAqua, kAqua}},                        // chord keeps foreign colours
-      {34, kTomato, {kTomato}},                           //
+      {34, kTomato, {kTomato}},                           // (only a loaded file has these)
       {128, kCadet, {kAqua, kSky, kAqua, kSky}},          // drum (track 9)
-      {1535, kYellow, {kAqua}},                           //
+      {1535, kYellow, {kAqua}},                           // drum, foreign colour
       {1600, kTomato, {kFuchsia, kSky, kFuchsia, kSky}},  // off-beat
-      {2047, kCadet, {kFuchsia}},                         //
+      {2047, kCadet, {kFuchsia}},                         // off-beat, foreign colour
   };
   for (const Case& c : cases) {
     cells().SetColor(c.cell, c.start);
