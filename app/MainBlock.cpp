@@ -1,5 +1,8 @@
 #include "app/MainBlock.h"
 
+#include "app/TermSignal.h"
+#include "platform/core/Processes.h"
+
 #include "midiexport/UnitMidiFile.h"
 #include "sequencer/UnitAdd.h"
 #include "shell/UnitMain.h"
@@ -24,6 +27,13 @@ void CreateZentrilloWindows() {
 int RunZentrillo(int argc, char** argv) {
   ui::TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zentrillo"));
+  // Ending the session closes the program as its Close button does, so nothing is lost.
+  InstallTermSignalHandler([] {
+    if (FormMain && FormMain->isVisible())
+      FormMain->close();
+    else
+      platform::EndOwnProcess(0);
+  });
   ui::Guard([] { CreateZentrilloWindows(); });
   FormStart->show();
   return QApplication::exec();

@@ -1,9 +1,12 @@
-// The shell's own services that later work fills in: the properties file.
+// Services of the shell that the device layers and the channel set-up fill in.
 #include "shell/UnitMain.h"
 
-void TFormMain::FormShow() {
-  NotWriteUndo = true;
-  FChannel = 1;
-}
-
-void TFormMain::WritePropFile() {}
+void TFormMain::OpenMidiOut(int) {}
+int TFormMain::MidiInCount() { return 0; }
+void TFormMain::SetMidiInOpen(int, bool) {}
+void TFormMain::OpenPlaybackDevice(const QString&) {}
+void TFormMain::SelectCaptureDevice(const QString&) {}
+void TFormMain::SetCaptureFormat(uint32_t, uint8_t) {}
+void TFormMain::InstallMidiInput() {}
+void TFormMain::DoChChange() {}
+void TFormMain::RunVolumeHandlers() {}

@@ -1,6 +1,7 @@
 #include "shell/UnitMain.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include "platform/core/RandomSource.h"
 #include "shell/AppFolders.h"
 #include "shell/UnitStart.h"
+#include "ui/ComboBox.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
@@ -79,6 +81,15 @@ void TFormMain::CreateControls() {
 
   auto* body = new QVBoxLayout(ScaledLayout1);
   body->addLayout(transport);
+  auto* shellRow = new QWidget(ScaledLayout1);
+  CreateShellControls(shellRow);
+  body->addWidget(shellRow);
+  auto* tracksRow = new QWidget(ScaledLayout1);
+  CreateComposeControls(tracksRow);
+  body->addWidget(tracksRow);
+  auto* audioRow = new QWidget(ScaledLayout1);
+  CreateSequencerControls(audioRow);
+  body->addWidget(audioRow);
   PanelSeq = new QWidget(ScaledLayout1);
   PanelSeq->setObjectName(QStringLiteral("PanelSeq"));
   body->addWidget(PanelSeq, 1);
@@ -163,6 +174,10 @@ void TFormMain::FormCreate() {
     s->clear();
   Hint.Fill(QString());
 
+  FillPlaybackDevices();
+  if (CBoxPlay->count() > 0)
+    platform::SeedRandom(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+
   FrmMainReady = true;
 }
 
@@ -196,6 +211,9 @@ void TFormMain::EditSignal(EditSignalKind kind) {
   switch (kind) {
     case EditSignalKind::Plain:
       TimerChanging->SetEnabled(!LoadUndoProj);
+      break;
+    case EditSignalKind::OffWhileClosing:
+      TimerChanging->SetEnabled(!LoadUndoProj && !ClosingProj);
       break;
     case EditSignalKind::OffWhileClosingOrBeat:
       TimerChanging->SetEnabled(!LoadUndoProj && !ClosingProj && !LoadBeat);

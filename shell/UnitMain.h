@@ -21,8 +21,12 @@
 #include "ui/Events.h"
 
 namespace ui {
+class TCheckBox;
+class TComboBox;
 class TSpeedButton;
+class TSpinBox;
 class TTimer;
+class TTrackBar;
 }  // namespace ui
 class IXKMIDIOut;
 
@@ -49,6 +53,7 @@ class TFormMain : public QWidget {
   // The edit signal: an edit has finished, an undo snapshot is due after the debounce.
   enum class EditSignalKind {
     Plain,                     // timer on unless an undo snapshot is being loaded
+    OffWhileClosing,           // also off while the project closes
     OffWhileClosingOrBeat,     // also off while the project closes or a drum beat loads
     UntouchedWhileOpening,     // timer left alone while a project is to be opened
   };
@@ -56,6 +61,48 @@ class TFormMain : public QWidget {
 
   // ---- Controls of the shell ----
   QWidget* ScaledLayout1 = nullptr;
+  ui::TSpeedButton* BtnProp = nullptr;
+  ui::TComboBox* CBoxStyle = nullptr;
+  ui::TSpinBox* SpinBoxCh = nullptr;
+  ui::TComboBox* CBoxMInstr = nullptr;
+  ui::TTimer* TimerMess = nullptr;
+  // The hidden twins of the properties dialog's device controls.
+  QWidget* PanelTest = nullptr;
+  ui::TComboBox* CBoxMOut = nullptr;
+  Indexed<ui::TCheckBox*, 1, 20> CheckBoxMIn;
+  ui::TComboBox* CBoxPlay = nullptr;
+  ui::TComboBox* CBoxRec = nullptr;
+  ui::TComboBox* CBoxSRate = nullptr;
+  ui::TComboBox* CBoxBits = nullptr;
+  ui::TComboBox* CBoxTest = nullptr;
+  // The properties file in memory: always 60 lines once the window is shown.
+  QStringList LBoxProp;
+  QStringList InstrumentGroups;
+
+  // ---- Properties file and devices (shell) ----
+  void ReadPropFile();
+  void CBoxMOutChange(QObject* Sender);
+  void SetMidiInDevices();
+  void CBoxPlayChange(QObject* Sender);
+  void CBoxRecChange(QObject* Sender);
+  void CBoxSRateChange(QObject* Sender);
+  void CBoxBitsChange(QObject* Sender);
+  void BtnPropClick(QObject* Sender);
+  void TimerMessTimer(QObject* Sender);
+  QString PropertiesFilePath() const;
+  // What the twins' handlers do to the devices (defined with the device layers).
+  void OpenMidiOut(int device);
+  int MidiInCount();
+  void SetMidiInOpen(int device, bool open);
+  void OpenPlaybackDevice(const QString& name);
+  void SelectCaptureDevice(const QString& name);
+  // 0 leaves that part of the capture format as it is.
+  void SetCaptureFormat(uint32_t sampleRate, uint8_t bits);
+  // Live MIDI input and the keyboard's hints, installed at show time.
+  void InstallMidiInput();
+  // Channel set-up of the channel in SpinBoxCh, and the volume bars' handlers.
+  void DoChChange();
+  void RunVolumeHandlers();
   ui::TSpeedButton* SpBtnPlay = nullptr;
   ui::TSpeedButton* SpBtnStop = nullptr;
   ui::TSpeedButton* SpBtnSaveProj = nullptr;
@@ -71,6 +118,9 @@ class TFormMain : public QWidget {
   bool NotWriteUndo = false;
   bool WillCloseApp = false;
   bool Kesz = false;
+  bool PropPlaying = false;
+  bool PropOKStop = false;
+  bool PropCancel = false;
   bool DlgYes = false;
   bool DlgNo = false;
   bool DlgCancel = false;
@@ -84,6 +134,7 @@ class TFormMain : public QWidget {
   uint8_t iBits = 0;
   QString sRExt;
   QString sRecFileName;
+  QString SaveRecFilter;  // filter of the recording file's save dialog
   bool Recording = false;
   bool ClosingRec = false;
   bool Paused = false;
@@ -94,6 +145,17 @@ class TFormMain : public QWidget {
   QString sNewExt1;
   QString sExt1;
   uint8_t iVst3Nr = 0;
+
+  // ---- Controls of the tracks (composition tools) ----
+  Indexed<ui::TComboBox*, 1, 4> CBoxInstrTr;
+  void CreateComposeControls(QWidget* parent);
+  void CBoxInstrTr1Change(QObject* Sender);
+  // The roots of the melodic tracks taken from their lists at show time.
+  void TakeTrackRoots();
+  // The chord buttons' and drum lists' handlers, run once while the properties are applied.
+  void RunTrackSoundHandlers();
+  // Shows a track button pressed without running its handler.
+  void ShowTrackButtonPressed(int track);
 
   // ---- Fields of the tracks and channels ----
   Indexed<uint8_t, 1, 12> TrVol;     // note velocity per track, 0 while muted
@@ -116,6 +178,17 @@ class TFormMain : public QWidget {
   uint16_t CellCount = 0;
   Indexed<uint8_t, 1, 16> Note;
   Indexed<QString, 1, 16> Hint;
+
+  // ---- Controls of the audio file, lyrics and equalizer (sequencer) ----
+  ui::TTrackBar* TrackBarASync = nullptr;
+  ui::TComboBox* ColorBoxTxt = nullptr;
+  ui::TComboBox* ComboBox1 = nullptr;
+  Indexed<ui::TTrackBar*, 1, 10> TrackBar;  // equalizer bands
+  void CreateSequencerControls(QWidget* parent);
+  void TrackBarASyncChange(QObject* Sender);
+  void TrackBar1Change(QObject* Sender);
+  void ComboBox1Change(QObject* Sender);
+  void ColorBoxTxtChange(QObject* Sender);
 
   // ---- Fields of the audio file and lyrics ----
   long double imSec = 0;
@@ -229,6 +302,14 @@ class TFormMain : public QWidget {
   bool shown_ = false;
 
   void CreateControls();
+  void CreateShellControls(QWidget* parent);
+  void CopyDemoProjects();
+  void FillPlaybackDevices();
+  void WriteBlankUndo();
+  void OpenProjectAtStart(const QString& file);
+  static bool ListsEqual(const ui::TComboBox* box, const QStringList& items);
+  QString sAudioRuntimeVersion;
+  QString OpenProjDlgFileName;  // the project open dialog's file name
 };
 
 extern TFormMain* FormMain;

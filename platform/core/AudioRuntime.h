@@ -8,3 +8,10 @@ namespace platform {
 QString AudioRuntimeVersion();
 
 }  // namespace platform
+
+namespace platform {
+
+// True when recordings can be written as Ogg Vorbis.
+bool OggVorbisWritable();
+
+}  // namespace platform

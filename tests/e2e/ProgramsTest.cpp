@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "platform/core/TextFile.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -43,9 +44,14 @@ class Program {
         },
         ms);
   }
+  // Sends SIGTERM; true when the program then ended.
   bool Terminate() {
     ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
     return process_.waitForFinished(10000);
+  }
+  // It ended by itself, with exit code 0.
+  bool EndedInOrder() const {
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
   }
   QString output() const { return output_; }
 
@@ -59,6 +65,7 @@ TEST(Programs, ZentrilloShowsItsMainWindowAndEndsOnSigterm) {
   Program zt("Zentrillo", home.path());
   ASSERT_TRUE(zt.WaitForLine("window shown: Zentrillo")) << zt.output().toStdString();
   EXPECT_TRUE(zt.Terminate());
+  EXPECT_TRUE(zt.EndedInOrder());
 }
 
 TEST(Programs, ASecondZentrilloLeavesTheFirstOnesFolderAlone) {
@@ -74,6 +81,37 @@ TEST(Programs, ASecondZentrilloLeavesTheFirstOnesFolderAlone) {
   EXPECT_TRUE(second.Terminate());
   EXPECT_TRUE(QFile::exists(snapshot));
   EXPECT_TRUE(first.Terminate());
+}
+
+TEST(Programs, FirstRunWritesTheDefaultPropertiesAtShutDownAndTheNextStartReadsThem) {
+  QTemporaryDir home;
+  const QString props = QDir(home.path()).filePath("share/XKRegistration/Zentrillo72Properties");
+  const QString temp = QDir(home.path()).filePath("runtime/Zentrillo72");
+  QStringList golden;
+  ASSERT_TRUE(platform::LoadLines(ZT_TEST_DATA "/shell/Zentrillo72Properties.default", golden));
+  {
+    Program zt("Zentrillo", home.path());
+    if (!zt.WaitForLine("window shown: Zentrillo")) FAIL() << zt.output().toStdString();
+    if (zt.output().contains("message: Audio playback device could not be found"))
+      GTEST_SKIP() << "no audio playback device here";
+    ASSERT_TRUE(zt.WaitForLine("message: Please select midi and audio settings for Zentrillo."))
+        << zt.output().toStdString();
+    EXPECT_FALSE(QFile::exists(props));
+    QFile(QDir(temp).filePath("Zentrillo7Undo3.ztl")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(zt.Terminate());
+    EXPECT_TRUE(zt.EndedInOrder()) << zt.output().toStdString();
+  }
+  QStringList written;
+  ASSERT_TRUE(platform::LoadLines(props, written));
+  EXPECT_EQ(written, golden);
+  EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList());
+
+  Program again("Zentrillo", home.path());
+  ASSERT_TRUE(again.WaitForLine("start-up complete")) << again.output().toStdString();
+  EXPECT_FALSE(again.output().contains("message:")) << again.output().toStdString();
+  EXPECT_TRUE(again.Terminate());
+  ASSERT_TRUE(platform::LoadLines(props, written));
+  EXPECT_EQ(written, golden);
 }
 
 TEST(Programs, ClefwardenShowsItsMainWindow) {

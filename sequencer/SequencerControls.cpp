@@ -1,0 +1,62 @@
+// Controls of the audio file, the lyrics and the equalizer.
+#include <QColor>
+#include <QHBoxLayout>
+
+#include "platform/core/Numbers.h"
+#include "shell/UnitMain.h"
+#include "ui/ComboBox.h"
+#include "ui/TrackBar.h"
+
+namespace {
+
+// The named colours in alphabetical order, as the lyrics colour list shows them.
+QStringList LyricColorNames() {
+  QStringList names = QColor::colorNames();
+  names.removeAll(QStringLiteral("transparent"));
+  return names;
+}
+
+}  // namespace
+
+void TFormMain::CreateSequencerControls(QWidget* parent) {
+  auto* row = new QHBoxLayout(parent);
+  row->setContentsMargins(0, 0, 0, 0);
+
+  TrackBarASync = new ui::TTrackBar(parent, QStringLiteral("TrackBarASync"));
+  TrackBarASync->SetRange(-50000, 50000);
+  TrackBarASync->setToolTip(QStringLiteral("0"));
+  TrackBarASync->OnChange = [this](QObject* s) { TrackBarASyncChange(s); };
+  row->addWidget(TrackBarASync, 2);
+
+  ColorBoxTxt = new ui::TComboBox(parent, QStringLiteral("ColorBoxTxt"));
+  ColorBoxTxt->AddItems(LyricColorNames());
+  ColorBoxTxt->AcceptsWheel = false;
+  ColorBoxTxt->OnChange = [this](QObject* s) { ColorBoxTxtChange(s); };
+  row->addWidget(ColorBoxTxt);
+
+  ComboBox1 = new ui::TComboBox(parent, QStringLiteral("ComboBox1"));
+  ComboBox1->AddItems({"10", "12", "14", "16", "18", "20", "22", "24", "26", "28"});
+  ComboBox1->AcceptsWheel = false;
+  ComboBox1->OnChange = [this](QObject* s) { ComboBox1Change(s); };
+  row->addWidget(ComboBox1);
+
+  for (int k = 1; k <= 10; ++k) {
+    TrackBar[k] = new ui::TTrackBar(parent, QStringLiteral("TrackBar%1").arg(k), Qt::Vertical);
+    TrackBar[k]->SetRange(0, 40);
+    TrackBar[k]->SetValue(30);
+    TrackBar[k]->Tag = k;
+    TrackBar[k]->OnChange = [this](QObject* s) { TrackBar1Change(s); };
+    row->addWidget(TrackBar[k]);
+  }
+}
+
+void TFormMain::TrackBarASyncChange(QObject*) {
+  WriteUndoProj = false;
+  const auto rounded = platform::Round(TrackBarASync->Value());
+  TrackBarASync->setToolTip(QString::number(rounded / 500));
+  EditSignal(EditSignalKind::OffWhileClosing);
+}
+
+void TFormMain::TrackBar1Change(QObject*) { EditSignal(); }
+void TFormMain::ComboBox1Change(QObject*) { EditSignal(); }
+void TFormMain::ColorBoxTxtChange(QObject*) { EditSignal(); }

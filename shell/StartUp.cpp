@@ -1,0 +1,267 @@
+// Showing the main window and the staged start-up that finishes it.
+#include <QDir>
+#include <QFile>
+
+#include "common/SystemRoutines.h"
+#include "platform/core/AudioRuntime.h"
+#include "platform/core/Folders.h"
+#include "shell/DeviceAccess.h"
+#include "shell/GeneralMidi.h"
+#include "shell/Messages.h"
+#include "shell/PropFile.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitProp.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+#include "ui/Timer.h"
+
+namespace {
+
+const char* const kDemoProjects[] = {
+    "1 Guitar melody in C3_1", "2 Guitar melody in C3_2", "3 Guitar melody in C3_3",
+    "4 Guitar melody in C3_4", "5 Guitar melody in C3_5", "6 Guitar melody in C3_6",
+    "7 Guitar melody in C3_7", "8 Guitar melody in C3_8", "9 Distortion guitar in C3_1",
+    "10 Guitar and guitar in C4_1", "11 Piano and guitar in C3m_1", "12 Piano and guitar in C3m_2",
+    "13 Piano and guitar in C3_1", "14 Piano in B3m_1", "15 Piano in B3m_2", "16 Piano in B3m_3",
+    "17 Piano in B3m_4", "18 Piano in B5_1", "19 Piano in C3_1", "20 Piano in C3_2",
+    "21 Piano in C3_3", "22 Piano in C3_4", "23 Piano in C4_1", "24 Piano in C4_2",
+    "25 Piano in C4m_1", "26 Piano in C5_1", "27 Piano in D3m_1", "28 Piano in E3_2",
+    "29 Piano in E3m_1", "30 Piano in F3#_1", "31 Piano in G3m_1", "32 Piano in G3m_2",
+    "33 Deep lead and pad in C0_1", "34 Deep lead and contrabass in D0m_1", "35 Deep lead in D0m_1",
+    "36 Choir and guitar in C3_1", "37 Lead and choir in E3_1", "38 Pad and guitar in C4_1",
+    "39 Synth bass and guitar in C3_1", "40 Synth bass and guitar in C3_2",
+    "41 Synth bass and guitar in C3_3", "42 Synth bass and guitar in C3_4",
+    "43 Synth bass and guitar in C3_5", "44 Pick and bass C3_1", "45 Pick and bass C3_2",
+    "46 Pick and chord C3_1", "47 Pick C3_1", "48 Pick C3_2", "49 Pick C3m_1", "50 Pick C3m_2",
+    "51 Pick C3m_3"};
+
+// Fills a list silently and selects its first entry (running its handler), or nothing.
+void FillAndSelectFirst(ui::TComboBox* box, const QStringList& items) {
+  box->Clear();
+  box->AddItems(items);
+  box->SetItemIndex(items.isEmpty() ? -1 : 0);
+}
+
+}  // namespace
+
+void TFormMain::CopyDemoProjects() {
+  const QDir source(QDir(sAppDir).filePath(QStringLiteral("data")));
+  for (const char* name : kDemoProjects) {
+    const QString file = QString::fromUtf8(name) + QStringLiteral(".ztl");
+    const QString from = source.filePath(file);
+    if (!QFile::exists(from)) continue;
+    const QString to = QDir(sDemoDir).filePath(file);
+    QFile::remove(to);
+    QFile::copy(from, to);
+  }
+}
+
+void TFormMain::FormShow() {
+  if (CBoxPlay->count() == 0) {
+    // The properties file is kept: deleting it would make the next start a first run that
+    // overwrites the user's demo projects.
+    TimerMess->SetEnabled(false);
+    ScaledLayout1->setEnabled(false);
+    ui::Dialogs().ShowMessage(shell_messages::kNoPlayback);
+    KillProcessByExeName(sAppName);
+    return;
+  }
+  NotWriteUndo = true;
+
+  CBoxMOut->Clear();
+  CBoxMOut->AddItems(devices::MidiOutNames());
+  if (CBoxMOut->count() == 0) {
+    ScaledLayout1->setEnabled(false);
+    ui::Dialogs().ShowMessage(shell_messages::kNoMidiOutAtShow);
+    KillProcessByExeName(sAppName);
+    return;
+  }
+  CBoxMOut->SetItemIndex(0);
+
+  const QStringList inputs = devices::MidiInNames();
+  for (int i = 0; i < inputs.size() && i <= 19; ++i) {
+    CheckBoxMIn[i + 1]->setVisible(true);
+    CheckBoxMIn[i + 1]->setText(inputs.at(i));
+    if (CheckBoxMIn[i + 1]->text().isEmpty()) CheckBoxMIn[i + 1]->setVisible(false);
+  }
+
+  FChannel = 1;
+  CBoxMOutChange(CBoxMOut);
+  InstallMidiInput();
+  InstrumentGroups = InstrumentGroupNames();
+
+  const QStringList captures = devices::CaptureNames();
+  CBoxRec->Clear();
+  if (captures.isEmpty())
+    CBoxRec->SetItemIndex(-1);
+  else
+    FillAndSelectFirst(CBoxRec, captures);
+
+  TakeTrackRoots();
+  FillAndSelectFirst(CBoxStyle, {QStringLiteral("Default"), QStringLiteral("LightGray"),
+                                 QStringLiteral("CopperDark"), QStringLiteral("NightDark"),
+                                 QStringLiteral("Turquoise"), QStringLiteral("Coral")});
+
+  ReadPropFile();
+
+  sAudioRuntimeVersion = platform::AudioRuntimeVersion();
+  UpdateBPM();
+  ProjChange = false;
+  platform::DeleteFilesIn(sTempDir);
+  if (!platform::OggVorbisWritable()) ui::Dialogs().ShowMessage(shell_messages::kNoOggVorbis);
+  TimerMess->SetEnabled(true);
+}
+
+void TFormMain::FillPlaybackDevices() { FillAndSelectFirst(CBoxPlay, devices::PlaybackNames()); }
+
+void TFormMain::WriteBlankUndo() {
+  NotWriteUndo = false;
+  iUndoNrMax = 1;
+  iUndoNr = 1;
+  sUndoProjName = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo1.ztl"));
+  WriteUndoFile();
+}
+
+void TFormMain::OpenProjectAtStart(const QString& file) {
+  WillOpenProj = true;
+  sNewProjName = file;
+  CloseProj();
+}
+
+void TFormMain::TimerMessTimer(QObject*) {
+  if (TimerMess->Tag == 0 && sAudioRuntimeVersion.isEmpty()) {
+    TimerMess->SetEnabled(false);
+    ScaledLayout1->setEnabled(false);
+    ui::Dialogs().ShowMessage(shell_messages::kNoAudioRuntime);
+    KillProcessByExeName(sAppName);
+    return;
+  }
+  if (TimerMess->Tag == 0) {
+    ClearAllCells();
+    TimerMess->Tag = 1;
+  }
+  if (TimerMess->Tag == 1 && ChooseProp && !FormProp->isVisible() && !DlgBox) {
+    DlgBox = true;
+    if (FrmPropReady) {
+      FormProp->SpBtnWaveClick(FormProp->SpBtnWave);
+      FormProp->SpBtnWave->SetIsPressed(true);
+      FormProp->SpBtnOgg->SetIsPressed(false);
+      ui::Dialogs().ShowMessage(QStringLiteral("Please select midi and audio settings for Zentrillo."));
+      BtnPropClick(BtnProp);
+      ChooseProp = false;
+    }
+    if (TimerMess->Tag == 1 && !FormProp->isVisible()) {
+      TimerMess->Tag = 2;
+      DlgBox = false;
+    }
+  } else if (TimerMess->Tag == 1 && !LoadDemo) {
+    TimerMess->Tag = 2;
+  }
+
+  if (TimerMess->Tag == 2 && !DlgBox) {
+    RunVolumeHandlers();
+    TimerChanging->SetEnabled(false);
+    TimerChanging->Tag = 0;
+    for (int ch = 16; ch >= 1; --ch) {
+      SpinBoxCh->SetValue(ch);
+      DoChChange();
+    }
+    ShowTrackButtonPressed(1);
+    SpBtnStopClick(SpBtnStop);
+    SpBtnStop->SetIsPressed(true);
+    const bool wave = prop_file::Value(LBoxProp, prop_file::kRecFormat) == 0 &&
+                      LBoxProp.value(prop_file::kRecFormat) == QStringLiteral("0");
+    ui::TSpeedButton* format = wave ? FormProp->SpBtnWave : FormProp->SpBtnOgg;
+    format->Click();
+    format->SetIsPressed(true);
+    (wave ? FormProp->SpBtnOgg : FormProp->SpBtnWave)->SetIsPressed(false);
+
+    if (LoadStartFile) {
+      // The command line wins over the demo offer, also on a first run.
+      DlgBox = true;
+      LoadStartFile = false;
+      LoadDemo = false;
+      if (!sStrtFileName.isEmpty() && QFile::exists(sStrtFileName)) {
+        OpenProjDlgFileName = sStrtFileName;
+        OpenProjectAtStart(sStrtFileName);
+      } else {
+        ui::Dialogs().ShowMessage(QStringLiteral("Error loading project file."));
+        OpenProjDlgFileName.clear();
+        WriteBlankUndo();
+      }
+    } else if (LoadDemo) {
+      DlgBox = true;
+      LoadDemo = false;
+      ui::Dialogs().ShowMessage(
+          QStringLiteral("There are many demo files in the %1 directory! Please open a demo file "
+                         "and click the Play button.")
+              .arg(QDir::toNativeSeparators(sMyMusic)));
+      ui::FileDialogSpec spec;
+      spec.title = QStringLiteral("Open project");
+      spec.folder = sDemoDir;
+      spec.filter = QStringLiteral("Project file (*.ztl *.pmo)");
+      const QString chosen = ui::Dialogs().OpenFile(spec);
+      if (!chosen.isEmpty() && QFile::exists(chosen)) {
+        OpenProjDlgFileName = chosen;
+        OpenProjectAtStart(chosen);
+      } else {
+        if (!chosen.isEmpty()) ui::Dialogs().ShowMessage(QStringLiteral("Project file not exists!"));
+        OpenProjDlgFileName.clear();
+        WriteBlankUndo();
+      }
+    } else {
+      // Ends also when Loading is still set, so the start-up always finishes.
+      WriteBlankUndo();
+    }
+    TimerMess->Tag = 3;
+  }
+
+  if (TimerMess->Tag > 2) {
+    TimerMess->SetEnabled(false);
+    TimerMess->Tag = 0;
+    SpBtnPlay->setEnabled(true);
+    SpBtnSaveProj->setEnabled(true);
+    if (qEnvironmentVariableIsSet("ZT_TRACE_WINDOWS")) qInfo("start-up complete");
+  }
+  ProjChange = false;
+}
+
+void TFormMain::BtnPropClick(QObject*) {
+  if (AddProgress) {
+    ui::Dialogs().ShowMessage(QStringLiteral("Zentrillo is busy. Adding process is running."));
+    return;
+  }
+  const QStringList playback = devices::PlaybackNames();
+  if (playback.isEmpty()) {
+    CBoxPlay->Clear();
+    CBoxPlay->SetItemIndex(-1);
+    CBoxPlayChange(CBoxPlay);
+    return;
+  }
+  if (!ListsEqual(CBoxPlay, playback)) {
+    CBoxPlay->Clear();
+    CBoxPlay->AddItems(playback);
+    CBoxPlay->SetItemIndex(0);
+    CBoxPlayChange(CBoxPlay);
+  }
+  const QStringList captures = devices::CaptureNames();
+  const bool firstRun = ChooseProp;
+  ChooseProp = false;
+  if (!ListsEqual(CBoxRec, captures) || firstRun) {
+    CBoxRec->Clear();
+    CBoxRec->AddItems(captures);
+    CBoxRec->SetItemIndex(captures.isEmpty() ? -1 : 0);
+    CBoxRecChange(CBoxRec);
+  }
+  ui::Dialogs().ExecModal(*FormProp, FormProp->windowTitle());
+}
+
+bool TFormMain::ListsEqual(const ui::TComboBox* box, const QStringList& items) {
+  if (box->count() != items.size()) return false;
+  for (int i = 0; i < items.size(); ++i)
+    if (box->itemText(i) != items.at(i)) return false;
+  return true;
+}
