@@ -10,6 +10,8 @@ zt_start_servers() {
   ZT_RUNTIME=$(mktemp -d /tmp/zt-runtime.XXXXXX)
   chmod 0700 "$ZT_RUNTIME"
   export XDG_RUNTIME_DIR="$ZT_RUNTIME"
+  # Tests give programs runtime folders of their own: name the server's socket directly.
+  export PULSE_SERVER="unix:$ZT_RUNTIME/pulse/native"
   export JACK_NO_AUDIO_RESERVATION=1
   export JACK_NO_START_SERVER=1
 
