@@ -71,7 +71,9 @@ TEST(Programs, ZentrilloShowsItsMainWindowAndEndsOnSigterm) {
 TEST(Programs, ASecondZentrilloLeavesTheFirstOnesFolderAlone) {
   QTemporaryDir home;
   Program first("Zentrillo", home.path());
-  ASSERT_TRUE(first.WaitForLine("window shown: Zentrillo")) << first.output().toStdString();
+  // By its first question the first one has emptied its temporary folder.
+  ASSERT_TRUE(first.WaitForLine("message: Please select midi and audio settings"))
+      << first.output().toStdString();
   const QString snapshot = QDir(home.path()).filePath("runtime/Zentrillo72/Zentrillo7Undo1.ztl");
   QFile(snapshot).open(QIODevice::WriteOnly);
 
