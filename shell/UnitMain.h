@@ -267,8 +267,9 @@ class TFormMain : public QWidget {
   void CheckCellsUsed();
   void ClearAllCells();
 
-  // ---- Services of the composition tools ----
+  // ---- Track edits and fixed box copies (section owned by compose/ track edits) ----
   void ClearTrack(int track);
+  // ---- end of the track edits section ----
 
   // ---- Services of the project writer, undo and loader ----
   void WritePropFile();
