@@ -1,0 +1,78 @@
+// Lateness of the multimedia timer: how long after its ideal deadline (start + k * period)
+// each event fires, at the note-entry period (1 ms) and near the step clock's period at
+// 130 BPM (115 ms), on an idle machine and with two cores kept busy. Counters in ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/WaveTimer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kEvents = 500;
+
+void BM_TimerLateness(benchmark::State& state) {
+  const auto period = static_cast<uint16_t>(state.range(0));
+  const bool loaded = state.range(1) != 0;
+  std::vector<double> late;
+  for (auto _ : state) {
+    std::atomic<bool> stopBusy{false};
+    std::vector<std::thread> busy;
+    if (loaded)
+      for (int i = 0; i < 2; ++i)
+        busy.emplace_back([&] {
+          volatile unsigned long spin = 0;
+          while (!stopBusy.load(std::memory_order_relaxed)) spin = spin + 1;
+        });
+
+    late.clear();
+    late.reserve(kEvents);
+    std::mutex mutex;
+    std::condition_variable done;
+    TMultimediaTimer timer;
+    timer.SetInterval(period);
+    timer.SetResolution(period);
+    Clock::time_point start;
+    timer.OnTimer = [&](QObject*) {
+      const auto now = Clock::now();
+      std::lock_guard lock(mutex);
+      if (late.size() >= kEvents) return;
+      const auto ideal = start + std::chrono::milliseconds(period) * (late.size() + 1);
+      late.push_back(std::chrono::duration<double, std::milli>(now - ideal).count());
+      if (late.size() == kEvents) done.notify_all();
+    };
+    start = Clock::now();
+    timer.SetEnabled(true);
+    {
+      std::unique_lock lock(mutex);
+      done.wait(lock, [&] { return late.size() >= kEvents; });
+    }
+    timer.SetEnabled(false);
+    stopBusy = true;
+    for (auto& t : busy) t.join();
+  }
+  std::sort(late.begin(), late.end());
+  state.counters["median_ms"] = late[late.size() / 2];
+  state.counters["p99_ms"] = late[late.size() * 99 / 100];
+  state.counters["max_ms"] = late.back();
+  state.counters["realtime"] = platform::timer::RealTimeTimersAllowed() ? 1 : 0;
+}
+
+BENCHMARK(BM_TimerLateness)
+    ->ArgNames({"period_ms", "busy_cores"})
+    ->Args({1, 0})
+    ->Args({1, 2})
+    ->Args({115, 0})
+    ->Args({115, 2})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

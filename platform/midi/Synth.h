@@ -1,0 +1,73 @@
+#pragma once
+// The built-in General MIDI synthesizer: FluidSynth with a GM SoundFont from Debian.
+//
+// Threads: SendShort and SendLong may be called from any thread; they serialise among
+// themselves and only copy the bytes into a lock-free queue. Render runs on one thread at a
+// time (an audio callback): it applies the queued messages in order, then renders, without
+// locks or allocation. After construction every FluidSynth call happens inside Render, so
+// messages take effect at the start of the next rendered block.
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/midi/EventQueue.h"
+#include "platform/midi/MidiStream.h"
+#include "platform/midi/MidiSystem.h"
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+
+namespace platform::midi {
+
+class BuiltinSynth {
+ public:
+  // The SoundFonts tried, in order.
+  static std::vector<std::string> DefaultSoundFonts();
+  // The first of `soundFonts` that is a readable file; empty when none is.
+  static std::string FindSoundFont(const std::vector<std::string>& soundFonts);
+  // Loads `soundFont`; nullptr with `error` set when it cannot.
+  static std::unique_ptr<BuiltinSynth> Create(double sampleRate, const std::string& soundFont,
+                                              Result& error);
+  ~BuiltinSynth();
+  BuiltinSynth(const BuiltinSynth&) = delete;
+  BuiltinSynth& operator=(const BuiltinSynth&) = delete;
+
+  // One short message (packed as for OutPort::ShortMsg). kErrNotReady when the queue is full,
+  // which happens only while nothing renders.
+  Result SendShort(uint32_t packed);
+  // Any bytes, usually one SysEx message; waits at most `maxWait` for room in the queue.
+  Result SendLong(const uint8_t* data, size_t size, std::chrono::milliseconds maxWait);
+  // Applies what was sent, then renders `frames` stereo frames (left, right, left, ...).
+  void Render(float* interleavedStereo, int frames) noexcept;
+
+  double SampleRate() const { return sampleRate_; }
+  const std::string& SoundFont() const { return soundFont_; }
+
+ private:
+  struct Chunk {
+    uint8_t size = 0;
+    uint8_t bytes[15] = {};
+  };
+  BuiltinSynth(double sampleRate, std::string soundFont);
+  bool PushBytes(const uint8_t* data, size_t size);
+  void Apply(uint32_t packed) noexcept;
+
+  double sampleRate_;
+  std::string soundFont_;
+  _fluid_hashtable_t* settings_ = nullptr;
+  _fluid_synth_t* synth_ = nullptr;
+
+  std::mutex producerMutex_;  // taken by senders only, never by Render
+  uint8_t lastStatus_ = 0;    // running status of the senders
+  EventQueue<Chunk> queue_;
+
+  // Render's own state.
+  MidiStreamParser parser_;
+  std::vector<uint8_t> sysEx_;
+  size_t sysExSize_ = 0;
+  bool sysExOverflow_ = false;
+};
+
+}  // namespace platform::midi

@@ -1,0 +1,172 @@
+#include "platform/timer/PeriodicTimer.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform::timer {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC; waits use absolute deadlines
+constexpr uint32_t kPeriodMin = 1;
+constexpr uint32_t kPeriodMax = 1000000;
+// Above every normal thread and below the audio servers' own threads.
+constexpr int kRealTimePriority = 8;
+
+enum class RealTime { Unknown, Allowed, Refused };
+std::atomic<RealTime> realTime{RealTime::Unknown};
+
+void PrepareTimerThread() {
+  pthread_setname_np(pthread_self(), "zt-timer");
+  prctl(PR_SET_TIMERSLACK, 1UL);
+  sched_param param{};
+  param.sched_priority = kRealTimePriority;
+  const bool ok = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+  realTime = ok ? RealTime::Allowed : RealTime::Refused;
+}
+
+struct Timer {
+  std::mutex mutex;
+  // Waits on this pick up the absolute deadline on the monotonic clock
+  // (pthread_cond_clockwait), and a Kill wakes them at once.
+  std::condition_variable wake;
+  bool ready = false;
+  bool stop = false;
+  Clock::time_point first;
+  Clock::duration period;
+  std::function<void()> callback;
+  std::thread thread;
+};
+
+void Run(const std::shared_ptr<Timer>& t) {
+  PrepareTimerThread();
+  std::unique_lock lock(t->mutex);
+  t->wake.wait(lock, [&] { return t->ready || t->stop; });
+  Clock::time_point next = t->first;
+  while (!t->stop) {
+    if (t->wake.wait_until(lock, next, [&] { return t->stop; })) break;
+    lock.unlock();
+    try {
+      t->callback();
+    } catch (...) {
+      // The callback's owner reports its own errors; none may end this thread.
+    }
+    lock.lock();
+    next += t->period;
+    const Clock::time_point now = Clock::now();
+    if (next <= now) next += ((now - next) / t->period + 1) * t->period;
+  }
+}
+
+class SystemTimerService : public TimerService {
+ public:
+  // At process end: timers still running stop after their current callback.
+  ~SystemTimerService() override {
+    std::map<uint32_t, std::shared_ptr<Timer>> left;
+    {
+      std::lock_guard lock(mutex_);
+      left.swap(timers_);
+    }
+    for (auto& [id, t] : left) Stop(t);
+  }
+
+  bool Capabilities(TimeCaps& caps) override {
+    caps = {kPeriodMin, kPeriodMax};
+    return true;
+  }
+  // Every timer thread waits for exact deadlines, so there is no system resolution to raise.
+  void BeginPeriod(uint32_t) override {}
+  void EndPeriod(uint32_t) override {}
+
+  uint32_t StartPeriodic(uint32_t periodMs, uint32_t, std::function<void()> callback) override {
+    if (periodMs < kPeriodMin || periodMs > kPeriodMax || !callback) return 0;
+    auto t = std::make_shared<Timer>();
+    t->period = std::chrono::milliseconds(periodMs);
+    t->first = Clock::now() + t->period;
+    t->callback = std::move(callback);
+    try {
+      t->thread = std::thread([t] { Run(t); });
+    } catch (const std::system_error&) {
+      return 0;
+    }
+    {
+      std::lock_guard lock(t->mutex);
+      t->ready = true;
+    }
+    t->wake.notify_all();
+    std::lock_guard lock(mutex_);
+    uint32_t id = next_++;
+    if (id == 0) id = next_++;
+    timers_[id] = std::move(t);
+    return id;
+  }
+
+  void Kill(uint32_t id) override {
+    std::shared_ptr<Timer> t;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = timers_.find(id);
+      if (it == timers_.end()) return;
+      t = std::move(it->second);
+      timers_.erase(it);
+    }
+    Stop(t);
+  }
+
+ private:
+  static void Stop(const std::shared_ptr<Timer>& t) {
+    {
+      std::lock_guard lock(t->mutex);
+      t->stop = true;
+    }
+    t->wake.notify_all();
+    if (t->thread.get_id() == std::this_thread::get_id())
+      t->thread.detach();  // killed from its own callback: the thread ends when it returns
+    else
+      t->thread.join();
+  }
+
+  std::mutex mutex_;
+  std::map<uint32_t, std::shared_ptr<Timer>> timers_;
+  uint32_t next_ = 1;
+};
+
+std::mutex installMutex;
+std::shared_ptr<TimerService>& Installed() {
+  static std::shared_ptr<TimerService> installed;
+  return installed;
+}
+
+}  // namespace
+
+std::shared_ptr<TimerService> SystemTimers() {
+  static const std::shared_ptr<TimerService> system = std::make_shared<SystemTimerService>();
+  return system;
+}
+
+std::shared_ptr<TimerService> Timers() {
+  std::lock_guard lock(installMutex);
+  return Installed() ? Installed() : SystemTimers();
+}
+
+std::shared_ptr<TimerService> InstallTimers(std::shared_ptr<TimerService> service) {
+  std::lock_guard lock(installMutex);
+  auto old = std::move(Installed());
+  Installed() = std::move(service);
+  return old;
+}
+
+bool RealTimeTimersAllowed() {
+  if (realTime == RealTime::Unknown) std::thread(PrepareTimerThread).join();
+  return realTime == RealTime::Allowed;
+}
+
+}  // namespace platform::timer

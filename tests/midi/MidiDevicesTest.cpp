@@ -1,0 +1,133 @@
+// The machine's MIDI devices: the built-in synthesizer rendering offline, and JACK ports of
+// this test appearing as output and input devices (needs the JACK server of the test
+// command; skipped without one).
+#include <gtest/gtest.h>
+#include <rtmidi/RtMidi.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/midi/JackProbe.h"
+#include "platform/midi/SynthDevice.h"
+#include "shell/midi/UnitMidiIn.h"
+#include "shell/midi/UnitMidiOut.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Fresh device lists from the real system.
+void UseMachineDevices() {
+  platform::midi::InstallSystem(nullptr);
+  ResetMidiOutDeviceList();
+  ReleaseMidiIn();
+}
+
+double Energy(const std::vector<float>& samples) {
+  double e = 0;
+  for (float s : samples) e += double{s} * s;
+  return e;
+}
+
+TEST(MidiDevicesTest, BuiltInSynthesizerIsDeviceZeroAndSounds) {
+  if (platform::midi::BuiltinSynth::FindSoundFont(platform::midi::BuiltinSynth::DefaultSoundFonts())
+          .empty())
+    GTEST_SKIP() << "no General MIDI SoundFont installed";
+  platform::midi::SetSynthOwnOutput(false);
+  UseMachineDevices();
+  ASSERT_FALSE(MidiOutDeviceList().isEmpty());
+  auto out = GetMidiOutDevice(0);
+  EXPECT_EQ(out->GetName(), MidiOutDeviceList()[0]);
+  auto synth = platform::midi::SharedSynth();
+  ASSERT_TRUE(synth);
+
+  const int frames = static_cast<int>(synth->SampleRate() / 4);
+  std::vector<float> silent(2 * frames), sounding(2 * frames);
+  synth->Render(silent.data(), frames);
+  out->SendProgramChange(1, 0);
+  out->SendNoteOn(1, 60, 100);
+  synth->Render(sounding.data(), frames);
+  EXPECT_LT(Energy(silent), 1e-9);
+  EXPECT_GT(Energy(sounding), 0.05);
+
+  // Releasing the device switches the note off: the sound dies away.
+  out.reset();
+  std::vector<float> after(2 * frames);
+  for (int i = 0; i < 8; ++i) synth->Render(after.data(), frames);
+  EXPECT_LT(Energy(after), Energy(sounding) / 100);
+}
+
+class JackMidiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
+  }
+  void TearDown() override {
+    ResetMidiOutDeviceList();
+    ReleaseMidiIn();
+  }
+};
+
+TEST_F(JackMidiTest, AJackInputPortIsAnOutputDeviceThatReceivesNotes) {
+  struct Inbox {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::vector<unsigned char>> messages;
+  } inbox;
+  RtMidiIn receiver(RtMidi::UNIX_JACK, "zt-test");
+  receiver.setCallback(
+      [](double, std::vector<unsigned char>* m, void* user) {
+        auto* box = static_cast<Inbox*>(user);
+        std::lock_guard lock(box->mutex);
+        box->messages.push_back(*m);
+        box->arrived.notify_all();
+      },
+      &inbox);
+  receiver.openVirtualPort("receiver");
+
+  UseMachineDevices();
+  const int index = MidiOutDeviceList().indexOf(QStringLiteral("zt-test:receiver"));
+  ASSERT_GT(index, 0) << MidiOutDeviceList().join(u',').toStdString();
+  auto out = GetMidiOutDevice(index);
+  out->SendNoteOn(1, 60, 100);
+
+  std::unique_lock lock(inbox.mutex);
+  ASSERT_TRUE(inbox.arrived.wait_for(lock, 5s, [&] { return !inbox.messages.empty(); }));
+  EXPECT_EQ(inbox.messages[0], (std::vector<unsigned char>{0x90, 0x3C, 0x64}));
+}
+
+TEST_F(JackMidiTest, AJackOutputPortIsAnInputDevice) {
+  RtMidiOut sender(RtMidi::UNIX_JACK, "zt-test-src");
+  sender.openVirtualPort("sender");
+
+  UseMachineDevices();
+  TMidiIn& in = GetMidiIn();
+  const int index = in.Devices().indexOf(QStringLiteral("zt-test-src:sender"));
+  ASSERT_GE(index, 0) << in.Devices().join(u',').toStdString();
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<int> got;
+  in.OnMidiData = [&](int d, uint8_t s, uint8_t a, uint8_t b) {
+    std::lock_guard lock(mutex);
+    got = {d, s, a, b};
+    arrived.notify_all();
+  };
+  in.Open(index);
+  std::vector<unsigned char> note = {0x90, 0x3C, 0x64};
+  std::unique_lock lock(mutex);
+  // The connection is made by the server; send until the first message gets through.
+  for (int i = 0; i < 50 && got.empty(); ++i) {
+    lock.unlock();
+    sender.sendMessage(&note);
+    lock.lock();
+    arrived.wait_for(lock, 100ms, [&] { return !got.empty(); });
+  }
+  EXPECT_EQ(got, (std::vector<int>{index, 0x90, 0x3C, 0x64}));
+  lock.unlock();
+  in.Close(index);
+  EXPECT_FALSE(in.IsOpen(index));
+}
+
+}  // namespace
