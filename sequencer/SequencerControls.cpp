@@ -5,6 +5,7 @@
 #include "platform/core/Numbers.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
+#include "ui/SpeedButton.h"
 #include "ui/TrackBar.h"
 
 namespace {
@@ -39,6 +40,20 @@ void TFormMain::CreateSequencerControls(QWidget* parent) {
   ComboBox1->AcceptsWheel = false;
   ComboBox1->OnChange = [this](QObject* s) { ComboBox1Change(s); };
   row->addWidget(ComboBox1);
+
+  auto stateButton = [parent, row](const QString& name, int image) {
+    auto* b = new ui::TSpeedButton(parent, name);
+    b->ImageIndex = image;
+    b->setMaximumWidth(24);
+    row->addWidget(b);
+    return b;
+  };
+  SpBtnMuteA = stateButton(QStringLiteral("SpBtnMuteA"), 11);
+  SpBtnSoloA = stateButton(QStringLiteral("SpBtnSoloA"), 10);
+  for (int t = 1; t <= 12; ++t) {
+    SpBtnMute[t] = stateButton(QStringLiteral("SpBtnMute%1").arg(t), 11);
+    SpBtnSolo[t] = stateButton(QStringLiteral("SpBtnSolo%1").arg(t), 10);
+  }
 
   for (int k = 1; k <= 10; ++k) {
     TrackBar[k] = new ui::TTrackBar(parent, QStringLiteral("TrackBar%1").arg(k), Qt::Vertical);

@@ -2,6 +2,9 @@
 
 #include <rtaudio/RtAudio.h>
 
+#include "shell/midi/UnitMidiIn.h"
+#include "shell/midi/UnitMidiOut.h"
+
 namespace devices {
 
 namespace {
@@ -27,8 +30,15 @@ QStringList AudioDeviceNames(bool output) {
 
 }  // namespace
 
-QStringList MidiOutNames() { return {QStringLiteral("Zentrillo GM Synth")}; }
-QStringList MidiInNames() { return {}; }
+QStringList MidiOutNames() { return MidiOutDeviceList(); }
+
+QStringList MidiInNames() {
+  try {
+    return GetMidiIn().Devices();
+  } catch (const std::exception&) {
+    return {};  // no input layer: live input is unavailable, the program goes on
+  }
+}
 QStringList PlaybackNames() { return AudioDeviceNames(true); }
 QStringList CaptureNames() { return AudioDeviceNames(false); }
 

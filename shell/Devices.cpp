@@ -4,6 +4,8 @@
 #include "common/SystemRoutines.h"
 #include "shell/Messages.h"
 #include "shell/UnitMain.h"
+#include "shell/midi/UnitMidiIn.h"
+#include "shell/midi/UnitMidiOut.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
@@ -19,12 +21,19 @@ void TFormMain::CBoxMOutChange(QObject*) {
   OpenMidiOut(CBoxMOut->ItemIndex());
 }
 
+void TFormMain::OpenMidiOut(int device) {
+  // The new reference is taken before the old one goes: releasing the last reference to the
+  // old device switches off what it left sounding and closes it.
+  std::shared_ptr<IXKMIDIOut> out = GetMidiOutDevice(static_cast<uint32_t>(device));
+  FMidiOut.store(out);
+  for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
+}
+
 void TFormMain::SetMidiInDevices() {
-  const int count = MidiInCount();
-  for (int i = count - 1; i >= 0; --i) {
-    if (i > 19) continue;
-    SetMidiInOpen(i, CheckBoxMIn[i + 1]->IsChecked());
-  }
+  TMidiIn& in = GetMidiIn();
+  if (in.Devices().isEmpty()) return;
+  // A device that fails to open does not keep the others from being set.
+  SetMidiInStates(in, [this](int i) { return CheckBoxMIn[i + 1]->IsChecked(); }, 20);
 }
 
 void TFormMain::CBoxPlayChange(QObject*) {

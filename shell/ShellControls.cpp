@@ -10,6 +10,7 @@
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 #include "ui/Timer.h"
+#include "ui/TrackBar.h"
 
 void TFormMain::CreateShellControls(QWidget* parent) {
   auto* row = new QHBoxLayout(parent);
@@ -37,6 +38,8 @@ void TFormMain::CreateShellControls(QWidget* parent) {
   CBoxMInstr->SetItemIndex(0);
   CBoxMInstr->AcceptsWheel = false;
   row->addWidget(CBoxMInstr);
+  CreateMasterControls(parent);
+  row->addWidget(parent->findChild<QWidget*>(QStringLiteral("PanelMaster")));
   row->addStretch(1);
 
   PanelTest = new QWidget(parent);
@@ -73,4 +76,79 @@ void TFormMain::CreateShellControls(QWidget* parent) {
 
   TimerMess = new ui::TTimer(this, QStringLiteral("TimerMess"), 200);
   TimerMess->OnTimer = [this](QObject* s) { TimerMessTimer(s); };
+}
+
+namespace {
+
+ui::TTrackBar* MakeBar(QWidget* parent, const QString& name, Qt::Orientation o, double min,
+                       double max, double start, const QString& hint) {
+  auto* bar = new ui::TTrackBar(parent, name, o);
+  // Vertical bars carry their minimum at the top.
+  if (o == Qt::Vertical) bar->setInvertedAppearance(true);
+  bar->SetRange(min, max);
+  bar->SetValue(start);
+  bar->setToolTip(hint);
+  bar->AcceptsWheel = false;
+  return bar;
+}
+
+}  // namespace
+
+void TFormMain::CreateMasterControls(QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QStringLiteral("PanelMaster"));
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(0, 0, 0, 0);
+
+  TrackBarMPitch = MakeBar(panel, "TrackBarMPitch", Qt::Vertical, -8192, 8192, 0, "0");
+  TrackBarMMod = MakeBar(panel, "TrackBarMMod", Qt::Vertical, -16256, 0, 0, "0");
+  TrackBarMBal = MakeBar(panel, "TrackBarMBal", Qt::Horizontal, 0, 126, 63, "0");
+  TrackBarMVol = MakeBar(panel, "TrackBarMVol", Qt::Vertical, -126, 0, -126, "100");
+  TrackBarMPitch->OnChange = [this](QObject* s) { TrackBarMPitchChange(s); };
+  TrackBarMMod->OnChange = [this](QObject* s) { TrackBarMModChange(s); };
+  TrackBarMBal->OnChange = [this](QObject* s) { TrackBarMBalChange(s); };
+  TrackBarMVol->OnChange = [this](QObject* s) { TrackBarMVolChange(s); };
+  TrackBarMPitch->OnKeyDown = [this](QObject* s, int k) { TrackBarMPitchKeyDown(s, k); };
+  TrackBarMMod->OnKeyDown = [this](QObject* s, int k) { TrackBarMModKeyDown(s, k); };
+  TrackBarMBal->OnKeyDown = [this](QObject* s, int k) { TrackBarMBalKeyDown(s, k); };
+  TrackBarMPitch->OnClick = [this](QObject* s) { TrackBarMPitchClick(s); };
+
+  BtnNotesOff = new ui::TSpeedButton(panel, QStringLiteral("BtnNotesOff"));
+  BtnNotesOff->setText(QStringLiteral("NotesOn"));
+  BtnNotesOff->setToolTip(QStringLiteral("Notes Off"));
+  BtnNotesOff->ImageIndex = 34;
+  BtnNotesOff->OnClick = [this](QObject* s) { BtnNotesOffClick(s); };
+  connect(BtnNotesOff, &QAbstractButton::pressed, this, [this] {
+    BtnNotesOff->ImageIndex = 33;
+    BtnNotesOff->setText(QStringLiteral("NotesOff"));
+  });
+  connect(BtnNotesOff, &QAbstractButton::released, this, [this] {
+    BtnNotesOff->ImageIndex = 34;
+    BtnNotesOff->setText(QStringLiteral("NotesOn"));
+  });
+
+  TrackBarAVol = MakeBar(panel, "TrackBarAVol", Qt::Vertical, 0, 10000, 2000, "80");
+  TrackBarAVol->Tag = 0;
+  TrackBarRecVol = MakeBar(panel, "TrackBarRecVol", Qt::Vertical, 0, 10000, 2000, "80");
+  TrackBarRecVol->OnChange = [this](QObject* s) { TrackBarRecVolChange(s); };
+  TrackBarRecVol->OnKeyDown = [this](QObject* s, int k) { TrackBarRecVolKeyDown(s, k); };
+  for (QWidget* w : std::initializer_list<QWidget*>{TrackBarMPitch, TrackBarMMod, TrackBarMBal,
+                                                    TrackBarMVol, BtnNotesOff, TrackBarAVol,
+                                                    TrackBarRecVol})
+    row->addWidget(w);
+  for (int t = 1; t <= 12; ++t) {
+    TrackBarVol[t] =
+        MakeBar(panel, QStringLiteral("TrackBarVol%1").arg(t), Qt::Horizontal, 0, 126, 126, "0");
+    TrackBarVol[t]->Tag = t;
+    TrackBarVol[t]->setMaximumWidth(60);
+    row->addWidget(TrackBarVol[t]);
+  }
+  for (ui::TTrackBar* bar : std::initializer_list<ui::TTrackBar*>{TrackBarAVol}) {
+    bar->OnChange = [this](QObject* s) { TrackBarAVolChange(s); };
+    bar->OnKeyDown = [this](QObject* s, int k) { TrackBarAVolKeyDown(s, k); };
+  }
+  for (int t = 1; t <= 12; ++t) {
+    TrackBarVol[t]->OnChange = [this](QObject* s) { TrackBarAVolChange(s); };
+    TrackBarVol[t]->OnKeyDown = [this](QObject* s, int k) { TrackBarAVolKeyDown(s, k); };
+  }
 }

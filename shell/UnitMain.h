@@ -79,6 +79,41 @@ class TFormMain : public QWidget {
   QStringList LBoxProp;
   QStringList InstrumentGroups;
 
+  // Master MIDI controls beside the keyboard; they act on FChannel.
+  ui::TTrackBar* TrackBarMPitch = nullptr;
+  ui::TTrackBar* TrackBarMMod = nullptr;
+  ui::TTrackBar* TrackBarMBal = nullptr;
+  ui::TTrackBar* TrackBarMVol = nullptr;
+  ui::TSpeedButton* BtnNotesOff = nullptr;
+  // Volume sliders: the audio file (tag 0), the tracks (tag t), the recording level.
+  ui::TTrackBar* TrackBarAVol = nullptr;
+  Indexed<ui::TTrackBar*, 1, 12> TrackBarVol;
+  ui::TTrackBar* TrackBarRecVol = nullptr;
+  double AVol = 0;  // level of the audio file, 0 to 1
+
+  // ---- Channel set-up, master controls and volumes (shell) ----
+  void TrackBarMPitchChange(QObject* Sender);
+  void TrackBarMModChange(QObject* Sender);
+  void TrackBarMBalChange(QObject* Sender);
+  void TrackBarMVolChange(QObject* Sender);
+  void TrackBarMPitchKeyDown(QObject* Sender, int key);
+  void TrackBarMModKeyDown(QObject* Sender, int key);
+  void TrackBarMBalKeyDown(QObject* Sender, int key);
+  void TrackBarMPitchClick(QObject* Sender);
+  void BtnNotesOffClick(QObject* Sender);
+  void TrackBarAVolChange(QObject* Sender);
+  void TrackBarAVolKeyDown(QObject* Sender, int key);
+  void TrackBarRecVolChange(QObject* Sender);
+  void TrackBarRecVolKeyDown(QObject* Sender, int key);
+  // Every note and controller of the window goes through this; nothing is sent without a device.
+  std::shared_ptr<IXKMIDIOut> MidiOut() const { return FMidiOut.load(); }
+  // What the volume sliders set in the audio chain (defined with the audio engine).
+  void SetAudioFileLevel(double level);
+  void SetWaveTrackLevel(int track, double level);
+  void SetRecordLevel(double level);
+  // The on-screen keyboard shows no held key.
+  void ResetKeys();
+
   // ---- Properties file and devices (shell) ----
   void ReadPropFile();
   void CBoxMOutChange(QObject* Sender);
@@ -92,8 +127,6 @@ class TFormMain : public QWidget {
   QString PropertiesFilePath() const;
   // What the twins' handlers do to the devices (defined with the device layers).
   void OpenMidiOut(int device);
-  int MidiInCount();
-  void SetMidiInOpen(int device, bool open);
   void OpenPlaybackDevice(const QString& name);
   void SelectCaptureDevice(const QString& name);
   // 0 leaves that part of the capture format as it is.
@@ -178,6 +211,12 @@ class TFormMain : public QWidget {
   uint16_t CellCount = 0;
   Indexed<uint8_t, 1, 16> Note;
   Indexed<QString, 1, 16> Hint;
+
+  // ---- Solo and mute buttons (sequencer): the image index is the state ----
+  ui::TSpeedButton* SpBtnMuteA = nullptr;
+  Indexed<ui::TSpeedButton*, 1, 12> SpBtnMute;  // 11 sounding, 12 muted
+  ui::TSpeedButton* SpBtnSoloA = nullptr;
+  Indexed<ui::TSpeedButton*, 1, 12> SpBtnSolo;  // 10 off, 9 soloed
 
   // ---- Controls of the audio file, lyrics and equalizer (sequencer) ----
   ui::TTrackBar* TrackBarASync = nullptr;
@@ -268,7 +307,29 @@ class TFormMain : public QWidget {
   void ClearAllCells();
 
   // ---- Track edits and fixed box copies (section owned by compose/ track edits) ----
-  void ClearTrack(int track);
+  // These change cells and nothing else: no flag, no sound, no edit signal; their callers do
+  // the rest. GUI thread only.
+  //
+  // The fixed box copy from box `source` to box `target` of one track (CopyTr<t>Box<s>To<d>).
+  // Only the combinations of the copy table exist; any other does nothing and returns false.
+  bool CopyTrBox(int track, int source, int target);
+  // The generators' copy groups of the melodic tracks, each in its fixed order.
+  enum class CopyGroup {
+    FromBox1,        // 1 onto 2 .. 8 (tracks 2, 3, 4)
+    AlternatingTwo,  // A B A B A B A B (tracks 1, 3, 4)
+    RotatingThree,   // A B C A B C A B (track 1)
+    LastBox,         // 4 onto 8 (track 1)
+  };
+  // False, with nothing copied, for a group the track does not use.
+  bool CopyTrBoxGroup(int track, CopyGroup group);
+  // The drum copies of a randomize with sequence value 1 to 5 (tracks 5 to 12).
+  bool CopyDrumBoxes(int track, int sequence);
+  void ClearTrack(int track);        // tracks 1 to 12
+  void DivideTrack(int track);       // tracks 1 to 12
+  void CheckTrackNotes(int track);   // tracks 1 to 4: writes Created[track]
+  void TransposeTrack(int track);    // tracks 1 to 4: by RootDiff[track]
+  Indexed<bool, 1, 4> Created;       // the track held a lime note at its last check
+  Indexed<uint8_t, 1, 4> RootDiff;   // last root change in semitones, modulo 256
   // ---- end of the track edits section ----
 
   // ---- Services of the project writer, undo and loader ----
@@ -304,6 +365,8 @@ class TFormMain : public QWidget {
 
   void CreateControls();
   void CreateShellControls(QWidget* parent);
+  void CreateMasterControls(QWidget* parent);
+  void CenterMPitch();
   void CopyDemoProjects();
   void FillPlaybackDevices();
   void WriteBlankUndo();

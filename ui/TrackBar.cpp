@@ -1,5 +1,7 @@
 #include "ui/TrackBar.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -48,6 +50,16 @@ void TTrackBar::SyncSlider() {
   setRange(static_cast<int>(platform::Round(min_)), static_cast<int>(platform::Round(max_)));
   setValue(RoundedValue());
   syncing_ = false;
+}
+
+void TTrackBar::keyPressEvent(QKeyEvent* event) {
+  if (OnKeyDown) OnKeyDown(this, event->key());
+  QSlider::keyPressEvent(event);
+}
+
+void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
+  QSlider::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->pos())) Fire(OnClick, this);
 }
 
 void TTrackBar::wheelEvent(QWheelEvent* event) {

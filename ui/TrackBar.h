@@ -23,9 +23,15 @@ class TTrackBar : public QSlider {
   bool AcceptsWheel = true;
   int Tag = 0;
   Handler OnChange;
+  // A key pressed over the bar, before the bar's own key handling.
+  std::function<void(QObject* sender, int key)> OnKeyDown;
+  // A click on the bar (after the bar has taken the position the click gave it).
+  Handler OnClick;
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   double value_ = 0;

@@ -1,0 +1,82 @@
+// The volume sliders of the audio file, the tracks and the recording.
+#include <algorithm>
+
+#include "platform/core/Numbers.h"
+#include "shell/UnitMain.h"
+#include "ui/SpeedButton.h"
+#include "ui/Timer.h"
+#include "ui/TrackBar.h"
+
+namespace {
+
+bool Sounding(const ui::TSpeedButton* mute) { return mute->ImageIndex == 11; }
+bool Soloed(const ui::TSpeedButton* solo) { return solo->ImageIndex != 10; }
+
+}  // namespace
+
+void TFormMain::TrackBarAVolChange(QObject* Sender) {
+  WriteUndoProj = false;
+  auto* bar = static_cast<ui::TTrackBar*>(Sender);
+  const int tag = bar->Tag;
+  if (tag == 0) {
+    bool anyTrackSolo = false;
+    for (int t = 1; t <= 12; ++t) anyTrackSolo |= Soloed(SpBtnSolo[t]);
+    AVol = Sounding(SpBtnMuteA) && !anyTrackSolo ? (10000 - bar->Value()) * 0.0001 : 0.0;
+    SetAudioFileLevel(AVol);
+    bar->setToolTip(QString::number(platform::Round(100 - bar->Value() / 100)));
+  } else if (tag >= 1 && tag <= 12) {
+    bool otherSolo = Soloed(SpBtnSoloA);
+    for (int u = 1; u <= 12; ++u) otherSolo |= u != tag && Soloed(SpBtnSolo[u]);
+    if (Sounding(SpBtnMute[tag]) && !otherSolo) {
+      TrVol[tag] = static_cast<uint8_t>(platform::Round(bar->Value()));
+      if (tag <= 4 && FChannel == tag) {
+        SelChVol = TrVol[tag];
+        TrackBarMVol->SetValue(-TrVol[tag]);
+      }
+      if (tag == 9 || tag == 10) SetWaveTrackLevel(tag, std::min(TrVol[tag] / 100.0, 1.0));
+    } else {
+      TrVol[tag] = 0;
+      if (tag == 9 || tag == 10) SetWaveTrackLevel(tag, 0.0);
+    }
+    bar->setToolTip(QString::number(platform::Round(bar->Value() / 1.26)));
+  } else {
+    return;
+  }
+  WriteUndoProj = true;
+  if (WillOpenProj) return;
+  TimerChanging->SetEnabled(!LoadUndoProj && !ClosingProj && !LoadBeat);
+  TimerChanging->Tag = 0;
+}
+
+void TFormMain::TrackBarAVolKeyDown(QObject* Sender, int key) {
+  auto* bar = static_cast<ui::TTrackBar*>(Sender);
+  if (bar->Tag == 0) {
+    if (key == Qt::Key_Up) bar->SetValue(bar->Value() - 200);
+    if (key == Qt::Key_Down) bar->SetValue(bar->Value() + 200);
+  } else if (bar->Tag >= 1 && bar->Tag <= 12) {
+    if (key == Qt::Key_Left) bar->SetValue(bar->Value() - 2);
+    if (key == Qt::Key_Right) bar->SetValue(bar->Value() + 2);
+  }
+}
+
+void TFormMain::TrackBarRecVolChange(QObject*) {
+  WriteUndoProj = false;
+  SetRecordLevel((10000 - TrackBarRecVol->Value()) * 0.0001);
+  TrackBarRecVol->setToolTip(QString::number(platform::Round(100 - TrackBarRecVol->Value() / 100)));
+  WriteUndoProj = true;
+  if (WillOpenProj) return;
+  TimerChanging->SetEnabled(!LoadUndoProj && !ClosingProj);
+  TimerChanging->Tag = 0;
+}
+
+void TFormMain::TrackBarRecVolKeyDown(QObject*, int key) {
+  if (key == Qt::Key_Up) TrackBarRecVol->SetValue(TrackBarRecVol->Value() - 200);
+  if (key == Qt::Key_Down) TrackBarRecVol->SetValue(TrackBarRecVol->Value() + 200);
+}
+
+void TFormMain::RunVolumeHandlers() {
+  TrackBarAVolChange(TrackBarAVol);
+  TrackBarRecVolChange(TrackBarRecVol);
+  for (int t = 2; t <= 12; ++t) TrackBarAVolChange(TrackBarVol[t]);
+  TrackBarAVolChange(TrackBarVol[1]);
+}
