@@ -110,6 +110,7 @@ class RtMidiOutPort : public OutPort {
     uint8_t bytes[4] = {0, static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8),
                         static_cast<uint8_t>(packed >> 16)};
     uint8_t* message = bytes + 1;
+    if (message[0] == 0xF0) return kErrInvalidParam;  // SysEx goes as a long message
     size_t size = ShortMessageLength(message[0]);
     if (size == 0) {
       // Running status: sent whole, since JACK clients need the status byte.

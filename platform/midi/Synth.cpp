@@ -92,6 +92,7 @@ Result BuiltinSynth::SendShort(uint32_t packed) {
   uint8_t bytes[3] = {static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8),
                       static_cast<uint8_t>(packed >> 16)};
   std::lock_guard lock(producerMutex_);
+  if (bytes[0] == 0xF0) return kErrInvalidParam;  // SysEx goes as a long message
   size_t size = ShortMessageLength(bytes[0]);
   if (size == 0) {
     // Running status: the data bytes of the last status sent.

@@ -59,6 +59,29 @@ TEST(MidiDevicesTest, BuiltInSynthesizerIsDeviceZeroAndSounds) {
   EXPECT_LT(Energy(after), Energy(sounding) / 100);
 }
 
+TEST(MidiDevicesTest, SynthesizerQueueIsBoundedWhileNothingRenders) {
+  auto fonts = platform::midi::BuiltinSynth::DefaultSoundFonts();
+  fonts.insert(fonts.begin(), "/usr/share/sounds/sf2/TimGM6mb.sf2");  // quickest to load
+  const std::string font = platform::midi::BuiltinSynth::FindSoundFont(fonts);
+  if (font.empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  platform::midi::Result error = platform::midi::kOk;
+  auto synth = platform::midi::BuiltinSynth::Create(44100, font, error);
+  ASSERT_TRUE(synth) << error;
+
+  std::vector<uint8_t> sysex(300000, 0x01);
+  sysex.front() = 0xF0;
+  sysex.back() = 0xF7;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(synth->SendLong(sysex.data(), sysex.size(), 50ms), platform::midi::kErrTimeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_EQ(synth->SendShort(0x643C90), platform::midi::kErrNotReady);
+  EXPECT_EQ(synth->SendShort(0x00F090), platform::midi::kErrInvalidParam);  // data byte > 127
+
+  std::vector<float> block(2 * 256);
+  synth->Render(block.data(), 256);  // drains the queue
+  EXPECT_EQ(synth->SendShort(0x643C90), platform::midi::kOk);
+}
+
 class JackMidiTest : public ::testing::Test {
  protected:
   void SetUp() override {
