@@ -4,3 +4,5 @@
 void TFormMain::TakeTrackRoots() {}
 void TFormMain::RunTrackSoundHandlers() {}
 void TFormMain::ShowTrackButtonPressed(int) {}
+void TFormMain::SelectPercussionChannel() {}
+void TFormMain::DeselectSlots() {}

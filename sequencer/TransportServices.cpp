@@ -36,3 +36,5 @@ void TFormMain::UpdateBPM() {}
 void TFormMain::ClearVstHostRefs() {}
 void TFormMain::StopAudioChain() {}
 void TFormMain::StopPlayTimers() {}
+bool TFormMain::IsPlaying() const { return false; }
+void TFormMain::ResetStepLights() {}

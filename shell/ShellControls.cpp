@@ -74,6 +74,8 @@ void TFormMain::CreateShellControls(QWidget* parent) {
   CBoxSRate->OnChange = [this](QObject* s) { CBoxSRateChange(s); };
   CBoxBits->OnChange = [this](QObject* s) { CBoxBitsChange(s); };
 
+  TimerProp = new ui::TTimer(this, QStringLiteral("TimerProp"), 50);
+  TimerProp->OnTimer = [this](QObject* s) { TimerPropTimer(s); };
   TimerMess = new ui::TTimer(this, QStringLiteral("TimerMess"), 200);
   TimerMess->OnTimer = [this](QObject* s) { TimerMessTimer(s); };
 }

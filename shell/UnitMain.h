@@ -123,6 +123,9 @@ class TFormMain : public QWidget {
   void CBoxSRateChange(QObject* Sender);
   void CBoxBitsChange(QObject* Sender);
   void BtnPropClick(QObject* Sender);
+  void PropertiesOK();
+  void TimerPropTimer(QObject* Sender);
+  ui::TTimer* TimerProp = nullptr;
   void TimerMessTimer(QObject* Sender);
   QString PropertiesFilePath() const;
   // What the twins' handlers do to the devices (defined with the device layers).
@@ -187,6 +190,10 @@ class TFormMain : public QWidget {
   void TakeTrackRoots();
   // The chord buttons' and drum lists' handlers, run once while the properties are applied.
   void RunTrackSoundHandlers();
+  // Presses the percussion button: channel 10 selected and set up.
+  void SelectPercussionChannel();
+  // No arrangement slot shows as selected.
+  void DeselectSlots();
   // Shows a track button pressed without running its handler.
   void ShowTrackButtonPressed(int track);
 
@@ -300,6 +307,10 @@ class TFormMain : public QWidget {
   void ClearVstHostRefs();
   // Stops the audio chain and the playing timers, as the second shut-down pass needs it.
   void StopAudioChain();
+  // True while the step clock runs (the song plays).
+  bool IsPlaying() const;
+  // The 32 step lights back to their idle colour.
+  void ResetStepLights();
   void StopPlayTimers();
 
   // ---- Services of the grid (defined in grid/) ----

@@ -1,0 +1,117 @@
+// The properties dialog over the running start-up, with scripted dialogs.
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "app/MainBlock.h"
+#include "platform/core/TextFile.h"
+#include "shell/AppFolders.h"
+#include "shell/DeviceAccess.h"
+#include "shell/PropFile.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitProp.h"
+#include "shell/UnitStart.h"
+#include "tests/TestSupport.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
+#include "ui/ScriptedDialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+#include "ui/Timer.h"
+
+namespace {
+
+namespace pf = prop_file;
+using test_support::SpinUntil;
+
+QString PropPath() { return AppFolders::For(QString(), QString()).propertiesFile; }
+
+class PropertiesDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    QDir().mkpath(QFileInfo(PropPath()).absolutePath());
+    ASSERT_TRUE(platform::SaveLines(PropPath(), pf::DefaultLines()));
+    CreateZentrilloWindows();
+    FormStart->show();
+    ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }, 5000));
+    QFile::remove(PropPath());
+  }
+  // Opens the dialog through the properties button; `inside` acts on the open dialog.
+  void OpenDialog(std::function<void()> inside) {
+    dialogs.QueueModal([inside](QDialog&) { inside(); });
+    FormMain->BtnPropClick(FormMain->BtnProp);
+  }
+  ui::ScriptedDialogService dialogs;
+};
+
+TEST_F(PropertiesDialog, OkWithoutChangesWritesTheFileAtOnce) {
+  OpenDialog([] {
+    EXPECT_EQ(FormProp->SpinBoxCh->RoundedValue(), 1);
+    EXPECT_EQ(FormProp->CBoxMInstr->ItemIndex(), FormMain->iChInstr[1]);
+    EXPECT_EQ(FormProp->CBoxGroup->ItemIndex(), FormMain->iChInstr[1] / 8);
+    FormProp->SpBtnOK->click();
+  });
+  EXPECT_FALSE(FormMain->PropCancel);
+  EXPECT_FALSE(FormMain->TimerProp->Enabled());
+  EXPECT_TRUE(QFile::exists(PropPath()));
+}
+
+TEST_F(PropertiesDialog, OkWithAnotherProgramAppliesItOverTheStagesAndWritesTheFile) {
+  OpenDialog([] {
+    FormProp->SpinBoxCh->SetValue(2);
+    FormProp->CBoxGroup->SetItemIndex(4);  // "33-40 Bass": the program moves into the group
+    EXPECT_EQ(FormProp->CBoxMInstr->ItemIndex(), 32);
+    FormProp->SpBtnOK->click();
+  });
+  EXPECT_EQ(FormMain->iChInstr[2], 32);
+  EXPECT_EQ(FormMain->iChInstr[10], 0);
+  EXPECT_TRUE(FormMain->TimerProp->Enabled());
+  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerProp->Enabled(); }, 3000));
+  EXPECT_EQ(FormMain->TimerProp->Tag, 0);
+  EXPECT_EQ(FormMain->CBoxInstrTr[2]->ItemIndex(), 32);
+  EXPECT_EQ(FormMain->FChannel, 1);
+  QStringList written;
+  ASSERT_TRUE(platform::LoadLines(PropPath(), written));
+  EXPECT_EQ(written.at(pf::kFirstInstr + 1), "32");
+}
+
+TEST_F(PropertiesDialog, AMidiInputBoxClickedTwiceStillCountsAsAChange) {
+  OpenDialog([] {
+    FormProp->CheckBoxMIn1Click(FormProp->CheckBoxMIn[1]);
+    FormProp->CheckBoxMIn1Click(FormProp->CheckBoxMIn[1]);
+    FormProp->SpBtnOK->click();
+  });
+  EXPECT_TRUE(FormMain->TimerProp->Enabled());
+  EXPECT_FALSE(QFile::exists(PropPath()));  // written by the last stage
+  ASSERT_TRUE(SpinUntil([] { return QFile::exists(PropPath()); }, 3000));
+}
+
+TEST_F(PropertiesDialog, RecordFormatActsAtOnceAndIsRefusedWhileARecordingFileIsChosen) {
+  OpenDialog([] {
+    FormProp->SpBtnOgg->click();
+    FormProp->SpBtnCancel->click();
+  });
+  EXPECT_TRUE(FormMain->PropCancel);
+  EXPECT_EQ(FormMain->sRExt, ".ogg");
+  EXPECT_EQ(FormMain->LBoxProp.at(pf::kRecFormat), "1");
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+
+  FormMain->sRecFileName = "/music/take.ogg";
+  FormProp->SpBtnWave->click();
+  EXPECT_EQ(dialogs.messages,
+            QStringList{"Recording in progress. Record file format already selected."});
+  EXPECT_TRUE(FormProp->SpBtnOgg->IsPressed());
+  EXPECT_FALSE(FormProp->SpBtnWave->IsPressed());
+  EXPECT_EQ(FormMain->sRExt, ".ogg");
+}
+
+TEST_F(PropertiesDialog, BusyWhileALyricTimingRunIsInProgress) {
+  FormMain->AddProgress = true;
+  FormMain->BtnPropClick(FormMain->BtnProp);
+  EXPECT_EQ(dialogs.messages, QStringList{"Zentrillo is busy. Adding process is running."});
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+  FormMain->AddProgress = false;
+}
+
+}  // namespace
