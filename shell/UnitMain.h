@@ -114,6 +114,14 @@ class TFormMain : public QWidget {
   // The on-screen keyboard shows no held key.
   void ResetKeys();
 
+  // ---- Live MIDI input, on-screen keyboard, shortcuts, modes, pages (section owned by the
+  // keyboard and pages work) ----
+  // ---- end of the keyboard and pages section ----
+
+  // ---- Sequencer: step clock, track voices, tempo, strumming, note-entry cursor (section
+  // owned by the sequencer work) ----
+  // ---- end of the sequencer section ----
+
   // ---- Properties file and devices (shell) ----
   void ReadPropFile();
   void CBoxMOutChange(QObject* Sender);
