@@ -1,0 +1,50 @@
+#pragma once
+// Audio devices behind a small interface: the real one over RtAudio, and a manual one whose
+// callbacks the caller runs (tests, benchmarks, offline renders).
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace platform::audio {
+
+enum class Direction { Playback, Capture };
+
+// Called on the device's real-time thread: fill `out` (playback) or take `in` (capture),
+// interleaved stereo float frames. Must not lock, allocate or wait.
+using DeviceCallback = void (*)(void* user, float* out, const float* in, int frames);
+
+struct StreamRequest {
+  Direction direction = Direction::Playback;
+  QString deviceName;      // empty or unknown: the system's default device
+  int sampleRate = 44100;  // wished rate; the stream reports the one it runs at
+  int bufferFrames = 512;
+  DeviceCallback callback = nullptr;
+  void* user = nullptr;
+};
+
+// An open, running stream; destroying it stops and closes it, after which the callback is
+// never called again.
+class BackendStream {
+ public:
+  virtual ~BackendStream() = default;
+  virtual int SampleRate() const = 0;
+};
+
+class DeviceBackend {
+ public:
+  virtual ~DeviceBackend() = default;
+  // Names of the devices present now.
+  virtual QStringList DeviceNames(Direction direction) = 0;
+  // Null with `error` set when the stream cannot be opened.
+  virtual std::unique_ptr<BackendStream> Open(const StreamRequest& request, QString* error) = 0;
+};
+
+// The RtAudio back end. `apiName` is one of RtAudio's lower-case names ("pulse", "alsa", "jack");
+// an empty or unknown name lets each call take the first of "pulse", "alsa" and "jack" that lists
+// a device of the wanted direction.
+std::shared_ptr<DeviceBackend> MakeRtAudioBackend(const QString& apiName = {});
+
+// The version text of the audio layer, empty when no device API can be initialised.
+QString AudioLayerVersion();
+
+}  // namespace platform::audio

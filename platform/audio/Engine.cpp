@@ -1,0 +1,84 @@
+#include "platform/audio/Engine.h"
+
+#include <pthread.h>
+
+#include <chrono>
+
+#include "platform/audio/Output.h"
+#include "platform/audio/OutputStream.h"
+
+namespace platform::audio {
+
+Engine::Engine(std::shared_ptr<DeviceBackend> backend, bool renderThread)
+    : backend_(std::move(backend)) {
+  if (renderThread) renderer_ = std::thread([this] { RenderLoop(); });
+}
+
+Engine::~Engine() {
+  quit_.store(true);
+  wake_.release();
+  if (renderer_.joinable()) renderer_.join();
+}
+
+QStringList Engine::PlaybackDevices() {
+  return backend_->DeviceNames(Direction::Playback);
+}
+
+QStringList Engine::CaptureDevices() {
+  return backend_->DeviceNames(Direction::Capture);
+}
+
+void Engine::RenderPass() {
+  passes_.fetch_add(1, std::memory_order_seq_cst);
+  for (auto& slot : outputs_)
+    if (Output* o = slot.load(std::memory_order_seq_cst)) o->Refill();
+  passes_.fetch_add(1, std::memory_order_seq_cst);
+}
+
+void Engine::WakeRenderer() {
+  wake_.release();
+}
+
+void Engine::SyncWithRenderer() {
+  const std::uint64_t seen = passes_.load(std::memory_order_seq_cst);
+  if ((seen & 1) == 0) return;
+  while (passes_.load(std::memory_order_seq_cst) == seen)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+void Engine::RenderLoop() {
+  pthread_setname_np(pthread_self(), "zt-audio-render");
+  while (!quit_.load()) {
+    RenderPass();
+    // Queues hold 100 ms or more; a few milliseconds between passes keep them full.
+    (void)wake_.try_acquire_for(std::chrono::milliseconds(3));
+  }
+}
+
+std::shared_ptr<OutputStream> Engine::AcquireOutputStream(const QString& device, QString* error) {
+  if (auto existing = streams_[device].lock()) return existing;
+  auto stream = OutputStream::Open(*backend_, device, error);
+  if (stream) streams_[device] = stream;
+  return stream;
+}
+
+bool Engine::AddOutput(Output* output) {
+  for (auto& slot : outputs_) {
+    Output* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, output)) {
+      WakeRenderer();
+      return true;
+    }
+  }
+  return false;
+}
+
+void Engine::RemoveOutput(Output* output) {
+  for (auto& slot : outputs_) {
+    Output* expected = output;
+    slot.compare_exchange_strong(expected, nullptr);
+  }
+  SyncWithRenderer();
+}
+
+}  // namespace platform::audio

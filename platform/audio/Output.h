@@ -1,0 +1,95 @@
+#pragma once
+// An audio output: a queue of rendered audio between its chain and a device stream. The render
+// thread keeps the queue filled to the prefill from the chain; the device callback plays from it.
+// Several outputs opened on the same device name share one device stream.
+//
+// Threads: configure, Open, Close, Flush on the GUI thread. Refill runs on the render thread and
+// MixInto on the device's thread; neither locks, allocates or waits.
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/LockFree.h"
+#include "platform/audio/Node.h"
+
+namespace platform::audio {
+
+class Engine;
+class OutputStream;
+class Resampler;
+
+class Output {
+ public:
+  Output(Engine& engine, int prefillMs);
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void SetInput(Node* node) { input_.Connect(node); }
+
+  // The device the output opens on; empty or unknown names mean the default device.
+  void SetDeviceName(const QString& name) { deviceName_ = name; }
+  QString DeviceName() const { return deviceName_; }
+
+  // False, with ErrorText() set, when the device cannot be opened.
+  bool Open();
+  void Close();
+  bool IsOpen() const { return stream_ != nullptr; }
+
+  // Drops the queued audio at once: the device plays from the chain's present state from its next
+  // callback on.
+  void Flush();
+
+  // A disabled output neither pulls its chain nor plays.
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_.load(); }
+
+  // A source that the device callback pulls at DeviceRate() and adds to this output's sound, such
+  // as a software synthesizer; null removes it. Once the call returns, a removed source is no
+  // longer called and may be destroyed.
+  void SetExtraSource(AudioSource* source);
+
+  // The rate the device stream runs at (the chain's rate whenever the device allows), 0 while
+  // closed.
+  int DeviceRate() const { return deviceRate_; }
+  int PrefillMs() const { return prefillMs_; }
+  QString ErrorText() const { return error_; }
+
+  // Frames queued now, at the device rate.
+  int QueuedFrames() const { return queued_.load(std::memory_order_acquire); }
+
+  void Refill();                         // render thread
+  void MixInto(float* out, int frames);  // device callback
+
+ private:
+  struct Block {
+    explicit Block(int capacityFrames) : data(static_cast<std::size_t>(capacityFrames) * 2) {}
+    std::uint64_t tag = 0;
+    int frames = 0;
+    std::vector<float> data;
+  };
+  static constexpr int kExtraChunk = 1024;
+
+  Engine& engine_;
+  const int prefillMs_;
+  QString deviceName_;
+  QString error_;
+  Inlet input_;
+  std::shared_ptr<OutputStream> stream_;
+  std::unique_ptr<SpscSlots<Block>> queue_;
+  std::unique_ptr<Resampler> resampler_;
+  std::vector<float> render_;
+  std::vector<float> extraBuffer_;
+  int deviceRate_ = 0;
+  int prefillFrames_ = 0;
+  std::atomic<bool> enabled_{true};
+  std::atomic<AudioSource*> extra_{nullptr};
+  std::atomic<std::uint64_t> flushes_{0};
+  std::atomic<int> queued_{0};
+  // Device-callback state.
+  bool primed_ = false;
+  int readPos_ = 0;
+};
+
+}  // namespace platform::audio

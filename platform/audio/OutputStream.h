@@ -1,0 +1,41 @@
+#pragma once
+// One playback stream on a device, shared by the outputs opened on it: its callback adds up the
+// queues of the attached outputs.
+//
+// Threads: Open, Attach, Detach on the GUI thread; the callback on the device's thread.
+#include <QString>
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "platform/audio/DeviceBackend.h"
+
+namespace platform::audio {
+
+class Output;
+
+class OutputStream {
+ public:
+  static std::shared_ptr<OutputStream> Open(DeviceBackend& backend, const QString& device,
+                                            QString* error);
+  ~OutputStream();
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+
+  int SampleRate() const;
+  bool Attach(Output* output);
+  // Returns once the callback no longer sees `output`.
+  void Detach(Output* output);
+  // Returns once no callback that had begun before the call is still running.
+  void SyncWithCallback();
+
+ private:
+  OutputStream() = default;
+  static void Callback(void* user, float* out, const float* in, int frames);
+
+  std::array<std::atomic<Output*>, 8> outputs_{};
+  std::atomic<std::uint64_t> calls_{0};  // odd while a callback runs
+  std::unique_ptr<BackendStream> stream_;
+};
+
+}  // namespace platform::audio

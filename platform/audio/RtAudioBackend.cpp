@@ -1,0 +1,206 @@
+// The RtAudio back end. RtAudio reports errors through the error callback given to openStream
+// (it throws only without one), so every stream gets one and open errors are collected from it.
+#include <rtaudio/RtAudio.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/DeviceBackend.h"
+
+namespace platform::audio {
+namespace {
+
+thread_local std::string tLastOpenError;
+
+void CollectError(RtAudioError::Type type, const std::string& text) {
+  if (type != RtAudioError::WARNING && type != RtAudioError::DEBUG_WARNING) tLastOpenError = text;
+}
+
+const RtAudio::Api kApiOrder[] = {RtAudio::LINUX_PULSE, RtAudio::LINUX_ALSA, RtAudio::UNIX_JACK};
+
+bool Compiled(RtAudio::Api api) {
+  std::vector<RtAudio::Api> apis;
+  RtAudio::getCompiledApi(apis);
+  for (RtAudio::Api a : apis)
+    if (a == api) return true;
+  return false;
+}
+
+struct DeviceEntry {
+  unsigned id;
+  std::string name;
+  bool isDefault;
+};
+
+std::vector<DeviceEntry> ListDevices(RtAudio& audio, Direction direction) {
+  std::vector<DeviceEntry> list;
+  const unsigned count = audio.getDeviceCount();
+  for (unsigned i = 0; i < count; ++i) {
+    RtAudio::DeviceInfo info;
+    try {
+      info = audio.getDeviceInfo(i);
+    } catch (const RtAudioError&) {
+      continue;
+    }
+    if (!info.probed) continue;
+    const unsigned channels =
+        direction == Direction::Playback ? info.outputChannels : info.inputChannels;
+    if (channels == 0) continue;
+    list.push_back({i, info.name,
+                    direction == Direction::Playback ? info.isDefaultOutput : info.isDefaultInput});
+  }
+  return list;
+}
+
+class RtStream final : public BackendStream {
+ public:
+  RtStream(std::unique_ptr<RtAudio> audio, int rate, DeviceCallback callback, void* user)
+      : audio_(std::move(audio)), rate_(rate), callback_(callback), user_(user) {}
+
+  ~RtStream() override {
+    try {
+      if (audio_->isStreamRunning()) audio_->abortStream();
+      if (audio_->isStreamOpen()) audio_->closeStream();
+    } catch (const RtAudioError&) {
+    }
+  }
+
+  int SampleRate() const override { return rate_; }
+
+  static int Trampoline(void* out, void* in, unsigned frames, double, RtAudioStreamStatus,
+                        void* self) {
+    auto* s = static_cast<RtStream*>(self);
+    s->callback_(s->user_, static_cast<float*>(out), static_cast<const float*>(in),
+                 static_cast<int>(frames));
+    return 0;
+  }
+
+  RtAudio& Audio() { return *audio_; }
+
+ private:
+  std::unique_ptr<RtAudio> audio_;
+  int rate_;
+  DeviceCallback callback_;
+  void* user_;
+};
+
+class RtAudioBackend final : public DeviceBackend {
+ public:
+  explicit RtAudioBackend(const QString& apiName) {
+    const RtAudio::Api api = RtAudio::getCompiledApiByName(apiName.toStdString());
+    if (api != RtAudio::UNSPECIFIED) fixed_ = api;
+  }
+
+  QStringList DeviceNames(Direction direction) override {
+    QStringList names;
+    std::unique_ptr<RtAudio> audio = Choose(direction);
+    if (!audio) return names;
+    for (const DeviceEntry& d : ListDevices(*audio, direction))
+      names << QString::fromStdString(d.name);
+    return names;
+  }
+
+  std::unique_ptr<BackendStream> Open(const StreamRequest& request, QString* error) override {
+    std::unique_ptr<RtAudio> audio = Choose(request.direction);
+    if (!audio) {
+      if (error) *error = QStringLiteral("No audio device is available.");
+      return nullptr;
+    }
+    const std::vector<DeviceEntry> devices = ListDevices(*audio, request.direction);
+    if (devices.empty()) {
+      if (error) *error = QStringLiteral("No audio device is available.");
+      return nullptr;
+    }
+    const DeviceEntry* chosen = nullptr;
+    const std::string wanted = request.deviceName.toStdString();
+    for (const DeviceEntry& d : devices)
+      if (!wanted.empty() && d.name == wanted) chosen = &d;
+    if (!chosen)
+      for (const DeviceEntry& d : devices)
+        if (d.isDefault && !chosen) chosen = &d;
+    if (!chosen) chosen = &devices.front();
+
+    RtAudio::StreamParameters params;
+    params.deviceId = chosen->id;
+    params.nChannels = 2;
+    RtAudio::StreamOptions options;
+    options.streamName = "Zentrillo";
+
+    // The wished rate first, then the device's own (a JACK server runs at one rate only).
+    std::vector<unsigned> rates{static_cast<unsigned>(request.sampleRate)};
+    try {
+      const RtAudio::DeviceInfo info = audio->getDeviceInfo(chosen->id);
+      if (info.preferredSampleRate && info.preferredSampleRate != rates.front())
+        rates.push_back(info.preferredSampleRate);
+    } catch (const RtAudioError&) {
+    }
+
+    std::string lastError;
+    for (unsigned rate : rates) {
+      auto stream = std::make_unique<RtStream>(std::move(audio), static_cast<int>(rate),
+                                               request.callback, request.user);
+      RtAudio& a = stream->Audio();
+      unsigned frames = static_cast<unsigned>(request.bufferFrames);
+      tLastOpenError.clear();
+      try {
+        a.openStream(request.direction == Direction::Playback ? &params : nullptr,
+                     request.direction == Direction::Capture ? &params : nullptr, RTAUDIO_FLOAT32,
+                     rate, &frames, &RtStream::Trampoline, stream.get(), &options, &CollectError);
+        if (a.isStreamOpen()) a.startStream();
+      } catch (const RtAudioError& e) {
+        tLastOpenError = e.what();
+      }
+      if (a.isStreamOpen() && a.isStreamRunning() && tLastOpenError.empty()) return stream;
+      lastError = tLastOpenError.empty() ? std::string("the stream did not start") : tLastOpenError;
+      try {
+        if (a.isStreamOpen()) a.closeStream();
+      } catch (const RtAudioError&) {
+      }
+      audio = Choose(request.direction);
+      if (!audio) break;
+    }
+    if (error)
+      *error = QStringLiteral("Could not open audio device \"%1\": %2")
+                   .arg(QString::fromStdString(chosen->name), QString::fromStdString(lastError));
+    return nullptr;
+  }
+
+ private:
+  static std::unique_ptr<RtAudio> Make(RtAudio::Api api) {
+    if (!Compiled(api)) return nullptr;
+    try {
+      auto audio = std::make_unique<RtAudio>(api);
+      audio->showWarnings(false);
+      return audio;
+    } catch (const RtAudioError&) {
+      return nullptr;
+    }
+  }
+
+  std::unique_ptr<RtAudio> Choose(Direction direction) {
+    if (fixed_) return Make(*fixed_);
+    for (RtAudio::Api api : kApiOrder) {
+      std::unique_ptr<RtAudio> audio = Make(api);
+      if (audio && !ListDevices(*audio, direction).empty()) return audio;
+    }
+    return nullptr;
+  }
+
+  std::optional<RtAudio::Api> fixed_;
+};
+
+}  // namespace
+
+std::shared_ptr<DeviceBackend> MakeRtAudioBackend(const QString& apiName) {
+  return std::make_shared<RtAudioBackend>(apiName);
+}
+
+QString AudioLayerVersion() {
+  for (RtAudio::Api api : kApiOrder)
+    if (Compiled(api))
+      return QStringLiteral("RtAudio %1").arg(QString::fromStdString(RtAudio::getVersion()));
+  return {};
+}
+
+}  // namespace platform::audio

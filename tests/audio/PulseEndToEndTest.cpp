@@ -1,0 +1,129 @@
+// The main chain and the recording chain against a PulseAudio server: a tone file plays through
+// player, switch, mixer, equalizer, meter and output into a null sink of this test's own, and
+// the capture records the sink's monitor into a WAV file. Skipped without a server.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sndfile.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/audio/AudioChain.h"
+#include "tests/audio/AudioTestSupport.h"
+
+namespace platform::audio {
+namespace {
+
+using audio_test::LevelDb;
+using audio_test::RunTool;
+
+void Spin(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(5);
+  }
+}
+
+class PulseEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int code = -1;
+    RunTool(QStringLiteral("pactl"), {"info"}, &code);
+    if (code != 0) GTEST_SKIP() << "no PulseAudio server is running";
+    // A sink of this test's own, so that tests running beside it are not recorded.
+    description_ = QStringLiteral("ZtAudioTest%1").arg(getpid());
+    module_ = RunTool(QStringLiteral("pactl"),
+                      {"load-module", "module-null-sink",
+                       QStringLiteral("sink_name=zt_audio_test_%1").arg(getpid()), "rate=48000",
+                       "sink_properties=device.description=" + description_})
+                  .toInt();
+    ASSERT_GT(module_, 0);
+  }
+  void TearDown() override {
+    if (module_ > 0) RunTool(QStringLiteral("pactl"), {"unload-module", QString::number(module_)});
+  }
+
+  QString description_;
+  int module_ = 0;
+};
+
+TEST_F(PulseEndToEndTest, ToneThroughTheMainChainIsRecordedFromTheMonitor) {
+  QTemporaryDir dir;
+  const QString tone = dir.filePath("tone.wav"), take = dir.filePath("take.wav");
+  RunTool(QStringLiteral("sox"), {"-D", "-n", "-r", "44100", "-c", "2", "-b", "16", tone, "synth",
+                                  "2", "sine", "1000", "vol", "0.5"});
+
+  AudioChain chain;
+  const QString monitor = "Monitor of " + description_;
+  QElapsedTimer t;
+  t.start();
+  while (!chain.engine.PlaybackDevices().contains(description_) && t.elapsed() < 3000)
+    QThread::msleep(50);
+  ASSERT_TRUE(chain.engine.PlaybackDevices().contains(description_));
+  ASSERT_TRUE(chain.engine.CaptureDevices().contains(monitor));
+
+  int meterEvents = 0;
+  double loudest = 0;
+  chain.playMeter.SetOnValueChange([&](int, double value, double, double) {
+    ++meterEvents;
+    loudest = std::max(loudest, value);
+  });
+  chain.mainOutput.SetDeviceName(description_);
+  ASSERT_TRUE(chain.mainOutput.Open()) << chain.mainOutput.ErrorText().toStdString();
+  chain.capture.SetDeviceName(monitor);
+  chain.capture.SetSampleRate(48000);
+  chain.capture.SetBits(24);
+  chain.recordMixer.SetSampleRate(48000);
+  chain.recordMixer.SetBits(24);
+  chain.waveRecorder.SetFileName(take);
+  chain.waveRecorder.SetEnabled(true);
+  ASSERT_TRUE(chain.capture.Start()) << chain.capture.ErrorText().toStdString();
+  // A new null sink stalls for a while before its first streams run: wait until the monitor
+  // delivers steadily.
+  t.restart();
+  while (QFileInfo(take).size() < 48000 * 6 / 2 && t.elapsed() < 8000) Spin(20);
+  ASSERT_GE(QFileInfo(take).size(), 48000 * 6 / 2) << "the monitor delivers nothing";
+
+  chain.filePlayer.SetFileName(tone);
+  chain.fileSwitch.SetEnabled(true);
+  chain.filePlayer.Start();
+  ASSERT_TRUE(chain.filePlayer.IsPlaying()) << chain.filePlayer.ErrorText().toStdString();
+  Spin(2600);
+
+  chain.capture.SetEnabled(false);
+  chain.recordMixer.Stop();
+  chain.waveRecorder.Close();
+
+  EXPECT_EQ(RunTool(QStringLiteral("sox"), {"--i", "-r", take}).toInt(), 48000);
+  EXPECT_EQ(RunTool(QStringLiteral("sox"), {"--i", "-b", take}).toInt(), 24);
+  SF_INFO info{};
+  SNDFILE* f = sf_open(QFile::encodeName(take).constData(), SFM_READ, &info);
+  ASSERT_TRUE(f);
+  std::vector<float> data(static_cast<std::size_t>(info.frames * 2));
+  sf_readf_float(f, data.data(), info.frames);
+  sf_close(f);
+  // Half a second from where the tone has arrived.
+  std::size_t first = 0;
+  while (first < data.size() && std::fabs(data[first]) < 0.1f) ++first;
+  first &= ~std::size_t{1};
+  ASSERT_LT(first + 2 * 24000, data.size()) << "the tone did not arrive in time";
+  const std::vector<float> part(data.begin() + static_cast<std::ptrdiff_t>(first) + 2400,
+                                data.begin() + static_cast<std::ptrdiff_t>(first) + 2400 + 48000);
+  EXPECT_NEAR(audio_test::RmsOf(part), 0.5 / std::sqrt(2.0), 0.05);
+  EXPECT_NEAR(LevelDb(part, 2, 0, 1000, 48000), -6.0, 1.0);
+  EXPECT_LT(LevelDb(part, 2, 0, 2000, 48000), -40.0);
+
+  EXPECT_GT(meterEvents, 5);
+  // The tone's peaks are 0.5; the equalizer's phase shift lets the onset overshoot a little.
+  EXPECT_GT(loudest, 0.45 * LevelMeter::kFullScale);
+  EXPECT_LT(loudest, 0.6 * LevelMeter::kFullScale);
+}
+
+}  // namespace
+}  // namespace platform::audio
