@@ -1,0 +1,78 @@
+// Time from process start to the end of Zentrillo's staged start-up, against the start of
+// Clefwarden's plain window, both offscreen with a fresh home folder. Prints the medians and
+// their ratio. Run with the test servers up (scripts/test-servers.sh) for real devices.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/TextFile.h"
+
+namespace {
+
+double MillisecondsUntil(const QString& program, const QString& line, bool withProperties) {
+  QTemporaryDir home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("ZT_TRACE_WINDOWS", "1");
+  env.insert("HOME", home.path());
+  env.insert("XDG_RUNTIME_DIR", QDir(home.path()).filePath("runtime"));
+  env.insert("XDG_DATA_HOME", QDir(home.path()).filePath("share"));
+  QDir().mkpath(QDir(home.path()).filePath("runtime"));
+  QFile::setPermissions(QDir(home.path()).filePath("runtime"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (withProperties) {
+    // A second start: a valid properties file, so no dialog is shown.
+    const QString dir = QDir(home.path()).filePath("share/XKRegistration");
+    QDir().mkpath(dir);
+    QStringList lines{"Zentrillo7PropFile"};
+    for (int i = 1; i <= 21; ++i) lines << "0";
+    lines << "1" << "25" << "24" << "33" << "1" << "2" << "2" << "0" << "0" << "0" << "0" << "0"
+          << "21" << "3";
+    for (int i = 0; i < 10; ++i) lines << "30";
+    while (lines.size() < 60) lines << "0";
+    platform::SaveLines(QDir(dir).filePath("Zentrillo72Properties"), lines);
+  }
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  QElapsedTimer t;
+  t.start();
+  p.start(QCoreApplication::applicationDirPath() + "/" + program, {});
+  QByteArray out;
+  while (!out.contains(line.toUtf8()) && t.elapsed() < 20000) {
+    p.waitForReadyRead(5);
+    out += p.readAll();
+  }
+  const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+  p.kill();
+  p.waitForFinished(3000);
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+  std::vector<double> zt, plain;
+  for (int i = 0; i < runs; ++i) {
+    zt.push_back(MillisecondsUntil("Zentrillo", "start-up complete", true));
+    plain.push_back(MillisecondsUntil("Clefwarden", "window shown: Clefwarden", false));
+  }
+  const double a = Median(zt), b = Median(plain);
+  std::printf("Zentrillo start-up: %.1f ms (median of %d)\n", a, runs);
+  std::printf("plain Qt window:    %.1f ms (median of %d)\n", b, runs);
+  std::printf("ratio:              %.2f\n", a / b);
+  return 0;
+}
