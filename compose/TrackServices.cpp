@@ -1,17 +1,57 @@
-// Track edits of the main window.
+// Track edits of the main window: clearing, thinning, the note check and transposition.
+// Each works on one track's cells and nothing else; GUI thread only.
+#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
 
+using namespace grid;
+
 void TFormMain::ClearTrack(int track) {
-  if (track < 1 || track > 12) return;
-  for (int b = 1; b <= 8; ++b)
-    for (int s = 1; s <= 16; ++s) {
-      CellNr = static_cast<uint16_t>((b - 1) * 192 + (track - 1) * 16 + (s - 1));
+  if (track < 1 || track > kTracks) return;
+  for (int b = 1; b <= kBoxes; ++b)
+    for (int s = 1; s <= kSteps; ++s) {
+      CellNr = static_cast<uint16_t>(MainCellNr(track, b, s));
       ClearCell();
     }
   if (track < 5 || track > 8) return;
-  for (int b = 1; b <= 8; ++b)
-    for (int s = 1; s <= 16; ++s) {
-      CellNr = static_cast<uint16_t>(1536 + (b - 1) * 64 + (track - 5) * 16 + (s - 1));
+  for (int b = 1; b <= kBoxes; ++b)
+    for (int s = 1; s <= kSteps; ++s) {
+      CellNr = static_cast<uint16_t>(OffBeatCellNr(track, b, s));
       ClearCell();
+    }
+}
+
+void TFormMain::DivideTrack(int track) {
+  if (track < 1 || track > kTracks) return;
+  for (int b = 1; b <= kBoxes; ++b)
+    for (int s = 2; s <= kSteps; s += 2) {
+      CellNr = static_cast<uint16_t>(MainCellNr(track, b, s));
+      ClearCell();
+    }
+}
+
+void TFormMain::CheckTrackNotes(int track) {
+  if (track < 1 || track > 4) return;
+  Created[track] = false;
+  for (int b = 1; b <= kBoxes; ++b)
+    for (int s = 1; s <= kSteps; ++s)
+      if (Cells->Color(MainCellNr(track, b, s)) == kLime) {
+        Created[track] = true;
+        return;
+      }
+}
+
+void TFormMain::TransposeTrack(int track) {
+  if (track < 1 || track > 4) return;
+  const uint8_t diff = RootDiff[track];
+  for (int b = 1; b <= kBoxes; ++b)
+    for (int s = 1; s <= kSteps; ++s) {
+      const int n = MainCellNr(track, b, s);
+      // Only entered notes move: pending cells, rests and track 3's fuchsia cells keep theirs.
+      if (Cells->Color(n) != kLime) continue;
+      const auto moved = static_cast<uint8_t>(Cells->NoteNumber(n) + diff);
+      // A note that would leave the MIDI range stays where it is, with its own name.
+      if (moved > 127) continue;
+      Cells->SetHint(n, NoteNames(moved));
+      Cells->SetNoteNumber(n, moved);
     }
 }

@@ -1,0 +1,164 @@
+// Clearing and thinning a track, the note check and transposition.
+#include "tests/compose/ComposeFixture.h"
+
+namespace compose_test {
+namespace {
+
+using grid::MainCellNr;
+using grid::OffBeatCellNr;
+
+// Empties cell n in `want` as the grid's clear does: the key stays.
+void Emptied(std::vector<CellState>& want, int n) {
+  want[n].color = grid::EmptyColor(n);
+  if (grid::IsNoteCell(n)) {
+    want[n].note = 0;
+    want[n].hint.clear();
+  }
+}
+
+TEST_F(Compose, ClearEmptiesTheWholeTrackInOrder) {
+  for (int t = 0; t <= 13; ++t) {
+    FillOwn();
+    auto want = Snapshot();
+    std::vector<int> order;
+    if (t >= 1 && t <= 12)
+      for (int b = 1; b <= 8; ++b)
+        for (int k = 1; k <= 16; ++k) order.push_back(MainCellNr(t, b, k));
+    if (t >= 5 && t <= 8)  // then the off-beat row, which turns tomato
+      for (int b = 1; b <= 8; ++b)
+        for (int k = 1; k <= 16; ++k) order.push_back(OffBeatCellNr(t, b, k));
+    for (int n : order) Emptied(want, n);
+    f->CellNr = 7;
+    changed.clear();
+    f->ClearTrack(t);
+    ExpectGrid(want, "track " + std::to_string(t));
+    EXPECT_EQ(changed, order) << t;
+    EXPECT_EQ(f->CellNr, order.empty() ? 7 : order.back()) << t;
+    changed.clear();
+    f->ClearTrack(t);
+    EXPECT_TRUE(changed.empty()) << t;
+  }
+  EXPECT_FALSE(f->CellUsed || f->ProjChange || f->TimerChanging->Enabled());
+}
+
+TEST_F(Compose, DivideEmptiesTheEvenStepsOfTheMainRow) {
+  for (int t = 0; t <= 13; ++t) {
+    FillOwn();
+    auto want = Snapshot();
+    std::vector<int> order;
+    if (t >= 1 && t <= 12)
+      for (int b = 1; b <= 8; ++b)
+        for (int k = 2; k <= 16; k += 2) order.push_back(MainCellNr(t, b, k));
+    for (int n : order) {
+      ASSERT_EQ(n % 2, 1);
+      Emptied(want, n);
+    }
+    changed.clear();
+    f->DivideTrack(t);
+    ExpectGrid(want, "track " + std::to_string(t));
+    EXPECT_EQ(changed, order) << t;
+    changed.clear();
+    f->DivideTrack(t);
+    EXPECT_TRUE(changed.empty()) << t;
+  }
+}
+
+TEST_F(Compose, NoteCheckCountsOnlyLimeCellsOfItsOwnTrack) {
+  struct Case {
+    int track, cell;
+    uint32_t color;
+    bool created;
+  } cases[] = {
+      {1, -1, 0, false},
+      {1, MainCellNr(1, 1, 1), kLime, true},
+      {1, MainCellNr(1, 8, 16), kLime, true},
+      {2, MainCellNr(2, 4, 9), kLime, true},
+      {4, MainCellNr(4, 8, 16), kLime, true},
+      {1, MainCellNr(1, 3, 3), kYellow, false},
+      {1, MainCellNr(1, 3, 3), kSky, false},
+      {1, MainCellNr(1, 3, 3), 0xFE00FF00, false},
+      {3, MainCellNr(3, 2, 5), kFuchsia, false},
+      {3, MainCellNr(3, 2, 5), kLime, true},
+      {2, MainCellNr(1, 1, 1), kLime, false},
+      {2, MainCellNr(3, 1, 1), kLime, false},
+      {4, MainCellNr(5, 1, 1), kLime, false},
+  };
+  for (const Case& c : cases) {
+    f->ClearAllCells();
+    if (c.cell >= 0) cells().SetColor(c.cell, c.color);
+    f->Created.Fill(!c.created);  // an earlier answer never survives
+    f->CheckTrackNotes(c.track);
+    EXPECT_EQ(f->Created[c.track], c.created)
+        << c.track << " " << c.cell << " " << std::hex << c.color;
+    for (int t = 1; t <= 4; ++t) {
+      if (t != c.track) {
+        EXPECT_EQ(f->Created[t], !c.created);
+      }
+    }
+  }
+}
+
+TEST_F(Compose, TranspositionMovesAndRenamesTheLimeNotes) {
+  struct Case {
+    int track;
+    uint8_t diff;
+    uint32_t color;
+    uint8_t note;
+    const char* hint;
+    uint8_t newNote;
+    const char* newHint;
+  } cases[] = {
+      {1, 2, kLime, 60, "C4", 62, "D4"},
+      {1, 12, kLime, 60, "C4", 72, "C5"},
+      {2, 12, kLime, 70, "A4# / B4b", 82, "A5# / B5b"},
+      {3, 251, kLime, 65, "F4", 60, "C4"},
+      {4, 251, kLime, 60, "C4", 55, "G3"},
+      {1, 0, kLime, 60, "old", 60, "C4"},
+      {2, 251, kLime, 17, "F0", 12, "C0"},
+      {2, 116, kLime, 11, "", 127, "G9"},
+      {2, 251, kLime, 5, "", 0, ""},  // below the names: as note entry leaves it
+      // Past the MIDI range the note stays where it is.
+      {1, 1, kLime, 127, "G9", 127, "G9"},
+      {4, 12, kLime, 120, "C9", 120, "C9"},
+      {4, 251, kLime, 3, "", 3, ""},
+      // Only entered notes move.
+      {3, 2, kFuchsia, 60, "C4", 60, "C4"},
+      {1, 2, kYellow, 60, "C4", 60, "C4"},
+      {1, 2, kSky, 60, "C4", 60, "C4"},
+      {1, 2, kCadet, 60, "C4", 60, "C4"},
+  };
+  for (const Case& c : cases)
+    for (int box : {1, 8}) {
+      f->ClearAllCells();
+      const int step = box == 1 ? 1 : 16;
+      for (int t = 1; t <= 4; ++t)  // the same note on every melodic track
+        SetNote(MainCellNr(t, box, step), c.color, c.note, c.hint, 1);
+      auto want = Snapshot();
+      want[MainCellNr(c.track, box, step)].note = c.newNote;
+      want[MainCellNr(c.track, box, step)].hint = c.newHint;
+      f->RootDiff.Fill(5);
+      f->RootDiff[c.track] = c.diff;
+      changed.clear();
+      f->TransposeTrack(c.track);
+      ExpectGrid(want, std::to_string(c.track) + " " + std::to_string(c.diff) + " " + c.hint);
+      EXPECT_TRUE(changed.empty());
+    }
+}
+
+TEST_F(Compose, RiseAndEqualFallGiveTheTrackBack) {
+  for (int b = 1; b <= 8; ++b)
+    for (int k = 1; k <= 16; ++k) {
+      const uint8_t note = uint8_t(24 + b * 8 + k);
+      SetNote(MainCellNr(2, b, k), kLime, note, grid::NoteNames(note), uint8_t(k % 2));
+    }
+  const auto before = Snapshot();
+  f->RootDiff[2] = 7;
+  f->TransposeTrack(2);
+  EXPECT_EQ(At(MainCellNr(2, 1, 1)), (CellState{kLime, 40, "E2", 1}));
+  f->RootDiff[2] = 256 - 7;
+  f->TransposeTrack(2);
+  ExpectGrid(before, "back");
+}
+
+}  // namespace
+}  // namespace compose_test
