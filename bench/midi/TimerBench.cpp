@@ -1,6 +1,7 @@
 // Lateness of the multimedia timer: how long after its ideal deadline (start + k * period)
-// each event fires, at the note-entry period (1 ms) and near the step clock's period at
-// 130 BPM (115 ms), on an idle machine and with two cores kept busy. Counters in ms.
+// each event fires, at a 1 ms period and near the step clock's period at 130 BPM (115 ms),
+// on an idle machine and with two cores kept busy. Counters in ms; a period missed
+// altogether (the timer skips it) is counted apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ void BM_TimerLateness(benchmark::State& state) {
   const auto period = static_cast<uint16_t>(state.range(0));
   const bool loaded = state.range(1) != 0;
   std::vector<double> late;
+  int64_t missed = 0;
   for (auto _ : state) {
     std::atomic<bool> stopBusy{false};
     std::vector<std::thread> busy;
@@ -39,16 +41,26 @@ void BM_TimerLateness(benchmark::State& state) {
     TMultimediaTimer timer;
     timer.SetInterval(period);
     timer.SetResolution(period);
-    Clock::time_point start;
+    // The deadline of the next event, kept as the timer keeps it: start + k * period, and
+    // after a period missed altogether, the next deadline still ahead.
+    const auto step = std::chrono::milliseconds(period);
+    Clock::time_point start, deadline;
     timer.OnTimer = [&](QObject*) {
       const auto now = Clock::now();
       std::lock_guard lock(mutex);
       if (late.size() >= kEvents) return;
-      const auto ideal = start + std::chrono::milliseconds(period) * (late.size() + 1);
-      late.push_back(std::chrono::duration<double, std::milli>(now - ideal).count());
+      late.push_back(std::chrono::duration<double, std::milli>(now - deadline).count());
+      deadline += step;
+      const auto end = Clock::now();
+      if (deadline <= end) {
+        const auto skipped = (end - deadline) / step + 1;
+        missed += skipped;
+        deadline += skipped * step;
+      }
       if (late.size() == kEvents) done.notify_all();
     };
     start = Clock::now();
+    deadline = start + step;
     timer.SetEnabled(true);
     {
       std::unique_lock lock(mutex);
@@ -62,6 +74,7 @@ void BM_TimerLateness(benchmark::State& state) {
   state.counters["median_ms"] = late[late.size() / 2];
   state.counters["p99_ms"] = late[late.size() * 99 / 100];
   state.counters["max_ms"] = late.back();
+  state.counters["missed_periods"] = static_cast<double>(missed);
   state.counters["realtime"] = platform::timer::RealTimeTimersAllowed() ? 1 : 0;
 }
 
