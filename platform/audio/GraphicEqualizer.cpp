@@ -34,19 +34,7 @@ Coefficients Butterworth(double fc, double q, bool highPass) {
 
 }  // namespace
 
-void GraphicEqualizer::Section::Run(Pair* x, int n) {
-  // Transposed direct form II.
-  for (int i = 0; i < n; ++i) {
-    const Pair in = x[i];
-    const Pair out = b0 * in + s1;
-    s1 = b1 * in - a1 * out + s2;
-    s2 = b2 * in - a2 * out;
-    x[i] = out;
-  }
-}
-
-GraphicEqualizer::GraphicEqualizer()
-    : carry_(kMaxBlockFrames), low_(kMaxBlockFrames), acc_(kMaxBlockFrames) {
+GraphicEqualizer::GraphicEqualizer() : carry_(kMaxBlockFrames), acc_(kMaxBlockFrames) {
   for (auto& g : gains_) g.store(1.0);
   applied_.fill(1.0);
   for (int j = 0; j < kBands - 1; ++j) {
@@ -94,28 +82,39 @@ void GraphicEqualizer::Pull(float* stereo, int frames) {
     acc_[i] = Pair{0, 0};
   }
   const double step = 1.0 / frames;
-  const auto addBand = [&](int band, const Pair* src) {
-    const double target = gains_[band].load(std::memory_order_acquire);
-    const double from = applied_[band];
-    if (from == target) {
-      if (target != 0.0)
-        for (int i = 0; i < frames; ++i) acc_[i] += target * src[i];
-    } else {
-      for (int i = 0; i < frames; ++i)
-        acc_[i] += (from + (target - from) * step * (i + 1)) * src[i];
-      applied_[band] = target;
-    }
-  };
   for (int j = 0; j < kBands - 1; ++j) {
+    // One pass per crossover with every section in the loop body: the sections' chains are
+    // independent of each other from one frame to the next, so they run side by side.
     Crossover& x = crossovers_[j];
-    std::copy(carry_.begin(), carry_.begin() + frames, low_.begin());
-    for (Section& s : x.low) s.Run(low_.data(), frames);
-    for (Section& s : x.high) s.Run(carry_.data(), frames);
-    if (j > 0)
-      for (Section& s : x.allpass) s.Run(acc_.data(), frames);
-    addBand(j, low_.data());
+    auto low = x.low;
+    auto high = x.high;
+    auto allpass = x.allpass;
+    const double target = gains_[j].load(std::memory_order_acquire);
+    const double from = applied_[j];
+    const double slope = (target - from) * step;
+    const bool compensate = j > 0;
+    for (int i = 0; i < frames; ++i) {
+      const Pair in = carry_[i];
+      Pair lo = in, hi = in, acc = acc_[i];
+      for (Section& s : low) lo = s.Step(lo);
+      for (Section& s : high) hi = s.Step(hi);
+      if (compensate)
+        for (Section& s : allpass) acc = s.Step(acc);
+      acc_[i] = acc + (from + slope * (i + 1)) * lo;
+      carry_[i] = hi;
+    }
+    x.low = low;
+    x.high = high;
+    x.allpass = allpass;
+    applied_[j] = target;
   }
-  addBand(kBands - 1, carry_.data());
+  {
+    const double target = gains_[kBands - 1].load(std::memory_order_acquire);
+    const double from = applied_[kBands - 1];
+    const double slope = (target - from) * step;
+    for (int i = 0; i < frames; ++i) acc_[i] += (from + slope * (i + 1)) * carry_[i];
+    applied_[kBands - 1] = target;
+  }
 
   for (int i = 0; i < frames; ++i) {
     stereo[2 * i] = static_cast<float>(acc_[i][0]);

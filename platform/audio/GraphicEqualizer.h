@@ -40,7 +40,12 @@ class GraphicEqualizer final : public Node {
   struct Section {
     double b0, b1, b2, a1, a2;
     Pair s1{0, 0}, s2{0, 0};
-    void Run(Pair* x, int n);
+    Pair Step(Pair in) {  // transposed direct form II
+      const Pair out = b0 * in + s1;
+      s1 = b1 * in - a1 * out + s2;
+      s2 = b2 * in - a2 * out;
+      return out;
+    }
   };
   struct Crossover {
     std::array<Section, 4> low, high;
@@ -52,7 +57,7 @@ class GraphicEqualizer final : public Node {
   std::array<std::atomic<double>, kBands> gains_;
   std::array<double, kBands> applied_{};  // render thread
   std::array<Crossover, kBands - 1> crossovers_;
-  std::vector<Pair> carry_, low_, acc_;
+  std::vector<Pair> carry_, acc_;
 };
 
 }  // namespace platform::audio

@@ -10,10 +10,7 @@
 namespace platform::audio {
 
 Output::Output(Engine& engine, int prefillMs)
-    : engine_(engine),
-      prefillMs_(prefillMs),
-      render_(static_cast<std::size_t>(kBlockFrames) * 2),
-      extraBuffer_(static_cast<std::size_t>(kExtraChunk) * 2) {}
+    : engine_(engine), prefillMs_(prefillMs), render_(static_cast<std::size_t>(kBlockFrames) * 2) {}
 
 Output::~Output() {
   Close();
@@ -47,6 +44,7 @@ bool Output::Open() {
   primed_ = false;
   readPos_ = 0;
   stream_ = std::move(stream);
+  InstallExtraFeed();
   if (!engine_.AddOutput(this) || !stream_->Attach(this)) {
     error_ = QStringLiteral("Too many audio outputs are open.");
     Close();
@@ -59,7 +57,8 @@ void Output::Close() {
   if (!stream_) return;
   stream_->Detach(this);
   engine_.RemoveOutput(this);
-  if (extra_.load()) stream_->SyncWithCallback();
+  extra_.store(nullptr);
+  extraHeld_.reset();
   stream_.reset();
   queue_.reset();
   resampler_.reset();
@@ -76,9 +75,27 @@ void Output::SetEnabled(bool enabled) {
   if (enabled) engine_.WakeRenderer();
 }
 
-void Output::SetExtraSource(AudioSource* source) {
-  AudioSource* old = extra_.exchange(source);
-  if (old && old != source && stream_) stream_->SyncWithCallback();
+void Output::SetExtraSource(AudioSource* source, int sourceRate) {
+  extraSource_ = source;
+  extraRate_ = sourceRate > 0 ? sourceRate : kChainRate;
+  InstallExtraFeed();
+}
+
+void Output::InstallExtraFeed() {
+  std::unique_ptr<ExtraFeed> feed;
+  if (extraSource_ && deviceRate_ > 0) {
+    feed = std::make_unique<ExtraFeed>();
+    feed->source = extraSource_;
+    feed->in.resize(static_cast<std::size_t>(kExtraChunk) * 2);
+    if (extraRate_ != deviceRate_) {
+      feed->resampler = std::make_unique<Resampler>(extraRate_, deviceRate_, kExtraChunk);
+      feed->converted.resize(static_cast<std::size_t>(feed->resampler->MaxOutFrames(kExtraChunk)) *
+                             2);
+    }
+  }
+  extra_.store(feed.get(), std::memory_order_release);
+  if (stream_) stream_->SyncWithCallback();
+  extraHeld_ = std::move(feed);  // the feed it replaced is freed here, off the device thread
 }
 
 void Output::Refill() {
@@ -129,14 +146,37 @@ void Output::MixInto(float* out, int frames) {
       queue_->Release();
     }
   }
-  AudioSource* extra = enabled ? extra_.load(std::memory_order_acquire) : nullptr;
-  if (extra) {
+  ExtraFeed* extra = enabled ? extra_.load(std::memory_order_acquire) : nullptr;
+  if (extra) MixExtra(*extra, out, frames);
+}
+
+void Output::MixExtra(ExtraFeed& feed, float* out, int frames) {
+  if (!feed.resampler) {
     for (int at = 0; at < frames; at += kExtraChunk) {
       const int n = std::min(kExtraChunk, frames - at);
-      extra->Render(extraBuffer_.data(), n);
+      feed.source->Render(feed.in.data(), n);
       float* dst = out + 2 * at;
-      for (int i = 0; i < 2 * n; ++i) dst[i] += extraBuffer_[static_cast<std::size_t>(i)];
+      for (int i = 0; i < 2 * n; ++i) dst[i] += feed.in[static_cast<std::size_t>(i)];
     }
+    return;
+  }
+  int at = 0, idle = 0;
+  while (at < frames && idle < 4) {
+    if (feed.convertedRead == feed.convertedFrames) {
+      feed.source->Render(feed.in.data(), kExtraChunk);
+      feed.convertedFrames =
+          feed.resampler->Convert(feed.in.data(), kExtraChunk, feed.converted.data(),
+                                  static_cast<int>(feed.converted.size() / 2));
+      feed.convertedRead = 0;
+      idle = feed.convertedFrames == 0 ? idle + 1 : 0;
+      continue;
+    }
+    const int n = std::min(feed.convertedFrames - feed.convertedRead, frames - at);
+    const float* src = feed.converted.data() + 2 * feed.convertedRead;
+    float* dst = out + 2 * at;
+    for (int i = 0; i < 2 * n; ++i) dst[i] += src[i];
+    feed.convertedRead += n;
+    at += n;
   }
 }
 

@@ -45,10 +45,11 @@ class Output {
   void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_.load(); }
 
-  // A source that the device callback pulls at DeviceRate() and adds to this output's sound, such
-  // as a software synthesizer; null removes it. Once the call returns, a removed source is no
-  // longer called and may be destroyed.
-  void SetExtraSource(AudioSource* source);
+  // A source that the device callback pulls and adds to this output's sound, such as a software
+  // synthesizer; null removes it. The source renders at `sourceRate`; the output converts that to
+  // the device's rate where they differ. May be set before or after Open; once the call returns,
+  // a replaced source is no longer called and may be destroyed.
+  void SetExtraSource(AudioSource* source, int sourceRate = kChainRate);
 
   // The rate the device stream runs at (the chain's rate whenever the device allows), 0 while
   // closed.
@@ -69,7 +70,17 @@ class Output {
     int frames = 0;
     std::vector<float> data;
   };
+  // What the device callback needs to pull the extra source.
+  struct ExtraFeed {
+    AudioSource* source = nullptr;
+    std::unique_ptr<Resampler> resampler;  // when the source's rate is not the device's
+    std::vector<float> in, converted;
+    int convertedFrames = 0, convertedRead = 0;
+  };
   static constexpr int kExtraChunk = 1024;
+
+  void InstallExtraFeed();
+  void MixExtra(ExtraFeed& feed, float* out, int frames);
 
   Engine& engine_;
   const int prefillMs_;
@@ -80,11 +91,13 @@ class Output {
   std::unique_ptr<SpscSlots<Block>> queue_;
   std::unique_ptr<Resampler> resampler_;
   std::vector<float> render_;
-  std::vector<float> extraBuffer_;
+  AudioSource* extraSource_ = nullptr;
+  int extraRate_ = kChainRate;
+  std::unique_ptr<ExtraFeed> extraHeld_;
   int deviceRate_ = 0;
   int prefillFrames_ = 0;
   std::atomic<bool> enabled_{true};
-  std::atomic<AudioSource*> extra_{nullptr};
+  std::atomic<ExtraFeed*> extra_{nullptr};
   std::atomic<std::uint64_t> flushes_{0};
   std::atomic<int> queued_{0};
   // Device-callback state.

@@ -105,6 +105,32 @@ TEST(OutputTest, ExtraSourceIsPulledByTheDeviceCallback) {
   EXPECT_EQ(RmsOf(rig.backend->Play(kDevice, 256)), 0.0);
 }
 
+// An extra source at its own rate: a 1 kHz tone rendered at 22050 Hz.
+class ToneAt22050 final : public AudioSource {
+ public:
+  void Render(float* stereo, int frames) override {
+    tone_.Pull(stereo, frames);
+    rendered += frames;
+  }
+  long rendered = 0;
+
+ private:
+  ToneSource tone_{1000, 0.5, 22050};
+};
+
+TEST(OutputTest, ExtraSourceAtAnotherRateIsConverted) {
+  Rig rig;
+  ToneAt22050 synth;
+  Output out(rig.engine, 100);
+  out.SetDeviceName(kDevice);
+  ASSERT_TRUE(out.Open());
+  out.SetExtraSource(&synth, 22050);
+  rig.backend->Play(kDevice, 4096);
+  const std::vector<float> played = rig.backend->Play(kDevice, 44100);
+  EXPECT_NEAR(synth.rendered, (44100 + 4096) / 2, 2048);
+  EXPECT_NEAR(audio_test::LevelDb(played, 2, 0, 1000, 44100), -6.0, 0.3);
+}
+
 TEST(MixerTest, CoefficientsScaleTheirChannelAndReadBackExactly) {
   struct Case {
     double c0, c1, rms;

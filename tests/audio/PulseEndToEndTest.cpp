@@ -125,5 +125,45 @@ TEST_F(PulseEndToEndTest, ToneThroughTheMainChainIsRecordedFromTheMonitor) {
   EXPECT_LT(loudest, 0.6 * LevelMeter::kFullScale);
 }
 
+TEST_F(PulseEndToEndTest, EveryFormatPlaysThroughTheMainChain) {
+  QTemporaryDir dir;
+  const QString source = "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=1";
+  const std::pair<const char*, const char*> formats[] = {{"tone.wav", "pcm_s16le"},
+                                                         {"tone.mp3", "libmp3lame"},
+                                                         {"tone.wma", "wmav2"},
+                                                         {"tone.ogg", "libvorbis"}};
+  for (const auto& [name, codec] : formats)
+    RunTool(QStringLiteral("ffmpeg"),
+            {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-c:a", codec, dir.filePath(name)});
+
+  AudioChain chain;
+  chain.mainOutput.SetDeviceName(description_);
+  ASSERT_TRUE(chain.mainOutput.Open()) << chain.mainOutput.ErrorText().toStdString();
+  chain.oggDecoder.SetEnabled(true);
+  for (const auto& [name, codec] : formats) {
+    SCOPED_TRACE(name);
+    const bool ogg = QString(name).endsWith(".ogg");
+    StreamingPlayer& player = ogg ? static_cast<StreamingPlayer&>(chain.oggPlayer)
+                                  : static_cast<StreamingPlayer&>(chain.filePlayer);
+    Switch& sw = ogg ? chain.oggSwitch : chain.fileSwitch;
+    player.SetFileName(dir.filePath(name));
+    sw.SetEnabled(true);
+    player.Start();
+    ASSERT_TRUE(player.IsPlaying()) << player.ErrorText().toStdString();
+    // The first stream on a new null sink waits a while before it runs.
+    const std::int64_t enough = ogg ? 20 : 11025;
+    QElapsedTimer t;
+    t.start();
+    while (player.CurrentSample() < enough && t.elapsed() < 8000) Spin(20);
+    EXPECT_GE(player.CurrentSample(), enough);
+    EXPECT_GT(chain.playMeter.Value(0), 0.4 * LevelMeter::kFullScale);
+    player.SetEnabled(false);
+    sw.SetEnabled(false);
+    chain.mainOutput.Flush();
+    player.Close();
+    Spin(300);
+  }
+}
+
 }  // namespace
 }  // namespace platform::audio
