@@ -58,12 +58,12 @@ class AudioChain {
   Mixer mixer10{1};
   Output output10{engine, 100};
 
+  LevelMeter recordMeter{engine};  // declared first: the mixer's worker measures into it
   RecordMixer recordMixer;
   Capture capture{engine};
   VorbisEncoder vorbisEncoder;
   OggRecorder oggRecorder{recordMixer, vorbisEncoder};
   WaveRecorder waveRecorder{recordMixer};
-  LevelMeter recordMeter{engine};
 };
 
 }  // namespace platform::audio

@@ -16,7 +16,7 @@ Engine::Engine(std::shared_ptr<DeviceBackend> backend, bool renderThread)
 
 Engine::~Engine() {
   quit_.store(true);
-  wake_.release();
+  WakeRenderer();
   if (renderer_.joinable()) renderer_.join();
 }
 
@@ -36,7 +36,7 @@ void Engine::RenderPass() {
 }
 
 void Engine::WakeRenderer() {
-  wake_.release();
+  if (!wakePending_.exchange(true, std::memory_order_acq_rel)) wake_.release();
 }
 
 void Engine::SyncWithRenderer() {
@@ -49,6 +49,7 @@ void Engine::SyncWithRenderer() {
 void Engine::RenderLoop() {
   pthread_setname_np(pthread_self(), "zt-audio-render");
   while (!quit_.load()) {
+    wakePending_.store(false, std::memory_order_release);
     RenderPass();
     // Queues hold 100 ms or more; a few milliseconds between passes keep them full.
     (void)wake_.try_acquire_for(std::chrono::milliseconds(3));

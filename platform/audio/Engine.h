@@ -60,7 +60,8 @@ class Engine {
   std::array<std::atomic<Output*>, 16> outputs_{};
   std::atomic<std::uint64_t> passes_{0};  // odd while a pass runs
   std::atomic<bool> quit_{false};
-  std::binary_semaphore wake_{0};
+  std::counting_semaphore<> wake_{0};
+  std::atomic<bool> wakePending_{false};  // at most one release outstanding
   std::thread renderer_;
 };
 

@@ -24,6 +24,7 @@ QString AvErrorText(int code) {
 }
 
 constexpr int kMaxBadPackets = 50;
+constexpr int kMaxSeekRetries = 3;
 
 }  // namespace
 
@@ -141,6 +142,20 @@ bool FfmpegDecoder::DecodeMore() {
                               AVRational{1, sourceRate_}) -
                  startTime_;
     if (seekTarget_ >= 0) {
+      if (framePos > seekTarget_ && seekRetries_ < kMaxSeekRetries) {
+        // The demuxer landed after the target: go back further and decode forward again.
+        av_frame_unref(frame_);
+        ++seekRetries_;
+        const std::int64_t back = std::max<std::int64_t>(
+            0, seekTarget_ - static_cast<std::int64_t>(sourceRate_) * seekRetries_);
+        AVStream* st = format_->streams[stream_];
+        av_seek_frame(format_, stream_,
+                      av_rescale_q(back + startTime_, AVRational{1, sourceRate_}, st->time_base),
+                      AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec_);
+        draining_ = false;
+        return true;
+      }
       if (framePos + n <= seekTarget_) {
         av_frame_unref(frame_);
         return true;
@@ -261,6 +276,7 @@ bool FfmpegDecoder::Seek(std::int64_t sourceSample) {
   decodedSamples_ = sourceSample;
   converted_ = 0;
   seekTarget_ = sourceSample;
+  seekRetries_ = 0;
   draining_ = finished_ = false;
   badPackets_ = 0;
   return true;

@@ -66,6 +66,7 @@ class FfmpegDecoder {
   std::int64_t basePosition_ = 0;  // source sample where converted output restarted
   std::int64_t converted_ = 0;     // chain-rate frames handed out since then
   std::int64_t seekTarget_ = -1;   // drop decoded samples before this one
+  int seekRetries_ = 0;
   std::int64_t decodedSamples_ = 0;
   std::int64_t packets_ = 0;
   bool draining_ = false;

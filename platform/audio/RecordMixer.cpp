@@ -16,7 +16,7 @@ RecordMixer::RecordMixer() : ring_(2 * 96000 * 2) {
 
 RecordMixer::~RecordMixer() {
   quit_.store(true);
-  wake_.release();
+  Wake();
   worker_.join();
 }
 
@@ -30,7 +30,11 @@ double RecordMixer::Coefficient(int channel) const {
 
 void RecordMixer::Stop() {
   stops_.fetch_add(1);
-  wake_.release();
+  Wake();
+}
+
+void RecordMixer::Wake() {
+  if (!wakePending_.exchange(true, std::memory_order_acq_rel)) wake_.release();
 }
 
 void RecordMixer::AddSink(RecordSink* sink) {
@@ -52,13 +56,13 @@ void RecordMixer::Push(const float* stereo, int frames, int captureRate) {
   captureRate_.store(captureRate, std::memory_order_relaxed);
   const std::size_t n = ring_.Write(stereo, static_cast<std::size_t>(frames) * 2);
   pushed_.fetch_add(n, std::memory_order_release);
-  wake_.release();
+  Wake();
 }
 
 void RecordMixer::WaitUntilIdle() {
   const std::uint64_t target = pushed_.load();
   const unsigned stops = stops_.load();
-  wake_.release();
+  Wake();
   while (handled_.load() < target && stops_.load() == stops && !quit_.load())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -71,6 +75,7 @@ void RecordMixer::WorkerLoop() {
   unsigned stopsSeen = 0;
   float gain = static_cast<float>(coefficient_.load());
   while (!quit_.load()) {
+    wakePending_.store(false, std::memory_order_release);
     const unsigned stops = stops_.load();
     if (stops != stopsSeen) {
       stopsSeen = stops;

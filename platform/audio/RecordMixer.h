@@ -58,6 +58,7 @@ class RecordMixer {
  private:
   static constexpr int kChunk = 1024;
   void WorkerLoop();
+  void Wake();
 
   SpscFloatRing ring_;
   std::atomic<double> coefficient_{1.0};
@@ -69,7 +70,8 @@ class RecordMixer {
   std::array<std::atomic<RecordSink*>, 4> sinks_{};
   std::atomic<std::uint64_t> pushed_{0}, handled_{0};
   std::atomic<bool> quit_{false};
-  std::binary_semaphore wake_{0};
+  std::counting_semaphore<> wake_{0};
+  std::atomic<bool> wakePending_{false};  // at most one release outstanding
   std::thread worker_;
 };
 
