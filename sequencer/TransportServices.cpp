@@ -34,7 +34,6 @@ void TFormMain::SpBtnStopClick(QObject*) {
 void TFormMain::SpBtnPlayClick(QObject*) {}
 void TFormMain::UpdateBPM() {}
 void TFormMain::ClearVstHostRefs() {}
-void TFormMain::StopAudioChain() {}
 void TFormMain::StopPlayTimers() {}
 bool TFormMain::IsPlaying() const { return false; }
 void TFormMain::ResetStepLights() {}

@@ -1,33 +1,17 @@
 #include "shell/DeviceAccess.h"
 
-#include <rtaudio/RtAudio.h>
-
+#include "platform/audio/DeviceBackend.h"
 #include "shell/midi/UnitMidiIn.h"
 #include "shell/midi/UnitMidiOut.h"
 
 namespace devices {
 
 namespace {
-
-QStringList AudioDeviceNames(bool output) {
-  QStringList names;
-  for (RtAudio::Api api : {RtAudio::LINUX_PULSE, RtAudio::LINUX_ALSA}) {
-    try {
-      RtAudio audio(api);
-      audio.showWarnings(false);
-      const unsigned n = audio.getDeviceCount();
-      for (unsigned i = 0; i < n; ++i) {
-        const RtAudio::DeviceInfo info = audio.getDeviceInfo(i);
-        if (info.probed && (output ? info.outputChannels : info.inputChannels) > 0)
-          names << QString::fromStdString(info.name);
-      }
-    } catch (const std::exception&) {
-    }
-    if (!names.isEmpty()) break;
-  }
-  return names;
+platform::audio::DeviceBackend& Backend() {
+  static const std::shared_ptr<platform::audio::DeviceBackend> backend =
+      platform::audio::MakeRtAudioBackend();
+  return *backend;
 }
-
 }  // namespace
 
 QStringList MidiOutNames() { return MidiOutDeviceList(); }
@@ -39,7 +23,8 @@ QStringList MidiInNames() {
     return {};  // no input layer: live input is unavailable, the program goes on
   }
 }
-QStringList PlaybackNames() { return AudioDeviceNames(true); }
-QStringList CaptureNames() { return AudioDeviceNames(false); }
+
+QStringList PlaybackNames() { return Backend().DeviceNames(platform::audio::Direction::Playback); }
+QStringList CaptureNames() { return Backend().DeviceNames(platform::audio::Direction::Capture); }
 
 }  // namespace devices

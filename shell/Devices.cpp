@@ -26,6 +26,7 @@ void TFormMain::OpenMidiOut(int device) {
   // old device switches off what it left sounding and closes it.
   std::shared_ptr<IXKMIDIOut> out = GetMidiOutDevice(static_cast<uint32_t>(device));
   FMidiOut.store(out);
+  if (device == 0) ConnectSynthToOutput();
   for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
 }
 

@@ -12,6 +12,7 @@
 #include "common/SystemRoutines.h"
 #include "platform/core/Folders.h"
 #include "platform/core/RandomSource.h"
+#include "platform/audio/AudioChain.h"
 #include "shell/AppFolders.h"
 #include "shell/UnitStart.h"
 #include "ui/ComboBox.h"
@@ -90,6 +91,12 @@ void TFormMain::CreateControls() {
   auto* audioRow = new QWidget(ScaledLayout1);
   CreateSequencerControls(audioRow);
   body->addWidget(audioRow);
+  auto* gauges = new QWidget(ScaledLayout1);
+  new QHBoxLayout(gauges);
+  body->addWidget(gauges);
+  CreateAudioChain(gauges);
+  for (QWidget* g : gauges->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    gauges->layout()->addWidget(g);
   PanelSeq = new QWidget(ScaledLayout1);
   PanelSeq->setObjectName(QStringLiteral("PanelSeq"));
   body->addWidget(PanelSeq, 1);

@@ -29,6 +29,25 @@ class TTimer;
 class TTrackBar;
 }  // namespace ui
 class IXKMIDIOut;
+class QProgressBar;
+namespace platform::audio {
+class AudioChain;
+class AudioSource;
+class Capture;
+class FilePlayer;
+class GraphicEqualizer;
+class LevelMeter;
+class Mixer;
+class OggPlayer;
+class OggRecorder;
+class Output;
+class RecordMixer;
+class Switch;
+class VorbisEncoder;
+class WavePlayer;
+class WaveRecorder;
+}  // namespace platform::audio
+
 
 using platform::Indexed;
 
@@ -172,6 +191,37 @@ class TFormMain : public QWidget {
   // The output device every note goes through; swapped atomically by the device selection.
   std::atomic<std::shared_ptr<IXKMIDIOut>> FMidiOut;
   uint8_t FChannel = 1;
+
+  // ---- The audio chain (platform/audio/AudioChain.h), under the names of its components ----
+  std::unique_ptr<platform::audio::AudioChain> Audio;
+  platform::audio::Output* ALAudioOut = nullptr;
+  platform::audio::Output* ALAudioOut9 = nullptr;
+  platform::audio::Output* ALAudioOut10 = nullptr;
+  platform::audio::Mixer* ALAudioMixer = nullptr;
+  platform::audio::Mixer* ALAudioMixer9 = nullptr;
+  platform::audio::Mixer* ALAudioMixer10 = nullptr;
+  platform::audio::FilePlayer* ALDSAudioPlayer = nullptr;
+  platform::audio::Switch* ALAudioSwitch = nullptr;
+  platform::audio::OggPlayer* ALOggPlayer = nullptr;
+  platform::audio::Switch* ALOggSwitch = nullptr;
+  platform::audio::GraphicEqualizer* ALGraphicEQ = nullptr;
+  platform::audio::LevelMeter* ALPPMPlayMeter = nullptr;
+  platform::audio::LevelMeter* ALPPMRecMeter = nullptr;
+  platform::audio::WavePlayer* ALWavePlayer9 = nullptr;
+  platform::audio::WavePlayer* ALWavePlayer10 = nullptr;
+  platform::audio::Capture* ALAudioIn = nullptr;
+  platform::audio::RecordMixer* ALAudioRecMixer = nullptr;
+  platform::audio::VorbisEncoder* ALVorbisCompressor = nullptr;
+  platform::audio::WaveRecorder* ALWaveLogger = nullptr;
+  platform::audio::OggRecorder* ALOggLogger = nullptr;
+  QProgressBar* GaugeAVol1 = nullptr;
+  QProgressBar* GaugeAVol2 = nullptr;
+  QProgressBar* GaugeRecVol1 = nullptr;
+  QProgressBar* GaugeRecVol2 = nullptr;
+  void ALPPMPlayMeterValueChange(int AChannel, double AValue, double AMin, double AMax);
+  void ALPPMRecMeterValueChange(int AChannel, double AValue, double AMin, double AMax);
+  // Mixes the built-in synthesizer into the main output (once it exists).
+  void ConnectSynthToOutput();
 
   // ---- Fields of the audio and recording settings ----
   uint32_t iSampleRate = 0;
@@ -384,6 +434,9 @@ class TFormMain : public QWidget {
 
   void CreateControls();
   void CreateShellControls(QWidget* parent);
+  void CreateAudioChain(QWidget* gaugeParent);
+  std::unique_ptr<platform::audio::AudioSource> synthSource_;
+  bool synthConnected_ = false;
   void CreateMasterControls(QWidget* parent);
   void CenterMPitch();
   void CopyDemoProjects();
