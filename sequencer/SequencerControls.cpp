@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QHBoxLayout>
 
+#include "platform/audio/GraphicEqualizer.h"
 #include "platform/core/Numbers.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
@@ -63,6 +64,7 @@ void TFormMain::CreateSequencerControls(QWidget* parent) {
     TrackBar[k]->OnChange = [this](QObject* s) { TrackBar1Change(s); };
     row->addWidget(TrackBar[k]);
   }
+  CreatePlayControls(parent);
 }
 
 void TFormMain::TrackBarASyncChange(QObject*) {
@@ -72,6 +74,10 @@ void TFormMain::TrackBarASyncChange(QObject*) {
   EditSignal(EditSignalKind::OffWhileClosing);
 }
 
-void TFormMain::TrackBar1Change(QObject*) { EditSignal(); }
+void TFormMain::TrackBar1Change(QObject*) {
+  // Our equalizer takes a band's gain at any moment, so no pause is needed between the bands.
+  for (int k = 1; k <= 10; ++k) ALGraphicEQ->SetBandGain(k - 1, (40 - TrackBar[k]->Value()) * 0.1);
+  EditSignal();
+}
 void TFormMain::ComboBox1Change(QObject*) { EditSignal(); }
 void TFormMain::ColorBoxTxtChange(QObject*) { EditSignal(); }

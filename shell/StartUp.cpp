@@ -3,7 +3,8 @@
 #include <QFile>
 
 #include "common/SystemRoutines.h"
-#include "platform/core/AudioRuntime.h"
+#include "platform/audio/DeviceBackend.h"
+#include "platform/audio/Recorders.h"
 #include "platform/core/Folders.h"
 #include "shell/DeviceAccess.h"
 #include "shell/GeneralMidi.h"
@@ -107,11 +108,11 @@ void TFormMain::FormShow() {
 
   ReadPropFile();
 
-  sAudioRuntimeVersion = platform::AudioRuntimeVersion();
+  sAudioRuntimeVersion = platform::audio::AudioLayerVersion();
   UpdateBPM();
   ProjChange = false;
   platform::DeleteFilesIn(sTempDir);
-  if (!platform::OggVorbisWritable()) ui::Dialogs().ShowMessage(shell_messages::kNoOggVorbis);
+  if (!platform::audio::CanWriteOggVorbis()) ui::Dialogs().ShowMessage(shell_messages::kNoOggVorbis);
   TimerMess->SetEnabled(true);
 }
 
