@@ -34,7 +34,10 @@ void TFormMain::DoChChange() {
     out->SendModulationWheelChangeHR(FChannel, static_cast<TMIDIDataWord>(iChMod[n]));
     TrackBarMBal->SetValue(iChPan[n]);
     out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(iChPan[n] & 0xFF));
+    // A silenced track shows 0 here; that 0 is not the user's and stays off its own bar.
+    keepTrackBar_ = melodic && TrackSilenced(n);
     TrackBarMVol->SetValue(-(melodic ? TrVol[n] : iCh10Vol));
+    keepTrackBar_ = false;
   } else {
     CBoxMInstr->SetItemIndex(0);
     out->SendProgramChange(FChannel, 0);
@@ -75,7 +78,7 @@ void TFormMain::TrackBarMVolChange(QObject*) {
   const int v = -RoundOf(TrackBarMVol);
   if (FChannel >= 1 && FChannel <= 4) {
     TrVol[FChannel] = static_cast<uint8_t>(v);
-    TrackBarVol[FChannel]->SetValue(v);
+    if (!keepTrackBar_) TrackBarVol[FChannel]->SetValue(v);
   }
   if (FChannel == 10) iCh10Vol = static_cast<int16_t>(v);
   if (auto out = MidiOut()) out->SendChannelVolumeChange(FChannel, static_cast<TMIDIDataByte>(v));

@@ -39,8 +39,9 @@ void TFormMain::SetMidiInDevices() {
 
 void TFormMain::CBoxPlayChange(QObject*) {
   if (CBoxPlay->ItemIndex() < 0) {
+    // The properties file is kept: deleting it would make the next start a first run that
+    // overwrites the user's demo projects.
     TimerMess->SetEnabled(false);
-    QFile::remove(PropertiesFilePath());
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoPlayback);
     KillProcessByExeName(sAppName);

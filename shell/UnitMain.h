@@ -124,6 +124,9 @@ class TFormMain : public QWidget {
   void TrackBarAVolKeyDown(QObject* Sender, int key);
   void TrackBarRecVolChange(QObject* Sender);
   void TrackBarRecVolKeyDown(QObject* Sender, int key);
+  // The track is muted, or silenced by another item's solo.
+  bool TrackSilenced(int track) const;
+  bool keepTrackBar_ = false;  // channel set-up shows a silenced track's 0 on the master only
   // Every note and controller of the window goes through this; nothing is sent without a device.
   std::shared_ptr<IXKMIDIOut> MidiOut() const { return FMidiOut.load(); }
   // What the volume sliders set in the audio chain (defined with the audio engine).

@@ -144,6 +144,12 @@ void TFormProp::done(int r) {
   QDialog::done(r);
 }
 
+// Closing the dialog without a button is a Cancel as well.
+void TFormProp::reject() {
+  FormMain->PropCancel = true;
+  QDialog::reject();
+}
+
 void TFormProp::CheckBoxMIn1Click(QObject*) { MInChanged = true; }
 
 void TFormProp::SpinBoxChChange(QObject*) {

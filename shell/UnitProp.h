@@ -52,6 +52,7 @@ class TFormProp : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int r) override;
+  void reject() override;
 
  private:
   void CreateControls();

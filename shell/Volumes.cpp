@@ -14,6 +14,14 @@ bool Soloed(const ui::TSpeedButton* solo) { return solo->ImageIndex != 10; }
 
 }  // namespace
 
+bool TFormMain::TrackSilenced(int track) const {
+  if (!Sounding(SpBtnMute[track])) return true;
+  if (Soloed(SpBtnSoloA)) return true;
+  for (int u = 1; u <= 12; ++u)
+    if (u != track && Soloed(SpBtnSolo[u])) return true;
+  return false;
+}
+
 void TFormMain::TrackBarAVolChange(QObject* Sender) {
   WriteUndoProj = false;
   auto* bar = static_cast<ui::TTrackBar*>(Sender);
@@ -25,9 +33,7 @@ void TFormMain::TrackBarAVolChange(QObject* Sender) {
     SetAudioFileLevel(AVol);
     bar->setToolTip(QString::number(platform::Round(100 - bar->Value() / 100)));
   } else if (tag >= 1 && tag <= 12) {
-    bool otherSolo = Soloed(SpBtnSoloA);
-    for (int u = 1; u <= 12; ++u) otherSolo |= u != tag && Soloed(SpBtnSolo[u]);
-    if (Sounding(SpBtnMute[tag]) && !otherSolo) {
+    if (!TrackSilenced(tag)) {
       TrVol[tag] = static_cast<uint8_t>(platform::Round(bar->Value()));
       if (tag <= 4 && FChannel == tag) {
         SelChVol = TrVol[tag];

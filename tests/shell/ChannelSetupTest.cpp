@@ -113,6 +113,19 @@ TEST_F(ChannelSetup, MasterVolumeOfAMelodicChannelMovesThatTrackOnly) {
   EXPECT_EQ(FormMain->TrVol[1], tr1);
 }
 
+TEST_F(ChannelSetup, SettingUpAMutedTrackLeavesItsOwnVolumeBarAlone) {
+  FormMain->TrackBarVol[2]->SetValue(100);
+  FormMain->SpBtnMute[2]->ImageIndex = 12;
+  FormMain->TrackBarAVolChange(FormMain->TrackBarVol[2]);
+  ASSERT_EQ(FormMain->TrVol[2], 0);
+  SetUpChannel(2);
+  EXPECT_EQ(FormMain->TrackBarMVol->Value(), 0);
+  EXPECT_EQ(FormMain->TrackBarVol[2]->RoundedValue(), 100);
+  FormMain->SpBtnMute[2]->ImageIndex = 11;
+  FormMain->TrackBarAVolChange(FormMain->TrackBarVol[2]);
+  EXPECT_EQ(FormMain->TrVol[2], 100);
+}
+
 TEST_F(ChannelSetup, NotesOffSilencesEveryChannel) {
   FormMain->BtnNotesOffClick(FormMain->BtnNotesOff);
   EXPECT_EQ(out->sent, AllNotesOff());

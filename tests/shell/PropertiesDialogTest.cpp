@@ -106,6 +106,14 @@ TEST_F(PropertiesDialog, RecordFormatActsAtOnceAndIsRefusedWhileARecordingFileIs
   EXPECT_EQ(FormMain->sRExt, ".ogg");
 }
 
+TEST_F(PropertiesDialog, ClosingTheDialogWithoutAButtonIsACancel) {
+  FormMain->PropCancel = false;
+  dialogs.QueueClose();
+  FormMain->BtnPropClick(FormMain->BtnProp);
+  EXPECT_TRUE(FormMain->PropCancel);
+  EXPECT_FALSE(FormMain->TimerProp->Enabled());
+}
+
 TEST_F(PropertiesDialog, BusyWhileALyricTimingRunIsInProgress) {
   FormMain->AddProgress = true;
   FormMain->BtnPropClick(FormMain->BtnProp);
