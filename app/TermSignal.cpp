@@ -1,9 +1,9 @@
 #include "app/TermSignal.h"
 
-#include <QSocketNotifier>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QSocketNotifier>
+#include <csignal>
 
 #include "ui/Events.h"
 
@@ -28,7 +28,7 @@ void InstallTermSignalHandler(std::function<void()> onTerm) {
     }
     ui::Guard(onTerm);
   });
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;

@@ -64,12 +64,10 @@ void TFormMain::CreateAudioChain(QWidget* gaugeParent) {
   GaugeAVol2 = MakeGauge(gaugeParent, QStringLiteral("GaugeAVol2"));
   GaugeRecVol1 = MakeGauge(gaugeParent, QStringLiteral("GaugeRecVol1"));
   GaugeRecVol2 = MakeGauge(gaugeParent, QStringLiteral("GaugeRecVol2"));
-  a.playMeter.SetOnValueChange([this](int ch, double v, double lo, double hi) {
-    ALPPMPlayMeterValueChange(ch, v, lo, hi);
-  });
-  a.recordMeter.SetOnValueChange([this](int ch, double v, double lo, double hi) {
-    ALPPMRecMeterValueChange(ch, v, lo, hi);
-  });
+  a.playMeter.SetOnValueChange(
+      [this](int ch, double v, double lo, double hi) { ALPPMPlayMeterValueChange(ch, v, lo, hi); });
+  a.recordMeter.SetOnValueChange(
+      [this](int ch, double v, double lo, double hi) { ALPPMRecMeterValueChange(ch, v, lo, hi); });
   a.wavePlayer9.SetOnStop([this] { ALWavePlayer9->SetEnabled(false); });
   a.wavePlayer10.SetOnStop([this] { ALWavePlayer10->SetEnabled(false); });
 }
@@ -123,7 +121,9 @@ void TFormMain::SetWaveTrackLevel(int track, double level) {
   (track == 9 ? ALAudioMixer9 : ALAudioMixer10)->SetCoefficient(0, level);
 }
 
-void TFormMain::SetRecordLevel(double level) { ALAudioRecMixer->SetCoefficient(0, level); }
+void TFormMain::SetRecordLevel(double level) {
+  ALAudioRecMixer->SetCoefficient(0, level);
+}
 
 void TFormMain::ALPPMPlayMeterValueChange(int AChannel, double AValue, double, double AMax) {
   QProgressBar* gauge = AChannel == 0 ? GaugeAVol1 : GaugeAVol2;

@@ -9,9 +9,13 @@
 
 namespace {
 
-bool HasOwnValues(int ch) { return (ch >= 1 && ch <= 4) || ch == 10; }
+bool HasOwnValues(int ch) {
+  return (ch >= 1 && ch <= 4) || ch == 10;
+}
 
-int RoundOf(const ui::TTrackBar* bar) { return static_cast<int>(platform::Round(bar->Value())); }
+int RoundOf(const ui::TTrackBar* bar) {
+  return static_cast<int>(platform::Round(bar->Value()));
+}
 
 }  // namespace
 
@@ -59,7 +63,8 @@ void TFormMain::TrackBarMModChange(QObject*) {
   WriteUndoProj = false;
   const int v = -RoundOf(TrackBarMMod);
   if (HasOwnValues(FChannel)) iChMod[FChannel] = static_cast<int16_t>(v);
-  if (auto out = MidiOut()) out->SendModulationWheelChangeHR(FChannel, static_cast<TMIDIDataWord>(v));
+  if (auto out = MidiOut())
+    out->SendModulationWheelChangeHR(FChannel, static_cast<TMIDIDataWord>(v));
   TrackBarMMod->setToolTip(QString::number(-platform::Round(TrackBarMMod->Value() / 162)));
   EditSignal();
 }
@@ -99,11 +104,19 @@ void StepByArrow(ui::TTrackBar* bar, int key, double up, double down) {
 void TFormMain::TrackBarMPitchKeyDown(QObject*, int key) {
   StepByArrow(TrackBarMPitch, key, -200, 200);
 }
-void TFormMain::TrackBarMModKeyDown(QObject*, int key) { StepByArrow(TrackBarMMod, key, -200, 200); }
-void TFormMain::TrackBarMBalKeyDown(QObject*, int key) { StepByArrow(TrackBarMBal, key, 2, -2); }
+void TFormMain::TrackBarMModKeyDown(QObject*, int key) {
+  StepByArrow(TrackBarMMod, key, -200, 200);
+}
+void TFormMain::TrackBarMBalKeyDown(QObject*, int key) {
+  StepByArrow(TrackBarMBal, key, 2, -2);
+}
 
-void TFormMain::TrackBarMPitchClick(QObject*) { CenterMPitch(); }
-void TFormMain::CenterMPitch() { TrackBarMPitch->SetValue(0); }
+void TFormMain::TrackBarMPitchClick(QObject*) {
+  CenterMPitch();
+}
+void TFormMain::CenterMPitch() {
+  TrackBarMPitch->SetValue(0);
+}
 
 void TFormMain::BtnNotesOffClick(QObject*) {
   if (auto out = MidiOut())

@@ -14,7 +14,9 @@ platform::audio::DeviceBackend& Backend() {
 }
 }  // namespace
 
-QStringList MidiOutNames() { return MidiOutDeviceList(); }
+QStringList MidiOutNames() {
+  return MidiOutDeviceList();
+}
 
 QStringList MidiInNames() {
   try {
@@ -24,7 +26,11 @@ QStringList MidiInNames() {
   }
 }
 
-QStringList PlaybackNames() { return Backend().DeviceNames(platform::audio::Direction::Playback); }
-QStringList CaptureNames() { return Backend().DeviceNames(platform::audio::Direction::Capture); }
+QStringList PlaybackNames() {
+  return Backend().DeviceNames(platform::audio::Direction::Playback);
+}
+QStringList CaptureNames() {
+  return Backend().DeviceNames(platform::audio::Direction::Capture);
+}
 
 }  // namespace devices

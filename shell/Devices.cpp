@@ -34,7 +34,8 @@ void TFormMain::SetMidiInDevices() {
   TMidiIn& in = GetMidiIn();
   if (in.Devices().isEmpty()) return;
   // A device that fails to open does not keep the others from being set.
-  SetMidiInStates(in, [this](int i) { return CheckBoxMIn[i + 1]->IsChecked(); }, 20);
+  SetMidiInStates(
+      in, [this](int i) { return CheckBoxMIn[i + 1]->IsChecked(); }, 20);
 }
 
 void TFormMain::CBoxPlayChange(QObject*) {

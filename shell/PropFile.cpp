@@ -5,9 +5,20 @@ namespace prop_file {
 QStringList DefaultLines() {
   QStringList lines{kHeader};
   for (int i = 1; i <= 21; ++i) lines << QStringLiteral("0");
-  lines << "1" << "25" << "24" << "33" << "1" << "2" << "2";
-  lines << "0" << "0" << "0" << "0" << "0";
-  lines << "21" << "3";
+  lines << "1"
+        << "25"
+        << "24"
+        << "33"
+        << "1"
+        << "2"
+        << "2";
+  lines << "0"
+        << "0"
+        << "0"
+        << "0"
+        << "0";
+  lines << "21"
+        << "3";
   for (int i = 0; i < kEqBands; ++i) lines << QStringLiteral("30");
   while (lines.size() < kLineCount) lines << QStringLiteral("0");
   return lines;

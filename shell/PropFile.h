@@ -9,16 +9,16 @@ inline constexpr int kLineCount = 60;
 inline const QString kHeader = QStringLiteral("Zentrillo7PropFile");
 
 // Line numbers (from 0).
-inline constexpr int kFirstMidiIn = 1;   // lines 1..20: MIDI input k-1 open ("1") or not ("0")
+inline constexpr int kFirstMidiIn = 1;  // lines 1..20: MIDI input k-1 open ("1") or not ("0")
 inline constexpr int kMidiInLines = 20;
 inline constexpr int kMidiOut = 21;
-inline constexpr int kFirstInstr = 22;   // lines 22..25: programs of tracks 1..4
+inline constexpr int kFirstInstr = 22;  // lines 22..25: programs of tracks 1..4
 inline constexpr int kChannel = 26;
 inline constexpr int kSampleRate = 27;
 inline constexpr int kBits = 28;
 inline constexpr int kPlayDevice = 29;
 inline constexpr int kRecDevice = 30;
-inline constexpr int kRecFormat = 31;    // "0" WAV, else Ogg
+inline constexpr int kRecFormat = 31;  // "0" WAV, else Ogg
 inline constexpr int kStyle = 32;
 inline constexpr int kLyricOffset = 33;
 inline constexpr int kLyricColor = 34;

@@ -62,8 +62,8 @@ void TFormMain::CreateShellControls(QWidget* parent) {
   CBoxBits->AddItems({"8", "16", "24", "32"});
   CBoxBits->SetItemIndex(1);
   for (int k = 1; k <= 20; ++k) {
-    CheckBoxMIn[k] = new ui::TCheckBox(
-        PanelTest, k == 13 ? QStringLiteral("CheckBoxMIN13") : QStringLiteral("CheckBoxMIn%1").arg(k));
+    CheckBoxMIn[k] = new ui::TCheckBox(PanelTest, k == 13 ? QStringLiteral("CheckBoxMIN13")
+                                                          : QStringLiteral("CheckBoxMIn%1").arg(k));
     grid->addWidget(CheckBoxMIn[k], k - 1, 1);
   }
 
@@ -134,9 +134,9 @@ void TFormMain::CreateMasterControls(QWidget* parent) {
   TrackBarRecVol = MakeBar(panel, "TrackBarRecVol", Qt::Vertical, 0, 10000, 2000, "80");
   TrackBarRecVol->OnChange = [this](QObject* s) { TrackBarRecVolChange(s); };
   TrackBarRecVol->OnKeyDown = [this](QObject* s, int k) { TrackBarRecVolKeyDown(s, k); };
-  for (QWidget* w : std::initializer_list<QWidget*>{TrackBarMPitch, TrackBarMMod, TrackBarMBal,
-                                                    TrackBarMVol, BtnNotesOff, TrackBarAVol,
-                                                    TrackBarRecVol})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{TrackBarMPitch, TrackBarMMod, TrackBarMBal, TrackBarMVol,
+                                       BtnNotesOff, TrackBarAVol, TrackBarRecVol})
     row->addWidget(w);
   for (int t = 1; t <= 12; ++t) {
     TrackBarVol[t] =

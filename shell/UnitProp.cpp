@@ -97,15 +97,17 @@ void TFormProp::CreateControls() {
   SpBtnCancel->setGeometry(620, 320, 80, 30);
   SpBtnCancel->OnClick = [this](QObject* s) { SpBtnCancelClick(s); };
 
-  LblRec = new QLabel(QStringLiteral("Please select audio record settings and press the OK button. "),
-                      this);
+  LblRec = new QLabel(
+      QStringLiteral("Please select audio record settings and press the OK button. "), this);
   LblRec->setObjectName(QStringLiteral("LblRec"));
   LblRec->setStyleSheet(QStringLiteral("color: crimson; font-size: 14pt;"));
   LblRec->setGeometry(10, 380, 700, 30);
   LblRec->hide();
 }
 
-void TFormProp::FormCreate() { FormMain->FrmPropReady = true; }
+void TFormProp::FormCreate() {
+  FormMain->FrmPropReady = true;
+}
 
 void TFormProp::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -137,7 +139,9 @@ void TFormProp::FormShow() {
   MInChanged = false;
 }
 
-void TFormProp::FormClose() { LblRec->hide(); }
+void TFormProp::FormClose() {
+  LblRec->hide();
+}
 
 void TFormProp::done(int r) {
   FormClose();
@@ -150,7 +154,9 @@ void TFormProp::reject() {
   QDialog::reject();
 }
 
-void TFormProp::CheckBoxMIn1Click(QObject*) { MInChanged = true; }
+void TFormProp::CheckBoxMIn1Click(QObject*) {
+  MInChanged = true;
+}
 
 void TFormProp::SpinBoxChChange(QObject*) {
   const int n = SpinBoxCh->RoundedValue();
@@ -170,7 +176,9 @@ void TFormProp::CBoxGroupChange(QObject*) {
   StoreInstrument();
 }
 
-void TFormProp::CBoxMInstrChange(QObject*) { StoreInstrument(); }
+void TFormProp::CBoxMInstrChange(QObject*) {
+  StoreInstrument();
+}
 
 void TFormProp::StoreInstrument() {
   const int n = SpinBoxCh->RoundedValue();
@@ -180,8 +188,12 @@ void TFormProp::StoreInstrument() {
   CBoxGroup->SetItemIndex(program / 8);
 }
 
-void TFormProp::SpBtnWaveClick(QObject*) { ChooseRecordFormat(true); }
-void TFormProp::SpBtnOggClick(QObject*) { ChooseRecordFormat(false); }
+void TFormProp::SpBtnWaveClick(QObject*) {
+  ChooseRecordFormat(true);
+}
+void TFormProp::SpBtnOggClick(QObject*) {
+  ChooseRecordFormat(false);
+}
 
 void TFormProp::ChooseRecordFormat(bool wave) {
   if (!FormMain->sRecFileName.isEmpty()) {

@@ -9,8 +9,12 @@
 
 namespace {
 
-bool Sounding(const ui::TSpeedButton* mute) { return mute->ImageIndex == 11; }
-bool Soloed(const ui::TSpeedButton* solo) { return solo->ImageIndex != 10; }
+bool Sounding(const ui::TSpeedButton* mute) {
+  return mute->ImageIndex == 11;
+}
+bool Soloed(const ui::TSpeedButton* solo) {
+  return solo->ImageIndex != 10;
+}
 
 }  // namespace
 

@@ -32,8 +32,20 @@ double MillisecondsUntil(const QString& program, const QString& line, bool withP
     QDir().mkpath(dir);
     QStringList lines{"Zentrillo7PropFile"};
     for (int i = 1; i <= 21; ++i) lines << "0";
-    lines << "1" << "25" << "24" << "33" << "1" << "2" << "2" << "0" << "0" << "0" << "0" << "0"
-          << "21" << "3";
+    lines << "1"
+          << "25"
+          << "24"
+          << "33"
+          << "1"
+          << "2"
+          << "2"
+          << "0"
+          << "0"
+          << "0"
+          << "0"
+          << "0"
+          << "21"
+          << "3";
     for (int i = 0; i < 10; ++i) lines << "30";
     while (lines.size() < 60) lines << "0";
     platform::SaveLines(QDir(dir).filePath("Zentrillo72Properties"), lines);

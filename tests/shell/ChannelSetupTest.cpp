@@ -21,7 +21,9 @@ class RecordingOut : public TXKMIDIOut {
   std::vector<Bytes> sent;
 
  protected:
-  void SendBytes(std::span<const uint8_t> data) override { sent.emplace_back(data.begin(), data.end()); }
+  void SendBytes(std::span<const uint8_t> data) override {
+    sent.emplace_back(data.begin(), data.end());
+  }
 };
 
 class ChannelSetup : public ::testing::Test {
@@ -53,7 +55,7 @@ TEST_F(ChannelSetup, AChannelWithoutATrackGetsAFreshStateAndNothingIsStored) {
   const double volBefore = FormMain->TrackBarMVol->Value();
   out->sent.clear();
   SetUpChannel(7);
-  std::vector<Bytes> expected = {{0xB6, 0x79, 0x00}, {0xC6, 0x00, 0x00},       {0xE6, 0x00, 0x40},
+  std::vector<Bytes> expected = {{0xB6, 0x79, 0x00}, {0xC6, 0x00, 0x00}, {0xE6, 0x00, 0x40},
                                  {0xB6, 0x01, 0x00}, {0xB6, 0x21, 0x00}, {0xB6, 0x0A, 0x3F}};
   for (const Bytes& b : AllNotesOff()) expected.push_back(b);
   EXPECT_EQ(out->sent, expected);
@@ -83,7 +85,8 @@ TEST_F(ChannelSetup, AMelodicChannelShowsItsStoredValuesOnTheMasterSliders) {
   EXPECT_EQ(FormMain->TrackBarMVol->Value(), -90);
   EXPECT_EQ(FormMain->TrVol[2], 90);
   EXPECT_EQ(FormMain->TrackBarVol[2]->RoundedValue(), 90);
-  // Program (built with a third byte 0) and the explicit modulation (1620 = 12 * 128 + 84) reach the device.
+  // Program (built with a third byte 0) and the explicit modulation (1620 = 12 * 128 + 84) reach
+  // the device.
   EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xC1, 25, 0}), out->sent.end());
   EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xB1, 0x01, 12}), out->sent.end());
   EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xB1, 0x21, 84}), out->sent.end());

@@ -1,5 +1,5 @@
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "platform/core/TextFile.h"
 #include "shell/PropFile.h"
@@ -16,8 +16,8 @@ pf::Limits TypicalLimits() {
 
 TEST(PropFile, DefaultsAreTheSixtyGoldenLines) {
   QStringList golden;
-  ASSERT_TRUE(platform::LoadLines(QStringLiteral(ZT_TEST_DATA "/shell/Zentrillo72Properties.default"),
-                                  golden));
+  ASSERT_TRUE(platform::LoadLines(
+      QStringLiteral(ZT_TEST_DATA "/shell/Zentrillo72Properties.default"), golden));
   EXPECT_EQ(pf::DefaultLines(), golden);
   EXPECT_TRUE(pf::IsValid(golden, TypicalLimits()));
   EXPECT_EQ(pf::Value(golden, pf::kFirstInstr + 1), 25);

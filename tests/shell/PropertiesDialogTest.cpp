@@ -1,7 +1,7 @@
 // The properties dialog over the running start-up, with scripted dialogs.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "app/MainBlock.h"
 #include "platform/core/TextFile.h"
@@ -24,7 +24,9 @@ namespace {
 namespace pf = prop_file;
 using test_support::SpinUntil;
 
-QString PropPath() { return AppFolders::For(QString(), QString()).propertiesFile; }
+QString PropPath() {
+  return AppFolders::For(QString(), QString()).propertiesFile;
+}
 
 class PropertiesDialog : public ::testing::Test {
  protected:

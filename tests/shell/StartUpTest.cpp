@@ -1,7 +1,7 @@
 // Start-up and shut-down of the real windows, with scripted dialogs and this machine's devices.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "app/MainBlock.h"
 #include "platform/core/TextFile.h"
@@ -22,7 +22,9 @@ namespace {
 namespace pf = prop_file;
 using test_support::SpinUntil;
 
-QString PropPath() { return AppFolders::For(QString(), QString()).propertiesFile; }
+QString PropPath() {
+  return AppFolders::For(QString(), QString()).propertiesFile;
+}
 
 class StartUp : public ::testing::Test {
  protected:
