@@ -1,5 +1,3 @@
 // Services of the shell that the device layers and the channel set-up fill in.
 #include "shell/UnitMain.h"
 
-void TFormMain::InstallMidiInput() {}
-void TFormMain::ResetKeys() {}

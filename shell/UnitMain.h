@@ -138,6 +138,74 @@ class TFormMain : public QWidget {
 
   // ---- Live MIDI input, on-screen keyboard, shortcuts, modes, pages (section owned by the
   // keyboard and pages work) ----
+  // Builds the keyboard panel, the mode buttons, the pages and the home page around PanelSeq.
+  // Runs once; InstallMidiInput runs it when the window was built without it.
+  void CreateKeyboardControls();
+  // Live input: the driver's thread calls this for every short message of every open device.
+  void DoMidiInData(int aDeviceIndex, uint8_t aStatus, uint8_t aData1, uint8_t aData2);
+  // The copies of FChannel, the modes and the velocities that live input reads on the driver's
+  // thread; the GUI thread refreshes them after each change.
+  void SyncLiveInput();
+  std::shared_ptr<struct TLiveMidiState> LiveMidi;
+  // Hand the bend and the controller value to the pitch and modulation sliders.
+  void PitchFromMidiIn(uint8_t data1, uint8_t data2);
+  void ModulationFromMidiIn(uint8_t data1, uint8_t data2);
+  // The on-screen keyboard: 73 keys, notes 24 to 96.
+  QWidget* PanelKeys = nullptr;
+  QWidget* PanelMSliders = nullptr;
+  Indexed<class TColorButton*, 0, 127> Keys;  // empty outside 24 to 96
+  void SetKeyHints();
+  void MarkKey();
+  void UnmarkKey();
+  void EnterNotes();
+  void Key24MouseDown(QObject* Sender);
+  void Key24MouseUp(QObject* Sender);
+  // Whether the note-entry timer runs; set by whoever owns that timer (off when unset).
+  std::function<bool()> NoteEntryRunning;
+  // Shortcuts: key codes as the virtual-key numbers (13 Enter, 17 Ctrl, 27 Escape, ...).
+  void FormKeyDown(int key);
+  void FormKeyUp(int key);
+  bool KeyIsDown(int key) const;
+  void SpBtnHelpClick(QObject* Sender);
+  QString HelpFilePath() const;
+  ui::TSpeedButton* SpBtnHelp = nullptr;
+  QObject* KeyFilter = nullptr;
+  bool DoPosChange = false;
+  // Channel-select and velocity modes.
+  ui::TSpeedButton* BtnChSelect = nullptr;
+  ui::TSpeedButton* BtnVelocity = nullptr;
+  void BtnChSelectClick(QObject* Sender);
+  void EnableBtns();
+  void BtnVelocityClick(QObject* Sender);
+  void Velocity();
+  // Pages, track control bars, home page and style.
+  QWidget* PanelHome = nullptr;
+  QWidget* PanelMidi = nullptr;
+  class QTextBrowser* WebBrowser1 = nullptr;
+  class QScrollArea* VertScrollBox1 = nullptr;
+  QWidget* PanelLyrics = nullptr;
+  Indexed<int, 1, 12> PanelTrackHeight;  // 26, or 48 with the control bar shown
+  Indexed<QWidget*, 1, 12> PanelTrBtns;
+  Indexed<ui::TSpeedButton*, 1, 12> BtnHide;
+  ui::TSpeedButton* SpBtnSeqLyrics = nullptr;
+  ui::TSpeedButton* BtnHome = nullptr;
+  QString HomePage;
+  void SpBtnSeqLyricsClick(QObject* Sender);
+  void BtnHide1Click(QObject* Sender);
+  void BtnHomeClick(QObject* Sender);
+  void CBoxStyleChange(QObject* Sender);
+  // Least controls of commands that later work owns; hidden until their owners place them.
+  ui::TSpeedButton* SpBtnPause = nullptr;
+  ui::TSpeedButton* SpBtnRec = nullptr;
+  ui::TSpeedButton* SpBtnUndo = nullptr;
+  ui::TSpeedButton* SpBtnRedo = nullptr;
+  Indexed<ui::TSpeedButton*, 1, 4> SpBtnTrack;
+  ui::TSpeedButton* BtnCh10 = nullptr;
+  void SpBtnPauseClick(QObject* Sender);
+  void AddLyricTiming();
+  // The transport LEDs (play, pause, stop) and the record LED.
+  void ShowTransportLeds(bool play, bool pause, bool stop);
+  void SwitchRecLedOff();
   // ---- end of the keyboard and pages section ----
 
   // ---- Sequencer: step clock, track voices, tempo, strumming, note-entry cursor (section

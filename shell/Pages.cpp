@@ -1,0 +1,224 @@
+// The keyboard area and the pages below it: the sequencer page and the lyrics page, the track
+// control bars, the home page over both, and the window's style.
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "shell/OnScreenKeyboard.h"
+#include "shell/UnitMain.h"
+#include "ui/ComboBox.h"
+#include "ui/SpeedButton.h"
+#include "ui/TrackBar.h"
+
+namespace {
+
+constexpr int kPageWidth = 1100;
+constexpr int kPageHeight = 368;
+constexpr int kRowHeight = 26;
+constexpr int kRowWithBarHeight = 48;
+constexpr int kSeqExtraHeight = 56;  // the step lights and the two track button rows
+
+const char* const kStyleNames[] = {"Default",   "LightGray", "CopperDark",
+                                   "NightDark", "Turquoise", "Coral"};
+
+// Top of track t's cells row inside the sequencer panel.
+int TrackRowTop(int t) {
+  constexpr int first = 10 + 22;
+  return t <= 4 ? first + (t - 1) * kRowHeight : first + 4 * kRowHeight + 22 + (t - 5) * kRowHeight;
+}
+
+ui::TSpeedButton* MakeButton(QWidget* parent, const QString& name, const QString& text,
+                             const QString& hint, int image) {
+  auto* b = new ui::TSpeedButton(parent, name);
+  b->setText(text);
+  b->setToolTip(hint);
+  b->ImageIndex = image;
+  return b;
+}
+
+}  // namespace
+
+void TFormMain::CreateKeyboardControls() {
+  if (PanelKeys) return;
+  Q_INIT_RESOURCE(styles);
+  auto* body = qobject_cast<QBoxLayout*>(ScaledLayout1->layout());
+  const int seqIndex = body ? body->indexOf(PanelSeq) : -1;
+
+  // The page buttons and the least controls of commands that later work places.
+  auto* buttons = new QWidget(ScaledLayout1);
+  buttons->setObjectName(QStringLiteral("PanelPageButtons"));
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  SpBtnSeqLyrics = MakeButton(buttons, QStringLiteral("SpBtnSeqLyrics"), QStringLiteral("Lyrics"),
+                              QStringLiteral("View/Hide text editor"), 37);
+  BtnHome = MakeButton(buttons, QStringLiteral("BtnHome"), QStringLiteral("Home"),
+                       QStringLiteral("View/Hide home website"), 27);
+  SpBtnHelp = MakeButton(buttons, QStringLiteral("SpBtnHelp"), QStringLiteral("Help"),
+                         QStringLiteral("Open help file"), -1);
+  for (QWidget* w : std::initializer_list<QWidget*>{SpBtnSeqLyrics, BtnHome, SpBtnHelp})
+    row->addWidget(w);
+  row->addStretch(1);
+  SpBtnSeqLyrics->OnClick = [this](QObject* s) { SpBtnSeqLyricsClick(s); };
+  BtnHome->OnClick = [this](QObject* s) { BtnHomeClick(s); };
+  SpBtnHelp->OnClick = [this](QObject* s) { SpBtnHelpClick(s); };
+  auto hidden = [buttons](const QString& name) {
+    auto* b = new ui::TSpeedButton(buttons, name);
+    b->hide();
+    return b;
+  };
+  SpBtnPause = hidden(QStringLiteral("SpBtnPause"));
+  SpBtnPause->StaysPressed = true;
+  SpBtnPause->OnClick = [this](QObject* s) { SpBtnPauseClick(s); };
+  SpBtnRec = hidden(QStringLiteral("SpBtnRec"));
+  SpBtnUndo = hidden(QStringLiteral("SpBtnUndo"));
+  SpBtnUndo->OnClick = [this](QObject* s) { SpBtnUndoClick(s); };
+  SpBtnRedo = hidden(QStringLiteral("SpBtnRedo"));
+  SpBtnRedo->OnClick = [this](QObject* s) { SpBtnRedoClick(s); };
+  for (int t = 1; t <= 4; ++t) SpBtnTrack[t] = hidden(QStringLiteral("SpBtnTrack%1").arg(t));
+  BtnCh10 = hidden(QStringLiteral("BtnCh10"));
+
+  // The home panel: the browser lies over the keyboard and the pages.
+  PanelHome = new QWidget(ScaledLayout1);
+  PanelHome->setObjectName(QStringLiteral("PanelHome"));
+  PanelHome->setFixedSize(kPageWidth, 470);
+  auto* home = new QGridLayout(PanelHome);
+  home->setContentsMargins(0, 0, 0, 0);
+  PanelMidi = new QWidget(PanelHome);
+  PanelMidi->setObjectName(QStringLiteral("PanelMidi"));
+  WebBrowser1 = new QTextBrowser(PanelHome);
+  WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  WebBrowser1->setOpenLinks(false);
+  WebBrowser1->hide();
+  home->addWidget(PanelMidi, 0, 0);
+  home->addWidget(WebBrowser1, 0, 0);
+  HomePage = QStringLiteral("qrc:/styles/Home.html");
+
+  auto* midi = new QVBoxLayout(PanelMidi);
+  midi->setContentsMargins(0, 0, 0, 0);
+  midi->setSpacing(0);
+  PanelKeys = new QWidget(PanelMidi);
+  PanelKeys->setObjectName(QStringLiteral("PanelKeys"));
+  PanelKeys->setFixedSize(keyboard::kPanelWidth, keyboard::kPanelHeight);
+  midi->addWidget(PanelKeys);
+  PanelMSliders = new QWidget(PanelKeys);
+  PanelMSliders->setObjectName(QStringLiteral("PanelMSliders"));
+  PanelMSliders->setGeometry(0, 0, keyboard::kSlidersWidth, keyboard::kPanelHeight);
+  BtnChSelect = MakeButton(PanelMSliders, QStringLiteral("BtnChSelect"), QStringLiteral("ChSelect"),
+                           QStringLiteral("External midi channel select"), 33);
+  BtnVelocity = MakeButton(PanelMSliders, QStringLiteral("BtnVelocity"), QStringLiteral("Velocity"),
+                           QStringLiteral("External midi key velocity"), 33);
+  BtnChSelect->setGeometry(keyboard::kSlidersWidth - 68, 0, 68, 25);
+  BtnVelocity->setGeometry(keyboard::kSlidersWidth - 68, 33, 68, 25);
+  for (ui::TSpeedButton* b : {BtnChSelect, BtnVelocity}) {
+    b->StaysPressed = true;
+    b->Tag = 0;
+  }
+  BtnChSelect->OnClick = [this](QObject* s) { BtnChSelectClick(s); };
+  BtnVelocity->OnClick = [this](QObject* s) { BtnVelocityClick(s); };
+  keyboard::CreateKeys(*this, PanelKeys);
+
+  VertScrollBox1 = new QScrollArea(PanelMidi);
+  VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
+  VertScrollBox1->setFixedSize(kPageWidth + 18, kPageHeight);
+  VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  midi->addWidget(VertScrollBox1);
+  PanelLyrics = new QWidget(PanelMidi);
+  PanelLyrics->setObjectName(QStringLiteral("PanelLyrics"));
+  PanelLyrics->setFixedSize(kPageWidth, kPageHeight);
+  PanelLyrics->hide();
+  midi->addWidget(PanelLyrics);
+  midi->addStretch(1);
+
+  // The sequencer page scrolls over the grid and the track control bars below it.
+  VertScrollBox1->setWidget(PanelSeq);
+  PanelSeq->setFixedSize(kPageWidth, kPageHeight);
+  auto* seq = qobject_cast<QBoxLayout*>(PanelSeq->layout());
+  for (int t = 1; t <= 12; ++t) {
+    PanelTrackHeight[t] = kRowHeight;
+    PanelTrBtns[t] = new QWidget(PanelSeq);
+    PanelTrBtns[t]->setObjectName(QStringLiteral("PanelTr%1Btns").arg(t));
+    PanelTrBtns[t]->setFixedSize(kPageWidth, 22);
+    PanelTrBtns[t]->hide();
+    if (seq) seq->addWidget(PanelTrBtns[t]);
+    BtnHide[t] = new ui::TSpeedButton(PanelSeq, QStringLiteral("BtnHide%1").arg(t));
+    BtnHide[t]->StaysPressed = true;
+    BtnHide[t]->Tag = t;
+    BtnHide[t]->setToolTip(QStringLiteral("View/Hide track %1 control").arg(t));
+    BtnHide[t]->setGeometry(0, TrackRowTop(t), 14, kRowHeight);
+    BtnHide[t]->raise();
+    BtnHide[t]->OnClick = [this](QObject* s) { BtnHide1Click(s); };
+  }
+  if (seq) seq->addStretch(1);
+
+  if (body) {
+    body->insertWidget(seqIndex < 0 ? body->count() : seqIndex, buttons);
+    body->insertWidget(seqIndex < 0 ? body->count() : seqIndex + 1, PanelHome);
+  }
+
+  CBoxStyle->OnChange = [this](QObject* s) { CBoxStyleChange(s); };
+  // Live input reads these copies: they follow every change of a track volume.
+  for (ui::TTrackBar* bar : {TrackBarVol[1], TrackBarVol[2], TrackBarVol[3], TrackBarVol[4],
+                             TrackBarVol[10], TrackBarMVol}) {
+    ui::Handler previous = bar->OnChange;
+    bar->OnChange = [this, previous](QObject* s) {
+      ui::Fire(previous, s);
+      SyncLiveInput();
+    };
+  }
+  keyboard::InstallKeyFilter(*this);
+}
+
+void TFormMain::SpBtnSeqLyricsClick(QObject*) {
+  if (!WebBrowser1->isHidden()) {
+    WebBrowser1->clear();
+    WebBrowser1->hide();
+  }
+  if (!VertScrollBox1->isHidden()) {
+    VertScrollBox1->hide();
+    PanelLyrics->show();
+    SpBtnSeqLyrics->ImageIndex = 29;
+    SpBtnSeqLyrics->setText(QStringLiteral("Sequencer"));
+  } else {
+    PanelLyrics->hide();
+    VertScrollBox1->show();
+    SpBtnSeqLyrics->ImageIndex = 37;
+    SpBtnSeqLyrics->setText(QStringLiteral("Lyrics"));
+  }
+}
+
+void TFormMain::BtnHide1Click(QObject* Sender) {
+  const auto* button = qobject_cast<const ui::TSpeedButton*>(Sender);
+  const int t = button ? button->Tag : 0;
+  if (t >= 1 && t <= 12) {
+    const bool show = PanelTrBtns[t]->isHidden();
+    PanelTrBtns[t]->setVisible(show);
+    PanelTrackHeight[t] = show ? kRowWithBarHeight : kRowHeight;
+  }
+  int height = kSeqExtraHeight;
+  for (int u = 1; u <= 12; ++u) height += PanelTrackHeight[u];
+  PanelSeq->setFixedHeight(height);
+}
+
+void TFormMain::BtnHomeClick(QObject*) {
+  // The page closes again by the same button: an empty browser over the keyboard would hide
+  // the keyboard and the pages for good.
+  if (WebBrowser1->isHidden()) {
+    WebBrowser1->setSource(QUrl(HomePage));
+    WebBrowser1->show();
+    WebBrowser1->raise();
+  } else {
+    WebBrowser1->clear();
+    WebBrowser1->hide();
+  }
+}
+
+void TFormMain::CBoxStyleChange(QObject*) {
+  const int i = CBoxStyle->ItemIndex();
+  if (i < 0 || i > 5) return;
+  QFile file(QStringLiteral(":/styles/%1.qss").arg(QString::fromLatin1(kStyleNames[i])));
+  if (!file.open(QIODevice::ReadOnly)) return;
+  setStyleSheet(QString::fromUtf8(file.readAll()));
+}

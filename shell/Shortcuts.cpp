@@ -1,0 +1,228 @@
+// Keyboard shortcuts of the main window and the help document.
+//
+// Key events go to the focused child, so one application event filter sees every key of the
+// main window first and keeps track of the keys held down. X11 sends auto-repeat as release and
+// press pairs: a repeated press still runs the key-down steps, a repeated release ends nothing.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <set>
+
+#include "common/SystemRoutines.h"
+#include "platform/core/Desktop.h"
+#include "shell/OnScreenKeyboard.h"
+#include "shell/UnitMain.h"
+#include "shell/midi/UnitMIDI.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+
+namespace {
+
+constexpr int kEnter = 13, kShift = 16, kCtrl = 17, kPause = 19, kEscape = 27, kInsert = 45;
+constexpr int kF1 = 112, kF9 = 120, kF10 = 121, kF11 = 122, kMediaPlayPause = 179;
+
+// The virtual-key code of a Qt key; 0 for a key no shortcut uses.
+int VirtualKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kEnter;
+    case Qt::Key_Shift:
+      return kShift;
+    case Qt::Key_Control:
+      return kCtrl;
+    case Qt::Key_Pause:
+      return kPause;
+    case Qt::Key_Escape:
+      return kEscape;
+    case Qt::Key_Insert:
+      return kInsert;
+    case Qt::Key_F1:
+      return kF1;
+    case Qt::Key_F9:
+      return kF9;
+    case Qt::Key_F10:
+      return kF10;
+    case Qt::Key_F11:
+      return kF11;
+    case Qt::Key_MediaTogglePlayPause:
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaPause:
+      return kMediaPlayPause;
+    default:
+      return 0;
+  }
+}
+
+// Escape belongs to a control that edits text or to an open list or dialog.
+bool EscapeBelongsToControl(QWidget* receiver) {
+  if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return true;
+  if (auto* edit = qobject_cast<QLineEdit*>(receiver)) return !edit->isReadOnly();
+  if (auto* edit = qobject_cast<QTextEdit*>(receiver)) return !edit->isReadOnly();
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(receiver)) return !edit->isReadOnly();
+  if (auto* box = qobject_cast<QComboBox*>(receiver)) return box->isEditable();
+  return false;
+}
+
+class TKeyFilter : public QObject {
+ public:
+  explicit TKeyFilter(TFormMain* form) : QObject(form), form_(form) {}
+
+  bool IsDown(int key) const { return held_.count(key) > 0; }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    // Any event on the GUI thread may follow a change of the channel or a volume.
+    form_->SyncLiveInput();
+    if (e->type() == QEvent::WindowDeactivate && obj == form_) {
+      ReleaseHeldKeys();
+      return false;
+    }
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w || w->window() != form_) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (Propagating(k, w)) return false;
+    const int key = VirtualKey(k->key());
+    if (e->type() == QEvent::KeyPress) {
+      if (key) held_.insert(key);
+      if (key == kEscape && EscapeBelongsToControl(w)) return false;
+      ui::Guard([&] { form_->FormKeyDown(key); });
+    } else if (!k->isAutoRepeat()) {
+      held_.erase(key);
+      if (key) ui::Guard([&] { form_->FormKeyUp(key); });
+    }
+    return false;
+  }
+
+ private:
+  // A key event that no child takes travels up to the parents; the filter sees it at each.
+  bool Propagating(const QKeyEvent* k, QWidget* w) {
+    const bool same = k == last_.event && k->type() == last_.type && k->key() == last_.key &&
+                      k->timestamp() == last_.timestamp && last_.receiver && last_.receiver != w &&
+                      w->isAncestorOf(last_.receiver);
+    last_ = {k, k->type(), k->key(), k->timestamp(), w};
+    return same;
+  }
+  void ReleaseHeldKeys() {
+    const std::set<int> keys = held_;
+    held_.clear();
+    for (int key : keys) ui::Guard([&] { form_->FormKeyUp(key); });
+  }
+
+  struct Seen {
+    const QKeyEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 timestamp = 0;
+    QPointer<QWidget> receiver;
+  };
+  TFormMain* form_;
+  std::set<int> held_;
+  Seen last_;
+};
+
+void Fire(ui::TSpeedButton* button) {
+  if (button) ui::Fire(button->OnClick, button);
+}
+
+}  // namespace
+
+bool TFormMain::KeyIsDown(int key) const {
+  const auto* filter = static_cast<const TKeyFilter*>(KeyFilter);
+  return filter && filter->IsDown(key);
+}
+
+void TFormMain::FormKeyDown(int key) {
+  const auto down = [&](int k) { return k == key || KeyIsDown(k); };
+  const auto showPlaying = [this] {
+    SpBtnPlay->SetIsPressed(true);
+    SpBtnPause->SetIsPressed(false);
+    SpBtnStop->SetIsPressed(false);
+    ShowTransportLeds(true, false, false);
+  };
+  // Play may refuse (a recording file open in the player): the look follows what it did.
+  const auto firePlay = [&] {
+    Fire(SpBtnPlay);
+    if (IsPlaying()) showPlaying();
+  };
+  const auto pauseRule = [&] {
+    if (Recording) {
+      showPlaying();
+      ui::Dialogs().ShowMessage(QStringLiteral("Recording in progress"));
+      return;
+    }
+    Fire(SpBtnPause);
+    SpBtnPlay->SetIsPressed(false);
+    SpBtnPause->SetIsPressed(true);
+    SpBtnStop->SetIsPressed(false);
+    ShowTransportLeds(false, true, false);
+  };
+
+  if (down(kEnter) && PanelLyrics && PanelLyrics->isHidden()) firePlay();
+  if (AddProgress) {
+    showPlaying();
+    SpBtnRec->SetIsPressed(false);
+    SwitchRecLedOff();
+    if ((key == kCtrl || key == kEnter) && Mata) {
+      AddLyricTiming();
+      Mata = false;
+    }
+  } else {
+    if (key == kF9) Fire(SpBtnSaveProj);
+    if (key == kF10) Fire(SpBtnUndo);
+    if (key == kF11) Fire(SpBtnRedo);
+    if (down(kPause) && SpBtnPlay->IsPressed()) pauseRule();
+    if (key == kMediaPlayPause) {
+      if (SpBtnStop->IsPressed() || SpBtnPause->IsPressed())
+        firePlay();
+      else if (SpBtnPlay->IsPressed())
+        pauseRule();
+    }
+    if (key == kCtrl) {
+      DoPosChange = true;
+      CopyBox = true;
+    }
+    if (key == kInsert) PasteBox = true;
+    if (key == kF1) Fire(SpBtnHelp);
+  }
+  if (key == kEscape) {
+    // At once: no question to save, no shut-down passes.
+    if (const auto out = MidiOut())
+      for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
+    sCloseApp = kScoreProgramName;
+    KillProcessByExeName(sCloseApp);
+    KillProcessByExeName(sAppName);
+  }
+}
+
+void TFormMain::FormKeyUp(int key) {
+  if (key == kCtrl) {
+    Mata = true;
+    CopyBox = false;
+    DoPosChange = false;
+  }
+  if (key == kEnter) Mata = true;
+  if (key == kInsert) PasteBox = false;
+  if (key == kShift) DoPosChange = false;
+}
+
+QString TFormMain::HelpFilePath() const {
+  return QDir(QDir(sAppDir).filePath(QStringLiteral("data")))
+      .filePath(QStringLiteral("ZentrilloQuickStart.pdf"));
+}
+
+void TFormMain::SpBtnHelpClick(QObject*) {
+  platform::OpenDocument(HelpFilePath());
+}
+
+void keyboard::InstallKeyFilter(TFormMain& form) {
+  if (form.KeyFilter) return;
+  form.KeyFilter = new TKeyFilter(&form);
+  qApp->installEventFilter(form.KeyFilter);
+}
