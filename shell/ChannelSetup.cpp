@@ -50,6 +50,7 @@ void TFormMain::DoChChange() {
     out->SendPanChange(FChannel, 63);
   }
   for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
+  SyncLiveInput();
 }
 
 void TFormMain::TrackBarMPitchChange(QObject*) {

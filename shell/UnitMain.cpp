@@ -104,6 +104,7 @@ void TFormMain::CreateControls() {
 
   TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
+  CreateKeyboardControls();
 }
 
 void TFormMain::FormCreate() {
