@@ -64,6 +64,7 @@ void TFormMain::CreateSequencerControls(QWidget* parent) {
     TrackBar[k]->OnChange = [this](QObject* s) { TrackBar1Change(s); };
     row->addWidget(TrackBar[k]);
   }
+  CreatePlayControls(parent);
 }
 
 void TFormMain::TrackBarASyncChange(QObject*) {

@@ -32,8 +32,4 @@ void TFormMain::SpBtnStopClick(QObject*) {
 }
 
 void TFormMain::SpBtnPlayClick(QObject*) {}
-void TFormMain::UpdateBPM() {}
 void TFormMain::ClearVstHostRefs() {}
-void TFormMain::StopPlayTimers() {}
-bool TFormMain::IsPlaying() const { return false; }
-void TFormMain::ResetStepLights() {}

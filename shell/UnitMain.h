@@ -210,6 +210,95 @@ class TFormMain : public QWidget {
 
   // ---- Sequencer: step clock, track voices, tempo, strumming, note-entry cursor (section
   // owned by the sequencer work) ----
+  // Threads: everything here runs on the GUI thread except the OnTimer handlers of the
+  // multimedia timers, which hand their work to it (the chord strums send their notes on their
+  // own timer thread and hand only the key highlights over).
+  //
+  // The step clock and its ready flag. Kesz is the one hand-shake with the timer thread:
+  // the timer takes it with one atomic test-and-clear and queues the tick; the tick stores
+  // it once at its end. Write it through StoreKesz while the clock may run.
+  class TSeqTimer* TimerBPM = nullptr;      // Tag: tick of the box, 0 lead-in, 1 to 32
+  class TSeqTimer* TimerStop = nullptr;     // ends a repeated song: Stop on its third event
+  class TSeqTimer* TimerAddNote = nullptr;  // note-entry cursor, Tag: position 1 to 128
+  class TSeqTimer* TimerClock = nullptr;    // elapsed-time clock, Tag: 200 ms periods
+  Indexed<class TSeqTimer*, 1, 4> TimerChord;  // Tag: stage of the strum
+  void TimerBPMTimer(QObject* Sender);
+  void SequencerTick();
+  void StoreKesz(bool ready);
+  // The least the transport needs: start the clock from where it stands, and the position
+  // of a stopped song (clock off, lead-in next, slot 1, no count, chords idle).
+  void StartStepClock();
+  void ResetPlayPosition();
+  void TimerStopTimer(QObject* Sender);
+  bool SeqStop = false;
+  // Ticks counted in a repeated song, and its length in boxes and ticks.
+  int32_t TotBoxes = 0;
+  int32_t TotCells = 0;
+  // The 32 step lights, four per box; and the song's progress.
+  class TStepLights* StepLights = nullptr;
+  class QProgressBar* ProgrBarSeqPlay = nullptr;
+
+  // The song arrangement as far as playback reads it: slot k plays box Edit[k].Tag (text
+  // empty for an empty slot), its light shows 30 empty, 70 selected, 0 idle, 100 played.
+  struct TSlotEdit {
+    QString Text;
+    int Tag = 0;
+  };
+  struct TLevelLed {
+    double Value = 30;
+  };
+  Indexed<TSlotEdit, 1, 60> Edit;
+  Indexed<TLevelLed, 1, 60> Led;
+  int SpBtnRptTag = 0;  // repeat count of the song, 0 loops until stopped
+  int SpBtnDlyTag = 0;  // seconds added to the shown song length
+  QString SongLengthText;
+  void UpdateSongLength();
+  void RepaintSlotLights();
+
+  // Track voices. dP[1..4] is the note of a melodic track, dP[5..12] a drum key; TrVol the
+  // velocity; AddLow/AddHigh the thirds of a chord.
+  Indexed<bool, 1, 4> Chord;
+  // The chord size of each melodic track: 2 four notes, any other value three (read by the
+  // chord timers on their threads).
+  Indexed<std::atomic<int>, 1, 4> PanelBtnChordTag;
+  uint8_t ShownKey = 0;
+  std::atomic<bool> Tr3AltChord{false};
+  void PlayTrackStep(int track);   // tracks 1 to 4
+  void SilenceTrack(int track);    // tracks 1 to 4
+  void StopTrack(int track);       // tracks 1 to 4: also resets the keyboard
+  void NotesOffCh1to4();
+  void PlayDrumTrack(int track);   // tracks 5 to 12
+  void StopWaveTrack(int track);   // tracks 9 and 10
+  void HighlightKey();
+  void StopAllSound();
+  // What the voices need of the audio engine (wired by its owner).
+  bool HasWaveSample(int track);
+  void RestartWaveSample(int track);  // from time 0
+  void StopWaveSample(int track);
+  void DisableWavePlayer(int track);
+  void SilenceWaveChain(int track);   // player off, mixer stopped, queued audio discarded
+
+  // Chord strumming: one stage per event of TimerChord[track], on that timer's thread.
+  void TimerChord1Timer(int track);
+  void HighlightChordKey(int track, uint8_t note);
+
+  // Tempo: 40 to 220 BPM in steps of 0.5.
+  ui::TSpinBox* UpDownBPM = nullptr;
+  uint16_t Interval = 0;  // tick interval in ms
+  class QLabel* LblTime = nullptr;
+  void UpDownBPMChange(QObject* Sender);
+  void UpDownBPMDblClick(QObject* Sender);
+  void UpDownBPMKeyUp(QObject* Sender);
+  void TimerClockTimer(QObject* Sender);
+  void ShowClock(int periods);
+
+  // Note entry: the pressed button chooses the track whose pending cell follows the song.
+  Indexed<ui::TSpeedButton*, 1, 4> SpBtnKeyBrd;
+  void TimerAddNoteTimer(QObject* Sender);
+  void MoveNoteEntryCursor();
+  std::atomic<bool> cursorQueued_{false};
+
+  void CreatePlayControls(QWidget* parent);
   // ---- end of the sequencer section ----
 
   // ---- Properties file and devices (shell) ----

@@ -1,0 +1,58 @@
+// The tempo and the elapsed-time clock.
+#include <QLabel>
+#include <QMetaObject>
+#include <QTime>
+
+#include "platform/core/Numbers.h"
+#include "sequencer/SeqTimer.h"
+#include "shell/UnitMain.h"
+#include "ui/SpinBox.h"
+#include "ui/Timer.h"
+
+void TFormMain::UpdateBPM() {
+  // Single precision at each step, as the tempo table expects (48 BPM gives 312, not 313).
+  const auto bpm = static_cast<float>(UpDownBPM->Value());
+  const float beat = 60000.0f / bpm;
+  const float quarter = beat / 16.0f * 4.0f;
+  Interval = static_cast<uint16_t>(platform::Round(static_cast<double>(quarter)));
+  TimerBPM->SetInterval(Interval);
+  TimerBPM->SetResolution(Interval);
+  const auto chord = static_cast<uint16_t>(platform::Round(Interval / 6.0));
+  for (int t = 1; t <= 4; ++t) {
+    TimerChord[t]->SetInterval(chord);
+    TimerChord[t]->SetResolution(chord);
+  }
+  UpdateSongLength();
+}
+
+void TFormMain::UpDownBPMChange(QObject*) {
+  const bool playing = TimerBPM->Enabled();
+  if (playing) TimerBPM->SetEnabled(false);
+  UpdateBPM();
+  if (playing) StartStepClock();
+}
+
+void TFormMain::UpDownBPMDblClick(QObject*) {
+  WriteUndoProj = false;
+  UpDownBPM->SetValue(130);
+  EditSignal();
+}
+
+void TFormMain::UpDownBPMKeyUp(QObject*) {
+  EditSignal();
+}
+
+void TFormMain::TimerClockTimer(QObject*) {
+  // Timer thread: only the count is kept here; the text goes to the GUI thread.
+  const int periods = ++TimerClock->Tag;
+  QMetaObject::invokeMethod(
+      this, [this, periods] { ShowClock(periods); }, Qt::QueuedConnection);
+}
+
+void TFormMain::ShowClock(int periods) {
+  // An event still queued when Stop set the count back shows nothing.
+  if (TimerClock->Tag == 0) return;
+  imSec = periods;
+  const int ms = static_cast<int>((int64_t{periods} * 200) % (24LL * 3600 * 1000));
+  LblTime->setText(QTime(0, 0).addMSecs(ms).toString(QStringLiteral("hh:mm:ss.zzz")));
+}

@@ -1,0 +1,94 @@
+// Track voices: one step of one track turned into sound, and the silencing of tracks.
+// No voice sends a note-off: a melodic note lasts until its track's next note or rest, a drum
+// note until every channel is switched off.
+#include <QComboBox>
+#include <QThread>
+#include <atomic>
+
+#include "sequencer/SeqTimer.h"
+#include "shell/OnScreenKeyboard.h"
+#include "shell/UnitMain.h"
+#include "shell/midi/UnitMIDI.h"
+#include "ui/SpeedButton.h"
+
+namespace {
+
+uint8_t Load(uint8_t& v) {
+  return std::atomic_ref<uint8_t>(v).load(std::memory_order_relaxed);
+}
+
+bool TrackShown(const TFormMain& f, int track) {
+  return f.SpBtnTrack[track] && f.SpBtnTrack[track]->IsPressed();
+}
+
+int KeyIndex(const TFormMain& f, int track) {
+  return f.CBoxKey[track] ? f.CBoxKey[track]->currentIndex() : 0;
+}
+
+}  // namespace
+
+void TFormMain::PlayTrackStep(int track) {
+  Q_ASSERT(QThread::currentThread() == thread());
+  if (SeqStop) return;
+  if (Chord[track]) {
+    const bool major = KeyIndex(*this, track) == 0;
+    AddLow[track] = major ? 4 : 3;
+    AddHigh[track] = major ? 3 : 4;
+    TimerChord[track]->SetEnabled(true);
+    if (TrackShown(*this, track)) ResetKeys();
+    return;
+  }
+  const uint8_t note = Load(dP[track]);
+  if (auto out = MidiOut()) {
+    out->SwitchAllNotesOff(static_cast<TMIDIChannel>(track));
+    out->SendNoteOn(static_cast<TMIDIChannel>(track), note, TrVol[track]);
+  }
+  if (TrackShown(*this, track)) {
+    ResetKeys();
+    ShownKey = note;
+    HighlightKey();
+  }
+}
+
+void TFormMain::SilenceTrack(int track) {
+  if (auto out = MidiOut()) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(track));
+}
+
+void TFormMain::StopTrack(int track) {
+  SilenceTrack(track);
+  ResetKeys();
+}
+
+void TFormMain::NotesOffCh1to4() {
+  if (auto out = MidiOut())
+    for (TMIDIChannel ch = 1; ch <= 4; ++ch) out->SwitchAllNotesOff(ch);
+  ResetKeys();
+}
+
+void TFormMain::PlayDrumTrack(int track) {
+  const bool wave = track == 9 || track == 10;
+  if (SeqStop) {
+    if (wave) DisableWavePlayer(track);
+    return;
+  }
+  if (wave && HasWaveSample(track)) {
+    RestartWaveSample(track);
+    return;
+  }
+  if (auto out = MidiOut()) out->SendNoteOn(10, dP[track], TrVol[track]);
+}
+
+void TFormMain::StopWaveTrack(int track) {
+  StopWaveSample(track);
+}
+
+void TFormMain::HighlightKey() {
+  if (ShownKey >= 24 && ShownKey <= 96 && Keys[ShownKey]) Keys[ShownKey]->SetColor(kKeyGrey);
+}
+
+void TFormMain::StopAllSound() {
+  if (auto out = MidiOut())
+    for (TMIDIChannel ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(ch);
+  SilenceWaveChain(9);
+  SilenceWaveChain(10);
+}
