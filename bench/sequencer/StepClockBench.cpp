@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   auto owner = std::make_unique<TFormMain>();
   form = owner.get();
   FormMain = form;
-  form->show();
+
   // One note on every tick: track 5 on the steps, track 6 on the off-beats, in every box.
   for (int b = 1; b <= 8; ++b)
     for (int s = 1; s <= 16; ++s) {
