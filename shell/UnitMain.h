@@ -48,7 +48,6 @@ class WavePlayer;
 class WaveRecorder;
 }  // namespace platform::audio
 
-
 using platform::Indexed;
 
 class TFormMain : public QWidget {
