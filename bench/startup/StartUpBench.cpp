@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/TextFile.h"
+#include "shell/PropFile.h"
 
 namespace {
 
@@ -30,25 +31,7 @@ double MillisecondsUntil(const QString& program, const QString& line, bool withP
     // A second start: a valid properties file, so no dialog is shown.
     const QString dir = QDir(home.path()).filePath("share/XKRegistration");
     QDir().mkpath(dir);
-    QStringList lines{"Zentrillo7PropFile"};
-    for (int i = 1; i <= 21; ++i) lines << "0";
-    lines << "1"
-          << "25"
-          << "24"
-          << "33"
-          << "1"
-          << "2"
-          << "2"
-          << "0"
-          << "0"
-          << "0"
-          << "0"
-          << "0"
-          << "21"
-          << "3";
-    for (int i = 0; i < 10; ++i) lines << "30";
-    while (lines.size() < 60) lines << "0";
-    platform::SaveLines(QDir(dir).filePath("Zentrillo72Properties"), lines);
+    platform::SaveLines(QDir(dir).filePath("Zentrillo72Properties"), prop_file::DefaultLines());
   }
   QProcess p;
   p.setProcessEnvironment(env);
