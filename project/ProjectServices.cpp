@@ -9,6 +9,8 @@ void TFormMain::SpBtnSaveProjClick(QObject*) {}
 void TFormMain::SpBtnUndoClick(QObject*) {}
 void TFormMain::SpBtnRedoClick(QObject*) {}
 void TFormMain::LoadProjFile() {}
+void TFormMain::AskSaveProject() {}
+void TFormMain::ImportTrackFromProject() {}
 
 void TFormMain::TimerChangingTimer(QObject*) {
   BlockUndo = false;

@@ -66,18 +66,3 @@ void TFormMain::CreateSequencerControls(QWidget* parent) {
   }
   CreatePlayControls(parent);
 }
-
-void TFormMain::TrackBarASyncChange(QObject*) {
-  WriteUndoProj = false;
-  const auto rounded = platform::Round(TrackBarASync->Value());
-  TrackBarASync->setToolTip(QString::number(rounded / 500));
-  EditSignal(EditSignalKind::OffWhileClosing);
-}
-
-void TFormMain::TrackBar1Change(QObject*) {
-  // Our equalizer takes a band's gain at any moment, so no pause is needed between the bands.
-  for (int k = 1; k <= 10; ++k) ALGraphicEQ->SetBandGain(k - 1, (40 - TrackBar[k]->Value()) * 0.1);
-  EditSignal();
-}
-void TFormMain::ComboBox1Change(QObject*) { EditSignal(); }
-void TFormMain::ColorBoxTxtChange(QObject*) { EditSignal(); }

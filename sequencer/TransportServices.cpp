@@ -32,4 +32,4 @@ void TFormMain::SpBtnStopClick(QObject*) {
 }
 
 void TFormMain::SpBtnPlayClick(QObject*) {}
-void TFormMain::ClearVstHostRefs() {}
+void TFormMain::StopReset() {}

@@ -2,6 +2,5 @@
 #include "shell/UnitMain.h"
 
 void TFormMain::SpBtnPauseClick(QObject*) {}
-void TFormMain::AddLyricTiming() {}
 void TFormMain::ShowTransportLeds(bool, bool, bool) {}
 void TFormMain::SwitchRecLedOff() {}

@@ -90,6 +90,8 @@ void TFormMain::CreateControls() {
   body->addWidget(tracksRow);
   auto* audioRow = new QWidget(ScaledLayout1);
   CreateSequencerControls(audioRow);
+  CreateAudioFileControls(audioRow);
+  CreateLyricsControls(audioRow);
   body->addWidget(audioRow);
   auto* gauges = new QWidget(ScaledLayout1);
   new QHBoxLayout(gauges);

@@ -300,6 +300,58 @@ class TFormMain : public QWidget {
   void CreatePlayControls(QWidget* parent);
   // ---- end of the sequencer section ----
 
+  // ---- Transport: play, pause, stop, solo and mute (section owned by the transport work) ----
+  // Play, Pause and Stop are SpBtnPlayClick, SpBtnPauseClick and SpBtnStopClick.
+  void StopReset();  // the song displays back to their stopped look
+  // ---- end of the transport section ----
+
+  // ---- Audio file, wave samples, lyric timing and its highlight, equalizer (section owned by
+  // the audio-file work) ----
+  bool PlayingA = false;   // the audio file is playing
+  bool PlayAKar = false;   // the open audio file has lyric timing
+  bool WillOpenA = false;  // an audio file waits for Stop before it is opened
+  ui::TTimer* TimerAKar = nullptr;  // the 5 ms lyric highlight
+  ui::TTrackBar* TrackBarPlayPos = nullptr;
+  ui::TSpeedButton* SpBtnCloseA = nullptr;
+  QStringList LBoxAddData;   // timing lines that the highlight consumes while the file plays
+  QStringList LBoxDataCopy;  // their kept copy, restored by Stop
+  void CreateAudioFileControls(QWidget* parent);
+  void SpBtnCloseAClick(QObject* Sender);
+  // What the transport asks of the audio file and of the samples of tracks 9 and 10.
+  void PlayAudioFile();   // resume a paused file or start it from the beginning, with highlight
+  void PauseAudioFile();  // highlight off, players paused, switches off
+  void StopAudioFile();   // players rewound and off, highlight and timing lines back at the start
+  void ResumeWaveSamples();
+  void PauseWaveSamples();
+  void StopWaveSamples();  // both sample players off and their outputs flushed
+  // Stop with a lyric-timing run in progress: the run ends, its timing file is written.
+  void EndLyricTimingRun();
+  // ---- end of the audio-file section ----
+
+  // ---- Lyrics text editor and the lyric-timing run (section owned by the lyrics work) ----
+  class QPlainTextEdit* MemoATxt = nullptr;
+  void CreateLyricsControls(QWidget* parent);
+  // ---- end of the lyrics section ----
+
+  // ---- VST effect loader (section owned by the effect work) ----
+  void BringEffectEditorsForward();  // Play shows the open effect editors again
+  // ---- end of the effect section ----
+
+  // ---- Audio recording (section owned by the recording work) ----
+  void SpBtnRecClick(QObject* Sender);
+  void StopRecording();
+  // The chosen recording file is the file open in one of the audio players.
+  bool RecordFileIsOpenAudioFile();
+  // Play with a recording armed: recording format, the recorder of its kind, capture started.
+  void StartArmedRecording();
+  // Pause: both recorders disabled; the file stays named.
+  void DisableRecorders();
+  // A recording is set up: one of the recorders has a file name.
+  bool RecordingSetUp() const;
+  // Properties confirmed while playing: the recording stops and its file is deleted.
+  void DropRecordingForProperties();
+  // ---- end of the recording section ----
+
   // ---- Properties file and devices (shell) ----
   void ReadPropFile();
   void CBoxMOutChange(QObject* Sender);
@@ -432,7 +484,7 @@ class TFormMain : public QWidget {
   uint8_t Solonr = 0;
   uint8_t Lnr = 0;
   uint8_t iTrImp = 0;
-  uint16_t CellCount = 0;
+  uint32_t CellCount = 0;  // ticks played in a repeated song
   Indexed<uint8_t, 1, 16> Note;
   Indexed<QString, 1, 16> Hint;
 
@@ -515,6 +567,8 @@ class TFormMain : public QWidget {
   bool BlockUndo = false;
   bool ClosingProj = false;
   bool WillOpenProj = false;
+  bool WillCloseProj = false;
+  bool WillImport = false;
   bool LoadBeat = false;
 
   // ---- Services of the sequencer and audio (filled in by the sequencer) ----
@@ -570,6 +624,8 @@ class TFormMain : public QWidget {
   void SpBtnRedoClick(QObject* Sender);
   void TimerChangingTimer(QObject* Sender);
   void LoadProjFile();
+  void AskSaveProject();
+  void ImportTrackFromProject();
 
   // ---- Services of the MIDI export ----
   void SpBtnSheetClick(QObject* Sender);

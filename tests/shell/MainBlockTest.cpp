@@ -4,7 +4,7 @@
 
 #include "app/MainBlock.h"
 #include "midiexport/UnitMidiFile.h"
-#include "sequencer/UnitAdd.h"
+#include "sequencer/lyrics/UnitAdd.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitProp.h"
 #include "shell/UnitStart.h"

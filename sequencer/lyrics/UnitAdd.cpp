@@ -1,4 +1,4 @@
-#include "sequencer/UnitAdd.h"
+#include "sequencer/lyrics/UnitAdd.h"
 
 TFormAdd* FormAdd = nullptr;
 
