@@ -330,6 +330,7 @@ class TFormMain : public QWidget {
 
   // ---- Lyrics text editor and the lyric-timing run (section owned by the lyrics work) ----
   class QPlainTextEdit* MemoATxt = nullptr;
+  bool TextModified = false;  // the lyrics text changed since it was loaded or saved
   void CreateLyricsControls(QWidget* parent);
   // ---- end of the lyrics section ----
 
