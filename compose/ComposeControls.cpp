@@ -17,6 +17,7 @@ void TFormMain::CreateComposeControls(QWidget* parent) {
     CBoxInstrTr[t]->OnChange = [this](QObject* s) { CBoxInstrTr1Change(s); };
     row->addWidget(CBoxInstrTr[t]);
   }
+  CreateTrackEditControls(parent);
   row->addStretch(1);
 }
 

@@ -613,6 +613,18 @@ class TFormMain : public QWidget {
   void TransposeTrack(int track);    // tracks 1 to 4: by RootDiff[track]
   Indexed<bool, 1, 4> Created;       // the track held a lime note at its last check
   Indexed<uint8_t, 1, 4> RootDiff;   // last root change in semitones, modulo 256
+  // The clear and divide buttons of every track and the root boxes of the melodic tracks (97
+  // items "C0" to "C8": a root runs from note 12 to 108). The handlers serve every track, by Tag.
+  Indexed<ui::TSpeedButton*, 1, 12> SpBtnReset;
+  Indexed<ui::TSpeedButton*, 1, 12> SpBtnDiv;
+  Indexed<ui::TComboBox*, 1, 4> CBoxRoot;
+  Indexed<int16_t, 1, 4> Root;
+  Indexed<int16_t, 1, 4> OldRoot;
+  Indexed<bool, 5, 12> Randomized;  // the drum track was filled by its randomizer
+  void SpBtnReset1Click(QObject* Sender);
+  void SpBtnDiv1Click(QObject* Sender);
+  void CBoxRoot1Change(QObject* Sender);
+  void CreateTrackEditControls(QWidget* parent);
   // ---- end of the track edits section ----
 
   // ---- Services of the project writer, undo and loader ----
