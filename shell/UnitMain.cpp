@@ -107,6 +107,7 @@ void TFormMain::CreateControls() {
   TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
   CreateKeyboardControls();
+  CreateRecordingControls(audioRow);  // after the keyboard panel, which makes SpBtnRec
 }
 
 void TFormMain::FormCreate() {

@@ -351,6 +351,13 @@ class TFormMain : public QWidget {
   bool RecordingSetUp() const;
   // Properties confirmed while playing: the recording stops and its file is deleted.
   void DropRecordingForProperties();
+  // The recording panel (the chosen file's name in LblMess) and the Rec button's handler.
+  void CreateRecordingControls(QWidget* parent);
+  QWidget* PanelAudioRec = nullptr;
+  class QLabel* LblMess = nullptr;
+  QString SaveRecDlgFileName;  // the recording save dialog's file name, as the user chose it
+  // The record LED on (the transport's LEDs own it; until then it shows nothing).
+  void SwitchRecLedOn();
   // ---- end of the recording section ----
 
   // ---- Properties file and devices (shell) ----

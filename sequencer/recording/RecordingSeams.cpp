@@ -1,14 +1,4 @@
-// The recording's services, until audio recording is built.
+// What the recording needs of the transport's LEDs, until the transport owns it.
 #include "shell/UnitMain.h"
 
-void TFormMain::SpBtnRecClick(QObject*) {}
-void TFormMain::StopRecording() {}
-bool TFormMain::RecordFileIsOpenAudioFile() {
-  return false;
-}
-void TFormMain::StartArmedRecording() {}
-void TFormMain::DisableRecorders() {}
-bool TFormMain::RecordingSetUp() const {
-  return false;
-}
-void TFormMain::DropRecordingForProperties() {}
+void TFormMain::SwitchRecLedOn() {}
