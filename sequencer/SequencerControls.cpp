@@ -42,18 +42,26 @@ void TFormMain::CreateSequencerControls(QWidget* parent) {
   ComboBox1->OnChange = [this](QObject* s) { ComboBox1Change(s); };
   row->addWidget(ComboBox1);
 
-  auto stateButton = [parent, row](const QString& name, int image) {
+  // Solo and mute of the audio file (tag 0) and the tracks (tag t).
+  auto stateButton = [this, parent, row](const QString& name, int image, int item, bool solo) {
     auto* b = new ui::TSpeedButton(parent, name);
     b->ImageIndex = image;
+    b->Tag = item;
+    b->setText(solo ? QStringLiteral("S") : QStringLiteral("M"));
+    b->setToolTip(solo ? QStringLiteral("Solo") : QStringLiteral("Mute"));
     b->setMaximumWidth(24);
+    if (solo)
+      b->OnClick = [this](QObject* s) { SpBtnSoloAClick(s); };
+    else
+      b->OnClick = [this](QObject* s) { SpBtnMuteAClick(s); };
     row->addWidget(b);
     return b;
   };
-  SpBtnMuteA = stateButton(QStringLiteral("SpBtnMuteA"), 11);
-  SpBtnSoloA = stateButton(QStringLiteral("SpBtnSoloA"), 10);
+  SpBtnMuteA = stateButton(QStringLiteral("SpBtnMuteA"), 11, 0, false);
+  SpBtnSoloA = stateButton(QStringLiteral("SpBtnSoloA"), 10, 0, true);
   for (int t = 1; t <= 12; ++t) {
-    SpBtnMute[t] = stateButton(QStringLiteral("SpBtnMute%1").arg(t), 11);
-    SpBtnSolo[t] = stateButton(QStringLiteral("SpBtnSolo%1").arg(t), 10);
+    SpBtnMute[t] = stateButton(QStringLiteral("SpBtnMute%1").arg(t), 11, t, false);
+    SpBtnSolo[t] = stateButton(QStringLiteral("SpBtnSolo%1").arg(t), 10, t, true);
   }
 
   for (int k = 1; k <= 10; ++k) {

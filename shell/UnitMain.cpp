@@ -107,6 +107,7 @@ void TFormMain::CreateControls() {
   TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
   CreateKeyboardControls();
+  CreateTransportControls(transport);  // after the keyboard panel, which makes SpBtnPause
   CreateRecordingControls(audioRow);  // after the keyboard panel, which makes SpBtnRec
 }
 

@@ -303,6 +303,24 @@ class TFormMain : public QWidget {
   // ---- Transport: play, pause, stop, solo and mute (section owned by the transport work) ----
   // Play, Pause and Stop are SpBtnPlayClick, SpBtnPauseClick and SpBtnStopClick.
   void StopReset();  // the song displays back to their stopped look
+  // Places Pause and Rec beside Play and Stop, with the four LEDs (a click on an LED runs its
+  // button's handler); Play, Pause and Stop are one button group.
+  void CreateTransportControls(class QBoxLayout* row);
+  class TTransportLed* ILLedPlay = nullptr;
+  class TTransportLed* ILLedPause = nullptr;
+  class TTransportLed* ILLedStop = nullptr;
+  class TTransportLed* ILLedRec = nullptr;
+  void SetRecLed(bool on);  // ILLedRec: on while a recording runs
+  // The three looks of the transport: the pressed buttons and the LEDs together.
+  enum class TransportLook { Playing, Paused, Stopped };
+  void ShowTransportLook(TransportLook look);
+  // Solo and mute of the audio file (tag 0) and the tracks (tag t); the state is the image.
+  void SpBtnSoloAClick(QObject* Sender);
+  void SpBtnMuteAClick(QObject* Sender);
+  void ApplySolo();  // on Solonr
+  void ApplyMute();  // on MuteNr
+  // Tests follow the waiting work that Stop continues: each step's name before it runs.
+  std::function<void(const QString& step)> OnTransportStep;
   // ---- end of the transport section ----
 
   // ---- Audio file, wave samples, lyric timing and its highlight, equalizer (section owned by

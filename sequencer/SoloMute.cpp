@@ -1,0 +1,118 @@
+// Solo and mute of the audio file (item 0) and the twelve tracks. A button's state is its
+// image: Solo 10 off, 9 on; Mute 11 sounding, 12 muted. Only levels change; a new level is
+// heard from the next note or audio block on.
+#include <algorithm>
+#include <atomic>
+
+#include "platform/core/Numbers.h"
+#include "shell/UnitMain.h"
+#include "ui/SpeedButton.h"
+#include "ui/TrackBar.h"
+
+namespace {
+
+constexpr int kSoloOn = 9;
+constexpr int kSoloOff = 10;
+constexpr int kMuteOff = 11;
+constexpr int kMuteOn = 12;
+
+// The image is the state; the look follows it.
+void SetImage(ui::TSpeedButton* b, int image) {
+  b->ImageIndex = image;
+  const bool on = image == kSoloOn || image == kMuteOn;
+  b->SetIsPressed(on);
+}
+
+ui::TSpeedButton* SoloButton(TFormMain& f, int item) {
+  return item == 0 ? f.SpBtnSoloA : f.SpBtnSolo[item];
+}
+ui::TSpeedButton* MuteButton(TFormMain& f, int item) {
+  return item == 0 ? f.SpBtnMuteA : f.SpBtnMute[item];
+}
+
+// The chord timers read the levels on their own threads.
+void SetLevel(TFormMain& f, int track, uint8_t level) {
+  std::atomic_ref<uint8_t>(f.TrVol[track]).store(level, std::memory_order_relaxed);
+}
+
+void SilenceItem(TFormMain& f, int track) {
+  SetLevel(f, track, 0);
+  if (track == 9 || track == 10) f.SetWaveTrackLevel(track, 0.0);
+}
+
+}  // namespace
+
+void TFormMain::SpBtnSoloAClick(QObject* Sender) {
+  const int n = static_cast<ui::TSpeedButton*>(Sender)->Tag;
+  if (n < 0 || n > 12) return;
+  WriteUndoProj = false;
+  SetImage(MuteButton(*this, n), kMuteOff);
+  ui::TSpeedButton* solo = SoloButton(*this, n);
+  SetImage(solo, solo->ImageIndex == kSoloOff ? kSoloOn : kSoloOff);
+  MuteNr = static_cast<uint8_t>(n);
+  ApplyMute();
+  Solonr = static_cast<uint8_t>(n);
+  ApplySolo();
+  // A soloed melodic track becomes the selected track.
+  if (n >= 1 && n <= 4 && SpBtnTrack[n]) SpBtnTrack[n]->Click();
+  EditSignal();
+}
+
+void TFormMain::SpBtnMuteAClick(QObject* Sender) {
+  const int n = static_cast<ui::TSpeedButton*>(Sender)->Tag;
+  if (n < 0 || n > 12) return;
+  WriteUndoProj = false;
+  SetImage(SoloButton(*this, n), kSoloOff);
+  ui::TSpeedButton* mute = MuteButton(*this, n);
+  SetImage(mute, mute->ImageIndex == kMuteOff ? kMuteOn : kMuteOff);
+  Solonr = static_cast<uint8_t>(n);
+  ApplySolo();
+  MuteNr = static_cast<uint8_t>(n);
+  ApplyMute();
+  EditSignal();
+}
+
+void TFormMain::ApplyMute() {
+  const int m = MuteNr;
+  if (m > 12) return;
+  const bool muted = MuteButton(*this, m)->ImageIndex == kMuteOn;
+  if (m == 0) {
+    // AVol keeps its value, so that unmuting can bring it back.
+    if (muted)
+      SetAudioFileLevel(0.0);
+    else
+      TrackBarAVolChange(TrackBarAVol);
+  } else if (muted) {
+    SilenceItem(*this, m);
+  } else {
+    TrackBarAVolChange(TrackBarVol[m]);
+  }
+}
+
+void TFormMain::ApplySolo() {
+  const int s = Solonr;
+  if (s > 12) return;
+  if (SoloButton(*this, s)->ImageIndex != kSoloOn) {
+    TrackBarAVolChange(TrackBarAVol);
+    for (int t = 1; t <= 12; ++t) TrackBarAVolChange(TrackBarVol[t]);
+    return;
+  }
+  if (s == 0) {
+    AVol = (10000 - TrackBarAVol->Value()) * 0.0001;
+    SetAudioFileLevel(AVol);
+  } else {
+    AVol = 0;
+    SetAudioFileLevel(0.0);
+    SetImage(SpBtnSoloA, kSoloOff);
+  }
+  for (int u = 1; u <= 12; ++u) {
+    if (u == s) {
+      // The soloed track sounds at its slider's level whatever the other buttons show.
+      SetLevel(*this, u, static_cast<uint8_t>(platform::Round(TrackBarVol[u]->Value())));
+      if (u == 9 || u == 10) SetWaveTrackLevel(u, std::min(TrVol[u] / 100.0, 1.0));
+    } else {
+      SilenceItem(*this, u);
+      SetImage(SpBtnSolo[u], kSoloOff);
+    }
+  }
+}
