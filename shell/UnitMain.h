@@ -374,8 +374,7 @@ class TFormMain : public QWidget {
   QWidget* PanelAudioRec = nullptr;
   class QLabel* LblMess = nullptr;
   QString SaveRecDlgFileName;  // the recording save dialog's file name, as the user chose it
-  // The record LED on (the transport's LEDs own it; until then it shows nothing).
-  void SwitchRecLedOn();
+  QString RecFolder;           // where the save dialog opens: the folder of the last choice
   // ---- end of the recording section ----
 
   // ---- Properties file and devices (shell) ----

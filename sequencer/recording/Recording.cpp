@@ -109,7 +109,7 @@ bool StartRecorder(TFormMain& f) {
     recorder = f.ALWaveLogger;
   }
   if (!recorder->IsWriting()) return false;
-  f.SwitchRecLedOn();
+  f.SetRecLed(true);
   platform::WaitMoreThan(50);
   if (!f.ALAudioIn->Start()) {
     ui::Dialogs().ShowMessage(
@@ -186,7 +186,7 @@ void TFormMain::SpBtnRecClick(QObject*) {
     ui::Dialogs().ShowMessage(kRecordingInProgress);
     if (!SaveRecDlgFileName.isEmpty()) {
       SpBtnRec->SetIsPressed(true);
-      SwitchRecLedOn();
+      SetRecLed(true);
     } else {
       sRecFileName.clear();
       EmptyRecorderName(ALOggLogger);
@@ -209,7 +209,7 @@ void TFormMain::SpBtnRecClick(QObject*) {
 
   ui::FileDialogSpec spec;
   spec.title = QStringLiteral("Record file");
-  spec.folder = platform::MusicFolder();
+  spec.folder = RecFolder.isEmpty() ? platform::MusicFolder() : RecFolder;
   spec.filter =
       DialogFilter(SaveRecFilter.isEmpty() ? QStringLiteral("WaveFile|*.wav;") : SaveRecFilter);
   SaveRecDlgFileName = ui::Dialogs().SaveFile(spec);
@@ -219,6 +219,7 @@ void TFormMain::SpBtnRecClick(QObject*) {
   }
 
   const QString chosen = SaveRecDlgFileName;
+  RecFolder = QFileInfo(chosen).absolutePath();
   if (QFile::exists(chosen) || QFile::exists(chosen + sRExt)) {
     DlgYes = DlgNo = DlgCancel = false;
     AskQuestion(QStringLiteral("Do you want to replace existing file %1?")

@@ -232,6 +232,8 @@ TEST_F(RecordingTest, TheFileNameGetsTheFormatsExtensionOnlyWhenItHasNone) {
     EXPECT_TRUE(Idle());
   }
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+  // The save dialog opens where the last file was chosen.
+  EXPECT_EQ(dialogs.fileDialogs.last().folder, dir.path());
 }
 
 TEST_F(RecordingTest, CancelledDialogsOrASecondRecChooseNothing) {
@@ -374,6 +376,21 @@ TEST_F(RecordingTest, PlayRecordsTheChosenFileAndStopFinishesIt) {
   EXPECT_EQ(take.soxRate, 44100);
   EXPECT_EQ(take.soxBits, 16);
   EXPECT_GT(take.peak, 0.1) << "the recording is silent";
+}
+
+TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
+  for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
+  f->Edit[1] = {QStringLiteral("1"), 1};
+  f->SpBtnRptTag = 1;  // one box, played once
+  f->UpdateSongLength();
+  Rec(dir.filePath("take1"));
+  const QString file = f->sRecFileName;
+  f->SpBtnPlay->Click();
+  if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
+  ASSERT_TRUE(f->Recording);
+  PlayTone();
+  ASSERT_TRUE(SpinUntil([&] { return !f->IsPlaying() && Idle(); }, 15000));
+  EXPECT_GT(ReadTake(file).peak, 0.1);
 }
 
 TEST_F(RecordingTest, TheOpenAudioFileIsNeverRecordedOver) {
