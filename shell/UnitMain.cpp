@@ -91,6 +91,7 @@ void TFormMain::CreateControls() {
   auto* audioRow = new QWidget(ScaledLayout1);
   CreateSequencerControls(audioRow);
   CreateAudioFileControls(audioRow);
+  CreateVstControls(audioRow);
   CreateLyricsControls(audioRow);
   body->addWidget(audioRow);
   auto* gauges = new QWidget(ScaledLayout1);

@@ -47,6 +47,10 @@ class VorbisEncoder;
 class WavePlayer;
 class WaveRecorder;
 }  // namespace platform::audio
+namespace platform::vst {
+class Vst2Host;
+class Vst3Host;
+}  // namespace platform::vst
 
 using platform::Indexed;
 
@@ -354,6 +358,24 @@ class TFormMain : public QWidget {
 
   // ---- VST effect loader (section owned by the effect work) ----
   void BringEffectEditorsForward();  // Play shows the open effect editors again
+  void CreateVstControls(QWidget* parent);
+  ui::TSpeedButton* SpBtnOpenVST = nullptr;
+  ui::TSpeedButton* SpBtnCloeVST = nullptr;
+  ui::TSpeedButton* SpBtnHelp2 = nullptr;
+  class TVstLed* LedVST = nullptr;  // on while an effect is in the chain
+  // The open dialog's file name: the plug-in file, kept while its effect is in the chain.
+  QString OpenVstEffDlgFileName;
+  bool Vst3 = false;         // the last file opened is a VST 3 plug-in
+  bool WillOpenVst = false;  // the close opens the newly chosen file next
+  bool NotSup = false;       // the VST 2 plug-in's category is not an effect's
+  // The hosts (owned by VstHosts; null after ClearVstHostRefs).
+  platform::vst::Vst2Host* ALVST2EffHost = nullptr;
+  Indexed<platform::vst::Vst3Host*, 1, 20> ALVst3EffHost;
+  std::shared_ptr<struct TVstHosts> VstHosts;
+  void SpBtnOpenVSTClick(QObject* Sender);
+  void SpBtnCloeVSTClick(QObject* Sender);
+  void SpBtnHelp2Click(QObject* Sender);
+  void CheckVST2Category();
   // ---- end of the effect section ----
 
   // ---- Audio recording (section owned by the recording work) ----

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace ui {
@@ -32,7 +34,59 @@ int QtDialogService::ExecModal(QDialog& dialog, const QString&) {
 }
 
 namespace {
+
+bool IsBundle(const QString& path, const QStringList& suffixes) {
+  if (!QFileInfo(path).isDir()) return false;
+  for (const QString& suffix : suffixes)
+    if (path.endsWith(suffix, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+// An open dialog that takes a bundle folder as the chosen file: Open on a selected bundle, or
+// entering one by a double click, chooses it.
+class BundleFileDialog final : public QFileDialog {
+ public:
+  BundleFileDialog(QWidget* parent, const FileDialogSpec& spec)
+      : QFileDialog(parent, spec.title, spec.folder, spec.filter), suffixes_(spec.bundleSuffixes) {
+    // Only Qt's own dialog lets us see the choice before it enters a folder.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    connect(this, &QFileDialog::directoryEntered, this, [this](const QString& dir) {
+      if (!IsBundle(dir, suffixes_)) return;
+      chosen_ = QDir::cleanPath(dir);
+      setDirectory(QFileInfo(chosen_).absolutePath());
+      done(QDialog::Accepted);
+    });
+  }
+  QString Chosen() const { return chosen_; }
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && IsBundle(files.constFirst(), suffixes_)) {
+      chosen_ = QDir::cleanPath(files.constFirst());
+      done(QDialog::Accepted);
+      return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  QStringList suffixes_;
+  QString chosen_;
+};
+
+QString RunBundleDialog(const FileDialogSpec& spec) {
+  BundleFileDialog dlg(QApplication::activeWindow(), spec);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  if (!spec.fileName.isEmpty()) dlg.selectFile(spec.fileName);
+  if (dlg.exec() != QDialog::Accepted) return {};
+  if (!dlg.Chosen().isEmpty()) return dlg.Chosen();
+  return dlg.selectedFiles().isEmpty() ? QString() : dlg.selectedFiles().constFirst();
+}
+
 QString RunFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
+  if (mode == QFileDialog::AcceptOpen && !spec.bundleSuffixes.isEmpty())
+    return RunBundleDialog(spec);
   QFileDialog dlg(QApplication::activeWindow(), spec.title, spec.folder, spec.filter);
   dlg.setAcceptMode(mode);
   dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile

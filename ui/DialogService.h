@@ -2,6 +2,7 @@
 // Every message box, modal dialog and file dialog of the programs goes through one service,
 // which tests replace with a scripted one so that nothing ever blocks on a dialog.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QDialog;
@@ -15,6 +16,9 @@ struct FileDialogSpec {
   QString fileName;  // initial file name
   QString filter;    // "Project file (*.ztl *.pmo)"
   QString defaultSuffix;
+  // Open dialogs: folders whose names end so (".vst3") are chosen like files, by Open or by a
+  // double click, instead of being entered.
+  QStringList bundleSuffixes;
 };
 
 class DialogService {
