@@ -1,0 +1,91 @@
+// A song entered on the grid and played with the program's own devices: the built-in
+// synthesizer's sound reaches the sound card. Runs against the PulseAudio test server; what the
+// server's default sink plays is recorded from its monitor.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <cmath>
+
+#include "app/MainBlock.h"
+#include "grid/NoteCells.h"
+#include "shell/AppFolders.h"
+#include "shell/DeviceAccess.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
+#include "tests/TestSupport.h"
+#include "ui/ScriptedDialogService.h"
+#include "ui/SpeedButton.h"
+
+namespace {
+
+using test_support::SpinUntil;
+
+bool PulseRuns() {
+  QProcess p;
+  p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+  return p.waitForFinished(3000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Root mean square of 16-bit samples, 0 to 1.
+double Rms(const QByteArray& pcm) {
+  const auto* s = reinterpret_cast<const int16_t*>(pcm.constData());
+  const qsizetype n = pcm.size() / 2;
+  double sum = 0;
+  for (qsizetype i = 0; i < n; ++i) sum += double(s[i]) * s[i];
+  return n ? std::sqrt(sum / n) / 32768.0 : 0;
+}
+
+// What the default sink plays during `ms` milliseconds, while the event loop runs.
+QByteArray RecordSink(int ms) {
+  QProcess rec;
+  rec.start(QStringLiteral("parec"), {"-d", "@DEFAULT_MONITOR@", "--format=s16le", "--rate=44100",
+                                      "--channels=2", "--latency-msec=50"});
+  if (!rec.waitForStarted(3000)) return {};
+  QByteArray pcm;
+  SpinUntil(
+      [&] {
+        pcm += rec.readAllStandardOutput();
+        return false;
+      },
+      ms);
+  rec.terminate();
+  rec.waitForFinished(3000);
+  pcm += rec.readAllStandardOutput();
+  return pcm;
+}
+
+TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
+  if (!PulseRuns()) GTEST_SKIP() << "no PulseAudio server is running";
+  if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+  QFile::remove(AppFolders::For(QString(), QString()).propertiesFile);
+  ui::ScriptedDialogService dialogs;
+  dialogs.QueueClose();   // the properties dialog: the default devices
+  dialogs.QueueFile("");  // the demo offer, declined
+  CreateZentrilloWindows();
+  FormStart->show();
+  ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }, 8000));
+  TFormMain& f = *FormMain;
+  ASSERT_TRUE(f.MidiOut()) << "the built-in synthesizer did not open";
+
+  EXPECT_LT(Rms(RecordSink(400)), 0.001) << "sound before Play";
+
+  // Bass drum on every beat of box 1, a melody note on its first and ninth step.
+  for (int s = 1; s <= 16; s += 4) f.a1Click(grid::MainCellNr(5, 1, s));
+  for (int s : {1, 9}) {
+    const int n = grid::MainCellNr(1, 1, s);
+    f.Cells->SetColor(n, 0xFF00FF00);
+    f.Cells->SetNoteNumber(n, 60);
+    f.Cells->SetHint(n, grid::NoteNames(60));
+  }
+  f.SpBtnPlay->Click();
+  ASSERT_TRUE(f.IsPlaying());
+  const double playing = Rms(RecordSink(1500));
+  f.SpBtnStop->Click();
+  EXPECT_FALSE(f.IsPlaying());
+  EXPECT_GT(playing, 0.005) << "the song was not heard";
+}
+
+}  // namespace
