@@ -9,17 +9,6 @@
 #include "ui/SpeedButton.h"
 #include "ui/TrackBar.h"
 
-namespace {
-
-// The named colours in alphabetical order, as the lyrics colour list shows them.
-QStringList LyricColorNames() {
-  QStringList names = QColor::colorNames();
-  names.removeAll(QStringLiteral("transparent"));
-  return names;
-}
-
-}  // namespace
-
 void TFormMain::CreateSequencerControls(QWidget* parent) {
   auto* row = new QHBoxLayout(parent);
   row->setContentsMargins(0, 0, 0, 0);
@@ -29,18 +18,6 @@ void TFormMain::CreateSequencerControls(QWidget* parent) {
   TrackBarASync->setToolTip(QStringLiteral("0"));
   TrackBarASync->OnChange = [this](QObject* s) { TrackBarASyncChange(s); };
   row->addWidget(TrackBarASync, 2);
-
-  ColorBoxTxt = new ui::TComboBox(parent, QStringLiteral("ColorBoxTxt"));
-  ColorBoxTxt->AddItems(LyricColorNames());
-  ColorBoxTxt->AcceptsWheel = false;
-  ColorBoxTxt->OnChange = [this](QObject* s) { ColorBoxTxtChange(s); };
-  row->addWidget(ColorBoxTxt);
-
-  ComboBox1 = new ui::TComboBox(parent, QStringLiteral("ComboBox1"));
-  ComboBox1->AddItems({"10", "12", "14", "16", "18", "20", "22", "24", "26", "28"});
-  ComboBox1->AcceptsWheel = false;
-  ComboBox1->OnChange = [this](QObject* s) { ComboBox1Change(s); };
-  row->addWidget(ComboBox1);
 
   // Solo and mute of the audio file (tag 0) and the tracks (tag t).
   auto stateButton = [this, parent, row](const QString& name, int image, int item, bool solo) {

@@ -92,7 +92,6 @@ void TFormMain::CreateControls() {
   CreateSequencerControls(audioRow);
   CreateAudioFileControls(audioRow);
   CreateVstControls(audioRow);
-  CreateLyricsControls(audioRow);
   body->addWidget(audioRow);
   auto* gauges = new QWidget(ScaledLayout1);
   new QHBoxLayout(gauges);
@@ -110,6 +109,7 @@ void TFormMain::CreateControls() {
   CreateKeyboardControls();
   CreateTransportControls(transport);  // after the keyboard panel, which makes SpBtnPause
   CreateRecordingControls(audioRow);  // after the keyboard panel, which makes SpBtnRec
+  CreateLyricsControls(PanelLyrics);  // the lyrics page exists from here on
 }
 
 void TFormMain::FormCreate() {

@@ -353,7 +353,42 @@ class TFormMain : public QWidget {
   // ---- Lyrics text editor and the lyric-timing run (section owned by the lyrics work) ----
   class QPlainTextEdit* MemoATxt = nullptr;
   bool TextModified = false;  // the lyrics text changed since it was loaded or saved
+  // Builds the lyrics page (PanelLyrics): its button row and the editor.
   void CreateLyricsControls(QWidget* parent);
+  QWidget* PanelTextBtns = nullptr;  // the lyrics page's button row; the timing buttons join it
+  ui::TSpeedButton* SpBtnOpenTxt = nullptr;
+  ui::TSpeedButton* SpBtnSaveTxt = nullptr;
+  ui::TSpeedButton* SpBtnCloseTxt = nullptr;
+  ui::TSpeedButton* SpBtnCopyTxt = nullptr;
+  ui::TSpeedButton* SpBtnCutTxt = nullptr;
+  ui::TSpeedButton* SpBtnPasteTxt = nullptr;
+  ui::TSpeedButton* SpBtnUndoText = nullptr;
+  ui::TSpeedButton* SpBtnDelTxt = nullptr;
+  ui::TSpeedButton* SpBtnAdd = nullptr;
+  bool WillLoadText = false;   // after the next save, load sNewTxtName
+  bool WillCloseText = false;  // after the next save, close the text
+  // The encoding the text carries (lyrics::TextEncoding): that of the file it was read from.
+  int LyricsEncoding = 0;
+  void MemoATxtChange(QObject* Sender);
+  void SpBtnOpenTxtClick(QObject* Sender);
+  void SpBtnSaveTxtClick(QObject* Sender);
+  void SpBtnCloseTxtClick(QObject* Sender);
+  // Writes the editor's rows to sTxtFileName, then a pending load or close. False, with a
+  // message and nothing pending carried out, when the file could not be written.
+  bool SaveText();
+  // The save dialog for the text (".txt" forced). False when cancelled or not written.
+  bool SaveTextAs();
+  void SpBtnCopyTxtClick(QObject* Sender);
+  void SpBtnCutTxtClick(QObject* Sender);
+  void SpBtnPasteTxtClick(QObject* Sender);
+  void SpBtnUndoTextClick(QObject* Sender);
+  void SpBtnDelTxtClick(QObject* Sender);
+  // The Add command: tidies the text into pieces and opens the "Add lyrics" dialog.
+  void SpBtnAddClick(QObject* Sender);
+  // The audio file's playing position as the timing lines count it.
+  int64_t LyricPosition() const;
+  // The audio file's length as the timing header counts it.
+  int64_t LyricSampleCount();
   // ---- end of the lyrics section ----
 
   // ---- VST effect loader (section owned by the effect work) ----

@@ -154,11 +154,8 @@ void TFormMain::SpBtnRecClick(QObject*) {
   CBoxTest->AddItems(devices::CaptureNames());
 
   if (AddProgress) {
-    SpBtnPlay->SetIsPressed(true);
-    SpBtnPause->SetIsPressed(false);
-    SpBtnStop->SetIsPressed(false);
+    ShowTransportLook(TransportLook::Playing);
     SpBtnRec->SetIsPressed(false);
-    ShowTransportLeds(true, false, false);
     SwitchRecLedOff();
     ui::Dialogs().ShowMessage(QStringLiteral("Zentrillo is busy, adding process is running."));
     return;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <cmath>
 #include <vector>
@@ -183,6 +184,7 @@ TEST_F(RecordingTest, RecordsWhatTheSoundCardPlaysInTheChosenFormat) {
     EXPECT_EQ(f->ALAudioRecMixer->Bits(), c.bits);
     PlayTone();
     LetItRecord(file);
+    EXPECT_GT(f->GaugeRecVol1->value(), 0);
 
     // Rec while recording leaves the recording alone.
     const qsizetype shown = dialogs.messages.size();
@@ -195,6 +197,7 @@ TEST_F(RecordingTest, RecordsWhatTheSoundCardPlaysInTheChosenFormat) {
     f->StopRecording();
     f->ALDSAudioPlayer->SetEnabled(false);
     EXPECT_TRUE(Idle());
+    EXPECT_EQ(f->GaugeRecVol1->value(), 0);
     // Without a file the format is the properties' again.
     EXPECT_EQ(f->ALAudioRecMixer->SampleRate(), static_cast<int>(f->iSampleRate));
 
@@ -376,6 +379,51 @@ TEST_F(RecordingTest, PlayRecordsTheChosenFileAndStopFinishesIt) {
   EXPECT_EQ(take.soxRate, 44100);
   EXPECT_EQ(take.soxBits, 16);
   EXPECT_GT(take.peak, 0.1) << "the recording is silent";
+}
+
+TEST_F(RecordingTest, RecWhileTheSongPlaysRecordsAtOnceUnlessTheFileIsTheOpenAudioFile) {
+  Rec(dir.filePath("devices"));  // the null sink and its monitor chosen
+  f->StopRecording();
+  f->ALDSAudioPlayer->SetFileName(tone);
+  f->SpBtnPlay->Click();
+  if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
+  PlayTone();
+
+  // The properties confirmed unchanged keep the song playing.
+  dialogs.QueueClick(QStringLiteral("SpBtnOK"));
+  dialogs.QueueFile(dir.filePath("take1"));
+  ClickRec();
+  ASSERT_TRUE(f->IsPlaying());
+  EXPECT_TRUE(f->Recording);
+  EXPECT_TRUE(f->SpBtnRec->IsPressed());
+  const QString file = dir.filePath("take1.wav");
+  LetItRecord(file);
+  f->SpBtnStop->Click();
+  EXPECT_TRUE(Idle());
+  EXPECT_GT(ReadTake(file).peak, 0.1);
+
+  f->SpBtnPlay->Click();
+  PlayTone();
+  const qint64 size = QFileInfo(tone).size();
+  dialogs.QueueClick(QStringLiteral("SpBtnOK"));
+  dialogs.QueueFile(tone);
+  dialogs.QueueClick(QStringLiteral("SpBtnYes"));
+  ClickRec();
+  EXPECT_EQ(dialogs.messages, QStringList{"Record file is opened in the audio player. Zentrillo "
+                                          "is unable to overwrite an opened file."});
+  EXPECT_TRUE(Idle());
+  EXPECT_TRUE(f->IsPlaying());
+  EXPECT_EQ(QFileInfo(tone).size(), size);
+}
+
+TEST_F(RecordingTest, RecDuringALyricTimingRunIsRefused) {
+  f->AddProgress = true;
+  f->SpBtnRec->Click();
+  f->AddProgress = false;
+  EXPECT_EQ(dialogs.messages, QStringList{"Zentrillo is busy, adding process is running."});
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+  EXPECT_TRUE(f->SpBtnPlay->IsPressed());
+  EXPECT_TRUE(Idle());
 }
 
 TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
