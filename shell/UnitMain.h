@@ -348,6 +348,42 @@ class TFormMain : public QWidget {
   void StopWaveSamples();  // both sample players off and their outputs flushed
   // Stop with a lyric-timing run in progress: the run ends, its timing file is written.
   void EndLyricTimingRun();
+  // Open and close: the audio file (Tag 0) and the wave samples of tracks 9 and 10 (Tag 9, 10).
+  ui::TSpeedButton* SpBtnOpenA = nullptr;
+  Indexed<ui::TSpeedButton*, 9, 10> SpBtnOpenWave;   // SpBtnOpen9, SpBtnOpen10
+  Indexed<ui::TSpeedButton*, 9, 10> SpBtnCloseWave;  // SpBtnClose9, SpBtnClose10
+  Indexed<class QLabel*, 9, 10> LblWave;             // the samples' file names
+  class QLabel* LblPlayFile = nullptr;
+  class TAudioLed* LedAudio = nullptr;  // on while an audio file is loaded
+  ui::TSpeedButton* SpBtnRemove = nullptr;
+  ui::TSpeedButton* SpBtnEQReset = nullptr;
+  // The drum-sound lists of tracks 5 to 12 (item k is key 27 + k), made with the tracks'
+  // controls; the samples of tracks 9 and 10 disable theirs. Null until they exist.
+  Indexed<ui::TComboBox*, 5, 12> CBoxDrum;
+  QString OpenAudioDlgFileName;  // the open dialogs' file names
+  QString OpenWaveDlgFileName;
+  void SpBtnOpenAClick(QObject* Sender);
+  void OpenAudioFile();  // sOrigFile; only the close command calls it
+  void TrackBarPlayPosChange(QObject* Sender);
+  // The players' events, on the GUI thread.
+  void ALDSAudioPlayerProgress(int64_t StartSample, int64_t EndSample, int64_t CurrentSample);
+  void ALOggPlayerProgress(int64_t StartSample, int64_t EndSample, int64_t CurrentSample);
+  void ALDSAudioPlayerStop();
+  void ALOggPlayerStop();
+  void TimerAKarTimer(QObject* Sender);
+  void SpBtnRemoveClick(QObject* Sender);
+  void SpBtnEQResetClick(QObject* Sender);
+  // The timed lyrics of sOrigFile, loaded as it opens; false when the save question was
+  // cancelled (the audio file is closed again then).
+  bool LoadLyricTiming();
+  void DropLyricTiming();  // the close command: the file stays on disk
+  void SplitTimingHeader(const QString& Line);
+  // The audio positions as the timing lines count them: samples, or 1000 x Ogg packets.
+  int64_t AudioTimingPosition() const;
+  int64_t AudioTimingLength() const;  // iAudioLength, or 1000 x iOggSampCnt (32 bits)
+  // The timing file on disk was written by the run now ending: only then may the run's
+  // failure delete it (a file made for another length stays).
+  bool TimingFileWritten = false;
   // ---- end of the audio-file section ----
 
   // ---- Lyrics text editor and the lyric-timing run (section owned by the lyrics work) ----
@@ -588,6 +624,9 @@ class TFormMain : public QWidget {
   void ColorBoxTxtChange(QObject* Sender);
 
   // ---- Fields of the audio file and lyrics ----
+  // The open file's sample count as it opened; the decoder may count a few samples more or
+  // less once it has played to the end, and timing files must keep matching.
+  int64_t iAudioLength = 0;
   long double imSec = 0;
   uint32_t iWLng = 0;
   uint32_t iCorr = 0;
