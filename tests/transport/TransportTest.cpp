@@ -1,10 +1,11 @@
 // Play, Pause and Stop with the recording MIDI output, the waiting work that Stop continues
 // and the closing question.
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "platform/audio/FilePlayer.h"
 #include "sequencer/StepLights.h"
-
 #include "tests/TestSupport.h"
 #include "tests/transport/TransportFixture.h"
 
@@ -408,6 +409,32 @@ TEST_F(TransportTest, PauseChangesNothingButTheLookUnlessTheSongPlays) {
   EXPECT_FALSE(f->SpBtnRec->IsPressed());
   EXPECT_FALSE(f->ILLedRec->Active());
   EXPECT_TRUE(out->Sent().empty());
+}
+
+TEST_F(TransportTest, PlayRefusesToRecordOverTheOpenAudioFile) {
+  const QString file = QDir(f->sTempDir).filePath("take.wav");
+  f->ALDSAudioPlayer->SetFileName(file);
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "stopped");
+    SetUp();
+    dialogs.messages.clear();
+    f->sRecFileName = file;
+    f->Paused = paused;
+    f->ShowTransportLook(paused ? TFormMain::TransportLook::Paused
+                                : TFormMain::TransportLook::Stopped);
+    f->SpBtnPlay->Click();
+    EXPECT_EQ(dialogs.messages,
+              QStringList{"Record file is opened in the audio player. Zentrillo is unable to "
+                          "overwrite an opened file."});
+    EXPECT_FALSE(f->IsPlaying());
+    EXPECT_FALSE(f->TimerClock->Enabled());
+    EXPECT_FALSE(f->Recording);
+    EXPECT_FALSE(f->SpBtnRec->IsPressed());
+    EXPECT_FALSE(f->SpBtnPlay->IsPressed());
+    EXPECT_EQ(f->SpBtnPause->IsPressed(), paused);
+    EXPECT_EQ(f->SpBtnStop->IsPressed(), !paused);
+  }
+  f->ALDSAudioPlayer->SetFileName(QString());
 }
 
 TEST_F(TransportTest, PlayDuringATimingRunLeavesTheSongAlone) {
