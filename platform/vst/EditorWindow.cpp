@@ -10,7 +10,6 @@ EditorWindow::EditorWindow(const QString& title) : QWidget(nullptr, Qt::Window) 
   setWindowTitle(title);
   setAttribute(Qt::WA_NativeWindow);
   // The plug-in paints the whole window: Qt must not paint over it.
-  setAttribute(Qt::WA_PaintOnScreen);
   setAttribute(Qt::WA_NoSystemBackground);
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(400, 300);

@@ -1,8 +1,18 @@
 #include "platform/vst/EffectHost.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "platform/vst/EditorWindow.h"
 
 namespace platform::vst {
+
+namespace {
+[[maybe_unused]] bool OnGuiThread() {
+  return QCoreApplication::instance() &&
+         QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+}  // namespace
 
 EffectHost::EffectHost() = default;
 
@@ -10,11 +20,13 @@ EffectHost::EffectHost() = default;
 EffectHost::~EffectHost() = default;
 
 void EffectHost::SetFileName(const QString& path) {
+  Q_ASSERT(OnGuiThread());
   UnloadPlugin();
   fileName_ = path;
 }
 
 bool EffectHost::Open() {
+  Q_ASSERT(OnGuiThread());
   UnloadPlugin();
   error_.clear();
   if (fileName_.isEmpty()) {
@@ -30,6 +42,7 @@ bool EffectHost::Open() {
 }
 
 void EffectHost::SetEnabled(bool enabled) {
+  Q_ASSERT(OnGuiThread());
   if (!opened_ || enabled == Enabled()) return;
   if (enabled) {
     Resume();
@@ -45,6 +58,7 @@ std::shared_ptr<audio::EffectInsert> EffectHost::Insert() {
 }
 
 void EffectHost::ShowEditor() {
+  Q_ASSERT(OnGuiThread());
   if (!opened_ || !EditorAvailable()) return;
   if (!window_) window_ = std::make_unique<EditorWindow>(Title());
   if (!editorOpen_ && EditorWindow::CanEmbed()) editorOpen_ = OpenEditorIn(*window_);

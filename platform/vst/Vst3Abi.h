@@ -433,7 +433,7 @@ class IRunLoop : public FUnknown {
   virtual tresult registerTimer(ITimerHandler* handler, uint64 milliseconds) = 0;
   virtual tresult unregisterTimer(ITimerHandler* handler) = 0;
 };
-inline constexpr Uid kIRunLoopIid{0x18C35366, 0x97764F1A, 0x9C5B8385, 0x8A871389};
+inline constexpr Uid kIRunLoopIid{0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389};
 
 static_assert(sizeof(ParameterInfo) == 792, "ParameterInfo layout");
 static_assert(sizeof(ProcessSetup) == 24, "ProcessSetup layout");
