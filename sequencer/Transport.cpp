@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QThread>
 
 #include "platform/audio/Output.h"
 #include "platform/core/Numbers.h"
@@ -24,6 +25,12 @@ constexpr int kNoteEntryImage = 17;
 void AllNotesOff(TFormMain& f) {
   if (const auto out = f.MidiOut())
     for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
+}
+
+// The transport commands work on the window's controls: GUI thread only.
+void AssertGui(const TFormMain& f) {
+  Q_ASSERT(QThread::currentThread() == f.thread());
+  Q_UNUSED(f);
 }
 
 void Step(TFormMain& f, const char* name) {
@@ -98,6 +105,7 @@ void TFormMain::ShowTransportLook(TransportLook look) {
 }
 
 void TFormMain::SpBtnPlayClick(QObject*) {
+  AssertGui(*this);
   if (!AddProgress && !IsPlaying()) {
     if (!sRecFileName.isEmpty() && RecordFileIsOpenAudioFile()) {
       ui::Dialogs().ShowMessage(
@@ -140,6 +148,7 @@ void TFormMain::SpBtnPlayClick(QObject*) {
 }
 
 void TFormMain::SpBtnPauseClick(QObject*) {
+  AssertGui(*this);
   if (AddProgress || Paused || !IsPlaying()) {
     ShowTransportLook(Paused        ? TransportLook::Paused
                       : IsPlaying() ? TransportLook::Playing
@@ -189,6 +198,7 @@ void ShowStopped(TFormMain& f) {
 }  // namespace
 
 void TFormMain::SpBtnStopClick(QObject*) {
+  AssertGui(*this);
   if (IsPlaying() || Paused) {
     const bool change = ProjChange;
     StoreKesz(false);
