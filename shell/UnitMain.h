@@ -421,10 +421,6 @@ class TFormMain : public QWidget {
   void SpBtnDelTxtClick(QObject* Sender);
   // The Add command: tidies the text into pieces and opens the "Add lyrics" dialog.
   void SpBtnAddClick(QObject* Sender);
-  // The audio file's playing position as the timing lines count it.
-  int64_t LyricPosition() const;
-  // The audio file's length as the timing header counts it.
-  int64_t LyricSampleCount();
   // ---- end of the lyrics section ----
 
   // ---- VST effect loader (section owned by the effect work) ----

@@ -14,10 +14,6 @@
 
 namespace {
 
-bool IsOgg(const TFormMain& f) {
-  return f.sExt1.compare(QStringLiteral(".ogg"), Qt::CaseInsensitive) == 0;
-}
-
 // Deletes the text range of the editor that starts at `textStart` and is `textLength` long,
 // counted with CR LF between rows.
 void DeleteTextRange(QPlainTextEdit& memo, int textStart, int textLength) {
@@ -39,17 +35,6 @@ void ShowAddDialog() {
 }
 
 }  // namespace
-
-int64_t TFormMain::LyricPosition() const {
-  if (IsOgg(*this)) return 1000 * iOggCurSamp;
-  return ALDSAudioPlayer ? ALDSAudioPlayer->CurrentSample() : 0;
-}
-
-int64_t TFormMain::LyricSampleCount() {
-  // The Ogg length is kept as the 32-bit product that the timing files hold.
-  if (IsOgg(*this)) return static_cast<uint32_t>(1000u * iOggSampCnt);
-  return ALDSAudioPlayer ? ALDSAudioPlayer->SampleCount() : 0;
-}
 
 void TFormMain::SpBtnAddClick(QObject*) {
   if (PlayAKar || AddProgress) {
@@ -93,7 +78,7 @@ void TFormMain::AddLyricTiming() {
   if (!Mata || pieces.isEmpty()) return;
   const int mode = FormAdd->ComboBoxAdd->ItemIndex();
   MemoATxt->setReadOnly(false);
-  LBoxAddData.append(QString::number(LyricPosition()));
+  LBoxAddData.append(QString::number(AudioTimingPosition()));
 
   const QString piece = pieces.takeFirst();
   lyrics::SetMemoRows(*FormAdd->MemoWords, pieces);

@@ -261,7 +261,7 @@ void TFormAdd::BtnContinueClick(QObject*) {
     f.sTotCount = QString::number(lyrics::MemoTextLength(*MemoWords));
     f.LBoxAddData.prepend(QStringLiteral("%1/%2/%3/%4/%5/")
                               .arg(f.sTxtCount, f.sWCount, f.sTotCount)
-                              .arg(f.LyricSampleCount())
+                              .arg(f.AudioTimingLength())
                               .arg(ComboBoxAdd->ItemIndex()));
     ShowPage(true);
     return;

@@ -123,10 +123,11 @@ TEST_F(LyricTiming, RowsModeStampsWholeRowsAtThePlayersSample) {
   f->ALDSAudioPlayer->SetFileName(Path("song.mp3"));
   f->sExt1 = QStringLiteral(".mp3");
   f->ALDSAudioPlayer->SetCurrentSample(4321);
+  f->iAudioLength = 88200;
   ContinueTwice([] { FormAdd->ComboBoxAdd->SetItemIndex(TFormAdd::AddRows); });
   f->SpBtnAdd->Click();
   EXPECT_EQ(Words(), QStringList({"one two  ", "three  "}));
-  EXPECT_EQ(header, "2/2/18/0/2/");  // the missing file has no length
+  EXPECT_EQ(header, "2/2/18/88200/2/");
   EXPECT_EQ(Selected(), "one two");
   f->AddLyricTiming();
   EXPECT_EQ(Rows(), QStringList({"three"}));

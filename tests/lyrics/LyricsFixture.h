@@ -45,6 +45,7 @@ class LyricsFixture : public ::testing::Test {
     f->ALDSAudioPlayer->SetFileName(QString());
     f->ALOggPlayer->SetFileName(QString());
     f->sExt1.clear();
+    f->iAudioLength = 0;
     f->SpBtnPlay->OnClick = savedPlay;
     f->SpBtnStop->OnClick = savedStop;
   }
