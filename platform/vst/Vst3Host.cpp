@@ -142,8 +142,8 @@ bool Vst3Host::Load(const QString& path) {
     SetError(QStringLiteral("no audio processor"));
     return false;
   }
-  if (!CreateController(&error)) {
-    SetError(error);
+  if (!CreateController()) {
+    SetError(QStringLiteral("no edit controller"));
     return false;
   }
   if (!ArrangeBuses()) {
@@ -177,7 +177,7 @@ bool Vst3Host::Load(const QString& path) {
   return true;
 }
 
-bool Vst3Host::CreateController(QString* error) {
+bool Vst3Host::CreateController() {
   controller_ = Query<IEditController>(component_, kIEditControllerIid);
   separateController_ = false;
   if (!controller_) {
@@ -211,7 +211,6 @@ bool Vst3Host::CreateController(QString* error) {
     }
   }
   controller_->setComponentHandler(handler_.get());
-  (void)error;
   return true;
 }
 

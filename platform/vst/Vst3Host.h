@@ -61,7 +61,7 @@ class Vst3Host final : public EffectHost {
     std::vector<float*> pointers;
   };
 
-  bool CreateController(QString* error);
+  bool CreateController();
   bool ArrangeBuses();
   void PrepareBuses();
   void RunBlock(int frames);

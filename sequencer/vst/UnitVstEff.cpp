@@ -12,21 +12,21 @@
 
 const char kVstDialogFilter[] = "VST Plugin (*.so *.vst3)";
 
-namespace {
-
-// Runs `next` once more than `ms` milliseconds have passed, without holding the GUI thread.
 void AfterMoreThan(int ms, std::function<void()> next) {
   TFormMain* f = FormMain;
-  std::shared_ptr<TVstHosts> hosts = f->VstHosts;
-  if (!hosts) return;
-  ++hosts->pending;
+  if (!f->VstHosts) return;
+  ++f->VstHosts->pending;
+  std::weak_ptr<TVstHosts> hosts = f->VstHosts;
   QTimer::singleShot(ms + 1, f, [f, hosts, next = std::move(next)] {
-    --hosts->pending;
     // The hosts were dropped at shut-down meanwhile: nothing is left to do.
-    if (f->VstHosts != hosts) return;
+    const std::shared_ptr<TVstHosts> held = hosts.lock();
+    if (!held || f->VstHosts != held) return;
+    --held->pending;
     next();
   });
 }
+
+namespace {
 
 void WireIn(platform::vst::EffectHost& host) {
   FormMain->Audio->effectSlot.SetEffect(host.Insert());

@@ -27,6 +27,9 @@ void OpenVstEffect();
 void CloseVstEffect();
 // True while a continuation of the loader is pending.
 bool VstEffectBusy();
+// Runs `next` on the GUI thread once more than `ms` milliseconds have passed, the loader busy
+// meanwhile; nothing runs when the hosts were dropped by then.
+void AfterMoreThan(int ms, std::function<void()> next);
 
 // Filter and bundle rule of the open dialog.
 extern const char kVstDialogFilter[];

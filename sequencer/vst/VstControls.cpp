@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QTimer>
 
 #include "platform/audio/AudioChain.h"
 #include "sequencer/vst/UnitVstEff.h"
@@ -79,10 +80,7 @@ void TFormMain::SpBtnOpenVSTClick(QObject*) {
   if (LedVST->Active()) {
     QuietMixerInputs();
     // The pause lets what the mixer still held drain before the effect is taken out.
-    VstHosts->pending++;
-    QTimer::singleShot(301, this, [this, hosts = VstHosts] {
-      hosts->pending--;
-      if (VstHosts != hosts) return;
+    AfterMoreThan(300, [this] {
       WillOpenVst = true;
       CloseVstEffect();
     });
@@ -96,12 +94,7 @@ void TFormMain::SpBtnCloeVSTClick(QObject*) {
   WillOpenVst = false;
   if (!LedVST->Active() || !VstHosts) return;
   QuietMixerInputs();
-  VstHosts->pending++;
-  QTimer::singleShot(301, this, [this, hosts = VstHosts] {
-    hosts->pending--;
-    if (VstHosts != hosts) return;
-    CloseVstEffect();
-  });
+  AfterMoreThan(300, [] { CloseVstEffect(); });
 }
 
 void TFormMain::SpBtnHelp2Click(QObject*) {

@@ -300,8 +300,12 @@ TEST_F(LoaderTest, ShutDownDropsTheHostsAfterTakingTheEffectOut) {
   SKIP_WITHOUT(kLspEqualizer);
   Open(kLspEqualizer);
   ASSERT_TRUE(f->LedVST->Active());
+  // The shut-down comes while a close waits for its pause: the pause ends with nothing to do.
+  f->SpBtnCloeVST->Click();
+  ASSERT_TRUE(VstEffectBusy());
   f->ClearVstHostRefs();
   ExpectNoEffect();
+  SpinUntil([] { return false; }, 400);
   EXPECT_EQ(f->ALVST2EffHost, nullptr);
   for (int n = 1; n <= 20; ++n) EXPECT_EQ(f->ALVst3EffHost[n], nullptr);
   // Nothing of the loader runs without its hosts.
