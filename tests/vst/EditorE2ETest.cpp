@@ -56,7 +56,8 @@ int ShotColours(QWidget& window, const QString& name) {
 
 TEST(EditorUnderX, EditorsOfAVst2AndAVst3EffectOpenInTheirOwnWindows) {
   if (!g_haveDisplay) GTEST_SKIP() << "no Xvfb to show editors on";
-  if (!Present(kLspEqualizer) || !Present(kZamEq2Vst3)) GTEST_SKIP() << "plug-ins missing";
+  if (!Present(kLspEqualizer) || !Present(kZamEq2Vst2) || !Present(kZamEq2Vst3))
+    GTEST_SKIP() << "plug-ins missing";
   CreateZentrilloWindows();
   FormStart->TimerStart->SetEnabled(false);
   TFormMain* f = FormMain;
@@ -68,6 +69,7 @@ TEST(EditorUnderX, EditorsOfAVst2AndAVst3EffectOpenInTheirOwnWindows) {
     QString shot;
   };
   const Case cases[] = {{kLspEqualizer, QStringLiteral("vst2-editor.png")},
+                        {kZamEq2Vst2, QStringLiteral("vst2-main-editor.png")},
                         {kZamEq2Vst3, QStringLiteral("vst3-editor.png")}};
   platform::vst::EffectHost* previous = nullptr;
   for (const Case& c : cases) {
@@ -79,8 +81,8 @@ TEST(EditorUnderX, EditorsOfAVst2AndAVst3EffectOpenInTheirOwnWindows) {
     ASSERT_TRUE(f->LedVST->Active());
     auto* host = static_cast<platform::vst::EffectHost*>(f->Audio->effectSlot.Effect().get());
     ASSERT_NE(host, nullptr);
-    // The old effect's editor went with it.
-    if (previous) {
+    // The old effect's editor went with it (the VST 2 host serves every VST 2 load).
+    if (previous && previous != host) {
       EXPECT_FALSE(previous->EditorWindowOpen());
     }
     ASSERT_TRUE(host->EditorWindowOpen());
