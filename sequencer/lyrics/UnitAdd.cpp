@@ -41,6 +41,22 @@ int VirtualKeyOf(int qtKey) {
   }
 }
 
+bool IsModifierKey(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
 const QStringList kInstructions = {
     QStringLiteral("To the right are all words from "),
     QStringLiteral("the song lyrics. You can divide "),
@@ -189,13 +205,15 @@ bool TFormAdd::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched != MemoWords) return false;
-  if (event->type() == QEvent::KeyPress) {
-    const int key = VirtualKeyOf(static_cast<QKeyEvent*>(event)->key());
-    ui::Guard([&] { MemoWordsKeyDown(key); });
-  } else if (event->type() == QEvent::KeyRelease) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (!k->isAutoRepeat()) ui::Guard([&] { MemoWordsKeyUp(VirtualKeyOf(k->key())); });
-  }
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  auto* k = static_cast<QKeyEvent*>(event);
+  // A modifier alone changes nothing; the release of the key that closed the dialog (Escape)
+  // arrives after it has gone.
+  if (IsModifierKey(k->key()) || !isVisible()) return false;
+  if (event->type() == QEvent::KeyPress)
+    ui::Guard([&] { MemoWordsKeyDown(VirtualKeyOf(k->key())); });
+  else if (!k->isAutoRepeat())
+    ui::Guard([&] { MemoWordsKeyUp(VirtualKeyOf(k->key())); });
   return false;
 }
 

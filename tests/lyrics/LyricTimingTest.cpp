@@ -161,6 +161,11 @@ TEST_F(LyricTiming, WordListTakesOnlyDivisions) {
     Tap(words, Qt::Key_Backspace);
     EXPECT_EQ(Words(), QStringList({"ba", "na", "na "}));
     EXPECT_EQ(dialogs.messages, QStringList(3, "Only word division allowed"));
+    // Shift alone, or with an arrow to select, is no edit.
+    Key(words, QEvent::KeyPress, Qt::Key_Shift);
+    Tap(words, Qt::Key_Right);
+    Key(words, QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_EQ(dialogs.messages.size(), 3);
     FormAdd->BtnUndo->click();
     EXPECT_EQ(Words(), QStringList({"ba", "nana "}));
     // The length check follows the undone list: the next division is taken.
