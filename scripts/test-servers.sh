@@ -37,7 +37,8 @@ zt_start_servers() {
   if command -v jackd >/dev/null; then
     jackd --no-realtime -d dummy -r 48000 -p 256 >"$ZT_RUNTIME/jackd.log" 2>&1 &
     ZT_SERVER_PIDS+=("$!")
-    jack_wait -w -t 10 >/dev/null 2>&1 || echo "warning: jackd did not come up"
+    # jack_wait can hang on a server that never answers: bound it from outside too.
+    timeout 15 jack_wait -w -t 10 >/dev/null 2>&1 || echo "warning: jackd did not come up"
   fi
   sleep 2.5
 }
