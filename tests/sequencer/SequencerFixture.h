@@ -12,8 +12,10 @@
 #include "grid/NoteCells.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
 #include "ui/ScriptedDialogService.h"
+#include "ui/Timer.h"
 
 using Bytes = std::vector<uint8_t>;
 using SteadyClock = std::chrono::steady_clock;
@@ -52,6 +54,8 @@ class SequencerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!FormMain) CreateZentrilloWindows();
+    // The splash would run the start-up in the middle of a test and restart the step clock.
+    FormStart->TimerStart->SetEnabled(false);
   }
   void SetUp() override {
     f = FormMain;
