@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -84,6 +86,11 @@ void TFormMain::CreateLyricsControls(QWidget* parent) {
   // is 14 until the properties or the project set it.
   ColorBoxTxt = new ui::TComboBox(PanelTextBtns, QStringLiteral("ColorBoxTxt"));
   ColorBoxTxt->AddItems(lyrics::LyricColorNames());
+  for (int i = 0; i < ColorBoxTxt->count(); ++i) {
+    QPixmap swatch(14, 14);
+    swatch.fill(QColor(ColorBoxTxt->itemText(i)));
+    ColorBoxTxt->setItemIcon(i, QIcon(swatch));
+  }
   ColorBoxTxt->SetItemIndex(static_cast<int>(ColorBoxTxt->findText(QStringLiteral("darkblue"))));
   ColorBoxTxt->AcceptsWheel = false;
   ColorBoxTxt->OnChange = [this](QObject* s) { ColorBoxTxtChange(s); };

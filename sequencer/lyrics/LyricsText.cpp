@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <QTextDocument>
 
 #include "platform/core/TextFile.h"
 
@@ -49,8 +50,20 @@ bool SaveRows(const QString& path, const QStringList& rows, TextEncoding encodin
   return true;
 }
 
+namespace {
+
+// The editor's text with "\n" between rows; unlike toPlainText it keeps no-break spaces.
+QString MemoText(const QPlainTextEdit& memo) {
+  QString text = memo.document()->toRawText();
+  for (QChar& c : text)
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+  return text;
+}
+
+}  // namespace
+
 QStringList MemoRows(const QPlainTextEdit& memo) {
-  const QString text = memo.toPlainText();
+  const QString text = MemoText(memo);
   if (text.isEmpty()) return {};
   return text.split(QLatin1Char('\n'));
 }
@@ -60,7 +73,7 @@ void SetMemoRows(QPlainTextEdit& memo, const QStringList& rows) {
 }
 
 int MemoTextLength(const QPlainTextEdit& memo) {
-  const QString text = memo.toPlainText();
+  const QString text = MemoText(memo);
   // Each "\n" stands for CR LF.
   return static_cast<int>(text.size() + text.count(QLatin1Char('\n')));
 }

@@ -25,6 +25,28 @@ TEST_F(LyricsEditor, SaveAsForcesTxtAndWritesRowsWithoutFinalBreak) {
   EXPECT_EQ(dialogs.fileDialogs.size(), 1);
 }
 
+TEST_F(LyricsEditor, TextIsSavedAsItWasRead) {
+  // A signature, a no-break space and a line break inside a row survive open and save.
+  const QByteArray utf16(
+      "\xFF\xFE"
+      "a\0"
+      "\xA0\0"
+      "b\0"
+      "\r\0\n\0"
+      "c\0",
+      14);
+  Write(Path("song.txt"), utf16);
+  dialogs.QueueFile(Path("song.txt"));
+  f->SpBtnOpenTxt->Click();
+  QTextCursor end = f->MemoATxt->textCursor();
+  end.movePosition(QTextCursor::End);
+  end.insertText(QString(QChar::LineSeparator) + "d");
+  f->SpBtnSaveTxt->Click();
+  EXPECT_EQ(Bytes(Path("song.txt")), utf16 + QByteArray("\r\0\n\0"
+                                                        "d\0",
+                                                        6));
+}
+
 TEST_F(LyricsEditor, SaveAsOntoAnExistingFileAsksFirst) {
   Write(Path("old.txt"), "keep");
   SetRows({"new"});

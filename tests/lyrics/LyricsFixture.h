@@ -34,6 +34,7 @@ class LyricsFixture : public ::testing::Test {
     f->PlayAKar = f->AddProgress = false;
     f->MemoATxt->setReadOnly(false);
     f->MemoATxt->clear();
+    f->LyricsEncoding = 0;
     f->TextModified = false;
     f->sTxtFileName.clear();
     f->sOrigFile.clear();
