@@ -80,8 +80,10 @@ class Vst3Host::Frame final : public IPlugFrame {
 };
 
 Vst3Host::Vst3Host()
-    : handler_(std::make_unique<Handler>(*this)),
-      frame_(std::make_unique<Frame>(*this, runLoop_)) {}
+    : handler_(std::make_unique<Handler>(*this)), frame_(std::make_unique<Frame>(*this, runLoop_)) {
+  outputTimer_.setInterval(30);
+  QObject::connect(&outputTimer_, &QTimer::timeout, [this] { DeliverOutputValues(); });
+}
 
 Vst3Host::~Vst3Host() {
   UnloadPlugin();
@@ -269,6 +271,8 @@ void Vst3Host::PrepareBuses() {
 }
 
 void Vst3Host::Unload() {
+  outputTimer_.stop();
+  while (outputs_.ReadSlot()) outputs_.Release();
   editorWindow_ = nullptr;
   if (view_) {
     view_->setFrame(nullptr);
@@ -308,11 +312,21 @@ void Vst3Host::Resume() {
   context_.projectTimeSamples = context_.continousTimeSamples = 0;
   component_->setActive(true);
   processor_->setProcessing(true);
+  outputTimer_.start();
 }
 
 void Vst3Host::Suspend() {
+  outputTimer_.stop();
   processor_->setProcessing(false);
   component_->setActive(false);
+  while (outputs_.ReadSlot()) outputs_.Release();
+}
+
+void Vst3Host::DeliverOutputValues() {
+  while (Edit* e = outputs_.ReadSlot()) {
+    if (controller_) controller_->setParamNormalized(e->id, e->value);
+    outputs_.Release();
+  }
 }
 
 bool Vst3Host::EditorAvailable() const {
@@ -440,6 +454,18 @@ void Vst3Host::RunBlock(int n) {
     std::memcpy(left_, out[0].data(), sizeof(float) * static_cast<std::size_t>(n));
     std::memcpy(right_, out[out.size() >= 2 ? 1 : 0].data(),
                 sizeof(float) * static_cast<std::size_t>(n));
+  }
+  for (int32 i = 0; i < outChanges_.getParameterCount(); ++i) {
+    IParamValueQueue* q = outChanges_.getParameterData(i);
+    int32 offset = 0;
+    ParamValue value = 0;
+    const int32 points = q ? q->getPointCount() : 0;
+    if (points > 0 && q->getPoint(points - 1, offset, value) == kResultOk) {
+      if (Edit* slot = outputs_.WriteSlot()) {
+        *slot = {q->getParameterId(), value};
+        outputs_.Publish();
+      }
+    }
   }
   inChanges_.Clear();
   outChanges_.Clear();

@@ -7,9 +7,11 @@
 // both channels and its output goes to both); auxiliary inputs get silence.
 //
 // Parameter edits from the editor or SetParameter reach the processor as IParameterChanges in
-// the next block, through a lock-free queue.
+// the next block, through a lock-free queue; the values the processor reports back (meters)
+// reach the controller on the GUI thread the same way.
 //
 // Threads: see EffectHost.h. The controller and view are called on the GUI thread only.
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,9 @@ class Vst3Host final : public EffectHost {
   // Parameter edits queued for the processor (the component handler's and SetParameter's).
   void QueueEdit(v3::ParamID id, v3::ParamValue value);
   void ResizeFromPlugin(v3::IPlugView* view, v3::ViewRect* rect);
+  // Hands the processor's output parameter values (meters) to the controller; a timer does it
+  // while the host is enabled.
+  void DeliverOutputValues();
 
  protected:
   bool Load(const QString& path) override;
@@ -92,6 +97,8 @@ class Vst3Host final : public EffectHost {
   std::vector<v3::AudioBusBuffers> inBuffers_, outBuffers_;
   int mainIn_ = 0, mainOut_ = 0;
   audio::SpscSlots<Edit> edits_{256};
+  audio::SpscSlots<Edit> outputs_{256};  // render thread to GUI thread
+  QTimer outputTimer_;
 };
 
 }  // namespace platform::vst

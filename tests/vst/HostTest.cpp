@@ -9,6 +9,7 @@
 #include "platform/vst/PluginFile.h"
 #include "platform/vst/Vst2Host.h"
 #include "platform/vst/Vst3Host.h"
+#include "tests/TestSupport.h"
 #include "tests/vst/VstTestSupport.h"
 
 using namespace vst_test;
@@ -117,6 +118,22 @@ TEST(Vst3Host, StereoBundleGetsStereoBuses) {
   const auto out = ToneThrough(host);
   EXPECT_GT(LevelDb(out, 0), -30);
   EXPECT_GT(LevelDb(out, 1), -30);
+}
+
+// The values the processor gives back (here the output meter) reach the controller, whose
+// editor shows them.
+TEST(Vst3Host, ProcessorValuesReachTheController) {
+  SKIP_WITHOUT(kZamCompX2Vst3);
+  Vst3Host host;
+  host.SetFileName(kZamCompX2Vst3);
+  ASSERT_TRUE(host.Open()) << host.ErrorText().toStdString();
+  const int meter = ParameterNamed(host, QStringLiteral("Output Level"));
+  ASSERT_GE(meter, 0);
+  auto level = [&] { return host.ParameterDisplay(meter).split(u' ').first().toDouble(); };
+  ASSERT_LT(level(), -40);
+  host.SetEnabled(true);
+  ToneThrough(host);
+  EXPECT_TRUE(test_support::SpinUntil([&] { return level() > -10; }));
 }
 
 TEST(Vst3Host, UnloadsAndLoadsAgain) {
