@@ -10,10 +10,10 @@
 #include "platform/audio/Output.h"
 #include "platform/core/Numbers.h"
 #include "sequencer/SeqTimer.h"
-#include "sequencer/TransportLed.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 #include "ui/DialogService.h"
+#include "ui/Led.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 #include "ui/TrackBar.h"
@@ -47,7 +47,8 @@ bool AnyNoteEntry(const TFormMain& f) {
 
 void TFormMain::CreateTransportControls(QBoxLayout* row) {
   auto led = [this](const QString& name, QColor lit, ui::TSpeedButton* button) {
-    auto* l = new TTransportLed(ScaledLayout1, name, lit);
+    auto* l = new ui::TLed(ScaledLayout1, name, lit);
+    l->setCursor(Qt::PointingHandCursor);
     // The LED answers while its button does (Play waits for the end of the start-up).
     l->OnClick = [button](QObject* s) {
       if (button->isEnabled()) ui::Fire(button->OnClick, s);

@@ -25,6 +25,7 @@ class TCheckBox;
 class TComboBox;
 class TSpeedButton;
 class TSpinBox;
+class TLed;
 class TTimer;
 class TTrackBar;
 }  // namespace ui
@@ -310,10 +311,10 @@ class TFormMain : public QWidget {
   // Places Pause and Rec beside Play and Stop, with the four LEDs (a click on an LED runs its
   // button's handler); Play, Pause and Stop are one button group.
   void CreateTransportControls(class QBoxLayout* row);
-  class TTransportLed* ILLedPlay = nullptr;
-  class TTransportLed* ILLedPause = nullptr;
-  class TTransportLed* ILLedStop = nullptr;
-  class TTransportLed* ILLedRec = nullptr;
+  ui::TLed* ILLedPlay = nullptr;
+  ui::TLed* ILLedPause = nullptr;
+  ui::TLed* ILLedStop = nullptr;
+  ui::TLed* ILLedRec = nullptr;
   void SetRecLed(bool on);  // ILLedRec: on while a recording runs
   // The three looks of the transport: the pressed buttons and the LEDs together.
   enum class TransportLook { Playing, Paused, Stopped };
@@ -354,7 +355,7 @@ class TFormMain : public QWidget {
   Indexed<ui::TSpeedButton*, 9, 10> SpBtnCloseWave;  // SpBtnClose9, SpBtnClose10
   Indexed<class QLabel*, 9, 10> LblWave;             // the samples' file names
   class QLabel* LblPlayFile = nullptr;
-  class TAudioLed* LedAudio = nullptr;  // on while an audio file is loaded
+  ui::TLed* LedAudio = nullptr;  // on while an audio file is loaded
   ui::TSpeedButton* SpBtnRemove = nullptr;
   ui::TSpeedButton* SpBtnEQReset = nullptr;
   // The drum-sound lists of tracks 5 to 12 (item k is key 27 + k), made with the tracks'
@@ -429,7 +430,7 @@ class TFormMain : public QWidget {
   ui::TSpeedButton* SpBtnOpenVST = nullptr;
   ui::TSpeedButton* SpBtnCloeVST = nullptr;
   ui::TSpeedButton* SpBtnHelp2 = nullptr;
-  class TVstLed* LedVST = nullptr;  // on while an effect is in the chain
+  ui::TLed* LedVST = nullptr;  // on while an effect is in the chain
   // The open dialog's file name: the plug-in file, kept while its effect is in the chain.
   QString OpenVstEffDlgFileName;
   bool Vst3 = false;         // the last file opened is a VST 3 plug-in

@@ -5,7 +5,7 @@
 
 #include "platform/audio/GraphicEqualizer.h"
 #include "platform/core/Numbers.h"
-#include "sequencer/audiofile/AudioLed.h"
+#include "ui/Led.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
@@ -32,7 +32,7 @@ void TFormMain::CreateAudioFileControls(QWidget* parent) {
                           QStringLiteral("Open audio file"), 0);
   SpBtnCloseA = MakeButton(parent, QStringLiteral("SpBtnCloseA"), QStringLiteral("Close"),
                            QStringLiteral("Close audio file"), 0);
-  LedAudio = new TAudioLed(parent, QStringLiteral("LedAudio"));
+  LedAudio = new ui::TLed(parent, QStringLiteral("LedAudio"));
   LblPlayFile = new QLabel(parent);
   LblPlayFile->setObjectName(QStringLiteral("LblPlayFile"));
   TrackBarPlayPos = new ui::TTrackBar(parent, QStringLiteral("TrackBarPlayPos"));

@@ -9,7 +9,7 @@
 #include "platform/core/Numbers.h"
 #include "sequencer/SeqTimer.h"
 #include "sequencer/audiofile/AudioFileShared.h"
-#include "sequencer/audiofile/AudioLed.h"
+#include "ui/Led.h"
 #include "sequencer/audiofile/TimingFile.h"
 #include "sequencer/lyrics/UnitAdd.h"
 #include "shell/UnitMain.h"

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioChain.h"
 #include "platform/vst/EditorWindow.h"
-#include "sequencer/vst/VstLed.h"
+#include "ui/Led.h"
 #include "shell/UnitMain.h"
 #include "ui/DialogService.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioChain.h"
 #include "sequencer/vst/UnitVstEff.h"
-#include "sequencer/vst/VstLed.h"
+#include "ui/Led.h"
 #include "shell/UnitMain.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
@@ -58,7 +58,7 @@ void TFormMain::CreateVstControls(QWidget* parent) {
                         QStringLiteral("Close VST-effect plugin"));
   SpBtnHelp2 = button(QStringLiteral("SpBtnHelp2"), QStringLiteral("Info"),
                       QStringLiteral("What does the VST-effect plugin mean? "));
-  LedVST = new TVstLed(panel, QStringLiteral("LedVST"));
+  LedVST = new ui::TLed(panel, QStringLiteral("LedVST"));
   row->addWidget(LedVST);
   SpBtnOpenVST->OnClick = [this](QObject* s) { SpBtnOpenVSTClick(s); };
   SpBtnCloeVST->OnClick = [this](QObject* s) { SpBtnCloeVSTClick(s); };

@@ -1,7 +1,7 @@
 // What the rest of the program asks of the effect loader.
 #include "platform/audio/AudioChain.h"
 #include "sequencer/vst/UnitVstEff.h"
-#include "sequencer/vst/VstLed.h"
+#include "ui/Led.h"
 #include "shell/UnitMain.h"
 
 // The second shut-down pass: the effect leaves the chain, its editor closes and the plug-in is

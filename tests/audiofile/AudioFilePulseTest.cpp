@@ -10,7 +10,7 @@
 #include "app/MainBlock.h"
 #include "platform/audio/AudioChain.h"
 #include "platform/core/TextFile.h"
-#include "sequencer/audiofile/AudioLed.h"
+#include "ui/Led.h"
 #include "shell/AppFolders.h"
 #include "shell/DeviceAccess.h"
 #include "shell/PropFile.h"

@@ -4,7 +4,7 @@
 #include <QProcess>
 
 #include "platform/audio/GraphicEqualizer.h"
-#include "sequencer/audiofile/AudioLed.h"
+#include "ui/Led.h"
 #include "tests/audiofile/AudioFileFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "sequencer/SeqTimer.h"
-#include "sequencer/TransportLed.h"
+#include "ui/Led.h"
 #include "shell/UnitStart.h"
 #include "tests/sequencer/SequencerFixture.h"
 #include "ui/SpeedButton.h"

@@ -21,7 +21,7 @@
 #include "platform/vst/Vst2Host.h"
 #include "platform/vst/Vst3Host.h"
 #include "sequencer/vst/UnitVstEff.h"
-#include "sequencer/vst/VstLed.h"
+#include "ui/Led.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/TestSupport.h"

@@ -11,7 +11,7 @@
 #include "platform/audio/AudioChain.h"
 #include "platform/vst/EditorWindow.h"
 #include "sequencer/vst/UnitVstEff.h"
-#include "sequencer/vst/VstLed.h"
+#include "ui/Led.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/TestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
-// An on/off light beside a transport button. A click runs OnClick; the second press of a
-// double click runs nothing more, so a double click is one click.
+// An on/off light. A click runs OnClick (when set); the second press of a double click runs
+// nothing more, so a double click is one click.
 #include <QColor>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,12 +8,13 @@
 
 #include "ui/Events.h"
 
-class TTransportLed : public QWidget {
+namespace ui {
+
+class TLed : public QWidget {
  public:
-  TTransportLed(QWidget* parent, const QString& name, QColor lit) : QWidget(parent), lit_(lit) {
+  TLed(QWidget* parent, const QString& name, QColor lit = Qt::green) : QWidget(parent), lit_(lit) {
     setObjectName(name);
     setFixedSize(14, 14);
-    setCursor(Qt::PointingHandCursor);
   }
 
   bool Active() const { return active_; }
@@ -23,9 +24,9 @@ class TTransportLed : public QWidget {
     update();
   }
 
-  ui::Handler OnClick;
+  Handler OnClick;
   // What a user's click does.
-  void Click() { ui::Fire(OnClick, this); }
+  void Click() { Fire(OnClick, this); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -42,7 +43,7 @@ class TTransportLed : public QWidget {
       return;
     }
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-      ui::FireGuarded(OnClick, this);
+      FireGuarded(OnClick, this);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     afterDoubleClick_ = true;
@@ -54,3 +55,5 @@ class TTransportLed : public QWidget {
   bool active_ = false;
   bool afterDoubleClick_ = false;
 };
+
+}  // namespace ui
