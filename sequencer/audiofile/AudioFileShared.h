@@ -3,7 +3,6 @@
 #include <QStringList>
 
 class TFormMain;
-class QPlainTextEdit;
 namespace platform::audio {
 class WavePlayer;
 }
@@ -18,8 +17,5 @@ void FireClose(TFormMain& f);
 platform::audio::WavePlayer* WavePlayerOf(TFormMain& f, int track);
 // The players' progress and stop events go to the window's handlers.
 void HookPlayerEvents(TFormMain& f);
-// The editor's text as rows, and the rows as its text (the caret at the start).
-void SetMemoRows(QPlainTextEdit& memo, const QStringList& rows);
-QStringList MemoRows(const QPlainTextEdit& memo);
 
 }  // namespace audiofile

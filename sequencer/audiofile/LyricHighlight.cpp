@@ -10,6 +10,7 @@
 #include "sequencer/audiofile/AudioFileShared.h"
 #include "sequencer/audiofile/MemoPositions.h"
 #include "sequencer/audiofile/TimingFile.h"
+#include "sequencer/lyrics/LyricsText.h"
 #include "sequencer/lyrics/UnitAdd.h"
 #include "shell/UnitMain.h"
 #include "ui/DialogService.h"
@@ -49,7 +50,7 @@ void InstallTiming(TFormMain& f, const lyrictiming::Timing& timing) {
   StoreHeader(f, timing.header);
   f.iTxtCount = static_cast<uint32_t>(timing.rows.size());
   f.MemoATxt->setReadOnly(false);
-  SetMemoRows(*f.MemoATxt, timing.rows);
+  lyrics::SetMemoRows(*f.MemoATxt, timing.rows);
   f.LBoxAddData = timing.pairs;
   f.LBoxDataCopy = timing.pairs;
   SelectTextRange(*f.MemoATxt, 0, 0);
@@ -67,22 +68,6 @@ void ClearRunLists(TFormMain& f) {
 }
 
 }  // namespace
-
-namespace audiofile {
-
-void SetMemoRows(QPlainTextEdit& memo, const QStringList& rows) {
-  memo.setPlainText(rows.join(u'\n'));
-  QTextCursor cursor = memo.textCursor();
-  cursor.setPosition(0);
-  memo.setTextCursor(cursor);
-}
-
-QStringList MemoRows(const QPlainTextEdit& memo) {
-  if (memo.document()->isEmpty()) return {};
-  return memo.toPlainText().split(u'\n');
-}
-
-}  // namespace audiofile
 
 void TFormMain::SplitTimingHeader(const QString& Line) {
   lyrictiming::Header h{sTxtCount, sWCount, sTotCount, sSampCount, sAddIndex};
@@ -172,7 +157,7 @@ void TFormMain::EndLyricTimingRun() {
   if (!MemoATxt) return;
   if (FormAdd && !FormAdd->MemoWords->document()->isEmpty()) {
     // Stopped before every piece had its time: the run is dropped, nothing is written.
-    SetMemoRows(*MemoATxt, LBoxDataCopy);
+    lyrics::SetMemoRows(*MemoATxt, LBoxDataCopy);
     TimerAKar->SetEnabled(false);
     SpBtnRemoveClick(SpBtnRemove);
     ui::Dialogs().ShowMessage(kInvalidLyrics);
@@ -189,7 +174,7 @@ void TFormMain::EndLyricTimingRun() {
   ClearRunLists(*this);
   ResetHeaderCounts(*this);
   if (!written) {
-    SetMemoRows(*MemoATxt, LBoxDataCopy);
+    lyrics::SetMemoRows(*MemoATxt, LBoxDataCopy);
     LBoxDataCopy.clear();
     ui::Dialogs().ShowMessage(kFailedToAdd);
     return;
@@ -205,7 +190,7 @@ void TFormMain::EndLyricTimingRun() {
     ui::Dialogs().ShowMessage(QStringLiteral("Adding finished"));
     return;
   }
-  SetMemoRows(*MemoATxt, LBoxDataCopy);
+  lyrics::SetMemoRows(*MemoATxt, LBoxDataCopy);
   TimerAKar->SetEnabled(false);
   AddProgress = true;
   SpBtnRemoveClick(SpBtnRemove);
