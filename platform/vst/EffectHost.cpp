@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 
 #include "platform/vst/EditorWindow.h"
 
@@ -90,6 +91,24 @@ void EffectHost::UnloadPlugin() {
     opened_ = false;
   }
   Unload();
+}
+
+void EffectHost::Process(float* stereo, int frames) {
+  if (!Enabled() || !CanProcess()) return;
+  for (int done = 0; done < frames;) {
+    const int n = std::min(frames - done, kMaxBlock);
+    float* block = stereo + 2 * done;
+    for (int i = 0; i < n; ++i) {
+      left_[i] = block[2 * i];
+      right_[i] = block[2 * i + 1];
+    }
+    RunBlock(n);
+    for (int i = 0; i < n; ++i) {
+      block[2 * i] = left_[i];
+      block[2 * i + 1] = right_[i];
+    }
+    done += n;
+  }
 }
 
 }  // namespace platform::vst

@@ -60,6 +60,10 @@ class EffectHost : public audio::EffectInsert {
   virtual QString ParameterDisplay(int index) const = 0;
   virtual void SetParameter(int index, double normalized) = 0;
 
+  // The render thread's call: the stereo frames go through the plug-in in blocks of at most
+  // kMaxBlock frames; while disabled or not loaded the sound passes unchanged.
+  void Process(float* stereo, int frames) final;
+
   static constexpr int kMaxBlock = 2048;
   static constexpr double kSampleRate = audio::kChainRate;
 
@@ -71,6 +75,9 @@ class EffectHost : public audio::EffectInsert {
   virtual bool OpenEditorIn(EditorWindow& window) = 0;
   virtual void CloseEditor() = 0;
   virtual QString Title() const = 0;
+  // Render thread: a plug-in is loaded to process with; runs left_ and right_ through it.
+  virtual bool CanProcess() const = 0;
+  virtual void RunBlock(int frames) = 0;
   void SetError(const QString& text) { error_ = text; }
   bool EditorIsOpen() const { return editorOpen_; }
   // Editor closed, processing off, plug-in unloaded; derived destructors call it.

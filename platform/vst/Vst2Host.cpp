@@ -236,24 +236,6 @@ void Vst2Host::RunBlock(int n) {
   std::memcpy(right_, outPtrs_[outputs_ >= 2 ? 1 : 0], sizeof(float) * static_cast<std::size_t>(n));
 }
 
-void Vst2Host::Process(float* stereo, int frames) {
-  if (!Enabled() || !effect_) return;
-  for (int done = 0; done < frames;) {
-    const int n = std::min(frames - done, kMaxBlock);
-    float* block = stereo + 2 * done;
-    for (int i = 0; i < n; ++i) {
-      left_[i] = block[2 * i];
-      right_[i] = block[2 * i + 1];
-    }
-    RunBlock(n);
-    for (int i = 0; i < n; ++i) {
-      block[2 * i] = left_[i];
-      block[2 * i + 1] = right_[i];
-    }
-    done += n;
-  }
-}
-
 std::intptr_t Vst2Host::Answer(v2::AEffect*, std::int32_t opcode, std::int32_t index,
                                std::intptr_t value, void* ptr, float) {
   switch (opcode) {

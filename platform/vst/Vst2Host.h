@@ -31,8 +31,6 @@ class Vst2Host final : public EffectHost {
   QString ParameterDisplay(int index) const override;
   void SetParameter(int index, double normalized) override;
 
-  void Process(float* stereo, int frames) override;
-
   // The answer to a plug-in's call (public for the callback trampoline).
   std::intptr_t Answer(v2::AEffect* effect, std::int32_t opcode, std::int32_t index,
                        std::intptr_t value, void* ptr, float opt);
@@ -46,11 +44,13 @@ class Vst2Host final : public EffectHost {
   void CloseEditor() override;
   QString Title() const override;
 
+  bool CanProcess() const override { return effect_ != nullptr; }
+  void RunBlock(int frames) override;
+
  private:
   std::intptr_t Dispatch(std::int32_t opcode, std::int32_t index = 0, std::intptr_t value = 0,
                          void* ptr = nullptr, float opt = 0) const;
   void ResizeEditor(int width, int height);
-  void RunBlock(int frames);
 
   Library library_;
   v2::AEffect* effect_ = nullptr;

@@ -474,22 +474,4 @@ void Vst3Host::RunBlock(int n) {
   context_.projectTimeMusic = static_cast<double>(context_.projectTimeSamples) / kSampleRate * 2;
 }
 
-void Vst3Host::Process(float* stereo, int frames) {
-  if (!Enabled() || !processor_) return;
-  for (int done = 0; done < frames;) {
-    const int n = std::min(frames - done, kMaxBlock);
-    float* block = stereo + 2 * done;
-    for (int i = 0; i < n; ++i) {
-      left_[i] = block[2 * i];
-      right_[i] = block[2 * i + 1];
-    }
-    RunBlock(n);
-    for (int i = 0; i < n; ++i) {
-      block[2 * i] = left_[i];
-      block[2 * i + 1] = right_[i];
-    }
-    done += n;
-  }
-}
-
 }  // namespace platform::vst

@@ -36,8 +36,6 @@ class Vst3Host final : public EffectHost {
   int MainInputChannels() const { return mainIn_; }
   int MainOutputChannels() const { return mainOut_; }
 
-  void Process(float* stereo, int frames) override;
-
   // Parameter edits queued for the processor (the component handler's and SetParameter's).
   void QueueEdit(v3::ParamID id, v3::ParamValue value);
   void ResizeFromPlugin(v3::IPlugView* view, v3::ViewRect* rect);
@@ -54,6 +52,9 @@ class Vst3Host final : public EffectHost {
   void CloseEditor() override;
   QString Title() const override { return className_.isEmpty() ? FileName() : className_; }
 
+  bool CanProcess() const override { return processor_ != nullptr; }
+  void RunBlock(int frames) override;
+
  private:
   class Handler;
   class Frame;
@@ -69,7 +70,6 @@ class Vst3Host final : public EffectHost {
   bool CreateController();
   bool ArrangeBuses();
   void PrepareBuses();
-  void RunBlock(int frames);
 
   Library library_;
   v3::ModuleExitProc moduleExit_ = nullptr;
