@@ -90,9 +90,14 @@ void TFormMain::CreateControls() {
   body->addWidget(tracksRow);
   auto* audioRow = new QWidget(ScaledLayout1);
   CreateSequencerControls(audioRow);
-  CreateAudioFileControls(audioRow);
-  CreateVstControls(audioRow);
   body->addWidget(audioRow);
+  // The audio file, the effect and the recording share a row of their own.
+  auto* audioFileRow = new QWidget(ScaledLayout1);
+  auto* audioFileLayout = new QHBoxLayout(audioFileRow);
+  audioFileLayout->setContentsMargins(0, 0, 0, 0);
+  CreateAudioFileControls(audioFileRow);
+  CreateVstControls(audioFileRow);
+  body->addWidget(audioFileRow);
   auto* gauges = new QWidget(ScaledLayout1);
   new QHBoxLayout(gauges);
   body->addWidget(gauges);
@@ -108,7 +113,8 @@ void TFormMain::CreateControls() {
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
   CreateKeyboardControls();
   CreateTransportControls(transport);  // after the keyboard panel, which makes SpBtnPause
-  CreateRecordingControls(audioRow);  // after the keyboard panel, which makes SpBtnRec
+  CreateRecordingControls(audioFileRow);  // after the keyboard panel, which makes SpBtnRec
+  audioFileLayout->addStretch(1);
   CreateLyricsControls(PanelLyrics);  // the lyrics page exists from here on
 }
 
