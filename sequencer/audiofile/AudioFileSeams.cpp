@@ -16,6 +16,16 @@ void SelectStart(TFormMain& f) {
   if (f.MemoATxt) SelectTextRange(*f.MemoATxt, 0, 0);
 }
 
+// A fresh start of a file with timed lyrics: the highlight begins again at the first piece.
+void StartHighlightFromTheTop(TFormMain& f) {
+  f.MemoATxt->setReadOnly(true);
+  f.iPlayedTxt = 0;
+  f.iWavPos = 0;
+  f.iCorr = 0;
+  SelectStart(f);
+  f.TimerAKar->SetEnabled(true);
+}
+
 }  // namespace
 
 void TFormMain::PlayAudioFile() {
@@ -30,14 +40,7 @@ void TFormMain::PlayAudioFile() {
         TimerAKar->SetEnabled(true);
       }
     } else {
-      if (highlight) {
-        MemoATxt->setReadOnly(true);
-        iPlayedTxt = 0;
-        iWavPos = 0;
-        iCorr = 0;
-        SelectStart(*this);
-        TimerAKar->SetEnabled(true);
-      }
+      if (highlight) StartHighlightFromTheTop(*this);
       ALAudioSwitch->SetEnabled(true);
       ALDSAudioPlayer->SetEnabled(true);
       ALDSAudioPlayer->SetCurrentSample(0);
@@ -57,14 +60,7 @@ void TFormMain::PlayAudioFile() {
         TimerAKar->SetEnabled(true);
       }
     } else {
-      if (highlight) {
-        MemoATxt->setReadOnly(true);
-        iPlayedTxt = 0;
-        iWavPos = 0;
-        iCorr = 0;
-        SelectStart(*this);
-        TimerAKar->SetEnabled(true);
-      }
+      if (highlight) StartHighlightFromTheTop(*this);
       ALOggSwitch->SetEnabled(true);
       iOggCurSamp = 0;
       ALOggPlayer->SetEnabled(true);

@@ -62,6 +62,16 @@ void EmptyRecorderName(platform::audio::FileRecorder* recorder) {
   recorder->SetFileName(QString());
 }
 
+// No recording chosen any more: both recorders finished and unnamed, the Rec button released.
+void Disarm(TFormMain& f) {
+  f.sRecFileName.clear();
+  EmptyRecorderName(f.ALOggLogger);
+  EmptyRecorderName(f.ALWaveLogger);
+  f.LblMess->clear();
+  f.SpBtnRec->SetIsPressed(false);
+  f.SwitchRecLedOff();
+}
+
 }  // namespace
 
 bool TFormMain::RecordingSetUp() const {
@@ -169,12 +179,7 @@ void TFormMain::SpBtnRecClick(QObject*) {
       ALAudioRecMixer->Stop();
     }
     SaveRecDlgFileName.clear();
-    sRecFileName.clear();
-    EmptyRecorderName(ALOggLogger);
-    EmptyRecorderName(ALWaveLogger);
-    LblMess->clear();
-    SpBtnRec->SetIsPressed(false);
-    SwitchRecLedOff();
+    Disarm(*this);
     ui::Dialogs().ShowMessage(shell_messages::kNoRecord);
     return;
   }
@@ -185,12 +190,7 @@ void TFormMain::SpBtnRecClick(QObject*) {
       SpBtnRec->SetIsPressed(true);
       SetRecLed(true);
     } else {
-      sRecFileName.clear();
-      EmptyRecorderName(ALOggLogger);
-      EmptyRecorderName(ALWaveLogger);
-      LblMess->clear();
-      SpBtnRec->SetIsPressed(false);
-      SwitchRecLedOff();
+      Disarm(*this);
     }
     return;
   }
