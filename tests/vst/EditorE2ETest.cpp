@@ -21,12 +21,13 @@
 #include "platform/vst/Vst2Host.h"
 #include "platform/vst/Vst3Host.h"
 #include "sequencer/vst/UnitVstEff.h"
-#include "ui/Led.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "tests/PrivateHome.h"
 #include "tests/TestSupport.h"
 #include "tests/vst/VstTestSupport.h"
 #include "ui/Application.h"
+#include "ui/Led.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
@@ -110,14 +111,7 @@ TEST(EditorUnderX, EditorsOfAVst2AndAVst3EffectOpenInTheirOwnWindows) {
 // Starts a private X server for the run, then the tests on it.
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
-  QDir().mkpath(runtime);
-  QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-  qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("share")).toUtf8());
-  qputenv("XDG_MUSIC_DIR", QDir(home.path()).filePath(QStringLiteral("Music")).toUtf8());
-  platform::SetProcessExitForTests([](int code) { throw test_support::ProcessEnded(code); });
+  test_support::UsePrivateHome(home);
 
   QProcess xvfb;
   const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
