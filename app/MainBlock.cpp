@@ -1,7 +1,10 @@
 #include "app/MainBlock.h"
 
 #include "app/TermSignal.h"
+#include "platform/audio/DeviceBackend.h"
 #include "platform/core/Processes.h"
+#include "platform/midi/JackProbe.h"
+#include "platform/midi/SynthDevice.h"
 
 #include "midiexport/UnitMidiFile.h"
 #include "sequencer/lyrics/UnitAdd.h"
@@ -27,6 +30,10 @@ void CreateZentrilloWindows() {
 int RunZentrillo(int argc, char** argv) {
   ui::TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zentrillo"));
+  // The slow parts of the device start run beside the creation of the windows.
+  platform::midi::PreloadBuiltinSynth();
+  platform::audio::StartAudioApiProbes();
+  platform::midi::StartJackProbe();
   // Ending the session closes the program as its Close button does, so nothing is lost.
   InstallTermSignalHandler([] {
     if (FormMain && FormMain->isVisible())

@@ -2,6 +2,7 @@
 // step clock's timer thread, live input): the output object's lock and bookkeeping and the
 // copy into the synthesizer's queue. The queue is drained by rendering outside the timing.
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 #include <vector>
 
@@ -20,6 +21,10 @@ void BM_SynthShortMessage(benchmark::State& state) {
     return;
   }
   auto synth = platform::midi::SharedSynth();
+  if (!synth || !synth->WaitUntilLoaded(std::chrono::seconds(60))) {
+    state.SkipWithError("the SoundFont did not load");
+    return;
+  }
   std::vector<float> block(2 * 64);
   int n = 0;
   for (auto _ : state) {

@@ -47,4 +47,8 @@ std::shared_ptr<DeviceBackend> MakeRtAudioBackend(const QString& apiName = {});
 // The version text of the audio layer, empty when no device API can be initialised.
 QString AudioLayerVersion();
 
+// Starts asking the audio servers whether they answer, so that the first device list does
+// not wait for them; each server is asked once per run and waited for a few seconds at most.
+void StartAudioApiProbes();
+
 }  // namespace platform::audio

@@ -2,8 +2,13 @@
 // (it throws only without one), so every stream gets one and open errors are collected from it.
 #include <rtaudio/RtAudio.h>
 
+#include <chrono>
+#include <future>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/DeviceBackend.h"
@@ -24,6 +29,66 @@ bool Compiled(RtAudio::Api api) {
   RtAudio::getCompiledApi(apis);
   for (RtAudio::Api a : apis)
     if (a == api) return true;
+  return false;
+}
+
+// Whether the server behind an API answers, asked once per run on a thread of its own: a
+// PulseAudio or JACK server that accepts connections but never replies would otherwise hold
+// the caller for good. ALSA has no server to wait for.
+constexpr auto kProbeWait = std::chrono::seconds(3);
+
+struct ApiProbe {
+  std::shared_future<bool> answer;
+  bool gaveUp = false;
+};
+
+std::mutex& ProbeMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<RtAudio::Api, ApiProbe>& Probes() {
+  static std::map<RtAudio::Api, ApiProbe> probes;
+  return probes;
+}
+
+// Starts the probe of `api` unless it ran already; call with ProbeMutex held.
+ApiProbe& StartProbe(RtAudio::Api api) {
+  auto it = Probes().find(api);
+  if (it != Probes().end()) return it->second;
+  auto promise = std::make_shared<std::promise<bool>>();
+  ApiProbe& probe = Probes()[api];
+  probe.answer = promise->get_future().share();
+  try {
+    std::thread([api, promise] {
+      bool answered = false;
+      try {
+        RtAudio audio(api);
+        audio.showWarnings(false);
+        audio.getDeviceCount();
+        answered = true;
+      } catch (...) {
+      }
+      promise->set_value(answered);
+    }).detach();
+  } catch (const std::system_error&) {
+    promise->set_value(false);
+  }
+  return probe;
+}
+
+bool ApiAnswers(RtAudio::Api api) {
+  if (api == RtAudio::LINUX_ALSA) return true;
+  std::shared_future<bool> answer;
+  {
+    std::lock_guard lock(ProbeMutex());
+    ApiProbe& probe = StartProbe(api);
+    if (probe.gaveUp) return false;
+    answer = probe.answer;
+  }
+  if (answer.wait_for(kProbeWait) == std::future_status::ready) return answer.get();
+  std::lock_guard lock(ProbeMutex());
+  Probes()[api].gaveUp = true;
   return false;
 }
 
@@ -168,7 +233,7 @@ class RtAudioBackend final : public DeviceBackend {
 
  private:
   static std::unique_ptr<RtAudio> Make(RtAudio::Api api) {
-    if (!Compiled(api)) return nullptr;
+    if (!Compiled(api) || !ApiAnswers(api)) return nullptr;
     try {
       auto audio = std::make_unique<RtAudio>(api);
       audio->showWarnings(false);
@@ -194,6 +259,12 @@ class RtAudioBackend final : public DeviceBackend {
 
 std::shared_ptr<DeviceBackend> MakeRtAudioBackend(const QString& apiName) {
   return std::make_shared<RtAudioBackend>(apiName);
+}
+
+void StartAudioApiProbes() {
+  std::lock_guard lock(ProbeMutex());
+  for (RtAudio::Api api : kApiOrder)
+    if (api != RtAudio::LINUX_ALSA && Compiled(api)) StartProbe(api);
 }
 
 QString AudioLayerVersion() {

@@ -2,18 +2,21 @@
 
 #include <jack/jack.h>
 
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace platform::midi {
 
 namespace {
-void Quiet(const char*) {}
-}  // namespace
 
-bool JackServerRunning() {
+constexpr auto kProbeWait = std::chrono::seconds(3);
+
+void Quiet(const char*) {}
+
+bool AskJackServer() {
   // The message callbacks are process-wide; they are silenced only around the probe.
-  static std::mutex mutex;
-  std::lock_guard lock(mutex);
   auto* const oldError = jack_error_callback;
   auto* const oldInfo = jack_info_callback;
   jack_set_error_function(Quiet);
@@ -25,6 +28,34 @@ bool JackServerRunning() {
   if (!client) return false;
   jack_client_close(client);
   return true;
+}
+
+}  // namespace
+
+bool JackServerRunning() {
+  // Asked once per run: the device lists are read once too. A server that accepts the
+  // connection but never answers counts as not running; the probe thread is left to finish
+  // on its own.
+  static std::once_flag once;
+  static bool running = false;
+  std::call_once(once, [] {
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> result = answer->get_future();
+    try {
+      std::thread([answer] { answer->set_value(AskJackServer()); }).detach();
+    } catch (const std::system_error&) {
+      return;
+    }
+    if (result.wait_for(kProbeWait) == std::future_status::ready) running = result.get();
+  });
+  return running;
+}
+
+void StartJackProbe() {
+  try {
+    std::thread([] { JackServerRunning(); }).detach();
+  } catch (const std::system_error&) {
+  }
 }
 
 }  // namespace platform::midi

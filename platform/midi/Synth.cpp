@@ -1,9 +1,14 @@
 #include "platform/midi/Synth.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -13,6 +18,9 @@ namespace {
 constexpr size_t kQueueChunks = 8192;  // about 30 000 note messages between two blocks
 constexpr size_t kMaxSysEx = 4096;     // longer SysEx messages are dropped by the synth
 constexpr double kGain = 0.5;
+constexpr size_t kKeptBytes = 64 * 1024;  // messages kept while the SoundFont loads
+constexpr int kLoaderNice = 10;
+constexpr int kLoaderDecodeThreads = 2;
 
 void QuietFluidLogs() {
   static std::once_flag once;
@@ -22,7 +30,80 @@ void QuietFluidLogs() {
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
   });
 }
+// The loader runs below normal priority so that the step clock and the window never wait for
+// it; FluidSynth decodes compressed samples with OpenMP, whose threads inherit that priority
+// and are limited here so that several programs starting at once do not flood the machine.
+void LowerLoaderPriority() {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
+  using SetThreads = void (*)(int);
+  if (auto* set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+    set(kLoaderDecodeThreads);
+}
+
+bool HasLastingEffect(const uint8_t* data, size_t size) {
+  if (size == 0) return false;
+  switch (data[0] & 0xF0) {
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+      return false;  // notes sent while loading stay silent
+    case 0xB0:
+      return !(size > 1 && (data[1] == 120 || data[1] == 123));  // all sound / notes off
+    case 0xF0:
+      return data[0] == 0xF0 || data[0] == 0xFF;  // SysEx and system reset; not clocks
+    default:
+      return true;
+  }
+}
+
 }  // namespace
+
+// What the worker thread and the synth share. The worker publishes the finished instance
+// under the mutex, unless the synth is gone by then, in which case it frees it.
+struct BuiltinSynth::Loader {
+  std::mutex mutex;
+  mutable std::condition_variable finished;
+  bool abandoned = false;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  std::atomic<LoadState> state{LoadState::Loading};
+  std::atomic<fluid_synth_t*> ready{nullptr};
+
+  static void Run(std::shared_ptr<Loader> self, double sampleRate, std::string soundFont,
+                  std::function<void()> beforeLoading) {
+    LowerLoaderPriority();
+    if (beforeLoading) beforeLoading();
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_synth_t* synth = nullptr;
+    if (settings) {
+      fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+      fluid_settings_setnum(settings, "synth.gain", kGain);
+      // Only Render calls the synthesizer once it is handed over.
+      fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+      synth = new_fluid_synth(settings);
+    }
+    if (synth && fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+      delete_fluid_synth(synth);
+      synth = nullptr;
+    }
+    std::lock_guard lock(self->mutex);
+    if (self->abandoned || !synth) {
+      if (synth) delete_fluid_synth(synth);
+      if (settings) delete_fluid_settings(settings);
+      self->state = LoadState::Failed;
+    } else {
+      self->settings = settings;
+      self->synth = synth;
+      self->state = LoadState::Ready;
+      self->ready.store(synth, std::memory_order_release);
+    }
+    self->finished.notify_all();
+    // The start-up benchmark reads this line.
+    if (std::getenv("ZT_TRACE_WINDOWS"))
+      std::fprintf(stderr, "synthesizer %s\n",
+                   self->state == LoadState::Ready ? "ready" : "failed");
+  }
+};
 
 std::vector<std::string> BuiltinSynth::DefaultSoundFonts() {
   return {"/usr/share/sounds/sf3/default-GM.sf3", "/usr/share/sounds/sf2/default-GM.sf2",
@@ -38,42 +119,53 @@ std::string BuiltinSynth::FindSoundFont(const std::vector<std::string>& soundFon
 BuiltinSynth::BuiltinSynth(double sampleRate, std::string soundFont)
     : sampleRate_(sampleRate),
       soundFont_(std::move(soundFont)),
+      loader_(std::make_shared<Loader>()),
       queue_(kQueueChunks),
-      sysEx_(kMaxSysEx) {}
+      sysEx_(kMaxSysEx),
+      kept_(kKeptBytes) {}
 
 std::unique_ptr<BuiltinSynth> BuiltinSynth::Create(double sampleRate, const std::string& soundFont,
-                                                   Result& error) {
+                                                   Result& error,
+                                                   std::function<void()> beforeLoading) {
   QuietFluidLogs();
   error = kOk;
-  if (soundFont.empty()) {
+  if (soundFont.empty() || access(soundFont.c_str(), R_OK) != 0) {
     error = kErrNoSoundFont;
     return nullptr;
   }
   std::unique_ptr<BuiltinSynth> s(new BuiltinSynth(sampleRate, soundFont));
-  s->settings_ = new_fluid_settings();
-  if (!s->settings_) {
+  try {
+    std::thread(&Loader::Run, s->loader_, sampleRate, soundFont, std::move(beforeLoading)).detach();
+  } catch (const std::system_error&) {
     error = kErrNoMemory;
-    return nullptr;
-  }
-  fluid_settings_setnum(s->settings_, "synth.sample-rate", sampleRate);
-  fluid_settings_setnum(s->settings_, "synth.gain", kGain);
-  // Only Render calls the synthesizer, so its own locking is not needed.
-  fluid_settings_setint(s->settings_, "synth.threadsafe-api", 0);
-  s->synth_ = new_fluid_synth(s->settings_);
-  if (!s->synth_) {
-    error = kErrNoMemory;
-    return nullptr;
-  }
-  if (fluid_synth_sfload(s->synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
-    error = kErrNoSoundFont;
     return nullptr;
   }
   return s;
 }
 
 BuiltinSynth::~BuiltinSynth() {
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  {
+    std::lock_guard lock(loader_->mutex);
+    loader_->abandoned = true;
+    std::swap(settings, loader_->settings);
+    std::swap(synth, loader_->synth);
+    loader_->ready.store(nullptr);
+  }
+  if (synth) delete_fluid_synth(synth);
+  if (settings) delete_fluid_settings(settings);
+}
+
+BuiltinSynth::LoadState BuiltinSynth::State() const {
+  return loader_->state.load();
+}
+
+bool BuiltinSynth::WaitUntilLoaded(std::chrono::milliseconds maxWait) const {
+  std::unique_lock lock(loader_->mutex);
+  loader_->finished.wait_for(lock, maxWait,
+                             [this] { return loader_->state.load() != LoadState::Loading; });
+  return loader_->state.load() == LoadState::Ready;
 }
 
 bool BuiltinSynth::PushBytes(const uint8_t* data, size_t size) {
@@ -161,11 +253,54 @@ void BuiltinSynth::Apply(uint32_t packed) noexcept {
   }
 }
 
+void BuiltinSynth::ApplySysEx(const uint8_t* data, size_t size) noexcept {
+  // `data` is the whole message from F0 to F7; FluidSynth takes what lies between.
+  if (size >= 2)
+    fluid_synth_sysex(synth_, reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 2),
+                      nullptr, nullptr, nullptr, 0);
+}
+
+void BuiltinSynth::Keep(const uint8_t* data, size_t size) noexcept {
+  if (!HasLastingEffect(data, size)) return;
+  if (data[0] == 0xFF) keptSize_ = 0;  // a system reset undoes everything before it
+  if (keptSize_ + 2 + size > kept_.size()) return;
+  kept_[keptSize_++] = static_cast<uint8_t>(size >> 8);
+  kept_[keptSize_++] = static_cast<uint8_t>(size);
+  std::memcpy(kept_.data() + keptSize_, data, size);
+  keptSize_ += size;
+}
+
+void BuiltinSynth::AdoptLoadedSynth() noexcept {
+  synth_ = loader_->ready.load(std::memory_order_acquire);
+  if (!synth_) return;
+  for (size_t i = 0; i + 2 <= keptSize_;) {
+    const size_t size = size_t{kept_[i]} << 8 | kept_[i + 1];
+    const uint8_t* data = kept_.data() + i + 2;
+    if (data[0] == 0xF0)
+      ApplySysEx(data, size);
+    else
+      Apply(uint32_t{data[0]} | uint32_t{size > 1 ? data[1] : 0u} << 8 |
+            uint32_t{size > 2 ? data[2] : 0u} << 16);
+    i += 2 + size;
+  }
+  keptSize_ = 0;
+}
+
 void BuiltinSynth::Render(float* interleavedStereo, int frames) noexcept {
+  if (!synth_) AdoptLoadedSynth();
   Chunk c;
   while (queue_.Pop(c)) {
     parser_.Feed(
-        c.bytes, c.size, [this](uint32_t packed) { Apply(packed); },
+        c.bytes, c.size,
+        [this](uint32_t packed) {
+          if (synth_) {
+            Apply(packed);
+            return;
+          }
+          const uint8_t bytes[3] = {static_cast<uint8_t>(packed), static_cast<uint8_t>(packed >> 8),
+                                    static_cast<uint8_t>(packed >> 16)};
+          Keep(bytes, ShortMessageLength(bytes[0]));
+        },
         [this](uint8_t b) {
           if (sysExSize_ < sysEx_.size())
             sysEx_[sysExSize_++] = b;
@@ -174,16 +309,18 @@ void BuiltinSynth::Render(float* interleavedStereo, int frames) noexcept {
         },
         [this](bool complete) {
           if (complete && !sysExOverflow_ && sysExSize_ >= 2) {
-            fluid_synth_sysex(synth_, reinterpret_cast<const char*>(sysEx_.data()) + 1,
-                              static_cast<int>(sysExSize_ - 2), nullptr, nullptr, nullptr, 0);
+            if (synth_)
+              ApplySysEx(sysEx_.data(), sysExSize_);
+            else
+              Keep(sysEx_.data(), sysExSize_);
           }
           sysExSize_ = 0;
           sysExOverflow_ = false;
         });
   }
   if (frames <= 0) return;
-  if (fluid_synth_write_float(synth_, frames, interleavedStereo, 0, 2, interleavedStereo, 1, 2) !=
-      FLUID_OK)
+  if (!synth_ || fluid_synth_write_float(synth_, frames, interleavedStereo, 0, 2, interleavedStereo,
+                                         1, 2) != FLUID_OK)
     std::fill(interleavedStereo, interleavedStereo + 2 * frames, 0.0f);
 }
 

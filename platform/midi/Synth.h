@@ -4,9 +4,16 @@
 // Threads: SendShort and SendLong may be called from any thread; they serialise among
 // themselves and only copy the bytes into a lock-free queue. Render runs on one thread at a
 // time (an audio callback): it applies the queued messages in order, then renders, without
-// locks or allocation. After construction every FluidSynth call happens inside Render, so
-// messages take effect at the start of the next rendered block.
+// locks or allocation. Messages take effect at the start of the next rendered block.
+//
+// Loading: decoding a SoundFont takes seconds, so Create returns at once and a worker thread
+// of low priority builds the FluidSynth instance. Until Render finds it ready, the synth
+// renders silence, drops notes, and keeps the messages with a lasting effect (programs,
+// controllers, pitch bend, resets, SysEx) to replay them in order onto the new instance.
+// Destroying the synth while it still loads returns at once; the worker frees what it built.
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,9 +34,16 @@ class BuiltinSynth {
   static std::vector<std::string> DefaultSoundFonts();
   // The first of `soundFonts` that is a readable file; empty when none is.
   static std::string FindSoundFont(const std::vector<std::string>& soundFonts);
-  // Loads `soundFont`; nullptr with `error` set when it cannot.
+  // Starts loading `soundFont`; nullptr with `error` set when there is none to load.
+  // `beforeLoading`, when given, runs on the worker thread first (tests hold the load there).
   static std::unique_ptr<BuiltinSynth> Create(double sampleRate, const std::string& soundFont,
-                                              Result& error);
+                                              Result& error,
+                                              std::function<void()> beforeLoading = {});
+
+  enum class LoadState { Loading, Ready, Failed };
+  LoadState State() const;
+  // Waits until the SoundFont is in or failed, at most `maxWait`; true when it is in.
+  bool WaitUntilLoaded(std::chrono::milliseconds maxWait) const;
   ~BuiltinSynth();
   BuiltinSynth(const BuiltinSynth&) = delete;
   BuiltinSynth& operator=(const BuiltinSynth&) = delete;
@@ -50,14 +64,19 @@ class BuiltinSynth {
     uint8_t size = 0;
     uint8_t bytes[15] = {};
   };
+  struct Loader;
   BuiltinSynth(double sampleRate, std::string soundFont);
   bool PushBytes(const uint8_t* data, size_t size);
   void Apply(uint32_t packed) noexcept;
+  void ApplySysEx(const uint8_t* data, size_t size) noexcept;
+  // Render's side of the hand-over: adopts the loaded instance and replays what was kept.
+  void AdoptLoadedSynth() noexcept;
+  void Keep(const uint8_t* data, size_t size) noexcept;
 
   double sampleRate_;
   std::string soundFont_;
-  _fluid_hashtable_t* settings_ = nullptr;
-  _fluid_synth_t* synth_ = nullptr;
+  std::shared_ptr<Loader> loader_;   // shared with the worker thread
+  _fluid_synth_t* synth_ = nullptr;  // Render's, once adopted
 
   std::mutex producerMutex_;  // taken by senders only, never by Render
   uint8_t lastStatus_ = 0;    // running status of the senders
@@ -68,6 +87,9 @@ class BuiltinSynth {
   std::vector<uint8_t> sysEx_;
   size_t sysExSize_ = 0;
   bool sysExOverflow_ = false;
+  // Messages kept while loading: records of a 2-byte length and the bytes.
+  std::vector<uint8_t> kept_;
+  size_t keptSize_ = 0;
 };
 
 }  // namespace platform::midi

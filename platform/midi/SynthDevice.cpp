@@ -139,6 +139,10 @@ std::shared_ptr<BuiltinSynth> SharedSynth(Result* error) {
   return Holder().Synth(error);
 }
 
+void PreloadBuiltinSynth() {
+  Holder().Synth(nullptr);
+}
+
 void SetSynthOwnOutput(bool enabled) {
   Holder().SetOwnOutput(enabled);
 }

@@ -23,6 +23,10 @@ std::shared_ptr<BuiltinSynth> SharedSynth(Result* error = nullptr);
 void SetSynthOwnOutput(bool enabled);
 bool SynthOwnOutput();
 
+// Starts loading the synthesizer's SoundFont on a worker thread, so that it is in by the
+// time the first song plays; output 0 can be opened and written meanwhile.
+void PreloadBuiltinSynth();
+
 // Sample rate of the synthesizer when it is made (default 44100 Hz).
 void SetSynthSampleRate(double rate);
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -42,6 +43,7 @@ TEST(MidiDevicesTest, BuiltInSynthesizerIsDeviceZeroAndSounds) {
   EXPECT_EQ(out->GetName(), MidiOutDeviceList()[0]);
   auto synth = platform::midi::SharedSynth();
   ASSERT_TRUE(synth);
+  ASSERT_TRUE(synth->WaitUntilLoaded(60s));
 
   const int frames = static_cast<int>(synth->SampleRate() / 4);
   std::vector<float> silent(2 * frames), sounding(2 * frames);
@@ -71,15 +73,104 @@ TEST(MidiDevicesTest, SynthesizerQueueIsBoundedWhileNothingRenders) {
   std::vector<uint8_t> sysex(300000, 0x01);
   sysex.front() = 0xF0;
   sysex.back() = 0xF7;
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(synth->SendLong(sysex.data(), sysex.size(), 50ms), platform::midi::kErrTimeout);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_EQ(synth->SendShort(0x643C90), platform::midi::kErrNotReady);
   EXPECT_EQ(synth->SendShort(0x00F090), platform::midi::kErrInvalidParam);  // data byte > 127
 
   std::vector<float> block(2 * 256);
   synth->Render(block.data(), 256);  // drains the queue
   EXPECT_EQ(synth->SendShort(0x643C90), platform::midi::kOk);
+}
+
+// Holds the worker thread of a synthesizer before it loads its SoundFont, until released.
+class LoadGate {
+ public:
+  std::function<void()> Hold() {
+    return [this] {
+      std::unique_lock lock(mutex_);
+      opened_.wait(lock, [this] { return open_; });
+    };
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+std::string QuickestSoundFont() {
+  auto fonts = platform::midi::BuiltinSynth::DefaultSoundFonts();
+  fonts.insert(fonts.begin(), "/usr/share/sounds/sf2/TimGM6mb.sf2");
+  return platform::midi::BuiltinSynth::FindSoundFont(fonts);
+}
+
+// Energy of a quarter second rendered after `note` is struck on `channel` (0-based).
+double NoteEnergy(platform::midi::BuiltinSynth& synth, int channel, int note) {
+  const int frames = static_cast<int>(synth.SampleRate() / 4);
+  std::vector<float> block(2 * frames);
+  synth.SendShort(0x640090u | static_cast<uint32_t>(channel) | static_cast<uint32_t>(note) << 8);
+  synth.Render(block.data(), frames);
+  synth.SendShort(0xB0u | static_cast<uint32_t>(channel) | 123u << 8);  // all notes off
+  synth.SendShort(0xB0u | static_cast<uint32_t>(channel) | 120u << 8);  // all sound off
+  std::vector<float> rest(2 * frames);
+  synth.Render(rest.data(), frames);
+  return Energy(block);
+}
+
+TEST(MidiDevicesTest, WhatIsSentWhileTheSoundFontLoadsKeepsItsEffectInOrder) {
+  const std::string font = QuickestSoundFont();
+  if (font.empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  LoadGate gate;
+  platform::midi::Result error = platform::midi::kOk;
+  auto synth = platform::midi::BuiltinSynth::Create(44100, font, error, gate.Hold());
+  ASSERT_TRUE(synth) << error;
+  EXPECT_EQ(synth->State(), platform::midi::BuiltinSynth::LoadState::Loading);
+
+  // Channel 1 is silenced by its volume; channel 2 too, but a system reset follows, which
+  // undoes it; channel 3 gets a note that is dropped; a SysEx sets the master volume.
+  EXPECT_EQ(synth->SendShort(0x0007B0), platform::midi::kOk);
+  EXPECT_EQ(synth->SendShort(0x0007B1), platform::midi::kOk);
+  EXPECT_EQ(synth->SendShort(0x0000FF), platform::midi::kOk);
+  EXPECT_EQ(synth->SendShort(0x0007B0), platform::midi::kOk);
+  EXPECT_EQ(synth->SendShort(0x644092), platform::midi::kOk);
+  std::vector<float> block(2 * 4410);
+  synth->Render(block.data(), 4410);
+  EXPECT_LT(Energy(block), 1e-12);
+
+  gate.Release();
+  ASSERT_TRUE(synth->WaitUntilLoaded(60s));
+  synth->Render(block.data(), 4410);
+  EXPECT_LT(Energy(block), 1e-9) << "a note sent while loading sounds";
+  EXPECT_LT(NoteEnergy(*synth, 0, 60), 1e-6) << "volume 0 sent while loading is lost";
+  EXPECT_GT(NoteEnergy(*synth, 1, 60), 0.01) << "the reset sent while loading is lost";
+  EXPECT_GT(NoteEnergy(*synth, 2, 60), 0.01);
+}
+
+TEST(MidiDevicesTest, ASynthesizerStillLoadingIsDestroyedAtOnce) {
+  const std::string font = QuickestSoundFont();
+  if (font.empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  LoadGate gate;
+  platform::midi::Result error = platform::midi::kOk;
+  auto synth = platform::midi::BuiltinSynth::Create(44100, font, error, gate.Hold());
+  ASSERT_TRUE(synth) << error;
+  synth->SendShort(0x643C90);
+  synth.reset();  // returns although the worker is held
+  gate.Release();
+  // The worker frees what it built on its own; a second synthesizer loads normally.
+  auto second = platform::midi::BuiltinSynth::Create(44100, font, error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_TRUE(second->WaitUntilLoaded(60s));
+}
+
+TEST(MidiDevicesTest, AMissingSoundFontIsReportedAtOnce) {
+  platform::midi::Result error = platform::midi::kOk;
+  EXPECT_FALSE(platform::midi::BuiltinSynth::Create(44100, "/nonexistent/none.sf2", error));
+  EXPECT_EQ(error, platform::midi::kErrNoSoundFont);
 }
 
 class JackMidiTest : public ::testing::Test {

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <chrono>
 #include <cmath>
 
 #include "app/MainBlock.h"
 #include "grid/NoteCells.h"
+#include "platform/midi/SynthDevice.h"
 #include "shell/AppFolders.h"
 #include "shell/DeviceAccess.h"
 #include "shell/UnitMain.h"
@@ -69,6 +71,8 @@ TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
   ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }, 8000));
   TFormMain& f = *FormMain;
   ASSERT_TRUE(f.MidiOut()) << "the built-in synthesizer did not open";
+  // Notes played before the SoundFont is in are silent.
+  ASSERT_TRUE(platform::midi::SharedSynth()->WaitUntilLoaded(std::chrono::seconds(60)));
 
   EXPECT_LT(Rms(RecordSink(400)), 0.001) << "sound before Play";
 
