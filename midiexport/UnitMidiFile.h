@@ -19,6 +19,7 @@ class TFormMidiFile : public QWidget, public midiseq::MidiFileModel {
   Q_OBJECT
  public:
   explicit TFormMidiFile(QWidget* parent = nullptr);
+  ~TFormMidiFile() override { FormDestroy(); }
 
   // Tool panels with the add and delete buttons.
   QWidget* PanelEdit = nullptr;

@@ -136,6 +136,7 @@ class MidiFileModel {
   // --- refreshes ---
   void AddLog(const QString& line) { Log.append(line); }
   // Sets the selector's index as code does: the change handler runs when the index changes.
+  // An index that names no line selects none.
   void SetTrkChIndex(int index);
   void TrkChChange(QObject* Sender = nullptr);
   // Fits the commands to the state; the window applies the result to its controls.
