@@ -1,0 +1,191 @@
+#pragma once
+// The MIDI file tool without its widgets: the sequence, the song variables, the profile strings,
+// the window's working fields, and the state its commands read and leave (the track selector,
+// the event grid's size and selection, the log, the status texts). The tool window shows this
+// state; tests drive it alone. GUI thread only; nothing is locked.
+//
+// The log follows one convention: "[*] " opens a step or a change, "[+] " gives a result and
+// "[-] " an error that ends the operation. After a change a command rebuilds the track list when
+// tracks came or went, selects a track, refills the grid, then runs CalculateEvnts and ChkButtons.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "midiexport/sequence/Command.h"
+#include "midiexport/sequence/SongVars.h"
+
+class QObject;
+
+namespace midiseq {
+
+// The track selector `TrkCh`: one label per track; ItemIndex -1 when none is selected.
+// Code changes the index through MidiFileModel::SetTrkChIndex, which runs the change handler.
+struct TrackSelector {
+  QStringList Items;
+  int ItemIndex = -1;
+};
+
+// The event grid `Events`: row 0 holds the column titles, row r shows event r - 1 of the
+// selected track. The current cell (Col, Row) is the selection the commands read.
+struct EventGrid {
+  static constexpr int kColumns = 5;
+  static constexpr int kEventColumn = 3;
+  std::vector<std::array<QString, kColumns>> Cells{1};
+  int Row = 0;
+  int Col = 0;
+
+  int RowCount() const { return int(Cells.size()); }
+  // Changes the number of rows; a current row past the new end moves to the last row.
+  void SetRowCount(int count);
+  // Selects a row; one outside the grid is refused.
+  void SetRow(int row);
+};
+
+// One of the track check boxes `ClbTracks0` (all tracks) to `ClbTracks16` (tracks 0 to 15).
+struct TrackCheckBox {
+  QString Text;
+  bool Visible = false;
+  bool Checked = false;
+};
+
+// A spin box of the event editor: a floating value kept within [Min, Max].
+struct RangeSpin {
+  double Min = 1;
+  double Max = 1;
+  double Value = 1;
+  void SetMin(double v);
+  void SetMax(double v);
+  void SetValue(double v);
+  int Rounded() const;  // nearest, halves to even
+
+ private:
+  void Clamp();
+};
+
+// The enabled state of the add and delete commands (buttons and menu entries alike).
+struct CommandEnabling {
+  bool AddTrack = false;   // BAddTrack, MAddTrack: once a song is open
+  bool AddEvnt = false;    // BAddEvnt, MAddEvnt: while a track exists
+  bool DelTrack = false;   // BDelTrack, MDelTrack: while a track exists
+  bool DelTracks = false;  // MDelTracks: while two tracks exist
+  bool DelEvnt = false;    // the four delete-event and delete-range commands and PDel:
+                           // while the selected track holds an event
+  bool operator==(const CommandEnabling&) const = default;
+};
+
+class MidiFileModel {
+ public:
+  MidiFileModel() = default;
+  virtual ~MidiFileModel() = default;
+  MidiFileModel(const MidiFileModel&) = delete;
+  MidiFileModel& operator=(const MidiFileModel&) = delete;
+
+  // --- the sequence and its variables ---
+  QByteArray Container;     // "smf", "rmi", "xmi", ...; New sets "smf"
+  QByteArray EventFormat;   // layout of the track data in the container; New sets "mid"
+  QByteArray EventProfile;  // the profile the events follow; New sets "mid"
+  QByteArray ViewProfile;   // the profile the event grid names instruments by; New sets "mid"
+  SongVarStore SongVars;
+  ChunkList Chunks;
+  std::vector<Command> EventBuffer;  // the window's event clipboard
+  TSearchEvent SearchEvent;
+  bool SongOpen = false;      // set by New, never cleared
+  bool BufferFilled = false;  // set when events are copied to EventBuffer, never cleared
+
+  // --- working fields that the export stages share ---
+  std::vector<uint8_t> HexArray;
+  bool NotChange = false;  // while set, the track selector's change handler does nothing
+  bool Exporting = false;
+  bool NoteBass = false, Note2 = false, Note3 = false, Note4 = false;
+  bool AllTracks = false;
+  bool StartDelay = false;
+  int64_t DeltaTick = 0;
+  int64_t OffTicks = 0;
+  int64_t OnTicks = 0;
+  int64_t DeltaX = 0;
+  int32_t CurTrack = 0;
+  int32_t NoteNr = 0;
+  int32_t NoteNrBass = 0, NoteNr2 = 0, NoteNr3 = 0, NoteNr4 = 0;
+  int32_t Velocity2 = 0;
+  int32_t EmptyDelta = 0;
+  int32_t CellNot = 0;
+  QString TrackName;  // title of the next track that AddTrack appends
+  QString MidiFileName;
+
+  // --- what the window shows ---
+  TrackSelector TrkCh;
+  EventGrid Events;
+  QStringList Log;
+  QString StatusBarLbl1;  // memory estimate
+  QString StatusBarLbl2;  // event count
+  std::array<TrackCheckBox, 17> ClbTracks;
+  // The hidden event editor's fields that the range commands touch.
+  RangeSpin RangeFrom;
+  RangeSpin RangeTo;
+  QString BtnEditModeText = QStringLiteral("MidiEdit");
+  bool ChnVisible = true, DeltaTimeVisible = true, stTicksVisible = true, stChanVisible = true;
+  CommandEnabling Enabled;
+
+  // --- life of the window ---
+  void FormCreate();
+  void FormDestroy();
+
+  // --- refreshes ---
+  void AddLog(const QString& line) { Log.append(line); }
+  // Sets the selector's index as code does: the change handler runs when the index changes.
+  // An index that names no line selects none.
+  void SetTrkChIndex(int index);
+  void TrkChChange(QObject* Sender = nullptr);
+  // Fits the commands to the state; the window applies the result to its controls.
+  virtual void ChkButtons();
+  void FillEvents(int Idx);
+  QString TrackLabel(int Idx) const;
+  void RefTrackList();
+  void RefTrackChecks();
+  void CalculateEvnts();
+  uint64_t MemoryEstimate() const;
+
+  // --- primitives: they change Chunks and the log only ---
+  void AddTrack();
+  void DelTrack(int Idx);
+  bool DelEvent(int Trk, int Idx, bool TimeSave);
+  bool DelRange(int Trk, int From, int Count, bool TimeSave);
+  void LogSongInfo();
+
+  // --- event creation ---
+  // Inserts a new event at Idx of track Trk with the track's channel and the defaults of its
+  // status; refreshes nothing. Without "InitTempo" it logs the fault and inserts nothing.
+  void NewEvent(int Trk, int Idx, uint8_t E, uint8_t Parm);
+  // Inserts before the selected event of the selected track, then refreshes the window.
+  void AddEvent(uint8_t E, uint8_t Parm);
+  // The channel (0 to 15) that a new channel event of track Trk takes.
+  uint8_t TrackChannel(int Trk) const;
+
+  // --- commands ---
+  void MNewClick(QObject* Sender = nullptr);
+  void BAddEvntClick(QObject* Sender = nullptr);
+  void BAddTrackClick(QObject* Sender = nullptr);
+  void BDelEvntClick(QObject* Sender = nullptr);
+  void BDelEvntTClick(QObject* Sender = nullptr);
+  void BDelEvntRangeClick(QObject* Sender = nullptr);
+  void BDelEvntRangeTClick(QObject* Sender = nullptr);
+  void BDelTrackClick(QObject* Sender = nullptr);
+  void MDelTracksClick(QObject* Sender = nullptr);
+
+ protected:
+  // Opens the insert-event menu below the add-event button.
+  virtual void PopUpEventMenu() {}
+
+ private:
+  bool InsertEvent(int Trk, int Idx, uint8_t E, uint8_t Parm);
+  void FillEventGrid(int Idx, bool reportMissingTempo);
+  void DeleteSelectedEvent(bool TimeSave);
+  void DeleteRangeOfEvents(bool TimeSave);
+  int EventCount(int Trk) const;
+  bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
+};
+
+}  // namespace midiseq
