@@ -72,21 +72,24 @@ void TMidiFile::ParseMidiData(TMidiFileReader& reader, const QString& name) {
   FtrackPerChannel = false;
   try {
     ParseHeader(reader);
-    FtrackNames.assign(static_cast<size_t>(Fnum_tracks), QString());
-    Fevents.assign(static_cast<size_t>(Fnum_tracks), {});
-    FchunkNoteCounts.assign(static_cast<size_t>(Fnum_tracks), 0);
+    // One entry per chunk, added as the chunk is read: a header that names more chunks than
+    // the data holds costs nothing before the first missing one refuses the file.
+    FtrackNames.clear();
+    Fevents.clear();
+    FchunkNoteCounts.clear();
     FlyricsTrack = -1;
     FoundKaraokeId = FoundKaraokeId2 = false;
 
     for (int32_t t = 0; t < Fnum_tracks; ++t) {
-      const auto i = static_cast<size_t>(t);
-      Fevents[i] = ParseTrackChunk(reader, t);
-      TMidiTrack track(Fevents[i], t);
-      FchunkNoteCounts[i] = static_cast<int>(track.Notes().size());
+      FtrackNames.emplace_back();
+      Fevents.push_back(ParseTrackChunk(reader, t));
+      TMidiTrack track(Fevents.back(), t);
+      FchunkNoteCounts.push_back(static_cast<int>(track.Notes().size()));
       if (!track.Notes().empty()) Ftracks.push_back(std::move(track));
     }
   } catch (const ETrackHeaderMissing& e) {
     // The file is refused; the program goes on.
+    FtrackNames.resize(Fevents.size());
     Fmessages.push_back({e.text, TMidiMessage::TBox::Plain, false});
     FhadError = true;
     return;
