@@ -11,6 +11,8 @@
 namespace platform {
 
 QString DecodeText(const QByteArray& bytes);
+// Windows-1252 whatever the bytes (the five unassigned bytes become their C1 control codes).
+QString DecodeCp1252(const QByteArray& bytes);
 QStringList SplitLines(const QString& text);
 QByteArray EncodeLines(const QStringList& lines, bool breakAfterLast = true);
 

@@ -1,0 +1,122 @@
+#pragma once
+// The notation model of one MIDI file: the events of every track chunk as they will be written
+// back, and the note tracks that the sheet shows.
+//
+// Construction reads the whole file: a Standard MIDI File, also inside a RIFF wrapper. A chunk
+// with notes becomes a note track; a single track with several channels is split into one track
+// per channel; karaoke lyrics are found in the forms karaoke files use; the time signature and
+// tempo come from the file (4/4 at 500,000 microseconds per quarter note without them).
+//
+// Nothing here shows a window: what the user is to be told comes back in Messages(), in order,
+// for the window to show through the dialog service. A file that produced an error message, or
+// holds no note, is not Valid and is only to be discarded.
+#include <QString>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "viewer/notation/MidiEvent.h"
+#include "viewer/notation/MidiTrack.h"
+#include "viewer/notation/TimeSignature.h"
+
+class QIODevice;
+
+namespace clefwarden {
+
+class TMidiFileReader;
+
+struct TMidiMessage {
+  enum class TBox {
+    Message,  // a message box captioned "Message"
+    Plain,    // the plain message box, captioned with the program's title
+  };
+  QString Text;
+  TBox Box = TBox::Message;
+  // The window closes the open file (its close command) before showing this message.
+  bool CloseInvalidFirst = false;
+  bool operator==(const TMidiMessage&) const = default;
+};
+
+class TMidiFile {
+ public:
+  // Reads the named file. Throws std::runtime_error when the file exists but cannot be read;
+  // format errors never leave the constructor.
+  explicit TMidiFile(const QString& filename);
+  TMidiFile(std::span<const uint8_t> data, const QString& title);
+  TMidiFile(QIODevice& stream, const QString& title);
+
+  const QString& FileName() const { return Ffilename; }
+  void SetFileName(const QString& name) { Ffilename = name; }
+  bool Valid() const { return FValid; }
+  const std::vector<TMidiTrack>& Tracks() const { return Ftracks; }
+  std::vector<TMidiTrack>& Tracks() { return Ftracks; }
+  // Present when the file was read far enough; always present when Valid.
+  const std::optional<TTimeSignature>& Time() const { return Ftimesig; }
+  int32_t TotalPulses() const { return Ftotalpulses; }
+  const std::vector<TMidiMessage>& Messages() const { return Fmessages; }
+
+  // The start of the latest final note of the note tracks; 0 without notes.
+  int32_t EndTime() const;
+  // First and last lyric start among the note tracks with lyrics; -1 when none has any.
+  int32_t LyricsStartTime() const;
+  int32_t LyricsEndTime() const;
+  // Some note has another channel than the first note; the track must hold a note.
+  static bool HasMultipleChannels(const TMidiTrack& track);
+
+  // What was read, for writing back and for inspection.
+  uint16_t Format() const { return Ftrackmode; }
+  // The header's division field as read (an SMPTE division keeps its two bytes).
+  uint16_t HeaderDivision() const { return FheaderDivision; }
+  // Pulses per quarter note: the division, or for an SMPTE division the pulses of one quarter
+  // note at the file's first tempo.
+  int32_t QuarterNote() const { return Fquarternote; }
+  int32_t NumTracks() const { return Fnum_tracks; }
+  const std::vector<std::vector<TMidiEvent>>& Events() const { return Fevents; }
+  std::vector<std::vector<TMidiEvent>>& Events() { return Fevents; }
+  const std::vector<QString>& TrackNames() const { return FtrackNames; }
+  int32_t LyricsTrack() const { return FlyricsTrack; }
+  bool TrackPerChannel() const { return FtrackPerChannel; }
+  bool KaraokeFound() const { return FoundKaraokeId; }
+
+ private:
+  void ParseMidiData(TMidiFileReader& reader, const QString& name);
+  bool ParseHeader(TMidiFileReader& reader);
+  std::vector<TMidiEvent> ParseTrackChunk(TMidiFileReader& reader, int32_t t);
+  void ApplyKaraokeRules(TMidiEvent& ev, int32_t t, const QString& trackName,
+                         QByteArray& karaokeText);
+  void VerifyNoteOrder();
+  void MakeTimeSignature();
+  void AlignKaraokeLyrics();
+  void AddError(const QString& text, bool closeInvalidFirst = false);
+
+  QString Ffilename;
+  bool FValid = false;
+  std::vector<std::vector<TMidiEvent>> Fevents;
+  std::vector<TMidiTrack> Ftracks;
+  uint16_t Ftrackmode = 0;
+  std::optional<TTimeSignature> Ftimesig;
+  uint16_t FheaderDivision = 0;
+  int32_t Fquarternote = 0;
+  int32_t Ftotalpulses = 0;
+  bool FtrackPerChannel = false;
+  int32_t Fnum_tracks = 0;
+  std::vector<QString> FtrackNames;
+  std::vector<int> FchunkNoteCounts;
+  int32_t FlyricsTrack = -1;
+  bool FoundKaraokeId = false;
+  bool FoundKaraokeId2 = false;
+  std::vector<TMidiMessage> Fmessages;
+  bool FhadError = false;
+};
+
+// Splits a track by channel: one track per channel in order of first notes, numbered from 1,
+// with the channel's last program change of `events` (channel 9: percussion) and the lyric
+// events that carry its channel.
+std::vector<TMidiTrack> DivideByChannel(const TMidiTrack& track,
+                                        const std::vector<TMidiEvent>& events);
+
+// Joins lyric events of one start time into the first of them and drops a line feed that
+// begins the chunk's first lyric.
+void MergeLyricGroups(std::vector<TMidiEvent>& events);
+
+}  // namespace clefwarden
