@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "viewer/notation/NotationDump.h"
+#include "viewer/playback/PlaybackDump.h"
 
 namespace clefwarden {
 
@@ -14,12 +15,24 @@ namespace {
 
 struct TDumpMode {
   const char* name;
-  // Dumps one file; 0 when it was read as valid.
-  int (*dump)(const QString& path, QTextStream& out);
+  // Dumps what the arguments after the mode name ask for: 0 when every file was read as
+  // valid, 1 when one was not, 2 for arguments it cannot use.
+  int (*dump)(const QStringList& args, QTextStream& out);
 };
 
+// Every file given, each under a line naming it.
+int DumpNotationFiles(const QStringList& files, QTextStream& out) {
+  int result = 0;
+  for (const QString& path : files) {
+    out << "file: " << path << '\n';
+    if (DumpNotationFile(path, out) != 0) result = 1;
+  }
+  return result;
+}
+
 constexpr TDumpMode kDumpModes[] = {
-    {"notation", DumpNotationFile},
+    {"notation", DumpNotationFiles},
+    {"playback", playback::DumpPlayback},
 };
 
 int Usage(const char* problem) {
@@ -41,13 +54,10 @@ std::optional<int> RunDumpCommand(int argc, char** argv) {
   if (!mode) return Usage("Unknown dump mode.");
   if (argc < 4) return Usage("No file given.");
 
+  QStringList args;
+  for (int i = 3; i < argc; ++i) args << QFile::decodeName(argv[i]);
   QTextStream out(stdout);
-  int result = 0;
-  for (int i = 3; i < argc; ++i) {
-    const QString path = QFile::decodeName(argv[i]);
-    out << "file: " << path << '\n';
-    if (mode->dump(path, out) != 0) result = 1;
-  }
+  const int result = mode->dump(args, out);
   out.flush();
   return result;
 }
