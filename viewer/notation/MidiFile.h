@@ -78,6 +78,14 @@ class TMidiFile {
   bool TrackPerChannel() const { return FtrackPerChannel; }
   bool KaraokeFound() const { return FoundKaraokeId; }
 
+  // Sets, replaces or (an empty text) deletes the lyric of note track `trackNumber` (an index
+  // into Tracks) at startTime, in its chunk's events and in the track's lyric list; every other
+  // event keeps its time. ALyric_ is formatted text (viewer/notation/Lyrics.h).
+  void SaveALyricEvent(int32_t trackNumber, int32_t startTime, const QByteArray& ALyric_);
+  // Writes the chunk events as a Standard MIDI File, replacing the file atomically: false, with
+  // the old file left whole, when it cannot be written (viewer/notation/MidiWriter.h).
+  bool Write(const QString& destfile) const;
+
  private:
   void ParseMidiData(TMidiFileReader& reader, const QString& name);
   bool ParseHeader(TMidiFileReader& reader);

@@ -1,5 +1,6 @@
 #pragma once
 // A note track of the notation model: its notes, its instrument and its lyric events.
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -30,6 +31,15 @@ class TMidiTrack {
   // Closes the latest open note (Duration 0) of that channel and number; nothing when none.
   void NoteOff(int32_t channel, int32_t notenumber, int32_t endtime);
   void AddLyric(const TMidiEvent& mevent);
+
+  // Lyric texts are Windows-1252 bytes; the formatted form is the one the sheet edits
+  // (viewer/notation/Lyrics.h).
+  static QByteArray GetFormattedStr(const QByteArray& SourceText);
+  static QByteArray GetNormalStr(const QByteArray& FormattedText);
+  // The formatted text of the lyrics at startTime, joined; empty when there is none.
+  QByteArray GetALyric(int32_t startTime) const;
+  // Sets, replaces or (an empty text) deletes the lyric at startTime; ALyric is formatted.
+  void SaveALyric(int32_t startTime, const QByteArray& ALyric);
   // The name of the instrument, empty outside 0 to 128.
   QString InstrumentName() const;
 
