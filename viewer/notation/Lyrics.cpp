@@ -41,7 +41,8 @@ void SetText(TMidiEvent& e, const QByteArray& text) {
 }
 
 // The first lyric event at or after `startTime`.
-std::vector<TMidiEvent>::iterator FirstFrom(std::vector<TMidiEvent>& lyrics, int32_t startTime) {
+template <typename TLyricList>
+auto FirstFrom(TLyricList& lyrics, int32_t startTime) {
   return std::find_if(lyrics.begin(), lyrics.end(),
                       [&](const TMidiEvent& e) { return e.StartTime >= startTime; });
 }
@@ -108,9 +109,9 @@ QByteArray TMidiTrack::GetNormalStr(const QByteArray& FormattedText) {
 QByteArray TMidiTrack::GetALyric(int32_t startTime) const {
   if (!Flyrics) return {};
   QByteArray text;
-  auto it = std::find_if(Flyrics->begin(), Flyrics->end(),
-                         [&](const TMidiEvent& e) { return e.StartTime >= startTime; });
-  for (; it != Flyrics->end() && it->StartTime == startTime; ++it) text += BytesOf(it->Value);
+  for (auto it = FirstFrom(*Flyrics, startTime); it != Flyrics->end() && it->StartTime == startTime;
+       ++it)
+    text += BytesOf(it->Value);
   return FormattedLyricText(text);
 }
 
