@@ -1,6 +1,7 @@
 // Writing the notation model back: what comes back byte for byte, what a written file changes,
 // and failed writes. Independent readers (midicsv, python3-mido) open every written file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -289,15 +290,29 @@ TEST_F(FailedWrite, ADestinationThatIsAFolderIsRefused) {
   ExpectFolderUnchanged();
 }
 
+// Root writes into any folder, so as root the write runs in a child process as "nobody".
 TEST_F(FailedWrite, AReadOnlyFolderKeepsTheOldFile) {
   const TMidiFile file(CanonicalFormat1(), "c");
-  ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::ExeOwner));
-  const bool bound = access(QFile::encodeName(dir_.path()).constData(), W_OK) != 0;
-  if (bound) {
-    EXPECT_FALSE(file.Write(old_));
+  ASSERT_TRUE(QFile::setPermissions(
+      dir_.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+  int result = 0;
+  if (geteuid() != 0) {
+    result = file.Write(old_) ? 1 : 0;
+  } else {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      _exit(file.Write(old_) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    result = WEXITSTATUS(status);
   }
   QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (!bound) GTEST_SKIP() << "folder permissions do not bind this user (root)";
+  if (result == 2) GTEST_SKIP() << "cannot run as another user";
+  EXPECT_EQ(result, 0) << "the write into a read-only folder was reported as done";
   ExpectFolderUnchanged();
 }
 
