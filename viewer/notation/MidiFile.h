@@ -89,7 +89,9 @@ class TMidiFile {
   std::vector<int32_t> GuessMeasureLength(bool bLyricsIntervalOnly) const;
 
   // The transforms of display copies; each works on any list of tracks.
-  // Moves start times within `millisec` of an earlier start onto it, notes and lyrics alike.
+  // Start times, of notes and lyrics alike, that follow within `millisec` milliseconds (at the
+  // tempo of `time`) move onto the first of their run; a note out of order is reported in
+  // `messages` when given.
   static void RoundStartTimes(std::vector<TMidiTrack>& tracks, int32_t millisec,
                               const TTimeSignature& time,
                               std::vector<TMidiMessage>* messages = nullptr);
