@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "viewer/notation/DisplayDump.h"
 #include "viewer/notation/NotationDump.h"
 #include "viewer/playback/PlaybackDump.h"
 
@@ -33,6 +34,7 @@ int DumpNotationFiles(const QStringList& files, QTextStream& out) {
 constexpr TDumpMode kDumpModes[] = {
     {"notation", DumpNotationFiles},
     {"playback", playback::DumpPlayback},
+    {"display", DumpDisplay},
 };
 
 int Usage(const char* problem) {

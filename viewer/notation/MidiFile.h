@@ -24,6 +24,7 @@ class QIODevice;
 namespace clefwarden {
 
 class TMidiFileReader;
+class TMidiOptions;
 
 struct TMidiMessage {
   enum class TBox {
@@ -85,6 +86,33 @@ class TMidiFile {
   // Writes the chunk events as a Standard MIDI File, replacing the file atomically: false, with
   // the old file left whole, when it cannot be written (viewer/notation/MidiWriter.h).
   bool Write(const QString& destfile) const;
+
+  // Display copies of the tracks that the options show, for the sheet; the file's own tracks
+  // and chunk lists stay as they are. Messages for the user are appended to `messages` when
+  // given. (NotationTransforms.cpp)
+  std::vector<TMidiTrack> ChangeMidiNotes(const TMidiOptions& options,
+                                          std::vector<TMidiMessage>* messages = nullptr) const;
+  // Candidate measure lengths in pulses, ascending, without repeats.
+  std::vector<int32_t> GuessMeasureLength() const;
+  std::vector<int32_t> GuessMeasureLength(bool bLyricsIntervalOnly) const;
+
+  // The transforms of display copies; each works on any list of tracks.
+  // Start times, of notes and lyrics alike, that follow within `millisec` milliseconds (at the
+  // tempo of `time`) move onto the first of their run; a note out of order is reported in
+  // `messages` when given.
+  static void RoundStartTimes(std::vector<TMidiTrack>& tracks, int32_t millisec,
+                              const TTimeSignature& time,
+                              std::vector<TMidiMessage>* messages = nullptr);
+  // Stretches durations to the longest of a quarter, an eighth, a third of a quarter or a
+  // sixteenth that fits the gap to the next note; never shortens one.
+  static void RoundDurations(std::vector<TMidiTrack>& tracks, int32_t quarternote);
+  static TMidiTrack CombineToSingleTrack(const std::vector<TMidiTrack>& tracks);
+  // The upper and the lower staff.
+  static std::vector<TMidiTrack> SplitTrack(const TMidiTrack& track, int32_t measurelen);
+  static std::vector<TMidiTrack> CombineToTwoTracks(std::vector<TMidiTrack> tracks,
+                                                    int32_t measurelen);
+  static void ShiftTime(std::vector<TMidiTrack>& tracks, int32_t amount);
+  static void Transpose(std::vector<TMidiTrack>& tracks, int32_t amount);
 
  private:
   void ParseMidiData(TMidiFileReader& reader, const QString& name);

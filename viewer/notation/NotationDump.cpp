@@ -8,10 +8,6 @@
 
 namespace clefwarden {
 
-namespace {
-
-// Text in quotes, its bytes read as Windows-1252; quotes, backslashes and control characters
-// escaped.
 QString Quoted(const QString& text) {
   QString out = QStringLiteral("\"");
   for (const QChar c : text) {
@@ -35,6 +31,8 @@ QString Quoted(const TByteAry& bytes) {
   return Quoted(platform::DecodeCp1252(QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                   static_cast<qsizetype>(bytes.size()))));
 }
+
+namespace {
 
 const char* YesNo(bool b) {
   return b ? "yes" : "no";
