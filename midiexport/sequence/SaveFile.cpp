@@ -2,6 +2,7 @@
 #include "midiexport/sequence/SaveFile.h"
 
 #include <QSaveFile>
+#include <initializer_list>
 
 #include "midiexport/sequence/MidiFileModel.h"
 
@@ -36,8 +37,11 @@ void Prepare(MidiFileModel& m, const FileKind& kind, const char* format,
 }
 
 // Converts the events as the container needs and runs its writer. False when the container
-// has no writer here or the writer refused the sequence.
-bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F) {
+// has no writer here or the writer refused the sequence. The writers of the other formats
+// live apart; until one exists its container converts and writes nothing. The ROL and MUS
+// writers take FileName to put their instrument banks beside the file.
+bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
+                    const QString& FileName) {
   const QByteArray& c = kind.Container;
   if (c == "smf") {
     Prepare(m, kind, nullptr, {"mid", "mdi"});
@@ -47,15 +51,20 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F) {
     Prepare(m, kind, nullptr, {"mid"});
     return m.WriteRMI(F);
   }
-  if (c == "raw") {
-    Prepare(m, kind, "mid", {"mid"});
-    return m.WriteRaw(F);
+  if (c == "xmi") {
+    Prepare(m, kind, nullptr, {"xmi"});
+    return false;
   }
-  if (c == "syx") return m.WriteSYX(F);
-  // The containers of the other formats convert first; their writers live apart and are
-  // called from here once they exist. Until then nothing is written.
-  if (c == "xmi" || c == "cmf" || c == "rol" || c == "mus") {
-    Prepare(m, kind, nullptr, {c.constData()});
+  if (c == "cmf") {
+    Prepare(m, kind, nullptr, {"cmf"});
+    return false;
+  }
+  if (c == "rol") {
+    Prepare(m, kind, nullptr, {"rol"});
+    return false;
+  }
+  if (c == "mus") {
+    Prepare(m, kind, nullptr, {"mus"});
     return false;
   }
   if (c == "ims") {
@@ -70,6 +79,11 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F) {
     Prepare(m, kind, "herad", {"herad", "herad_v2"});
     return false;
   }
+  if (c == "raw") {
+    Prepare(m, kind, "mid", {"mid"});
+    return m.WriteRaw(F);
+  }
+  if (c == "syx") return m.WriteSYX(F);
   return false;
 }
 
@@ -108,7 +122,7 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   const FileKind kind = FileKindOfExtension(FileExtension(FileName))
                             .value_or(FileKind{Container, EventFormat, EventProfile});
   QByteArray stream;
-  const bool saved = WriteContainer(*this, kind, stream) && SaveBytes(FileName, stream);
+  const bool saved = WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream);
   AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
 
   SetTrkChIndex(selected);

@@ -167,7 +167,7 @@ TEST_F(SaveFileTest, WritesNothingWhereNoWriterRunsOrTheWriterRefuses) {
     EXPECT_FALSE(model.SaveFile(path));
     EXPECT_EQ(model.Log.last(), "[-] Save failed.");
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(model.TrkCh.ItemIndex, model.TrkCh.Items.isEmpty() ? -1 : model.TrkCh.ItemIndex);
+    EXPECT_GE(model.TrkCh.ItemIndex, 0);  // restored, or track 0 when none was selected
   }
 
   // A refused sequence leaves an existing file whole.
