@@ -175,6 +175,27 @@ class MidiFileModel {
   void BDelTrackClick(QObject* Sender = nullptr);
   void MDelTracksClick(QObject* Sender = nullptr);
 
+  // --- saving (SaveFile.cpp, ConvertEvents.cpp and one file per writer) ---
+  int Progress = 0;  // the progress bar; every writer leaves it at 0
+  // Chooses container, event format and profile by the name's extension, converts the events,
+  // runs the container's writer into memory and replaces the file in one piece. False, with
+  // the file left as it was, when no writer ran, the writer refused or the save failed.
+  bool SaveFile(const QString& FileName);
+  // Converts the events from EventProfile to DestProfile when a converter knows the pair.
+  void ConvertEvents(const QByteArray& DestProfile);
+  // Puts a tempo other than 500000 from "InitTempo" at the head of track 0 as an event.
+  void Convert_MID_FixTempo();
+  // The writers append a whole file to an empty stream; false (the stream is then of no use)
+  // when they refuse the sequence, with the reason in the log.
+  bool WriteMIDI(QByteArray& F);
+  bool WriteRMI(QByteArray& F);
+  bool WriteRaw(QByteArray& F);
+  bool WriteSYX(QByteArray& F);
+  // Appends one track's data; clears the running-status flags that cannot apply and stores
+  // the bytes it derives (pitch bend, song position, sequence number, tempo) into the events.
+  void WriteTrackData(QByteArray& F, Chunk& Trk);
+  void WriteTrackData_SYX(QByteArray& F, const Chunk& Trk);
+
  protected:
   // Opens the insert-event menu below the add-event button.
   virtual void PopUpEventMenu() {}

@@ -1,0 +1,58 @@
+// Conversion of the events between the profiles of the tool's file formats.
+#include "midiexport/sequence/MidiFileModel.h"
+
+namespace midiseq {
+
+namespace {
+
+using Converter = void (MidiFileModel::*)();
+
+// One known pair. `converter` is empty while no converter for the pair exists: the pair then
+// converts nothing. `result` names both profiles afterwards; empty keeps them as they are.
+struct ConversionRow {
+  const char* from;
+  const char* to;
+  Converter converter;
+  const char* result;
+};
+
+// Tested in this order; a conversion's result is the current profile for the rows after it.
+const ConversionRow kConversions[] = {
+    {"mid", "mid", &MidiFileModel::Convert_MID_FixTempo, ""},
+    {"mid", "mdi", &MidiFileModel::Convert_MID_FixTempo, ""},
+    {"mid", "xmi", nullptr, "xmi"},
+    {"mid", "mus", nullptr, "mus"},
+    {"mdi", "mid", nullptr, "mid"},
+    {"xmi", "mid", nullptr, "mid"},
+    {"cmf", "mid", nullptr, "mid"},
+    {"rol", "mid", nullptr, "mid"},
+    {"mus", "mid", nullptr, "mid"},
+    {"ims", "mid", nullptr, "mid"},
+    {"sop", "mid", nullptr, "mid"},
+    {"herad", "mid", nullptr, "mid"},
+    {"herad", "herad_v2", nullptr, "herad"},
+};
+
+}  // namespace
+
+void MidiFileModel::ConvertEvents(const QByteArray& DestProfile) {
+  for (const ConversionRow& row : kConversions) {
+    if (!row.converter || EventProfile != row.from || DestProfile != row.to) continue;
+    (this->*row.converter)();
+    if (*row.result) EventProfile = ViewProfile = row.result;
+  }
+}
+
+void MidiFileModel::Convert_MID_FixTempo() {
+  constexpr uint32_t kDefaultTempo = 500000;
+  uint32_t tempo = kDefaultTempo;
+  if (!SongVars.GetVar(QStringLiteral("InitTempo"), tempo)) tempo = kDefaultTempo;
+  if (tempo == kDefaultTempo || Chunks.empty()) return;
+  const size_t before = Chunks[0].Data.size();
+  NewEvent(0, 0, kMetaStatus, 0x51);
+  if (Chunks[0].Data.size() == before) return;
+  Chunks[0].Data[0].Value = tempo;
+  SongVars.SetVar(QStringLiteral("InitTempo"), int64_t(kDefaultTempo));
+}
+
+}  // namespace midiseq

@@ -1,0 +1,136 @@
+// Saving the sequence: the extension's container, its conversion and writer, the atomic save.
+#include "midiexport/sequence/SaveFile.h"
+
+#include <QSaveFile>
+#include <initializer_list>
+
+#include "midiexport/sequence/MidiFileModel.h"
+
+namespace midiseq {
+
+namespace {
+
+struct ExtensionRow {
+  const char* extension;
+  FileKind kind;
+};
+
+const ExtensionRow kExtensions[] = {
+    {".mid", {"smf", "mid", "mid"}},       {".midi", {"smf", "mid", "mid"}},
+    {".kar", {"smf", "mid", "mid"}},       {".rmi", {"rmi", "mid", "mid"}},
+    {".rmid", {"rmi", "mid", "mid"}},      {".mdi", {"smf", "mid", "mdi"}},
+    {".xmi", {"xmi", "xmi", "xmi"}},       {".rol", {"rol", "rol", "rol"}},
+    {".mus", {"mus", "mus", "mus"}},       {".ims", {"ims", "mus", "ims"}},
+    {".cmf", {"cmf", "mid", "cmf"}},       {".sop", {"sop", "sop", "sop"}},
+    {".sdb", {"herad", "herad", "herad"}}, {".agd", {"herad", "herad", "herad"}},
+    {".m32", {"herad", "herad", "herad"}}, {".ha2", {"herad", "herad", "herad_v2"}},
+    {".raw", {"raw", "mid", "mid"}},       {".syx", {"syx", "mid", "mid"}},
+};
+
+// Sets the event format when the kind's is `format`, and converts to each profile named that
+// the kind's profile is.
+void Prepare(MidiFileModel& m, const FileKind& kind, const char* format,
+             std::initializer_list<const char*> profiles) {
+  if (format && kind.EventFormat == format) m.EventFormat = format;
+  for (const char* profile : profiles)
+    if (kind.Profile == profile) m.ConvertEvents(profile);
+}
+
+// Converts the events as the container needs and runs its writer. False when the container
+// has no writer here or the writer refused the sequence. The writers of the other formats
+// live apart; until one exists its container converts and writes nothing. The ROL and MUS
+// writers take FileName to put their instrument banks beside the file.
+bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
+                    const QString& FileName) {
+  const QByteArray& c = kind.Container;
+  if (c == "smf") {
+    Prepare(m, kind, nullptr, {"mid", "mdi"});
+    return m.WriteMIDI(F);
+  }
+  if (c == "rmi") {
+    Prepare(m, kind, nullptr, {"mid"});
+    return m.WriteRMI(F);
+  }
+  if (c == "xmi") {
+    Prepare(m, kind, nullptr, {"xmi"});
+    return false;
+  }
+  if (c == "cmf") {
+    Prepare(m, kind, nullptr, {"cmf"});
+    return false;
+  }
+  if (c == "rol") {
+    Prepare(m, kind, nullptr, {"rol"});
+    return false;
+  }
+  if (c == "mus") {
+    Prepare(m, kind, nullptr, {"mus"});
+    return false;
+  }
+  if (c == "ims") {
+    Prepare(m, kind, "mus", {"ims"});
+    return false;
+  }
+  if (c == "sop") {
+    Prepare(m, kind, "sop", {"sop"});
+    return false;
+  }
+  if (c == "herad") {
+    Prepare(m, kind, "herad", {"herad", "herad_v2"});
+    return false;
+  }
+  if (c == "raw") {
+    Prepare(m, kind, "mid", {"mid"});
+    return m.WriteRaw(F);
+  }
+  if (c == "syx") return m.WriteSYX(F);
+  return false;
+}
+
+// Replaces the file in one piece: a failure leaves the file as it was.
+bool SaveBytes(const QString& path, const QByteArray& bytes) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(bytes) != bytes.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+}  // namespace
+
+QString FileExtension(const QString& fileName) {
+  const QString last = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+  const qsizetype dot = last.lastIndexOf(u'.');
+  if (dot < 0) return QString();
+  QString ext = last.mid(dot);
+  for (QChar& ch : ext)
+    if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + (u'a' - u'A'));
+  return ext;
+}
+
+std::optional<FileKind> FileKindOfExtension(const QString& extension) {
+  for (const ExtensionRow& row : kExtensions)
+    if (extension == QLatin1String(row.extension)) return row.kind;
+  return std::nullopt;
+}
+
+bool MidiFileModel::SaveFile(const QString& FileName) {
+  AddLog(QStringLiteral("[*] Saving to ") + FileName + QStringLiteral("..."));
+  const int selected = TrkCh.ItemIndex;
+  const FileKind kind = FileKindOfExtension(FileExtension(FileName))
+                            .value_or(FileKind{Container, EventFormat, EventProfile});
+  QByteArray stream;
+  const bool saved = WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream);
+  AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
+
+  SetTrkChIndex(selected);
+  if (TrkCh.ItemIndex < 0 && !TrkCh.Items.isEmpty()) SetTrkChIndex(0);
+  FillEvents(TrkCh.ItemIndex);
+  CalculateEvnts();
+  ChkButtons();
+  return saved;
+}
+
+}  // namespace midiseq
