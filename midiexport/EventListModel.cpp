@@ -5,11 +5,12 @@ TEventListModel::TEventListModel(const midiseq::EventGrid& grid, QObject* parent
 
 void TEventListModel::Reload() {
   beginResetModel();
+  cells_ = grid_.Cells;
   endResetModel();
 }
 
 int TEventListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : grid_.RowCount();
+  return parent.isValid() ? 0 : int(cells_.size());
 }
 
 int TEventListModel::columnCount(const QModelIndex& parent) const {
@@ -17,10 +18,10 @@ int TEventListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TEventListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= grid_.RowCount() ||
+  if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= cells_.size() ||
       index.column() >= midiseq::EventGrid::kColumns)
     return {};
-  return grid_.Cells[size_t(index.row())][size_t(index.column())];
+  return cells_[size_t(index.row())][size_t(index.column())];
 }
 
 QVariant TEventListModel::headerData(int section, Qt::Orientation orientation, int role) const {

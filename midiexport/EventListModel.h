@@ -1,7 +1,7 @@
 #pragma once
-// The table model through which the view `Events` shows the tool's event grid: the cells are
-// read straight from midiseq::EventGrid, so a refresh costs one reset whatever the track's
-// length and only the rows on screen are ever turned into items.
+// The table model through which the view `Events` shows the tool's event grid. It holds the
+// cells as they were at the last Reload (the texts are shared, not copied), so the view never
+// sees the grid change under it, and only the rows on screen are ever painted.
 #include <QAbstractTableModel>
 
 #include "midiexport/sequence/MidiFileModel.h"
@@ -22,4 +22,5 @@ class TEventListModel : public QAbstractTableModel {
 
  private:
   const midiseq::EventGrid& grid_;
+  std::vector<std::array<QString, midiseq::EventGrid::kColumns>> cells_;
 };
