@@ -1,6 +1,7 @@
 // The overlays of the event view profiles and the instrument names by profile.
 #include "midiexport/sequence/ViewProfiles.h"
 
+#include "midiexport/sequence/Ansi.h"
 #include "midiexport/sequence/MidiNames.h"
 
 namespace midiseq {
@@ -121,7 +122,7 @@ void OverlayRol(const Command& e, EventRow& row, bool rhythm) {
       QByteArray name;
       for (size_t i = 1; i < e.DataArray.size() && e.DataArray[i] != 0; ++i)
         name.append(char(e.DataArray[i]));
-      row[kData] = QStringLiteral("Name = ") + QString::fromLatin1(name);
+      row[kData] = QStringLiteral("Name = ") + FromAnsi(name);
       break;
     }
     case 2:
