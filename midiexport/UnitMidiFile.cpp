@@ -2,10 +2,17 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QVBoxLayout>
 
+#include "midiexport/EventListModel.h"
 #include "shell/UnitMain.h"
+#include "ui/CheckBox.h"
+#include "ui/ComboBox.h"
 #include "ui/Events.h"
 #include "ui/SpeedButton.h"
 
@@ -13,38 +20,144 @@ TFormMidiFile* FormMidiFile = nullptr;
 
 using midiseq::MidiFileModel;
 
+namespace {
+
+constexpr int kColumnWidths[midiseq::EventGrid::kColumns] = {50, 70, 60, 200, 606};
+
+QWidget* Row(QWidget* parent, const char* name) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(0, 0, 0, 0);
+  return panel;
+}
+
+// The root and key of track 1 on the main window, when it has them.
+midiseq::RootKey MainWindowRootKey() {
+  midiseq::RootKey key;
+  if (!FormMain) return key;
+  if (const ui::TComboBox* root = FormMain->CBoxRoot[1]) {
+    key.RootIndex = root->ItemIndex();
+    key.RootText = root->currentText();
+  }
+  if (const QComboBox* mode = FormMain->CBoxKey[1]) key.KeyIndex = mode->currentIndex();
+  return key;
+}
+
+}  // namespace
+
 TFormMidiFile::TFormMidiFile(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FormMidiFile"));
   setWindowTitle(QStringLiteral("MidiFile"));
+  // Closing the tool window never ends the program.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  ReadRootKey = MainWindowRootKey;
 
   auto* layout = new QVBoxLayout(this);
-  PanelEdit = new QWidget(this);
-  PanelEdit->setObjectName(QStringLiteral("PanelEdit"));
-  new QHBoxLayout(PanelEdit);
-  PanelTr = new QWidget(this);
-  PanelTr->setObjectName(QStringLiteral("PanelTr"));
-  new QHBoxLayout(PanelTr);
+  QWidget* panelMenu = Row(this, "PanelMenu");
+  LogMemo = new QPlainTextEdit(this);
+  LogMemo->setObjectName(QStringLiteral("Log"));
+  LogMemo->setReadOnly(true);
+  LogMemo->setMaximumHeight(120);
+  PanelEdit = Row(this, "PanelEdit");
+  PanelTr = Row(this, "PanelTr");
+
+  EventsView = new QTableView(this);
+  EventsView->setObjectName(QStringLiteral("Events"));
+  EventsModel = new TEventListModel(MidiFileModel::Events, this);
+  EventsView->setModel(EventsModel);
+  EventsView->verticalHeader()->hide();
+  EventsView->setSelectionMode(QAbstractItemView::SingleSelection);
+  EventsView->setSelectionBehavior(QAbstractItemView::SelectItems);
+  EventsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int c = 0; c < midiseq::EventGrid::kColumns; ++c)
+    EventsView->setColumnWidth(c, kColumnWidths[c]);
+  connect(EventsView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (showing_ || !current.isValid()) return;
+            ui::Guard([&] { EventsSelectCell(current.column(), current.row()); });
+          });
+  connect(EventsView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int col) { ui::Guard([&] { EventsHeaderClick(col); }); });
+
+  QWidget* statusBar = Row(this, "StatusBar");
+  StatusBar1 = new QLabel(statusBar);
+  StatusBar1->setObjectName(QStringLiteral("StatusBarLbl1"));
+  StatusBar2 = new QLabel(statusBar);
+  StatusBar2->setObjectName(QStringLiteral("StatusBarLbl2"));
+  statusBar->layout()->addWidget(StatusBar1);
+  statusBar->layout()->addWidget(StatusBar2);
+
+  layout->addWidget(panelMenu);
+  layout->addWidget(LogMemo);
   layout->addWidget(PanelEdit);
   layout->addWidget(PanelTr);
-  layout->addStretch();
+  layout->addWidget(EventsView, 1);
+  layout->addWidget(statusBar);
 
   BAddEvnt = MakeButton(PanelEdit, "BAddEvnt", "AddE", &MidiFileModel::BAddEvntClick);
+  BEditEvnt = MakeButton(PanelEdit, "BEditEvnt", "EditE");
   BDelEvnt = MakeButton(PanelEdit, "BDelEvnt", "DelE", &MidiFileModel::BDelEvntClick);
   BDelEvntT = MakeButton(PanelEdit, "BDelEvntT", "DelET", &MidiFileModel::BDelEvntTClick);
   BDelEvntRange =
       MakeButton(PanelEdit, "BDelEvntRange", "DelERng", &MidiFileModel::BDelEvntRangeClick);
   BDelEvntRangeT =
       MakeButton(PanelEdit, "BDelEvntRangeT", "DelERT", &MidiFileModel::BDelEvntRangeTClick);
+  BMoveUp = MakeButton(PanelEdit, "BMoveUp", "MoveUp");
+  BMoveDown = MakeButton(PanelEdit, "BMoveDown", "MoveDn");
+
+  LblTracks = new QLabel(QStringLiteral("Traks:"), PanelTr);
+  LblTracks->setObjectName(QStringLiteral("LblTracks"));
+  PanelTr->layout()->addWidget(LblTracks);
+  TrkChBox = new ui::TComboBox(PanelTr, QStringLiteral("TrkCh"));
+  TrkChBox->setMinimumWidth(200);
+  TrkChBox->OnChange = [this](QObject* sender) {
+    MidiFileModel::TrkCh.ItemIndex = TrkChBox->ItemIndex();
+    TrkChChange(sender);
+    ShowModel();
+  };
+  PanelTr->layout()->addWidget(TrkChBox);
   BAddTrack = MakeButton(PanelTr, "BAddTrack", "AddTr", &MidiFileModel::BAddTrackClick);
   BDelTrack = MakeButton(PanelTr, "BDelTrack", "DelTr", &MidiFileModel::BDelTrackClick);
+  static_cast<QHBoxLayout*>(PanelTr->layout())->addStretch();
 
+  CreateMenus();
+  SpBtnMenuFile = MakeMenuButton(panelMenu, "SpBtnMenuFile", "File", PopMainFile);
+  SpBtnMenuEdit = MakeMenuButton(panelMenu, "SpBtnMenuEdit", "Edit", PopMainEdit);
+  SpBtnMenuTrack = MakeMenuButton(panelMenu, "SpBtnMenuTrack", "Track", PopMainTrack);
+  SpBtnMenuActions = MakeMenuButton(panelMenu, "SpBtnMenuActions", "Actions", PopMainActions);
+  SpBtnMenuSettings = MakeMenuButton(panelMenu, "SpBtnMenuSettings", "Settings", PopMainSettings);
+  static_cast<QHBoxLayout*>(panelMenu->layout())->addStretch();
+
+  CreateEditPanel();
+  resize(1040, 640);
+}
+
+TFormMidiFile::~TFormMidiFile() {
+  FormDestroy();
+}
+
+void TFormMidiFile::CreateMenus() {
   PopMainFile = new QMenu(this);
   PopMainFile->setObjectName(QStringLiteral("PopMainFile"));
   MNew = MakeEntry(PopMainFile, "MNew", "New", &MidiFileModel::MNewClick);
+  MOpen = MakeEntry(PopMainFile, "MOpen", "Open");
+  MSave = MakeEntry(PopMainFile, "MSave", "Save");
+  MSaveAs = MakeEntry(PopMainFile, "MSaveAs", "Save as...");
+  MExit = MakeEntry(PopMainFile, "MExit", "Exit");
+  connect(MExit, &QAction::triggered, this, [this] { MExitClick(MExit); });
 
   PopMainEdit = new QMenu(this);
   PopMainEdit->setObjectName(QStringLiteral("PopMainEdit"));
+  MCut = MakeEntry(PopMainEdit, "MCut", "Cut");
+  MCopy = MakeEntry(PopMainEdit, "MCopy", "Copy");
+  MPaste = MakeEntry(PopMainEdit, "MPaste", "Paste");
+  MFind = MakeEntry(PopMainEdit, "MFind", "Find");
+  MFindNext = MakeEntry(PopMainEdit, "MFindNext", "Find next");
+  MReplace = MakeEntry(PopMainEdit, "MReplace", "Replace");
+  ChangeChannel1 = MakeEntry(PopMainEdit, "ChangeChannel1", "Change channel");
   MAddEvnt = MakeEntry(PopMainEdit, "MAddEvnt", "Add event", &MidiFileModel::BAddEvntClick);
+  MEditEvnt = MakeEntry(PopMainEdit, "MEditEvnt", "Edit event");
   MDelEvnt = MakeEntry(PopMainEdit, "MDelEvnt", "Delete event", &MidiFileModel::BDelEvntClick);
   MDelEvntRange = MakeEntry(PopMainEdit, "MDelEvntRange", "Delete range of events",
                             &MidiFileModel::BDelEvntRangeClick);
@@ -52,9 +165,8 @@ TFormMidiFile::TFormMidiFile(QWidget* parent) : QWidget(parent) {
                         &MidiFileModel::BDelEvntTClick);
   MDelEvntRangeT = MakeEntry(PopMainEdit, "MDelEvntRangeT", "Delete range with time saving",
                              &MidiFileModel::BDelEvntRangeTClick);
-  // The event entries start disabled, as the window has no sequence yet.
-  for (QAction* a : {MAddEvnt, MDelEvnt, MDelEvntRange, MDelEvntT, MDelEvntRangeT})
-    a->setEnabled(false);
+  MMoveUp = MakeEntry(PopMainEdit, "MMoveUp", "Move event up");
+  MMoveDown = MakeEntry(PopMainEdit, "MMoveDown", "Move event down");
 
   PopMainTrack = new QMenu(this);
   PopMainTrack->setObjectName(QStringLiteral("PopMainTrack"));
@@ -62,20 +174,88 @@ TFormMidiFile::TFormMidiFile(QWidget* parent) : QWidget(parent) {
   MDelTrack = MakeEntry(PopMainTrack, "MDelTrack", "Delete track", &MidiFileModel::BDelTrackClick);
   MDelTracks =
       MakeEntry(PopMainTrack, "MDelTracks", "Delete other tracks", &MidiFileModel::MDelTracksClick);
+  MMerge1 = MakeEntry(PopMainTrack, "MMerge1", "Merge tracks by ticks");
+  MMerge2 = MakeEntry(PopMainTrack, "MMerge2", "Merge tracks by order");
+  MSplit1 = MakeEntry(PopMainTrack, "MSplit1", "Split track by channels");
+  MSplit2 = MakeEntry(PopMainTrack, "MSplit2", "Split track by program");
+  MSplit3 = MakeEntry(PopMainTrack, "MSplit3", "Split track by note");
+
+  PopMainActions = new QMenu(this);
+  PopMainActions->setObjectName(QStringLiteral("PopMainActions"));
+  MChangeType = MakeEntry(PopMainActions, "MChangeType", "Change MIDI type");
+  MChangeDivision = MakeEntry(PopMainActions, "MChangeDivision", "Change division");
+  MConvert = PopMainActions->addMenu(QStringLiteral("Convert events"));
+  MConvert->setObjectName(QStringLiteral("MConvert"));
+  MShowVars = MakeEntry(PopMainActions, "MShowVars", "Show internal variables");
+  MCalcLen = MakeEntry(PopMainActions, "MCalcLen", "Calculate song length");
+  MStats = MakeEntry(PopMainActions, "MStats", "Calculate song statistics");
+  MOptimize = MakeEntry(PopMainActions, "MOptimize", "Optimize song size");
+
+  PopMainSettings = new QMenu(this);
+  PopMainSettings->setObjectName(QStringLiteral("PopMainSettings"));
+  MProfile = PopMainSettings->addMenu(QStringLiteral("Event view profile"));
+  MProfile->setObjectName(QStringLiteral("MProfile"));
+  for (int i = 0; i < midiseq::kProfileCount; ++i) {
+    const midiseq::ProfileEntry& p = midiseq::kProfileEntries[size_t(i)];
+    MFormat[size_t(i)] = MakeEntry(MConvert, p.ConvertName, p.ConvertCaption);
+    MProfileItem[size_t(i)] = MakeEntry(MProfile, p.ViewName, p.ViewCaption);
+    MFormat[size_t(i)]->setCheckable(true);
+    MProfileItem[size_t(i)]->setCheckable(true);
+  }
 
   PopEdit = new QMenu(this);
   PopEdit->setObjectName(QStringLiteral("PopEdit"));
+  PCut = MakeEntry(PopEdit, "PCut", "Cut");
+  PCopy = MakeEntry(PopEdit, "PCopy", "Copy");
+  PPaste = MakeEntry(PopEdit, "PPaste", "Paste");
   PDel = MakeEntry(PopEdit, "PDel", "Delete", &MidiFileModel::BDelEvntTClick);
+  PCopyText = MakeEntry(PopEdit, "PCopyText", "Copy text");
 
   PopEvnt = new QMenu(this);
   PopEvnt->setObjectName(QStringLiteral("PopEvnt"));
+
+  // The action list: window-wide shortcuts, so keys pressed in another window never reach it.
+  const char* captions[6] = {
+      "", "Note On", "Note Off", "Program Change", "Volume Control", "Pan Control"};
+  for (int i = 1; i <= 5; ++i) {
+    QAction* a = new QAction(QString::fromLatin1(captions[i]), this);
+    a->setObjectName(QStringLiteral("Action%1").arg(i));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + i)));
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    Action[size_t(i)] = a;
+  }
+}
+
+void TFormMidiFile::CreateEditPanel() {
+  PanelMidiEdit = new QWidget(this);
+  PanelMidiEdit->setObjectName(QStringLiteral("PanelMidiEdit"));
+  PanelMidiEdit->hide();
+  Chn = new ui::TComboBox(PanelMidiEdit, QStringLiteral("Chn"));
+  for (int c = 1; c <= 16; ++c) Chn->AddItem(QString::number(c));
+  Chn->SetItemIndex(0);
+  Chn->OnChange = [this](QObject* sender) { ChnChange(sender); };
+  CProgram = new ui::TComboBox(PanelMidiEdit, QStringLiteral("CProgram"));
+  Note = new ui::TComboBox(PanelMidiEdit, QStringLiteral("Note"));
+  ANote = new ui::TComboBox(PanelMidiEdit, QStringLiteral("ANote"));
+  for (size_t k = 0; k < ClbTracksBox.size(); ++k) {
+    auto* box = new ui::TCheckBox(PanelMidiEdit, QStringLiteral("ClbTracks%1").arg(k));
+    box->Tag = int(k);
+    box->hide();
+    // The box is the model's check state; ticking it by hand records the tick there.
+    box->OnChange = [this, k](QObject*) {
+      if (!showing_) ClbTracks[k].Checked = ClbTracksBox[k]->IsChecked();
+    };
+    ClbTracksBox[k] = box;
+  }
+  ChnChange(Chn);
 }
 
 ui::TSpeedButton* TFormMidiFile::MakeButton(QWidget* panel, const QString& name,
                                             const QString& text, ModelCommand handler) {
   auto* b = new ui::TSpeedButton(panel, name);
   b->setText(text);
-  b->OnClick = [this, handler](QObject* sender) { (this->*handler)(sender); };
+  if (handler) b->OnClick = [this, handler](QObject* sender) { RunCommand(sender, handler); };
   panel->layout()->addWidget(b);
   return b;
 }
@@ -84,30 +264,35 @@ QAction* TFormMidiFile::MakeEntry(QMenu* menu, const QString& name, const QStrin
                                   ModelCommand handler) {
   QAction* a = menu->addAction(text);
   a->setObjectName(name);
-  connect(a, &QAction::triggered, this,
-          [this, a, handler] { ui::Guard([&] { (this->*handler)(a); }); });
+  if (handler)
+    connect(a, &QAction::triggered, this,
+            [this, a, handler] { ui::Guard([&] { RunCommand(a, handler); }); });
   return a;
 }
 
-void TFormMidiFile::ChkButtons() {
-  MidiFileModel::ChkButtons();
-  BAddTrack->setEnabled(Enabled.AddTrack);
-  MAddTrack->setEnabled(Enabled.AddTrack);
-  BAddEvnt->setEnabled(Enabled.AddEvnt);
-  MAddEvnt->setEnabled(Enabled.AddEvnt);
-  BDelTrack->setEnabled(Enabled.DelTrack);
-  MDelTrack->setEnabled(Enabled.DelTrack);
-  MDelTracks->setEnabled(Enabled.DelTracks);
-  for (ui::TSpeedButton* b : {BDelEvnt, BDelEvntT, BDelEvntRange, BDelEvntRangeT})
-    b->setEnabled(Enabled.DelEvnt);
-  for (QAction* a : {MDelEvnt, MDelEvntT, MDelEvntRange, MDelEvntRangeT, PDel})
-    a->setEnabled(Enabled.DelEvnt);
+// The popup opens 30 units below the button's top-left corner.
+ui::TSpeedButton* TFormMidiFile::MakeMenuButton(QWidget* panel, const QString& name,
+                                                const QString& text, QMenu* menu) {
+  auto* b = new ui::TSpeedButton(panel, name);
+  b->setText(text);
+  b->OnClick = [b, menu](QObject*) { menu->popup(b->mapToGlobal(QPoint(0, 30))); };
+  panel->layout()->addWidget(b);
+  return b;
+}
+
+void TFormMidiFile::RunCommand(QObject* sender, ModelCommand handler) {
+  (this->*handler)(sender);
+  ShowModel();
 }
 
 // The menu opens 30 units below the add-event button's top-left corner, from the button and
 // from its menu entry alike.
 void TFormMidiFile::PopUpEventMenu() {
   PopEvnt->popup(BAddEvnt->mapToGlobal(QPoint(0, 30)));
+}
+
+void TFormMidiFile::MExitClick(QObject*) {
+  close();
 }
 
 void TFormMain::SpBtnSheetClick(QObject*) {}

@@ -3,15 +3,29 @@
 //
 // Created once at start-up, last of the forms, and never shown by the program: the main window
 // drives it for the export. Its sequence, variables and command logic are the widget-free
-// midiseq::MidiFileModel it derives from; this class adds the controls that reach the commands
-// and applies the model's enabling to them. GUI thread only.
+// midiseq::MidiFileModel it derives from; this class adds the controls that reach the commands.
+//
+// The command states are applied to the controls on every ChkButtons. The rest of what the
+// window shows (the event list, the track chooser, the log, the status bar, the track check
+// boxes) is copied from the model by ShowModel: when the window is shown, after a command
+// started from one of its controls, and, while it is visible, once after each burst of changes
+// made from code. A hidden window costs the export nothing beyond the model's own refreshes.
+// The widgets carry the model's names as object names ("Events", "TrkCh", "Log", ...).
+// GUI thread only.
 #include <QWidget>
+#include <array>
 
 #include "midiexport/sequence/MidiFileModel.h"
 
 class QAction;
+class QLabel;
 class QMenu;
+class QPlainTextEdit;
+class QTableView;
+class TEventListModel;
 namespace ui {
+class TCheckBox;
+class TComboBox;
 class TSpeedButton;
 }  // namespace ui
 
@@ -19,46 +33,112 @@ class TFormMidiFile : public QWidget, public midiseq::MidiFileModel {
   Q_OBJECT
  public:
   explicit TFormMidiFile(QWidget* parent = nullptr);
-  ~TFormMidiFile() override { FormDestroy(); }
+  ~TFormMidiFile() override;
 
-  // Tool panels with the add and delete buttons.
+  // The menu buttons of PanelMenu; each opens its popup below itself.
+  ui::TSpeedButton* SpBtnMenuFile = nullptr;
+  ui::TSpeedButton* SpBtnMenuEdit = nullptr;
+  ui::TSpeedButton* SpBtnMenuTrack = nullptr;
+  ui::TSpeedButton* SpBtnMenuActions = nullptr;
+  ui::TSpeedButton* SpBtnMenuSettings = nullptr;
+
+  // Tool panels with the event and track buttons.
   QWidget* PanelEdit = nullptr;
   QWidget* PanelTr = nullptr;
   ui::TSpeedButton* BAddEvnt = nullptr;
+  ui::TSpeedButton* BEditEvnt = nullptr;
   ui::TSpeedButton* BDelEvnt = nullptr;
   ui::TSpeedButton* BDelEvntT = nullptr;
   ui::TSpeedButton* BDelEvntRange = nullptr;
   ui::TSpeedButton* BDelEvntRangeT = nullptr;
+  ui::TSpeedButton* BMoveUp = nullptr;
+  ui::TSpeedButton* BMoveDown = nullptr;
   ui::TSpeedButton* BAddTrack = nullptr;
   ui::TSpeedButton* BDelTrack = nullptr;
+  QLabel* LblTracks = nullptr;
+
+  // What the model shows: the track chooser `TrkCh`, the event list `Events`, the memo `Log`
+  // and the status bar labels `StatusBarLbl1` and `StatusBarLbl2`.
+  ui::TComboBox* TrkChBox = nullptr;
+  QTableView* EventsView = nullptr;
+  TEventListModel* EventsModel = nullptr;
+  QPlainTextEdit* LogMemo = nullptr;
+  QLabel* StatusBar1 = nullptr;
+  QLabel* StatusBar2 = nullptr;
+
+  // The hidden editing panel: the channel and the lists that follow it, and the track check
+  // boxes ClbTracks0 (all tracks) to ClbTracks16.
+  QWidget* PanelMidiEdit = nullptr;
+  ui::TComboBox* Chn = nullptr;
+  ui::TComboBox* CProgram = nullptr;
+  ui::TComboBox* Note = nullptr;
+  ui::TComboBox* ANote = nullptr;
+  std::array<ui::TCheckBox*, 17> ClbTracksBox{};
 
   // Popup menus and their entries.
   QMenu* PopMainFile = nullptr;
   QMenu* PopMainEdit = nullptr;
   QMenu* PopMainTrack = nullptr;
+  QMenu* PopMainActions = nullptr;
+  QMenu* PopMainSettings = nullptr;
   QMenu* PopEdit = nullptr;
   QMenu* PopEvnt = nullptr;  // the insert-event menu
-  QAction* MNew = nullptr;
-  QAction* MAddEvnt = nullptr;
-  QAction* MDelEvnt = nullptr;
-  QAction* MDelEvntRange = nullptr;
-  QAction* MDelEvntT = nullptr;
-  QAction* MDelEvntRangeT = nullptr;
-  QAction* MAddTrack = nullptr;
-  QAction* MDelTrack = nullptr;
-  QAction* MDelTracks = nullptr;
-  QAction* PDel = nullptr;
+  QMenu* MConvert = nullptr;
+  QMenu* MProfile = nullptr;
+  QAction *MNew = nullptr, *MOpen = nullptr, *MSave = nullptr, *MSaveAs = nullptr, *MExit = nullptr;
+  QAction *MCut = nullptr, *MCopy = nullptr, *MPaste = nullptr, *MFind = nullptr,
+          *MFindNext = nullptr, *MReplace = nullptr, *ChangeChannel1 = nullptr;
+  QAction *MAddEvnt = nullptr, *MEditEvnt = nullptr, *MDelEvnt = nullptr, *MDelEvntRange = nullptr,
+          *MDelEvntT = nullptr, *MDelEvntRangeT = nullptr, *MMoveUp = nullptr, *MMoveDown = nullptr;
+  QAction *MAddTrack = nullptr, *MDelTrack = nullptr, *MDelTracks = nullptr, *MMerge1 = nullptr,
+          *MMerge2 = nullptr, *MSplit1 = nullptr, *MSplit2 = nullptr, *MSplit3 = nullptr;
+  QAction *MChangeType = nullptr, *MChangeDivision = nullptr, *MShowVars = nullptr,
+          *MCalcLen = nullptr, *MStats = nullptr, *MOptimize = nullptr;
+  QAction *PCut = nullptr, *PCopy = nullptr, *PPaste = nullptr, *PDel = nullptr,
+          *PCopyText = nullptr;
+  // The convert entries MFormatMID .. and the view entries MProfileMID .., in the order of
+  // midiseq::kProfileEntries.
+  std::array<QAction*, midiseq::kProfileCount> MFormat{};
+  std::array<QAction*, midiseq::kProfileCount> MProfileItem{};
+  // The shortcut actions Ctrl+1 to Ctrl+5 (index 1 to 5). They answer only while this window
+  // is the active one.
+  std::array<QAction*, 6> Action{};
 
   void ChkButtons() override;
+  // Copies the model's rows, track list, log, status texts and check boxes into the controls.
+  void ShowModel();
+
+  // Handlers of the window's own controls.
+  void MExitClick(QObject* Sender = nullptr);
+  void EventsSelectCell(int Col, int Row);
+  void EventsHeaderClick(int Col);
+  void EventsTopLeftChanged(QObject* Sender = nullptr);
+  void ChnChange(QObject* Sender = nullptr);
+  // Refills the event-search lists for the channel; the search panel supplies it.
+  virtual void ETypeChange(QObject* Sender) {}
 
  protected:
   void PopUpEventMenu() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   using ModelCommand = void (midiseq::MidiFileModel::*)(QObject*);
+  void CreateMenus();
+  void CreateEditPanel();
   ui::TSpeedButton* MakeButton(QWidget* panel, const QString& name, const QString& text,
-                               ModelCommand handler);
-  QAction* MakeEntry(QMenu* menu, const QString& name, const QString& text, ModelCommand handler);
+                               ModelCommand handler = nullptr);
+  QAction* MakeEntry(QMenu* menu, const QString& name, const QString& text,
+                     ModelCommand handler = nullptr);
+  ui::TSpeedButton* MakeMenuButton(QWidget* panel, const QString& name, const QString& text,
+                                   QMenu* menu);
+  // Runs a command from one of the window's controls, then shows its outcome.
+  void RunCommand(QObject* sender, ModelCommand handler);
+  void ScheduleShowModel();
+  void ShowEventList();
+  void ShowTrackChooser();
+
+  bool showing_ = false;      // ShowModel is copying into the controls
+  bool showPending_ = false;  // a deferred ShowModel is on its way
 };
 
 extern TFormMidiFile* FormMidiFile;

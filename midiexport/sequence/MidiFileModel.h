@@ -12,9 +12,12 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "midiexport/sequence/Command.h"
+#include "midiexport/sequence/CommandState.h"
+#include "midiexport/sequence/EventText.h"
 #include "midiexport/sequence/SongVars.h"
 
 class QObject;
@@ -63,17 +66,6 @@ struct RangeSpin {
 
  private:
   void Clamp();
-};
-
-// The enabled state of the add and delete commands (buttons and menu entries alike).
-struct CommandEnabling {
-  bool AddTrack = false;   // BAddTrack, MAddTrack: once a song is open
-  bool AddEvnt = false;    // BAddEvnt, MAddEvnt: while a track exists
-  bool DelTrack = false;   // BDelTrack, MDelTrack: while a track exists
-  bool DelTracks = false;  // MDelTracks: while two tracks exist
-  bool DelEvnt = false;    // the four delete-event and delete-range commands and PDel:
-                           // while the selected track holds an event
-  bool operator==(const CommandEnabling&) const = default;
 };
 
 class MidiFileModel {
@@ -128,6 +120,9 @@ class MidiFileModel {
   QString BtnEditModeText = QStringLiteral("MidiEdit");
   bool ChnVisible = true, DeltaTimeVisible = true, stTicksVisible = true, stChanVisible = true;
   CommandEnabling Enabled;
+  // The main window's root and key of track 1, which key signatures are named by; unset, the
+  // root reads as none.
+  std::function<RootKey()> ReadRootKey;
 
   // --- life of the window ---
   void FormCreate();

@@ -77,12 +77,20 @@ int MidiFileModel::EventCount(int Trk) const {
 }
 
 void MidiFileModel::ChkButtons() {
-  const size_t tracks = Chunks.size();
-  Enabled.AddTrack = SongOpen;
-  Enabled.AddEvnt = tracks >= 1;
-  Enabled.DelTrack = tracks >= 1;
-  Enabled.DelTracks = tracks >= 2;
-  Enabled.DelEvnt = EventCount(TrkCh.ItemIndex) >= 1;
+  CommandInputs in;
+  in.SongOpen = SongOpen;
+  in.BufferFilled = BufferFilled;
+  in.TrackCount = int(Chunks.size());
+  in.SelectedTrackEvents = EventCount(TrkCh.ItemIndex);
+  in.GridRow = Events.Row;
+  in.GridRowCount = Events.RowCount();
+  in.EventProfile = EventProfile;
+  in.ViewProfile = ViewProfile;
+  Enabled = ComputeCommandEnabling(in);
+  if (Chunks.empty()) {
+    Events.SetRowCount(1);
+    Events.Cells[0] = EventListHeadings();
+  }
 }
 
 void MidiFileModel::FillEvents(int Idx) {
@@ -99,21 +107,16 @@ void MidiFileModel::FillEventGrid(int Idx, bool reportMissingTempo) {
     return;
   }
   Events.SetRowCount(int(data.size()) + 1);
-  Events.Cells[0] = {QStringLiteral("nr"), QStringLiteral("Delta time"), QStringLiteral("Channel"),
-                     QStringLiteral("Event"), QStringLiteral("MIDI data")};
+  Events.Cells[0] = EventListHeadings();
   uint32_t tempo = 0;
   if (!SongVars.GetVar(QStringLiteral("InitTempo"), tempo)) {
     if (reportMissingTempo) AddLog(QStringLiteral("[-] Initial Tempo is not defined."));
     return;
   }
-  for (size_t i = 0; i < data.size(); ++i) {
-    const Command& e = data[i];
-    auto& row = Events.Cells[i + 1];
-    row.fill(QString());
-    row[0] = QString::number(i + 1);
-    row[1] = QString::number(e.Ticks);
-    if (e.Status < 0xF0) row[2] = QString::number((e.Status & 15) + 1);
-  }
+  EventTextContext ctx{SongVars, ViewProfile, tempo, Exporting,
+                       ReadRootKey ? ReadRootKey() : RootKey{}};
+  std::vector<EventRow> rows = EventRows(data, ctx);
+  std::move(rows.begin(), rows.end(), Events.Cells.begin() + 1);
 }
 
 QString MidiFileModel::TrackLabel(int Idx) const {

@@ -17,6 +17,12 @@ const QStringList kNewLog = {"[*] New sequence created.",
                              "Division    96 PPQN",
                              ""};
 
+// Add track, add event, delete track, delete other tracks, the event commands.
+std::array<bool, 5> AddAndDeleteEnabling(const MidiFileModel& m) {
+  const midiseq::CommandEnabling& e = m.Enabled;
+  return {e.AddTrack, e.AddEvnt, e.DelTrack, e.DelTracks, e.DelEvnt};
+}
+
 TEST(NewSequence, HoldsOneTrackWithItsEndOfTrackTheDefaultsAndTheLog) {
   MidiFileModel m;
   m.FormCreate();
@@ -50,7 +56,7 @@ TEST(NewSequence, HoldsOneTrackWithItsEndOfTrackTheDefaultsAndTheLog) {
   // 16 for the captions, 2 per character of the variables, 28 for the end of track.
   EXPECT_EQ(m.StatusBarLbl1, "Memory usage: 124 bytes");
   EXPECT_EQ(m.StatusBarLbl2, "Total events: 1");
-  EXPECT_EQ(m.Enabled, (midiseq::CommandEnabling{true, true, true, false, true}));
+  EXPECT_EQ(AddAndDeleteEnabling(m), (std::array{true, true, true, false, true}));
 
   // A second New starts over.
   m.TrackName = "Lead";
@@ -364,7 +370,7 @@ TEST(DeleteTrackCommand, TheOnlyTrackTakesTheLogAlongAndNoSelectionDoesNothing) 
   EXPECT_TRUE(m.Chunks.empty());
   EXPECT_TRUE(m.TrkCh.Items.isEmpty());
   EXPECT_TRUE(m.Log.isEmpty());
-  EXPECT_EQ(m.Enabled, (midiseq::CommandEnabling{true, false, false, false, false}));
+  EXPECT_EQ(AddAndDeleteEnabling(m), (std::array{true, false, false, false, false}));
   EXPECT_EQ(m.StatusBarLbl2, "Total events: 0");
 }
 
