@@ -3,9 +3,11 @@
 // cannot start, a failing output, and synchronous reports answered on the GUI thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/timer/PeriodicTimer.h"
 #include "tests/TestSupport.h"
@@ -35,13 +37,16 @@ class ScriptedTimers : public platform::timer::TimerService {
     running_[next_] = std::move(cb);
     return next_++;
   }
+  // As the real service: when Kill returns, no callback of that timer runs any more.
   void Kill(uint32_t id) override {
+    std::lock_guard firing(firing_);
     std::lock_guard lock(mutex_);
     log_.push_back("kill " + std::to_string(id));
     running_.erase(id);
   }
   // One tick of every running timer, as the timer's thread would give it.
   void Fire() {
+    std::lock_guard firing(firing_);
     std::map<uint32_t, std::function<void()>> copy;
     {
       std::lock_guard lock(mutex_);
@@ -65,6 +70,7 @@ class ScriptedTimers : public platform::timer::TimerService {
     log_.push_back(std::move(s));
   }
   std::mutex mutex_;
+  std::mutex firing_;
   Lines log_;
   std::map<uint32_t, std::function<void()>> running_;
   uint32_t next_ = 1;
@@ -89,6 +95,15 @@ class MidiDriverThreadTest : public ::testing::Test {
   void Start(TPriority priority) {
     ASSERT_TRUE(h.driver->StartPlaybackThread(priority));
     ASSERT_TRUE(WaitFor([&] { return timers->Running() == 1; }));
+  }
+  // Waits without delivering the queued reports.
+  static bool PollUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
   bool WaitFor(const std::function<bool()>& done) {
     return test_support::SpinUntil(done, kDeadlineMs);
@@ -154,7 +169,7 @@ TEST_F(MidiDriverThreadTest, AStopDuringAPassEndsTheThreadAlthoughItsReportIsNot
   h.now = h.start + 20;
   // The pass waits for its first report's answer; this thread does not deliver it.
   timers->Fire();
-  ASSERT_TRUE(test_support::SpinUntil([&] { return h.Sent() == Lines{"90 3C 64"}; }, kDeadlineMs));
+  ASSERT_TRUE(PollUntil([&] { return h.Sent() == Lines{"90 3C 64"}; }));
   h.driver->StopPlaybackThread();
   EXPECT_FALSE(h.driver->ThreadRunning());
   // The abandoned report is not shown afterwards.
@@ -177,9 +192,10 @@ TEST_F(MidiDriverThreadTest, TheFirePositionIsAnsweredOnTheGuiThread) {
   ASSERT_TRUE(h.Load(song));
   h.driver->SetFireOnPosition(15);
   h.window.fireAnswer = 1;
-  ASSERT_TRUE(h.driver->StartPlaybackThread(NORMAL));
+  Start(NORMAL);
   h.now = h.start + 20;
-  ASSERT_TRUE(TickUntil([&] { return h.window.fireCalls > 0; }));
+  timers->Fire();  // one pass only
+  ASSERT_TRUE(WaitFor([&] { return h.window.fireCalls > 0; }));
   h.driver->StopPlaybackThread();
   EXPECT_EQ(h.window.fireCalls, 1);
   EXPECT_EQ(h.Sent(), Lines{}) << "the answer 1 ended the pass before dispatch";
