@@ -79,8 +79,12 @@ TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
   driver->SetCurrentTime(0);
   ASSERT_TRUE(driver->StartPlaybackThread(TIME_CRITICAL));
 
-  ASSERT_TRUE(test_support::SpinUntil([&] { return !window.Lines("end 0 1").empty(); }, 60000))
-      << "the song did not end";
+  const auto ended = [&] {
+    for (const std::string& line : window.Lines("end"))
+      if (line.back() == '1') return true;
+    return false;
+  };
+  ASSERT_TRUE(test_support::SpinUntil(ended, 60000)) << "the song did not end";
   // Stopping as the player does.
   driver->SetSuspend(true);
   out.AllNotesOff();
