@@ -23,6 +23,8 @@
 //   passes' sends.
 // - StopPlaybackThread and the destructor wait for the thread to end. No exception leaves the
 //   thread: an output error ends dispatch (Suspend set) and is reported as OutputFailed.
+// - The player's window must outlive the engine. Lock order: fLock before fQueueLock; neither
+//   is held while a report waits for its answer.
 #include <QObject>
 #include <QString>
 #include <array>
