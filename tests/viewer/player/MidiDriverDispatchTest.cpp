@@ -218,23 +218,50 @@ TEST(MidiDriverDispatchTest, SettingThePositionChasesControllersTempoAndLyricsBu
                                          {10, smf::Text(5, "la")},
                                          {100, Msg({0xB0, 7, 32})},
                                          {0, EndOfTrack()}})});
-  for (const bool inhibit : {false, true}) {
-    SCOPED_TRACE(inhibit ? "inhibit filter on" : "inhibit filter off");
+  // Tick 100 lies at 84 ms: 20 ticks at 500000, then 80 at 400000 us per quarter.
+  for (const bool inhibit : {false, true})
+    for (const bool byTime : {false, true}) {
+      SCOPED_TRACE(inhibit ? "inhibit filter on" : "inhibit filter off");
+      SCOPED_TRACE(byTime ? "SetCurrentTime(84)" : "SetCurrentPos(100)");
+      Harness h;
+      ASSERT_TRUE(h.Load(file));
+      h.driver->SetForceInst(inhibit);
+      h.window.Clear();
+      if (byTime)
+        h.driver->SetCurrentTime(84);
+      else
+        h.driver->SetCurrentPos(100);
+      EXPECT_EQ(h.Sent(), (inhibit ? Lines{"B0 07 40"} : Lines{"C0 05", "B0 07 40"}));
+      h.Deliver();
+      // Track by track: the split file's meta track first.
+      EXPECT_EQ(h.window.Lines(), (inhibit ? Lines{"tempo 400000", "lyric 0 la", "event 1 B0 07 40"}
+                                           : Lines{"tempo 400000", "lyric 0 la", "event 1 C0 05 00",
+                                                   "event 1 B0 07 40"}));
+      EXPECT_EQ(h.driver->CurrentPos(), 100u);
+      EXPECT_EQ(h.driver->CurrentTime(), 84u);
+      // The pass goes on from the position: the next controller, no note of the past.
+      EXPECT_EQ(h.PassAt(h.file.Tick2TimePos(100) + 200), (Lines{"B0 07 20"}));
+    }
+}
+
+TEST(MidiDriverDispatchTest, TextEventsAreLyricsOnlyInAKaraokeFileAndAfterTickZero) {
+  const QByteArray karaoke = MsFile({Track({{0, smf::Text(1, "@KMIDI KARAOKE FILE")},
+                                            {0, smf::Text(1, "@T Song")},
+                                            {0, EndOfTrack()}}),
+                                     Track({{0, smf::Text(3, "Words")},
+                                            {0, smf::Text(1, "@L en")},
+                                            {10, smf::Text(1, "Hel")},
+                                            {10, smf::Text(1, "lo")},
+                                            {0, EndOfTrack()}})});
+  const QByteArray plain = MsFile({Track({{10, smf::Text(1, "Hel")}, {0, EndOfTrack()}}),
+                                   Track({{10, smf::Text(5, "lo")}, {0, EndOfTrack()}})});
+  for (const auto& [bytes, expected] : {std::pair{karaoke, Lines{"lyric 1 Hel", "lyric 1 lo"}},
+                                        std::pair{plain, Lines{"lyric 1 lo"}}}) {
     Harness h;
-    ASSERT_TRUE(h.Load(file));
-    h.driver->SetForceInst(inhibit);
-    h.window.Clear();
-    h.driver->SetCurrentPos(100);
-    EXPECT_EQ(h.Sent(), (inhibit ? Lines{"B0 07 40"} : Lines{"C0 05", "B0 07 40"}));
+    ASSERT_TRUE(h.Load(bytes));
+    h.PassAt(50);
     h.Deliver();
-    // Track by track: the split file's meta track first.
-    EXPECT_EQ(h.window.Lines(), (inhibit ? Lines{"tempo 400000", "lyric 0 la", "event 1 B0 07 40"}
-                                         : Lines{"tempo 400000", "lyric 0 la", "event 1 C0 05 00",
-                                                 "event 1 B0 07 40"}));
-    EXPECT_EQ(h.driver->CurrentPos(), 100u);
-    EXPECT_EQ(h.driver->CurrentTime(), h.file.Tick2TimePos(100));
-    // The pass goes on from the position: the next controller, no note of the past.
-    EXPECT_EQ(h.PassAt(h.file.Tick2TimePos(100) + 200), (Lines{"B0 07 20"}));
+    EXPECT_EQ(h.window.Lines("lyric"), expected);
   }
 }
 
