@@ -7,6 +7,10 @@ if(ZT_SANITIZE)
                                               -fno-sanitize-recover=undefined)
   target_link_options(zt_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZT_SANITIZE_THREAD)
+  target_compile_options(zt_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(zt_options INTERFACE -fsanitize=thread)
+endif()
 
 # One static library per code folder.
 function(zt_library name)
