@@ -174,10 +174,14 @@ void TFormMidiFile::CreateMenus() {
   MDelTrack = MakeEntry(PopMainTrack, "MDelTrack", "Delete track", &MidiFileModel::BDelTrackClick);
   MDelTracks =
       MakeEntry(PopMainTrack, "MDelTracks", "Delete other tracks", &MidiFileModel::MDelTracksClick);
-  MMerge1 = MakeEntry(PopMainTrack, "MMerge1", "Merge tracks by ticks");
-  MMerge2 = MakeEntry(PopMainTrack, "MMerge2", "Merge tracks by order");
-  MSplit1 = MakeEntry(PopMainTrack, "MSplit1", "Split track by channels");
-  MSplit2 = MakeEntry(PopMainTrack, "MSplit2", "Split track by program");
+  MMerge1 =
+      MakeEntry(PopMainTrack, "MMerge1", "Merge tracks by ticks", &MidiFileModel::MMerge1Click);
+  MMerge2 =
+      MakeEntry(PopMainTrack, "MMerge2", "Merge tracks by order", &MidiFileModel::MMerge2Click);
+  MSplit1 =
+      MakeEntry(PopMainTrack, "MSplit1", "Split track by channels", &MidiFileModel::MSplit1Click);
+  MSplit2 =
+      MakeEntry(PopMainTrack, "MSplit2", "Split track by program", &MidiFileModel::MSplit2Click);
   MSplit3 = MakeEntry(PopMainTrack, "MSplit3", "Split track by note");
 
   PopMainActions = new QMenu(this);
@@ -189,7 +193,8 @@ void TFormMidiFile::CreateMenus() {
   MShowVars = MakeEntry(PopMainActions, "MShowVars", "Show internal variables");
   MCalcLen = MakeEntry(PopMainActions, "MCalcLen", "Calculate song length");
   MStats = MakeEntry(PopMainActions, "MStats", "Calculate song statistics");
-  MOptimize = MakeEntry(PopMainActions, "MOptimize", "Optimize song size");
+  MOptimize =
+      MakeEntry(PopMainActions, "MOptimize", "Optimize song size", &MidiFileModel::MOptimizeClick);
 
   PopMainSettings = new QMenu(this);
   PopMainSettings->setObjectName(QStringLiteral("PopMainSettings"));

@@ -149,6 +149,28 @@ class MidiFileModel {
   bool DelEvent(int Trk, int Idx, bool TimeSave);
   bool DelRange(int Trk, int From, int Count, bool TimeSave);
   void LogSongInfo();
+  // The time from event Idx1 to event Idx2 of track Trk; 0 when Idx2 is not above Idx1.
+  // Idx1 = -1 gives the absolute time of event Idx2.
+  uint64_t TimeBetween(int Trk, int Idx1, int Idx2) const;
+  // Overwrites the destination event with the source event, every field included.
+  void CopyEvent(int SrcTrk, int SrcIdx, int DestTrk, int DestIdx);
+
+  // --- splits, merges, optimize (TrackSplits.cpp, Merging.cpp, Optimize.cpp) ---
+  // Delays to absolute times and back, in place; wraps at 64 bits.
+  static void ConvertTicks(bool RelToAbs, std::vector<Command>& Data);
+  // A new untitled track with the events of the listed tracks in time order: the earlier
+  // listed track first on equal times. With EOT an end of track follows at the last time.
+  // The listed tracks stay as they are; numbers that name no track add nothing.
+  Chunk MergeTracksUsingTicks(const std::vector<int>& Tracks, bool EOT) const;
+  // Both merge the listed tracks (all when the list is empty) into the first listed one and
+  // remove the others; they refresh nothing.
+  void MergeTracksByTicks(const std::vector<int>& Trk);
+  void MergeTracksByOrder(const std::vector<int>& Trk);
+  void MSplit1Click(QObject* Sender = nullptr);
+  void MSplit2Click(QObject* Sender = nullptr);
+  void MMerge1Click(QObject* Sender = nullptr);
+  void MMerge2Click(QObject* Sender = nullptr);
+  void MOptimizeClick(QObject* Sender = nullptr);
 
   // --- event creation ---
   // Inserts a new event at Idx of track Trk with the track's channel and the defaults of its
@@ -201,6 +223,10 @@ class MidiFileModel {
   void DeleteSelectedEvent(bool TimeSave);
   void DeleteRangeOfEvents(bool TimeSave);
   int EventCount(int Trk) const;
+  // The list a merge works on (all tracks for an empty one), or empty when it cannot merge.
+  std::vector<int> MergeList(const std::vector<int>& Trk);
+  void EndTrackIfOpen(int Trk);
+  void RefreshAfterTrackChange(int Trk);
   bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
 };
 
