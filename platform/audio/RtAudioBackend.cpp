@@ -98,7 +98,7 @@ struct DeviceEntry {
   bool isDefault;
 };
 
-std::vector<DeviceEntry> ListDevices(RtAudio& audio, Direction direction) {
+std::vector<DeviceEntry> ListDevicesNow(RtAudio& audio, Direction direction) {
   std::vector<DeviceEntry> list;
   const unsigned count = audio.getDeviceCount();
   for (unsigned i = 0; i < count; ++i) {
@@ -116,6 +116,41 @@ std::vector<DeviceEntry> ListDevices(RtAudio& audio, Direction direction) {
                     direction == Direction::Playback ? info.isDefaultOutput : info.isDefaultInput});
   }
   return list;
+}
+
+// Lists the devices of `audio` on a thread of its own: a server can answer the probe and still
+// hang a later call (a JACK client that never closes). When the list does not come within the
+// probe's wait, the API counts as not answering for the rest of the run, `audio` stays with
+// the waiting thread and the list is empty.
+std::vector<DeviceEntry> ListDevices(std::unique_ptr<RtAudio>& audio, Direction direction) {
+  struct Job {
+    std::unique_ptr<RtAudio> audio;
+    std::vector<DeviceEntry> list;
+  };
+  const RtAudio::Api api = audio->getCurrentApi();
+  auto job = std::make_shared<Job>();
+  job->audio = std::move(audio);
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  try {
+    std::thread([job, done, direction] {
+      try {
+        job->list = ListDevicesNow(*job->audio, direction);
+      } catch (...) {
+      }
+      done->set_value();
+    }).detach();
+  } catch (const std::system_error&) {
+    audio = std::move(job->audio);
+    return ListDevicesNow(*audio, direction);
+  }
+  if (finished.wait_for(kProbeWait) != std::future_status::ready) {
+    std::lock_guard lock(ProbeMutex());
+    StartProbe(api).gaveUp = true;
+    return {};
+  }
+  audio = std::move(job->audio);
+  return std::move(job->list);
 }
 
 class RtStream final : public BackendStream {
@@ -161,7 +196,7 @@ class RtAudioBackend final : public DeviceBackend {
     QStringList names;
     std::unique_ptr<RtAudio> audio = Choose(direction);
     if (!audio) return names;
-    for (const DeviceEntry& d : ListDevices(*audio, direction))
+    for (const DeviceEntry& d : ListDevices(audio, direction))
       names << QString::fromStdString(d.name);
     return names;
   }
@@ -172,8 +207,8 @@ class RtAudioBackend final : public DeviceBackend {
       if (error) *error = QStringLiteral("No audio device is available.");
       return nullptr;
     }
-    const std::vector<DeviceEntry> devices = ListDevices(*audio, request.direction);
-    if (devices.empty()) {
+    const std::vector<DeviceEntry> devices = ListDevices(audio, request.direction);
+    if (devices.empty() || !audio) {
       if (error) *error = QStringLiteral("No audio device is available.");
       return nullptr;
     }
@@ -247,7 +282,7 @@ class RtAudioBackend final : public DeviceBackend {
     if (fixed_) return Make(*fixed_);
     for (RtAudio::Api api : kApiOrder) {
       std::unique_ptr<RtAudio> audio = Make(api);
-      if (audio && !ListDevices(*audio, direction).empty()) return audio;
+      if (audio && !ListDevices(audio, direction).empty()) return audio;
     }
     return nullptr;
   }

@@ -27,7 +27,7 @@ class DisplayDump : public ::testing::Test {
   }
   static Result Display(const QString& path, const QStringList& options = {}) {
     QProcess p;
-    p.start(QStringLiteral(ZT_BIN_DIR "/Clefwarden"),
+    p.start(QStringLiteral(ZT_CLEFWARDEN_CLI),
             QStringList{"--dump", "display", path} + options);
     Result run;
     if (!p.waitForFinished(60000)) {

@@ -26,7 +26,7 @@ class DumpCommand : public ::testing::Test {
   }
   static Result Clefwarden(const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral(ZT_BIN_DIR "/Clefwarden"), args);
+    p.start(QStringLiteral(ZT_CLEFWARDEN_CLI), args);
     Result run;
     if (!p.waitForFinished(60000)) {
       p.kill();

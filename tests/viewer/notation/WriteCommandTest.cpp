@@ -11,7 +11,7 @@ namespace {
 using write_support::ProgramRun;
 
 ProgramRun Clefwarden(const QStringList& args) {
-  return write_support::Run(QStringLiteral(ZT_BIN_DIR "/Clefwarden"), args);
+  return write_support::Run(QStringLiteral(ZT_CLEFWARDEN_CLI), args);
 }
 
 // The lines of `b` that `a` lacks and those of `a` that `b` lacks, in order.

@@ -38,7 +38,7 @@ ProgramRun RunProgram(const QString& program, const QStringList& args) {
 }
 
 ProgramRun Dump(const QStringList& args) {
-  return RunProgram(QStringLiteral(ZT_BIN_DIR "/Clefwarden"),
+  return RunProgram(QStringLiteral(ZT_CLEFWARDEN_CLI),
                     QStringList{"--dump", "playback"} + args);
 }
 
