@@ -1,7 +1,7 @@
 # Sourced by scripts/test: starts the audio servers the end-to-end tests use, in a private
 # runtime folder, and stops them by PID when the shell exits.
-#   zt_start_servers    sets XDG_RUNTIME_DIR, PULSE_SERVER and starts pulseaudio, a keep-alive
-#                       stream and jackd (dummy driver)
+#   zt_start_servers    sets XDG_RUNTIME_DIR, PULSE_SERVER, JACK_DEFAULT_SERVER and starts
+#                       pulseaudio, a keep-alive stream and jackd (dummy driver)
 #   zt_stop_servers     stops what was started
 
 ZT_SERVER_PIDS=()
@@ -14,6 +14,9 @@ zt_start_servers() {
   export PULSE_SERVER="unix:$ZT_RUNTIME/pulse/native"
   export JACK_NO_AUDIO_RESERVATION=1
   export JACK_NO_START_SERVER=1
+  # JACK keeps its sockets in /dev/shm whatever the runtime folder: a server name of this run's
+  # own keeps its clients away from any other JACK server on the machine, and theirs from ours.
+  export JACK_DEFAULT_SERVER="zt-test-${ZT_RUNTIME##*.}"
 
   if command -v pulseaudio >/dev/null; then
     pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes \
@@ -35,7 +38,8 @@ zt_start_servers() {
   fi
 
   if command -v jackd >/dev/null; then
-    jackd --no-realtime -d dummy -r 48000 -p 256 >"$ZT_RUNTIME/jackd.log" 2>&1 &
+    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 \
+      >"$ZT_RUNTIME/jackd.log" 2>&1 &
     ZT_SERVER_PIDS+=("$!")
     # jack_wait can hang on a server that never answers: bound it from outside too.
     timeout 15 jack_wait -w -t 10 >/dev/null 2>&1 || echo "warning: jackd did not come up"

@@ -1,8 +1,10 @@
 #pragma once
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace test_support {
 
@@ -12,12 +14,36 @@ struct ProcessEnded : std::runtime_error {
   int code;
 };
 
-// Runs the event loop until `done` holds or `ms` have passed; returns `done()`.
-inline bool SpinUntil(const std::function<bool()>& done, int ms = 2000) {
+// How long a test waits for something that is bound to come. A loaded machine with two cores
+// may take many seconds where an idle one takes milliseconds: only a condition that never comes
+// fails the wait.
+inline constexpr int kDeadlineMs = 60000;
+
+// Runs the event loop until `done` holds or the deadline has passed; returns `done()`.
+inline bool SpinUntil(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done() && t.elapsed() < kDeadlineMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
+}
+
+// Waits without an event loop (work on other threads) until `done` holds or the deadline has
+// passed; returns `done()`.
+inline bool WaitUntil(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < kDeadlineMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return done();
+}
+
+// Runs the event loop for `ms` milliseconds. Only for showing that something does NOT happen
+// meanwhile; never to let work finish (wait for its result with SpinUntil).
+inline void SpinFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace test_support

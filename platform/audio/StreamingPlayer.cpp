@@ -55,6 +55,7 @@ bool StreamingPlayer::Open() {
   target_.store(0);
   seeks_.store(0);
   seekSeen_.store(0);
+  endQueued_.store(0);
   ended_.store(false);
   state_.store(kStopped);
   readPos_ = 0;
@@ -86,6 +87,7 @@ void StreamingPlayer::Close() {
   worker_.join();
   chunks_.reset();
   decoder_.reset();
+  endQueued_.store(0);
   session_.fetch_add(1);
   ended_.store(false);
   current_.store(0);
@@ -284,6 +286,7 @@ void StreamingPlayer::WorkerLoop() {
         c->tag = done;
         chunks_->Publish();
         endSent = true;
+        endQueued_.store(done + 1);
       }
     }
     lock.lock();

@@ -65,6 +65,9 @@ class StreamingPlayer : public Node, public EventTarget {
 
   // Frames decoded ahead and waiting to be played.
   int BufferedFrames() const;
+  // The decoder has reached the end of the file from the last position asked for: nothing more
+  // is coming than what is buffered.
+  bool DecodedToEnd() const { return endQueued_.load() == seeks_.load() + 1; }
 
   void Pull(float* stereo, int frames) override;
   void DeliverOnGui(const GuiEvent& event) override;
@@ -120,8 +123,9 @@ class StreamingPlayer : public Node, public EventTarget {
   std::atomic<std::int64_t> count_{0};
   std::atomic<std::int64_t> current_{0};
   std::atomic<std::int64_t> target_{0};
-  std::atomic<std::uint64_t> seeks_{0};     // position requests
-  std::atomic<std::uint64_t> seekSeen_{0};  // the last request the render thread has played from
+  std::atomic<std::uint64_t> seeks_{0};      // position requests
+  std::atomic<std::uint64_t> seekSeen_{0};   // the last request the render thread has played from
+  std::atomic<std::uint64_t> endQueued_{0};  // 1 + the request whose end the worker has queued
 
   // Render-thread state.
   int readPos_ = 0;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -13,6 +12,7 @@
 #include "platform/audio/ManualBackend.h"
 #include "platform/audio/OggPlayer.h"
 #include "platform/audio/WavePlayer.h"
+#include "tests/TestSupport.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace platform::audio {
@@ -62,19 +62,18 @@ class PlayersTest : public ::testing::Test {
   static void TearDownTestSuite() { delete dir_; }
   static QString Path(const QString& name) { return dir_->filePath(name); }
 
-  // Pulls `frames` frames from a player as the render thread would, giving its worker time to
-  // decode ahead; returns what it played.
+  // Pulls `frames` frames from a player as the render thread would. A streaming player's worker
+  // gets the time it needs to decode ahead, however long that takes on a loaded machine, so each
+  // block plays what the file holds there; returns what it played.
   static std::vector<float> Play(Node& player, StreamingPlayer* streaming, int frames) {
     std::vector<float> played, block(2 * 512);
-    bool patient = streaming != nullptr;  // until the decoder falls behind: the end of the file
     for (int done = 0; done < frames; done += 512) {
-      QElapsedTimer t;
-      t.start();
-      while (patient && streaming->BufferedFrames() < 512)
-        if (t.elapsed() > 300)
-          patient = false;
-        else
-          QThread::msleep(1);
+      // Chunks may hold less than a block: several of them cover one pull.
+      if (streaming)
+        test_support::WaitUntil([streaming] {
+          return !streaming->IsPlaying() || streaming->DecodedToEnd() ||
+                 streaming->BufferedFrames() >= 16 * kBlockFrames;
+        });
       player.Pull(block.data(), 512);
       played.insert(played.end(), block.begin(), block.end());
     }

@@ -6,13 +6,15 @@
 
 #include <sndfile.h>
 
+#include <atomic>
+#include <cmath>
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "platform/audio/AudioChain.h"
+#include "tests/TestSupport.h"
 #include "tests/audio/AudioTestSupport.h"
 
 namespace platform::audio {
@@ -20,15 +22,18 @@ namespace {
 
 using audio_test::LevelDb;
 using audio_test::RunTool;
+using test_support::SpinUntil;
 
-void Spin(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(5);
+// Counts what the recording mixer hands on: every frame, and the frames from the first loud one.
+struct Passing : RecordSink {
+  void Write(const float* stereo, int n) override {
+    frames.fetch_add(n);
+    for (int i = 0; i < n && toneFrames.load() == 0; ++i)
+      if (std::fabs(stereo[2 * i]) > 0.1f) toneFrames.store(1);
+    if (toneFrames.load() > 0) toneFrames.fetch_add(n);
   }
-}
+  std::atomic<long> frames{0}, toneFrames{0};
+};
 
 class PulseEndToEndTest : public ::testing::Test {
  protected:
@@ -61,10 +66,7 @@ TEST_F(PulseEndToEndTest, ToneThroughTheMainChainIsRecordedFromTheMonitor) {
 
   AudioChain chain;
   const QString monitor = "Monitor of " + description_;
-  QElapsedTimer t;
-  t.start();
-  while (!chain.engine.PlaybackDevices().contains(description_) && t.elapsed() < 3000)
-    QThread::msleep(50);
+  test_support::WaitUntil([&] { return chain.engine.PlaybackDevices().contains(description_); });
   ASSERT_TRUE(chain.engine.PlaybackDevices().contains(description_));
   ASSERT_TRUE(chain.engine.CaptureDevices().contains(monitor));
 
@@ -83,18 +85,23 @@ TEST_F(PulseEndToEndTest, ToneThroughTheMainChainIsRecordedFromTheMonitor) {
   chain.recordMixer.SetBits(24);
   chain.waveRecorder.SetFileName(take);
   chain.waveRecorder.SetEnabled(true);
+  Passing passing;
+  chain.recordMixer.AddSink(&passing);
   ASSERT_TRUE(chain.capture.Start()) << chain.capture.ErrorText().toStdString();
   // A new null sink stalls for a while before its first streams run: wait until the monitor
   // delivers steadily.
-  t.restart();
-  while (QFileInfo(take).size() < 48000 * 6 / 2 && t.elapsed() < 8000) Spin(20);
-  ASSERT_GE(QFileInfo(take).size(), 48000 * 6 / 2) << "the monitor delivers nothing";
+  ASSERT_TRUE(SpinUntil([&] { return passing.frames.load() >= 48000 / 2; }))
+      << "the monitor delivers nothing";
 
   chain.filePlayer.SetFileName(tone);
   chain.fileSwitch.SetEnabled(true);
   chain.filePlayer.Start();
   ASSERT_TRUE(chain.filePlayer.IsPlaying()) << chain.filePlayer.ErrorText().toStdString();
-  Spin(2600);
+  // A second and a half of the two-second tone recorded, and the meter's reports delivered.
+  EXPECT_TRUE(SpinUntil([&] { return passing.toneFrames.load() > 48000 * 3 / 2; }))
+      << "the tone did not arrive";
+  EXPECT_TRUE(SpinUntil([&] { return meterEvents > 5; }));
+  chain.recordMixer.RemoveSink(&passing);
 
   chain.capture.SetEnabled(false);
   chain.recordMixer.Stop();
@@ -140,6 +147,10 @@ TEST_F(PulseEndToEndTest, EveryFormatPlaysThroughTheMainChain) {
   chain.mainOutput.SetDeviceName(description_);
   ASSERT_TRUE(chain.mainOutput.Open()) << chain.mainOutput.ErrorText().toStdString();
   chain.oggDecoder.SetEnabled(true);
+  // The meter's reports keep the level they had when they were made, however late they come.
+  double loudest = 0;
+  chain.playMeter.SetOnValueChange(
+      [&](int, double value, double, double) { loudest = std::max(loudest, value); });
   for (const auto& [name, codec] : formats) {
     SCOPED_TRACE(name);
     const bool ogg = QString(name).endsWith(".ogg");
@@ -147,21 +158,22 @@ TEST_F(PulseEndToEndTest, EveryFormatPlaysThroughTheMainChain) {
                                   : static_cast<StreamingPlayer&>(chain.filePlayer);
     Switch& sw = ogg ? chain.oggSwitch : chain.fileSwitch;
     player.SetFileName(dir.filePath(name));
+    loudest = 0;
     sw.SetEnabled(true);
     player.Start();
     ASSERT_TRUE(player.IsPlaying()) << player.ErrorText().toStdString();
     // The first stream on a new null sink waits a while before it runs.
     const std::int64_t enough = ogg ? 20 : 11025;
-    QElapsedTimer t;
-    t.start();
-    while (player.CurrentSample() < enough && t.elapsed() < 8000) Spin(20);
-    EXPECT_GE(player.CurrentSample(), enough);
-    EXPECT_GT(chain.playMeter.Value(0), 0.4 * LevelMeter::kFullScale);
+    EXPECT_TRUE(SpinUntil([&] {
+      return player.CurrentSample() >= enough && loudest > 0.4 * LevelMeter::kFullScale;
+    })) << "at "
+        << player.CurrentSample() << ", level " << loudest;
     player.SetEnabled(false);
     sw.SetEnabled(false);
     chain.mainOutput.Flush();
     player.Close();
-    Spin(300);
+    // The next file's level is its own.
+    EXPECT_TRUE(SpinUntil([&] { return chain.playMeter.Value(0) < 0.1 * LevelMeter::kFullScale; }));
   }
 }
 

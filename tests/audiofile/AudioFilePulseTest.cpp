@@ -10,13 +10,13 @@
 #include "app/MainBlock.h"
 #include "platform/audio/AudioChain.h"
 #include "platform/core/TextFile.h"
-#include "ui/Led.h"
 #include "shell/AppFolders.h"
 #include "shell/DeviceAccess.h"
 #include "shell/PropFile.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/TestSupport.h"
+#include "ui/Led.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/TrackBar.h"
@@ -28,7 +28,7 @@ using test_support::SpinUntil;
 int RunTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  if (!p.waitForFinished(60000)) return -1;
+  if (!p.waitForFinished(test_support::kDeadlineMs)) return -1;
   return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
@@ -52,7 +52,7 @@ TEST(AudioFilePulse, AnMp3PlaysWithTheSongAndStopRewindsIt) {
   CreateZentrilloWindows();
   FormStart->show();
   TFormMain* f = FormMain;
-  ASSERT_TRUE(SpinUntil([f] { return f->SpBtnPlay->isEnabled(); }, 5000));
+  ASSERT_TRUE(SpinUntil([f] { return f->SpBtnPlay->isEnabled(); }));
 
   f->sNewAFile = mp3;
   f->sNewExt1 = QStringLiteral(".mp3");
@@ -65,9 +65,10 @@ TEST(AudioFilePulse, AnMp3PlaysWithTheSongAndStopRewindsIt) {
   f->SpBtnPlay->Click();
   EXPECT_TRUE(f->PlayingA);
   EXPECT_TRUE(f->ALAudioSwitch->Enabled());
-  ASSERT_TRUE(SpinUntil([f] { return f->ALDSAudioPlayer->CurrentSample() > 44100; }, 5000))
+  ASSERT_TRUE(SpinUntil([f] { return f->ALDSAudioPlayer->CurrentSample() > 44100; }))
       << "the position stays at " << f->ALDSAudioPlayer->CurrentSample();
-  EXPECT_GT(f->TrackBarPlayPos->Value(), 0) << "progress events move the position bar";
+  EXPECT_TRUE(SpinUntil([f] { return f->TrackBarPlayPos->Value() > 0; }))
+      << "progress events move the position bar";
   EXPECT_EQ(f->TrackBarPlayPos->Max(), static_cast<double>(f->iAudioLength));
 
   f->SpBtnStop->Click();

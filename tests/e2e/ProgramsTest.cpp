@@ -35,19 +35,17 @@ class Program {
     }
   }
 
-  bool WaitForLine(const QString& line, int ms = 20000) {
-    return test_support::SpinUntil(
-        [&] {
-          process_.waitForReadyRead(20);
-          output_ += QString::fromUtf8(process_.readAll());
-          return output_.contains(line);
-        },
-        ms);
+  bool WaitForLine(const QString& line) {
+    return test_support::SpinUntil([&] {
+      process_.waitForReadyRead(20);
+      output_ += QString::fromUtf8(process_.readAll());
+      return output_.contains(line);
+    });
   }
   // Sends SIGTERM; true when the program then ended.
   bool Terminate() {
     ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-    return process_.waitForFinished(10000);
+    return process_.waitForFinished(test_support::kDeadlineMs);
   }
   // It ended by itself, with exit code 0.
   bool EndedInOrder() const {

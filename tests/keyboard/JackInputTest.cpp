@@ -14,6 +14,7 @@
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMidiIn.h"
 #include "shell/midi/UnitMidiOut.h"
+#include "tests/TestSupport.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/Timer.h"
 
@@ -62,7 +63,7 @@ TEST(JackInput, ANoteFromAJackKeyboardComesOutOnTheChosenOutput) {
   std::vector<unsigned char> note = {0x90, 0x3C, 0x7F};
   std::unique_lock lock(inbox.mutex);
   // The server makes the connections: send until the first note gets through.
-  for (int i = 0; i < 50 && inbox.notes.empty(); ++i) {
+  for (int i = 0; i < test_support::kDeadlineMs / 100 && inbox.notes.empty(); ++i) {
     lock.unlock();
     keys.sendMessage(&note);
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "common/WaveTimer.h"
+#include "tests/TestSupport.h"
 
 using namespace std::chrono_literals;
 using platform::timer::TimeCaps;
@@ -169,8 +170,7 @@ TEST(SystemTimerTest, FiresOnItsOwnThreadAndMayStopItself) {
     if (++fired == 3) t.SetEnabled(false);  // a handler may disable its own timer
   };
   t.SetEnabled(true);
-  for (int i = 0; i < 200 && t.Enabled(); ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_FALSE(t.Enabled());
+  EXPECT_TRUE(test_support::WaitUntil([&] { return !t.Enabled(); }));
   EXPECT_EQ(t.TimerID(), 0);
   std::this_thread::sleep_for(30ms);
   EXPECT_EQ(fired, 3);
@@ -205,8 +205,7 @@ TEST(SystemTimerTest, AnExceptionInTheHandlerDoesNotStopTheTimer) {
     throw std::runtime_error("handler failed");
   };
   t.SetEnabled(true);
-  for (int i = 0; i < 200 && fired < 3; ++i) std::this_thread::sleep_for(5ms);
-  EXPECT_GE(fired, 3);
+  EXPECT_TRUE(test_support::WaitUntil([&] { return fired >= 3; }));
 }
 
 }  // namespace

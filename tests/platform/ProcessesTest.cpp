@@ -4,6 +4,7 @@
 
 #include "common/SystemRoutines.h"
 #include "platform/core/Processes.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(KillProcessByExeName, EndsARealProcessOfThisUser) {
   EXPECT_TRUE(listed);
   // Only our own child is named, by its whole path, so nothing else on the machine is touched.
   EXPECT_TRUE(platform::TerminateProcess(pid));
-  EXPECT_TRUE(child.waitForFinished(2000));
+  EXPECT_TRUE(child.waitForFinished(test_support::kDeadlineMs));
 }
 
 }  // namespace

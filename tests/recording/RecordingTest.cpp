@@ -11,12 +11,14 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
 #include "app/MainBlock.h"
 #include "grid/NoteCells.h"
 #include "platform/audio/AudioChain.h"
+#include "platform/audio/RecordMixer.h"
 #include "platform/core/TextFile.h"
 #include "shell/AppFolders.h"
 #include "shell/DeviceAccess.h"
@@ -82,6 +84,16 @@ void SelectItem(ui::TComboBox* box, const QString& text) {
   if (i >= 0) box->SetItemIndex(i);
 }
 
+// Counts the frames handed to the recorders from the first loud one on.
+struct TonePassing : platform::audio::RecordSink {
+  void Write(const float* stereo, int frames) override {
+    for (int i = 0; i < frames && toneFrames.load() == 0; ++i)
+      if (std::fabs(stereo[2 * i]) > 0.1f) toneFrames.store(1);
+    if (toneFrames.load() > 0) toneFrames.fetch_add(frames);
+  }
+  std::atomic<long> toneFrames{0};
+};
+
 class RecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,7 +106,7 @@ class RecordingTest : public ::testing::Test {
     ASSERT_TRUE(platform::SaveLines(props, prop_file::DefaultLines()));
     CreateZentrilloWindows();
     FormStart->show();
-    ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }, 5000));
+    ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }));
     f = FormMain;
     ASSERT_TRUE(dir.isValid());
     tone = dir.filePath(QStringLiteral("tone.wav"));
@@ -122,7 +134,7 @@ class RecordingTest : public ::testing::Test {
   // Clicks Rec and lets the confirmed properties be applied.
   void ClickRec() {
     f->SpBtnRec->Click();
-    ASSERT_TRUE(SpinUntil([this] { return !f->TimerProp->Enabled(); }, 3000));
+    ASSERT_TRUE(SpinUntil([this] { return !f->TimerProp->Enabled(); }));
   }
   // Rec with the properties confirmed and `typed` chosen in the save dialog.
   void Rec(const QString& typed, bool wave = true, int rateIndex = 1, int bitsIndex = 1) {
@@ -137,11 +149,15 @@ class RecordingTest : public ::testing::Test {
     if (!f->ALDSAudioPlayer->IsPlaying()) f->ALDSAudioPlayer->Start();
     ASSERT_TRUE(f->ALDSAudioPlayer->IsPlaying()) << f->ALDSAudioPlayer->ErrorText().toStdString();
   }
-  // Lets the recording run for a second and a half once the monitor delivers.
-  void LetItRecord(const QString& file) {
-    const qint64 start = QFileInfo(file).size();
-    SpinUntil([&] { return QFileInfo(file).size() > start + 4096; }, 8000);
-    SpinUntil([] { return false; }, 1500);
+  // Lets the recording run until the recorders have been handed a second and a half of sound
+  // with the tone in it, however long the sound takes to come on a loaded machine.
+  void LetItRecord() {
+    TonePassing seen;
+    f->ALAudioRecMixer->AddSink(&seen);
+    const long enough = f->ALAudioRecMixer->SampleRate() * 3L / 2;
+    EXPECT_TRUE(SpinUntil([&] { return seen.toneFrames.load() > enough; }))
+        << "the tone did not come through the recording mixer";
+    f->ALAudioRecMixer->RemoveSink(&seen);
   }
   bool Idle() const {
     return f->sRecFileName.isEmpty() && !f->Recording && !f->RecordingSetUp() &&
@@ -183,7 +199,7 @@ TEST_F(RecordingTest, RecordsWhatTheSoundCardPlaysInTheChosenFormat) {
     EXPECT_EQ(f->ALAudioRecMixer->SampleRate(), c.rate);
     EXPECT_EQ(f->ALAudioRecMixer->Bits(), c.bits);
     PlayTone();
-    LetItRecord(file);
+    LetItRecord();
     EXPECT_GT(f->GaugeRecVol1->value(), 0);
 
     // Rec while recording leaves the recording alone.
@@ -313,7 +329,7 @@ TEST_F(RecordingTest, PropertiesConfirmedWhileRecordingDeleteTheFinishedFileAndK
   f->StartArmedRecording();
   ASSERT_TRUE(f->Recording);
   PlayTone();
-  LetItRecord(file);
+  LetItRecord();
 
   f->DropRecordingForProperties();
   EXPECT_FALSE(QFile::exists(file));
@@ -324,7 +340,7 @@ TEST_F(RecordingTest, PropertiesConfirmedWhileRecordingDeleteTheFinishedFileAndK
   // Play, once the properties are applied, records the file anew.
   f->StartArmedRecording();
   ASSERT_TRUE(f->Recording);
-  LetItRecord(file);
+  LetItRecord();
   f->ClosingRec = true;
   f->StopRecording();
   EXPECT_TRUE(Idle());
@@ -365,7 +381,7 @@ TEST_F(RecordingTest, PlayRecordsTheChosenFileAndStopFinishesIt) {
   if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
   ASSERT_TRUE(f->Recording) << dialogs.messages.join('|').toStdString();
   PlayTone();
-  LetItRecord(file);
+  LetItRecord();
 
   f->SpBtnPause->Click();
   EXPECT_EQ(dialogs.messages, QStringList{"Recording in progress"});
@@ -397,7 +413,7 @@ TEST_F(RecordingTest, RecWhileTheSongPlaysRecordsAtOnceUnlessTheFileIsTheOpenAud
   EXPECT_TRUE(f->Recording);
   EXPECT_TRUE(f->SpBtnRec->IsPressed());
   const QString file = dir.filePath("take1.wav");
-  LetItRecord(file);
+  LetItRecord();
   f->SpBtnStop->Click();
   EXPECT_TRUE(Idle());
   EXPECT_GT(ReadTake(file).peak, 0.1);
@@ -437,7 +453,7 @@ TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
   if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
   ASSERT_TRUE(f->Recording);
   PlayTone();
-  ASSERT_TRUE(SpinUntil([&] { return !f->IsPlaying() && Idle(); }, 15000));
+  ASSERT_TRUE(SpinUntil([&] { return !f->IsPlaying() && Idle(); }));
   EXPECT_GT(ReadTake(file).peak, 0.1);
 }
 
@@ -479,7 +495,7 @@ TEST_F(RecordingTest, ClosingWhileRecordingFinishesTheFileThenAsksOnce) {
     if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
     ASSERT_TRUE(f->Recording);
     PlayTone();
-    LetItRecord(file);
+    LetItRecord();
     f->Cells->SetColor(grid::MainCellNr(1, 1, 1), grid::kLime);
     f->ProjChange = true;
 

@@ -1,5 +1,6 @@
-// Chords strummed by the chord timers on their own threads, at 130 BPM (19 ms apart).
-#include "tests/TestSupport.h"
+// Chords strummed by the chord timers at 130 BPM (19 ms apart), on a clock the test moves on:
+// when each stage comes is exact, however slow the machine is.
+#include "tests/SteppedTimers.h"
 #include "tests/sequencer/SequencerFixture.h"
 #include "ui/SpinBox.h"
 
@@ -33,40 +34,50 @@ TEST_P(ChordStrum, SendsItsStagesOneChordIntervalApart) {
   f->dP[c.track] = c.root;
   f->TrVol[c.track] = 90;
 
-  const auto start = SteadyClock::now();
+  auto clock = test_support::SteppedTimers::Install();
+  struct Uninstall {
+    ~Uninstall() { test_support::SteppedTimers::Uninstall(); }
+  } uninstall;
   f->PlayTrackStep(c.track);
   auto& timer = *f->TimerChord[c.track];
-  ASSERT_TRUE(test_support::SpinUntil([&] { return !timer.Enabled() && timer.Tag == 0; }));
+  // The millisecond of the test's clock at which each message was sent.
+  std::vector<uint64_t> at(out->Sent().size(), 0);
+  for (int ms = 0; ms < 1000 && (timer.Enabled() || timer.Tag != 0); ++ms) {
+    clock->Advance(1);
+    at.resize(out->Sent().size(), clock->Now());
+  }
+  ASSERT_FALSE(timer.Enabled());
+  EXPECT_EQ(timer.Tag, 0);
   f->CBoxKey[c.track] = nullptr;
   f->Chord[c.track] = false;
 
-  // Only the track's note-ons and the all-notes-off before them: start-up work may still be
-  // setting up the channels meanwhile.
+  // Only the track's note-ons and the all-notes-off before them: the track's step may set up
+  // its channel meanwhile.
   const auto ch = static_cast<uint8_t>(c.track - 1);
   std::vector<Bytes> expected{{uint8_t(0xB0 + ch), 0x7B, 0}};
   for (uint8_t n : c.notes) expected.push_back({uint8_t(0x90 + ch), n, 90});
   std::vector<Bytes> sent;
-  std::vector<SteadyClock::time_point> times;
+  std::vector<uint64_t> times;
   const auto all = out->Sent();
-  const auto stamps = out->Times();
   for (size_t i = 0; i < all.size(); ++i) {
     const bool noteOn = all[i][0] == 0x90 + ch;
     const bool allOff = sent.empty() && all[i] == expected.front();
     if (noteOn || allOff) {
       sent.push_back(all[i]);
-      times.push_back(stamps[i]);
+      times.push_back(at[i]);
     }
   }
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(f->dP[c.track], c.last);
   EXPECT_FALSE(f->Tr3AltChord);
 
-  // Stage k (from 0) cannot come before (k + 1) chord intervals have passed.
-  ASSERT_FALSE(times.empty());
-  const size_t stages = c.down ? c.notes.size() : c.notes.size() - 1;
-  using Ms = std::chrono::duration<double, std::milli>;
-  EXPECT_GE(Ms(times.front() - start).count(), 18.0);
-  EXPECT_GE(Ms(times.back() - start).count(), 19.0 * static_cast<double>(stages) - 1);
+  // Stage k (from 0) comes when k + 1 chord intervals have passed, one stage per interval; an
+  // upward chord's first stage sends its bass and root at once.
+  ASSERT_GE(times.size(), 2u);
+  EXPECT_EQ(times[1], 19u);
+  for (size_t i = 2; i < times.size(); ++i)
+    EXPECT_TRUE(times[i] == times[i - 1] + 19 || (times[i] == 19 && times[i - 1] == 19))
+        << "note " << i << " at " << times[i] << " ms, the one before at " << times[i - 1];
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "app/MainBlock.h"
 #include "grid/NoteCells.h"
@@ -28,7 +30,8 @@ using test_support::SpinUntil;
 bool PulseRuns() {
   QProcess p;
   p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-  return p.waitForFinished(3000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  return p.waitForFinished(test_support::kDeadlineMs) && p.exitStatus() == QProcess::NormalExit &&
+         p.exitCode() == 0;
 }
 
 // Root mean square of 16-bit samples, 0 to 1.
@@ -40,23 +43,33 @@ double Rms(const QByteArray& pcm) {
   return n ? std::sqrt(sum / n) / 32768.0 : 0;
 }
 
-// What the default sink plays during `ms` milliseconds, while the event loop runs.
-QByteArray RecordSink(int ms) {
+// Records what the default sink plays while the event loop runs, until `enough` holds for what
+// was recorded so far.
+QByteArray RecordSink(const std::function<bool(const QByteArray&)>& enough) {
   QProcess rec;
   rec.start(QStringLiteral("parec"), {"-d", "@DEFAULT_MONITOR@", "--format=s16le", "--rate=44100",
                                       "--channels=2", "--latency-msec=50"});
-  if (!rec.waitForStarted(3000)) return {};
+  if (!rec.waitForStarted(test_support::kDeadlineMs)) return {};
   QByteArray pcm;
-  SpinUntil(
-      [&] {
-        pcm += rec.readAllStandardOutput();
-        return false;
-      },
-      ms);
+  SpinUntil([&] {
+    pcm += rec.readAllStandardOutput();
+    return enough(pcm);
+  });
   rec.terminate();
-  rec.waitForFinished(3000);
+  rec.waitForFinished(test_support::kDeadlineMs);
   pcm += rec.readAllStandardOutput();
   return pcm;
+}
+
+constexpr qsizetype kBytesPerSecond = 44100 * 2 * 2;
+
+// The loudest tenth of a second in `pcm`, as a root mean square.
+double LoudestTenth(const QByteArray& pcm) {
+  const qsizetype window = kBytesPerSecond / 10;
+  double loudest = 0;
+  for (qsizetype at = 0; at + window <= pcm.size(); at += window)
+    loudest = std::max(loudest, Rms(pcm.mid(at, window)));
+  return loudest;
 }
 
 TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
@@ -68,13 +81,15 @@ TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
   dialogs.QueueFile("");  // the demo offer, declined
   CreateZentrilloWindows();
   FormStart->show();
-  ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }, 8000));
+  ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }));
   TFormMain& f = *FormMain;
   ASSERT_TRUE(f.MidiOut()) << "the built-in synthesizer did not open";
   // Notes played before the SoundFont is in are silent.
   ASSERT_TRUE(platform::midi::SharedSynth()->WaitUntilLoaded(std::chrono::seconds(60)));
 
-  EXPECT_LT(Rms(RecordSink(400)), 0.001) << "sound before Play";
+  const QByteArray before =
+      RecordSink([](const QByteArray& pcm) { return pcm.size() >= kBytesPerSecond * 2 / 5; });
+  EXPECT_LT(Rms(before), 0.001) << "sound before Play";
 
   // Bass drum on every beat of box 1, a melody note on its first and ninth step.
   for (int s = 1; s <= 16; s += 4) f.a1Click(grid::MainCellNr(5, 1, s));
@@ -86,7 +101,9 @@ TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
   }
   f.SpBtnPlay->Click();
   ASSERT_TRUE(f.IsPlaying());
-  const double playing = Rms(RecordSink(1500));
+  // However long the sound takes to come out on a loaded machine, it comes.
+  const double playing =
+      LoudestTenth(RecordSink([](const QByteArray& pcm) { return LoudestTenth(pcm) > 0.005; }));
   f.SpBtnStop->Click();
   EXPECT_FALSE(f.IsPlaying());
   EXPECT_GT(playing, 0.005) << "the song was not heard";

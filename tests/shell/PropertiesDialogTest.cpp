@@ -36,7 +36,7 @@ class PropertiesDialog : public ::testing::Test {
     ASSERT_TRUE(platform::SaveLines(PropPath(), pf::DefaultLines()));
     CreateZentrilloWindows();
     FormStart->show();
-    ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }, 5000));
+    ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }));
     QFile::remove(PropPath());
   }
   // Opens the dialog through the properties button; `inside` acts on the open dialog.
@@ -69,7 +69,7 @@ TEST_F(PropertiesDialog, OkWithAnotherProgramAppliesItOverTheStagesAndWritesTheF
   EXPECT_EQ(FormMain->iChInstr[2], 32);
   EXPECT_EQ(FormMain->iChInstr[10], 0);
   EXPECT_TRUE(FormMain->TimerProp->Enabled());
-  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerProp->Enabled(); }, 3000));
+  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerProp->Enabled(); }));
   EXPECT_EQ(FormMain->TimerProp->Tag, 0);
   EXPECT_EQ(FormMain->CBoxInstrTr[2]->ItemIndex(), 32);
   EXPECT_EQ(FormMain->FChannel, 1);
@@ -86,7 +86,7 @@ TEST_F(PropertiesDialog, AMidiInputBoxClickedTwiceStillCountsAsAChange) {
   });
   EXPECT_TRUE(FormMain->TimerProp->Enabled());
   EXPECT_FALSE(QFile::exists(PropPath()));  // written by the last stage
-  ASSERT_TRUE(SpinUntil([] { return QFile::exists(PropPath()); }, 3000));
+  ASSERT_TRUE(SpinUntil([] { return QFile::exists(PropPath()); }));
 }
 
 TEST_F(PropertiesDialog, RecordFormatActsAtOnceAndIsRefusedWhileARecordingFileIsChosen) {

@@ -32,11 +32,12 @@ class StartUp : public ::testing::Test {
     if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
     QDir().mkpath(QFileInfo(PropPath()).absolutePath());
   }
-  // Creates the windows and lets the splash and the staged start-up run to their end.
+  // Creates the windows and lets the splash and the staged start-up run to their end. Call it
+  // through ASSERT_NO_FATAL_FAILURE: a test must not go on over a start-up that never ended.
   void Start() {
     CreateZentrilloWindows();
     FormStart->show();
-    ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }, 5000));
+    ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }));
   }
   ui::ScriptedDialogService dialogs;
 };
@@ -45,7 +46,7 @@ TEST_F(StartUp, FirstRunAsksForSettingsOffersDemosAndWritesDefaultsAtShutDown) {
   QFile::remove(PropPath());
   dialogs.QueueClose();   // the properties dialog
   dialogs.QueueFile("");  // the demo offer, cancelled
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
 
   ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join('|').toStdString();
   EXPECT_EQ(dialogs.messages.at(0), "Please select midi and audio settings for Zentrillo.");
@@ -78,7 +79,7 @@ TEST_F(StartUp, AValidFileIsAppliedWithoutAnyDialogAndWrittenBackAsItWas) {
   lines[pf::kFirstEqBand + 9] = "12";
   lines[pf::kChannel] = "1";
   ASSERT_TRUE(platform::SaveLines(PropPath(), lines));
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
 
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
   EXPECT_TRUE(dialogs.modalTexts.isEmpty());
@@ -102,7 +103,7 @@ TEST_F(StartUp, AnInvalidFileIsDeletedAndTheDefaultsAreUsed) {
   ASSERT_TRUE(platform::SaveLines(PropPath(), lines));
   dialogs.QueueClose();
   dialogs.QueueFile("");
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_FALSE(QFile::exists(PropPath()));
   EXPECT_EQ(FormMain->LBoxProp, pf::DefaultLines());
   EXPECT_EQ(dialogs.modalTexts, QStringList{"AudioProperties"});
@@ -112,7 +113,8 @@ TEST_F(StartUp, AChosenDemoThatIsGoneStartsAnEmptySong) {
   QFile::remove(PropPath());
   dialogs.QueueClose();
   dialogs.QueueFile("/nowhere/1 Guitar melody in C3_1.ztl");
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_FALSE(dialogs.messages.isEmpty());
   EXPECT_EQ(dialogs.messages.last(), "Project file not exists!");
   EXPECT_EQ(FormMain->iUndoNr, 1);
   EXPECT_TRUE(FormMain->sUndoProjName.endsWith("/Zentrillo72/Zentrillo7Undo1.ztl"));

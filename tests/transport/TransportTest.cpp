@@ -6,6 +6,7 @@
 
 #include "platform/audio/FilePlayer.h"
 #include "sequencer/StepLights.h"
+#include "tests/SteppedTimers.h"
 #include "tests/TestSupport.h"
 #include "tests/transport/TransportFixture.h"
 
@@ -25,18 +26,31 @@ bool Contains(const std::vector<int>& v, int x) {
   return std::find(v.begin(), v.end(), x) != v.end();
 }
 
-void Idle(int ms) {
-  SpinUntil([] { return false; }, ms);
+// Runs the song's clocks a millisecond of the test's clock at a time, each tick as it comes,
+// until `done` holds or `ms` of song time have passed.
+bool RunClocks(test_support::SteppedTimers& timers, const std::function<bool()>& done, int ms) {
+  for (int t = 0; t < ms && !done(); ++t) {
+    timers.Advance(1);
+    QCoreApplication::processEvents();
+  }
+  return done();
 }
 
 TEST_F(TransportTest, PlayPauseResumeAndStopThroughTheMidiOutput) {
+  // The clocks keep the test's time: where the song stands when Pause comes does not depend on
+  // how fast the machine is.
+  auto timers = test_support::SteppedTimers::Install();
+  struct Uninstall {
+    ~Uninstall() { test_support::SteppedTimers::Uninstall(); }
+  } uninstall;
   Note(1, 1, 1, 60);
   Note(2, 1, 9, 64);
   f->SpBtnPlay->Click();
   EXPECT_TRUE(f->IsPlaying());
   EXPECT_TRUE(f->TimerClock->Enabled());
   EXPECT_EQ(Look(), Playing());
-  ASSERT_TRUE(SpinUntil([&] { return Contains(NoteOns(out->Sent(), 1), 60); }, 3000));
+  ASSERT_TRUE(RunClocks(
+      *timers, [&] { return Contains(NoteOns(out->Sent(), 1), 60); }, 10000));
   ASSERT_FALSE(Contains(NoteOns(out->Sent(), 2), 64)) << "the clock ran too fast";
 
   // Pause: the clocks stop, sixteen all-notes-off, the song keeps its place.
@@ -50,8 +64,8 @@ TEST_F(TransportTest, PlayPauseResumeAndStopThroughTheMidiOutput) {
   const int tick = f->TimerBPM->Tag;
   EXPECT_GT(tick, 1);
   out->Clear();
-  Idle(400);
-  EXPECT_TRUE(out->Sent().empty());
+  EXPECT_FALSE(RunClocks(
+      *timers, [&] { return !out->Sent().empty(); }, 2000));
   EXPECT_EQ(f->TimerBPM->Tag, tick);
 
   // Resume through the Play LED: on from where it stood, step 1 is not played again.
@@ -59,7 +73,8 @@ TEST_F(TransportTest, PlayPauseResumeAndStopThroughTheMidiOutput) {
   EXPECT_TRUE(f->IsPlaying());
   EXPECT_FALSE(f->Paused);
   EXPECT_EQ(Look(), Playing());
-  ASSERT_TRUE(SpinUntil([&] { return Contains(NoteOns(out->Sent(), 2), 64); }, 4000));
+  ASSERT_TRUE(RunClocks(
+      *timers, [&] { return Contains(NoteOns(out->Sent(), 2), 64); }, 10000));
   EXPECT_TRUE(NoteOns(out->Sent(), 1).empty());
 
   // Stop: back at the start of the song.
@@ -80,7 +95,8 @@ TEST_F(TransportTest, PlayPauseResumeAndStopThroughTheMidiOutput) {
   // The next Play starts from the lead-in: step 1 sounds again first.
   out->Clear();
   f->ILLedPlay->Click();
-  ASSERT_TRUE(SpinUntil([&] { return !NoteOns(out->Sent(), 1).empty(); }, 3000));
+  ASSERT_TRUE(RunClocks(
+      *timers, [&] { return !NoteOns(out->Sent(), 1).empty(); }, 10000));
   EXPECT_TRUE(NoteOns(out->Sent(), 2).empty());
   f->ILLedStop->Click();
   EXPECT_EQ(Look(), Stopped());
@@ -355,7 +371,7 @@ TEST_F(TransportTest, StopTimerEndsARepeatedSongWithTheLevelsOfTheSliders) {
   Ticks(33);
   ASSERT_TRUE(f->TimerStop->Enabled());
   EXPECT_LT(f->TrVol[1], 100);  // the fade of the last ticks
-  ASSERT_TRUE(SpinUntil([&] { return !f->IsPlaying(); }, 3000));
+  ASSERT_TRUE(SpinUntil([&] { return !f->IsPlaying(); }));
   EXPECT_FALSE(f->TimerStop->Enabled());
   EXPECT_EQ(f->TimerStop->Tag, 0);
   EXPECT_EQ(Look(), Stopped());

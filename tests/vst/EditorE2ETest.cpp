@@ -39,6 +39,15 @@ namespace {
 
 bool g_haveDisplay = false;
 
+// Distinct colours in the window's area of `shot`.
+int Colours(const QPixmap& shot, QWidget& window) {
+  const QImage area = shot.toImage().copy(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+  QSet<QRgb> colours;
+  for (int y = 0; y < area.height(); y += 2)
+    for (int x = 0; x < area.width(); x += 2) colours.insert(area.pixel(x, y));
+  return static_cast<int>(colours.size());
+}
+
 // Distinct colours in the window's area of the screen, and the screenshot written beside.
 int ShotColours(QWidget& window, const QString& name) {
   const QPixmap shot = window.screen()->grabWindow(0);
@@ -46,11 +55,13 @@ int ShotColours(QWidget& window, const QString& name) {
   const QString path = QDir(dir).filePath(name);
   shot.save(path, "PNG");
   std::printf("screenshot: %s\n", qPrintable(path));
-  const QImage area = shot.toImage().copy(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
-  QSet<QRgb> colours;
-  for (int y = 0; y < area.height(); y += 2)
-    for (int x = 0; x < area.width(); x += 2) colours.insert(area.pixel(x, y));
-  return static_cast<int>(colours.size());
+  return Colours(shot, window);
+}
+
+// The plug-in has sized its window and drawn into it.
+bool Drawn(QWidget& window) {
+  return window.width() > 100 && window.height() > 100 &&
+         Colours(window.screen()->grabWindow(0), window) > 16;
 }
 
 }  // namespace
@@ -77,7 +88,7 @@ TEST(EditorUnderX, EditorsOfAVst2AndAVst3EffectOpenInTheirOwnWindows) {
     SCOPED_TRACE(c.file.toStdString());
     dialogs.QueueFile(c.file);
     f->SpBtnOpenVST->Click();
-    ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }, 5000));
+    ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }));
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     ASSERT_TRUE(f->LedVST->Active());
     auto* host = static_cast<platform::vst::EffectHost*>(f->Audio->effectSlot.Effect().get());
@@ -88,8 +99,8 @@ TEST(EditorUnderX, EditorsOfAVst2AndAVst3EffectOpenInTheirOwnWindows) {
     }
     ASSERT_TRUE(host->EditorWindowOpen());
     QWidget* window = host->Window();
-    // The plug-in sized its window and drew into it.
-    SpinUntil([] { return false; }, 1500);
+    // The plug-in sizes its window and draws into it.
+    SpinUntil([window] { return Drawn(*window); });
     EXPECT_GT(window->width(), 100);
     EXPECT_GT(window->height(), 100);
     EXPECT_GT(ShotColours(*window, c.shot), 16);
@@ -101,11 +112,11 @@ TEST(EditorUnderX, EditorsOfAVst2AndAVst3EffectOpenInTheirOwnWindows) {
     previous = host;
   }
   f->SpBtnCloeVST->Click();
-  ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }, 5000));
+  ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }));
   EXPECT_FALSE(f->LedVST->Active());
   EXPECT_FALSE(previous->EditorWindowOpen());
   EXPECT_FALSE(previous->Opened());
-  SpinUntil([] { return false; }, 300);  // the plug-in's last events arrive after its unload
+  test_support::SpinFor(300);  // the plug-in's last events arrive after its unload
 }
 
 // Starts a private X server for the run, then the tests on it.
@@ -123,8 +134,9 @@ int main(int argc, char** argv) {
       xvfb.start(server, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
                           QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-      xvfb.waitForStarted(5000);
-      for (int wait = 0; wait < 100 && xvfb.state() == QProcess::Running; ++wait) {
+      xvfb.waitForStarted(test_support::kDeadlineMs);
+      for (int wait = 0; wait < test_support::kDeadlineMs / 50 && xvfb.state() == QProcess::Running;
+           ++wait) {
         if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
           g_haveDisplay = true;
           break;

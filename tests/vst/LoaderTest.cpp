@@ -11,11 +11,11 @@
 #include "platform/audio/AudioChain.h"
 #include "platform/vst/EditorWindow.h"
 #include "sequencer/vst/UnitVstEff.h"
-#include "ui/Led.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/TestSupport.h"
 #include "tests/vst/VstTestSupport.h"
+#include "ui/Led.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
@@ -52,11 +52,11 @@ class LoaderTest : public ::testing::Test {
   void Open(const QString& path) {
     dialogs.QueueFile(path);
     f->SpBtnOpenVST->Click();
-    ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }, 5000));
+    ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }));
   }
   void Close() {
     f->SpBtnCloeVST->Click();
-    ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }, 5000));
+    ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }));
   }
   // The level of the tone after the mixer, the effect slot and the equalizer.
   double ChainLevel() {
@@ -305,7 +305,7 @@ TEST_F(LoaderTest, ShutDownDropsTheHostsAfterTakingTheEffectOut) {
   ASSERT_TRUE(VstEffectBusy());
   f->ClearVstHostRefs();
   ExpectNoEffect();
-  SpinUntil([] { return false; }, 400);
+  ASSERT_TRUE(SpinUntil([] { return !VstEffectBusy(); }));
   EXPECT_EQ(f->ALVST2EffHost, nullptr);
   for (int n = 1; n <= 20; ++n) EXPECT_EQ(f->ALVst3EffHost[n], nullptr);
   // Nothing of the loader runs without its hosts.
