@@ -15,6 +15,7 @@
 
 #include "common/SystemRoutines.h"
 #include "platform/core/Desktop.h"
+#include "platform/core/Processes.h"
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
@@ -197,7 +198,8 @@ void TFormMain::FormKeyDown(int key) {
       for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
     sCloseApp = kScoreProgramName;
     KillProcessByExeName(sCloseApp);
-    KillProcessByExeName(sAppName);
+    if (platform::PendingTerminations() > 0) hide();
+    EndThisProgram(this);
   }
 }
 

@@ -101,7 +101,7 @@ void TFormMain::FormShow() {
     TimerMess->SetEnabled(false);
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoPlayback);
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   NotWriteUndo = true;
@@ -111,7 +111,7 @@ void TFormMain::FormShow() {
   if (CBoxMOut->count() == 0) {
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoMidiOutAtShow);
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   CBoxMOut->SetItemIndex(0);
@@ -174,7 +174,7 @@ void TFormMain::TimerMessTimer(QObject*) {
     TimerMess->SetEnabled(false);
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoAudioRuntime);
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   if (TimerMess->Tag == 0) {

@@ -127,7 +127,7 @@ void TFormMain::FormCreate() {
   sMyMusic = platform::MusicFolder();
   if (!platform::FolderExists(sAppDir) || !platform::FolderExists(systemTemp)) {
     ui::Dialogs().ShowMessage(QStringLiteral("Error loading Zentrillo program file."));
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
 
@@ -141,13 +141,13 @@ void TFormMain::FormCreate() {
     ui::Dialogs().ShowMessage(platform::FolderExists(folders.tempDir)
                                   ? QStringLiteral("Zentrillo is already running.")
                                   : QStringLiteral("Unable to create folder %1.").arg(folders.tempDir));
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   sTempDir = folders.tempDir;
   if (!platform::EnsureFolder(folders.demoDir)) {
     ui::Dialogs().ShowMessage(QStringLiteral("Unable to create folder %1.").arg(folders.demoDir));
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   sDemoDir = folders.demoDir;
