@@ -1,5 +1,6 @@
 // The real program, copied into a folder of its own and rebuilt there while it runs: a
-// terminate signal still ends it in order, it ends the score program beside it, and it leaves
+// terminate signal still ends it in order, it ends the score program beside it (one that
+// ignores SIGTERM, so that it has to be killed) before its own process ends, and it leaves
 // alone another program of its own name elsewhere.
 #include <gtest/gtest.h>
 #include <QDir>
@@ -25,12 +26,12 @@ TEST(OwnEnd, AReplacedProgramEndsInOrderOnSigtermAndEndsOnlyTheScoreProgramBesid
   const QString score = QDir(programDir.path()).filePath("Clefwarden");
   const QString namesake = QDir(elsewhere.path()).filePath("Zentrillo");
   ASSERT_TRUE(QFile::copy(ZT_BIN_DIR "/Zentrillo", zentrillo));
-  ASSERT_TRUE(QFile::copy("/bin/sleep", score));
+  ASSERT_TRUE(QFile::copy("/bin/sh", score));
   ASSERT_TRUE(QFile::copy("/bin/sleep", namesake));
 
   // A score program beside it, and an unrelated program of the same name as ours.
   QProcess scoreRun, namesakeRun;
-  scoreRun.start(score, {"600"});
+  scoreRun.start(score, {"-c", "trap '' TERM; while :; do sleep 1; done"});
   namesakeRun.start(namesake, {"600"});
   ASSERT_TRUE(scoreRun.waitForStarted() && namesakeRun.waitForStarted());
 
@@ -60,14 +61,21 @@ TEST(OwnEnd, AReplacedProgramEndsInOrderOnSigtermAndEndsOnlyTheScoreProgramBesid
   ASSERT_EQ(zt.state(), QProcess::Running) << output.toStdString();
 
   ASSERT_TRUE(Rebuild(ZT_BIN_DIR "/Zentrillo", zentrillo));
-  ASSERT_TRUE(Rebuild("/bin/sleep", score));
+  ASSERT_TRUE(Rebuild("/bin/sh", score));
   ::kill(static_cast<pid_t>(zt.processId()), SIGTERM);
   ASSERT_TRUE(zt.waitForFinished(60000)) << "SIGTERM did not end the program";
   output += QString::fromUtf8(zt.readAll());
   EXPECT_EQ(zt.exitStatus(), QProcess::NormalExit) << output.toStdString();
   EXPECT_EQ(zt.exitCode(), 0) << output.toStdString();
 
-  EXPECT_TRUE(scoreRun.waitForFinished(60000)) << "the score program beside it was left running";
+  // The score program was gone (reaped, or a zombie of this test) before the program's own end.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(scoreRun.processId()));
+  if (stat.open(QIODevice::ReadOnly)) {
+    const QByteArray line = stat.readAll();
+    EXPECT_EQ(line.mid(line.lastIndexOf(')') + 2, 1), "Z") << line.toStdString();
+  }
+  EXPECT_TRUE(scoreRun.waitForFinished(60000));
+  EXPECT_EQ(scoreRun.exitStatus(), QProcess::CrashExit);  // killed, after SIGTERM was ignored
   EXPECT_EQ(namesakeRun.state(), QProcess::Running);
   namesakeRun.kill();
   namesakeRun.waitForFinished(60000);
