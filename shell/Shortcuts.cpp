@@ -128,8 +128,17 @@ class TKeyFilter : public QObject {
   Seen last_;
 };
 
+// A shortcut acts only when a click on its button would: the button is enabled (with every
+// container around it) and its containers are shown. A button that no page places yet is hidden
+// on its own and still answers its key.
+bool WouldAct(const ui::TSpeedButton* button) {
+  if (!button || !button->isEnabled()) return false;
+  const QWidget* parent = button->parentWidget();
+  return !parent || parent == button->window() || parent->isVisibleTo(button->window());
+}
+
 void Fire(ui::TSpeedButton* button) {
-  if (button) ui::Fire(button->OnClick, button);
+  if (WouldAct(button)) ui::Fire(button->OnClick, button);
 }
 
 }  // namespace
@@ -153,6 +162,7 @@ void TFormMain::FormKeyDown(int key) {
     if (IsPlaying()) showPlaying();
   };
   const auto pauseRule = [&] {
+    if (!WouldAct(SpBtnPause)) return;
     if (Recording) {
       showPlaying();
       ui::Dialogs().ShowMessage(QStringLiteral("Recording in progress"));
