@@ -21,10 +21,12 @@
 #include "shell/midi/UnitMIDI.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
+#include "ui/TrackBar.h"
 
 namespace {
 
 constexpr int kEnter = 13, kShift = 16, kCtrl = 17, kPause = 19, kEscape = 27, kInsert = 45;
+constexpr int kLeft = 37, kRight = 39;
 constexpr int kF1 = 112, kF9 = 120, kF10 = 121, kF11 = 122, kMediaPlayPause = 179;
 
 // The virtual-key code of a Qt key; 0 for a key no shortcut uses.
@@ -43,6 +45,10 @@ int VirtualKey(int qtKey) {
       return kEscape;
     case Qt::Key_Insert:
       return kInsert;
+    case Qt::Key_Left:
+      return kLeft;
+    case Qt::Key_Right:
+      return kRight;
     case Qt::Key_F1:
       return kF1;
     case Qt::Key_F9:
@@ -222,6 +228,12 @@ void TFormMain::FormKeyUp(int key) {
   if (key == kEnter) Mata = true;
   if (key == kInsert) PasteBox = false;
   if (key == kShift) DoPosChange = false;
+}
+
+void TFormMain::TrackBarASyncKeyDown(QObject*, int) {
+  // The held arrows decide, not the key of the event: both may step in one event.
+  if (KeyIsDown(kRight)) TrackBarASync->SetValue(TrackBarASync->Value() + 1000);
+  if (KeyIsDown(kLeft)) TrackBarASync->SetValue(TrackBarASync->Value() - 1000);
 }
 
 QString TFormMain::HelpFilePath() const {
