@@ -202,6 +202,8 @@ void TFormMain::SpBtnStopClick(QObject*) {
   AssertGui(*this);
   if (IsPlaying() || Paused) {
     const bool change = ProjChange;
+    // A recording whose recorder is not named yet stays chosen for the next Play.
+    GiveUpRecordingStart();
     StoreKesz(false);
     SeqStop = true;
 

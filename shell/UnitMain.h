@@ -451,8 +451,13 @@ class TFormMain : public QWidget {
   void StopRecording();
   // The chosen recording file is the file open in one of the audio players.
   bool RecordFileIsOpenAudioFile();
-  // Play with a recording armed: recording format, the recorder of its kind, capture started.
+  // Play with a recording armed: recording format, the recorder of its kind, capture started,
+  // as steps on timers that leave the GUI thread free between them.
   void StartArmedRecording();
+  // A recording's start is under way while the song plays.
+  bool RecordingStarting() const { return recordingStart_ != 0; }
+  // Its steps still waiting do nothing (Stop, Pause, the end of the recording).
+  void GiveUpRecordingStart();
   // Pause: both recorders disabled; the file stays named.
   void DisableRecorders();
   // A recording is set up: one of the recorders has a file name.
@@ -465,6 +470,10 @@ class TFormMain : public QWidget {
   class QLabel* LblMess = nullptr;
   QString SaveRecDlgFileName;  // the recording save dialog's file name, as the user chose it
   QString RecFolder;           // where the save dialog opens: the folder of the last choice
+  int recordingStart_ = 0;     // the start under way, 0 when none
+  int recordingStarts_ = 0;    // starts so far, so a given-up start's steps know themselves
+  void StartRecordingWhilePlaying(bool checkOpenFile);
+  void AfterRecordingPause(int ms, std::function<void()> next);
   // ---- end of the recording section ----
 
   // ---- Properties file and devices (shell) ----
