@@ -15,6 +15,7 @@
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
+#include "ui/Events.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 #include "ui/Timer.h"
@@ -114,7 +115,9 @@ void TFormMain::FormShow() {
     EndThisProgram(this);
     return;
   }
-  CBoxMOut->SetItemIndex(0);
+  // A device that fails to open is reported as any handler's error is, and the start-up goes
+  // on without it.
+  ui::Guard([this] { CBoxMOut->SetItemIndex(0); });
 
   const QStringList inputs = devices::MidiInNames();
   for (int i = 0; i < inputs.size() && i <= 19; ++i) {
@@ -124,7 +127,7 @@ void TFormMain::FormShow() {
   }
 
   FChannel = 1;
-  CBoxMOutChange(CBoxMOut);
+  ui::Guard([this] { CBoxMOutChange(CBoxMOut); });
   InstallMidiInput();
   InstrumentGroups = InstrumentGroupNames();
 
@@ -133,7 +136,7 @@ void TFormMain::FormShow() {
   if (captures.isEmpty())
     CBoxRec->SetItemIndex(-1);
   else
-    FillAndSelectFirst(CBoxRec, captures);
+    ui::Guard([&] { FillAndSelectFirst(CBoxRec, captures); });
 
   TakeTrackRoots();
   FillAndSelectFirst(CBoxStyle, {QStringLiteral("Default"), QStringLiteral("LightGray"),

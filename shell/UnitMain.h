@@ -785,6 +785,7 @@ class TFormMain : public QWidget {
   bool Loading = false;
   bool DlgBox = false;
   bool ReadyClose = false;
+  bool propertiesApplied_ = false;  // ReadPropFile has applied every line to the controls
   platform::InstanceLock tempLock_;
   bool shown_ = false;
 

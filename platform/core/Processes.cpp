@@ -32,6 +32,7 @@ std::function<void(int)>& ExitFn() {
 }
 
 std::atomic<int> g_pending{0};
+std::atomic<bool> g_ending{false};
 
 // A zombie or a vanished process counts as ended.
 bool ProcessGone(pid_t pid) {
@@ -187,7 +188,12 @@ void SetProcessExitForTests(std::function<void(int)> exitFn) {
   ExitFn() = std::move(exitFn);
 }
 
+bool OwnProcessEnding() {
+  return g_ending.load();
+}
+
 void EndOwnProcess(int code) {
+  g_ending = true;
   std::vector<std::function<void()>> hooks;
   {
     std::lock_guard lock(g_hookMutex);

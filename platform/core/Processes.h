@@ -53,6 +53,8 @@ void AddProgramEndHook(std::function<void()> hook);
 // Ends this process in order: runs the end hooks once, newest first, then exits with `code`.
 // Tests replace the final step, which must not return.
 [[noreturn]] void EndOwnProcess(int code = 0);
+// EndOwnProcess has begun: what is raised from here on belongs to the end, not to its callers.
+bool OwnProcessEnding();
 void SetProcessExitForTests(std::function<void(int)> exitFn);
 
 }  // namespace platform
