@@ -514,8 +514,10 @@ class TFormMain : public QWidget {
   bool ChooseProp = false;
   bool LoadStartFile = false;
   bool NotWriteUndo = false;
-  bool WillCloseApp = false;
-  bool Kesz = false;
+  // Read by live MIDI input on the driver's thread.
+  std::atomic<bool> WillCloseApp{false};
+  // The step clock's hand-shake with the timer thread (StoreKesz).
+  std::atomic<bool> Kesz{false};
   bool PropPlaying = false;
   bool PropOKStop = false;
   bool PropCancel = false;
@@ -565,7 +567,7 @@ class TFormMain : public QWidget {
   QString sRecFileName;
   QString SaveRecFilter;  // filter of the recording file's save dialog
   bool Recording = false;
-  bool ClosingRec = false;
+  std::atomic<bool> ClosingRec{false};  // read by live MIDI input on the driver's thread
   bool Paused = false;
   bool AddProgress = false;
   bool Mata = false;
@@ -591,16 +593,18 @@ class TFormMain : public QWidget {
   void ShowTrackButtonPressed(int track);
 
   // ---- Fields of the tracks and channels ----
-  Indexed<uint8_t, 1, 12> TrVol;  // note velocity per track, 0 while muted
+  // Written on the GUI thread, read by the chord timers and live MIDI input on theirs.
+  Indexed<std::atomic<uint8_t>, 1, 12> TrVol;  // note velocity per track, 0 while muted
   int16_t iCh10Vol = 0;
   int16_t SelChVol = 0;
   Indexed<int16_t, 1, 10> iChPan;  // channels 1 to 4 and 10
   Indexed<int16_t, 1, 10> iChMod;  // channels 1 to 4 and 10
   Indexed<uint8_t, 1, 16> iChInstr;
   Indexed<uint8_t, 1, 4> iSantChInstr;
-  Indexed<uint8_t, 1, 4> AddLow;   // first chord interval of track t (Add<t>1)
-  Indexed<uint8_t, 1, 4> AddHigh;  // second chord interval of track t (Add<t>2)
-  Indexed<uint8_t, 1, 12> dP;      // note played now per track
+  // The chord timers read these on their threads.
+  Indexed<std::atomic<uint8_t>, 1, 4> AddLow;   // first chord interval of track t (Add<t>1)
+  Indexed<std::atomic<uint8_t>, 1, 4> AddHigh;  // second chord interval of track t (Add<t>2)
+  Indexed<std::atomic<uint8_t>, 1, 12> dP;      // note played now per track
   uint8_t NoteNr = 0;
   uint8_t PlayedBox = 0;
   uint8_t SelManBxs = 0;
