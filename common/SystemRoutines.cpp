@@ -1,7 +1,11 @@
 #include "common/SystemRoutines.h"
 
-#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 
 namespace system_routines {
 
@@ -12,17 +16,42 @@ QString UpperAscii(const QString& s) {
   return out;
 }
 
-bool ExeNameMatches(const QString& exePath, const QString& exeName) {
-  if (exePath.isEmpty() || exeName.isEmpty()) return false;
-  const QString wanted = UpperAscii(exeName);
-  return UpperAscii(QFileInfo(exePath).fileName()) == wanted || UpperAscii(exePath) == wanted;
+namespace {
+
+// The folder as the kernel would report it: links resolved where it exists.
+QString CanonicalFolder(const QString& folder) {
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
 }
 
-int KillMatching(const std::vector<platform::ProcessEntry>& processes, const QString& exeName,
-                 const std::function<bool(pid_t)>& terminate) {
+bool SameExecutable(const platform::ProcessEntry& a, const platform::ProcessEntry& b) {
+  return a.exe == b.exe || (!a.exePath.isEmpty() && a.exePath == b.exePath);
+}
+
+}  // namespace
+
+ProgramFile ProgramFor(const QString& exeName, const QString& ownFolder) {
+  ProgramFile program;
+  if (exeName.isEmpty()) return program;
+  const QFileInfo named(exeName.contains(u'/') ? exeName : QDir(ownFolder).filePath(exeName));
+  program.path = QDir(CanonicalFolder(named.absolutePath())).filePath(named.fileName());
+  program.id = platform::FileId(program.path);
+  return program;
+}
+
+bool RunsProgram(const platform::ProcessEntry& p, const ProgramFile& program) {
+  if (program.path.isEmpty() || p.exePath.isEmpty()) return false;
+  if (p.exe == program.id) return true;
+  const QFileInfo exe(p.exePath), wanted(program.path);
+  return exe.absolutePath() == wanted.absolutePath() &&
+         UpperAscii(exe.fileName()) == UpperAscii(wanted.fileName());
+}
+
+int KillMatching(const std::vector<platform::ProcessEntry>& processes, const ProgramFile& program,
+                 const platform::ProcessEntry& self, const std::function<bool(pid_t)>& terminate) {
   int result = 0;
   for (const platform::ProcessEntry& p : processes) {
-    if (!ExeNameMatches(p.exePath, exeName)) continue;
+    if (p.pid == self.pid || SameExecutable(p, self) || !RunsProgram(p, program)) continue;
     result = terminate(p.pid) ? 1 : 0;
   }
   return result;
@@ -31,10 +60,25 @@ int KillMatching(const std::vector<platform::ProcessEntry>& processes, const QSt
 }  // namespace system_routines
 
 int KillProcessByExeName(const QString& ExeName) {
-  if (system_routines::ExeNameMatches(platform::OwnExecutablePath(), ExeName))
+  const platform::ProcessEntry self = platform::OwnProcess();
+  const auto program = system_routines::ProgramFor(ExeName, QFileInfo(self.exePath).absolutePath());
+  return system_routines::KillMatching(platform::UserProcesses(), program, self,
+                                       [](pid_t pid) { return platform::TerminateProcess(pid); });
+}
+
+void EndThisProgram(QObject* context) {
+  if (platform::PendingTerminations() == 0) platform::EndOwnProcess(0);
+  if (!context || !QCoreApplication::instance()) {
+    while (platform::PendingTerminations() > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     platform::EndOwnProcess(0);
-  const pid_t self = ::getpid();
-  return system_routines::KillMatching(platform::UserProcesses(), ExeName, [self](pid_t pid) {
-    return pid != self && platform::TerminateProcess(pid);
+  }
+  auto* poll = new QTimer(context);
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    if (platform::PendingTerminations() > 0) return;
+    poll->stop();
+    platform::EndOwnProcess(0);
   });
+  poll->start();
 }

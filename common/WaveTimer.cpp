@@ -16,39 +16,42 @@ platform::timer::TimeCaps TMultimediaTimer::TimerCaps() {
   return caps;
 }
 
+// Every change of the state runs under fLock, and the lock is let go only to kill a timer
+// (which waits for a handler running on another thread, and that handler may itself be setting
+// properties). After such a kill the state is looked at again, so that an enable that came in
+// meanwhile finds no half-stopped timer: it starts a new one, or the kill's caller does.
 void TMultimediaTimer::SetEnabled(bool Value) {
-  {
-    std::lock_guard lock(fLock);
-    if (Value == fEnabled) return;
-    fEnabled = Value;
-  }
-  if (Value)
-    StartTimer();
-  else
-    StopTimer();
+  std::unique_lock lock(fLock);
+  if (Value == fEnabled) return;
+  fEnabled = Value;
+  Settle(lock);
 }
 
 void TMultimediaTimer::SetInterval(uint16_t Value) {
+  std::unique_lock lock(fLock);
   if (Value == fInterval) return;
-  if (fEnabled) StopTimer();
+  if (fEnabled) KillRunning(lock);
   fInterval = Value;
-  if (fEnabled) StartTimer();
+  Settle(lock);
 }
 
 void TMultimediaTimer::SetResolution(uint16_t Value) {
+  std::unique_lock lock(fLock);
   if (Value == fResolution) return;
-  if (fEnabled) StopTimer();
+  if (fEnabled) KillRunning(lock);
   fResolution = Value;
-  if (fEnabled) StartTimer();
+  Settle(lock);
 }
 
 void TMultimediaTimer::BeginLoading() {
+  std::lock_guard lock(fLock);
   fLoading = true;
 }
 
 void TMultimediaTimer::Loaded() {
+  std::unique_lock lock(fLock);
   fLoading = false;
-  if (fEnabled) StartTimer();
+  Settle(lock);
 }
 
 void TMultimediaTimer::DoTimer() {
@@ -67,8 +70,21 @@ void TMultimediaTimer::TimerCallback(TMultimediaTimer* timer) noexcept {
   }
 }
 
-void TMultimediaTimer::StartTimer() {
-  std::lock_guard lock(fLock);
+void TMultimediaTimer::Settle(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    if (fEnabled && fTimerID == 0) {
+      StartLocked();
+      return;
+    }
+    if (!fEnabled && fTimerID != 0) {
+      KillRunning(lock);
+      continue;  // the state may have changed while the lock was let go
+    }
+    return;
+  }
+}
+
+void TMultimediaTimer::StartLocked() {
   if (fLoading || fTimerID != 0) return;
   auto service = platform::timer::Timers();
   platform::timer::TimeCaps caps;
@@ -91,18 +107,13 @@ void TMultimediaTimer::StartTimer() {
   fStartedResolution = resolution;
 }
 
-void TMultimediaTimer::StopTimer() {
-  std::shared_ptr<platform::timer::TimerService> service;
-  uint32_t id = 0;
-  uint16_t resolution = 0;
-  {
-    std::lock_guard lock(fLock);
-    id = static_cast<uint32_t>(fTimerID.exchange(0));
-    if (id == 0) return;
-    service = std::move(fService);
-    resolution = fStartedResolution;
-  }
-  // Outside the lock: a handler that is running may itself be setting properties.
+void TMultimediaTimer::KillRunning(std::unique_lock<std::mutex>& lock) {
+  const auto id = static_cast<uint32_t>(fTimerID.exchange(0));
+  if (id == 0) return;
+  std::shared_ptr<platform::timer::TimerService> service = std::move(fService);
+  const uint16_t resolution = fStartedResolution;
+  lock.unlock();
   service->Kill(id);
   service->EndPeriod(resolution);
+  lock.lock();
 }

@@ -53,16 +53,19 @@ class TMultimediaTimer : public QObject {
 
  private:
   static void TimerCallback(TMultimediaTimer* timer) noexcept;
-  void StartTimer();
-  void StopTimer();
+  // Brings the running timer in line with Enabled; called with fLock held.
+  void Settle(std::unique_lock<std::mutex>& lock);
+  void StartLocked();
+  // Kills the running timer, with the lock let go for the kill itself.
+  void KillRunning(std::unique_lock<std::mutex>& lock);
 
   std::atomic<int32_t> fTimerID{0};
   std::atomic<bool> fEnabled{false};
   std::atomic<uint16_t> fInterval{1000};
   std::atomic<uint16_t> fResolution{100};
   bool fLoading = false;
-  // Guards the start and stop steps; never held while waiting for a handler.
-  std::recursive_mutex fLock;
+  // Guards every change of the state; never held while waiting for a handler.
+  std::mutex fLock;
   std::shared_ptr<platform::timer::TimerService> fService;  // the one that runs the timer
   uint16_t fStartedResolution = 0;
 };

@@ -13,11 +13,11 @@
 
 void TFormMain::TimerChord1Timer(int track) {
   TSeqTimer& timer = *TimerChord[track];
-  std::atomic_ref<uint8_t> note(dP[track]);
+  std::atomic<uint8_t>& note = dP[track];
   const auto ch = static_cast<TMIDIChannel>(track);
-  const uint8_t vel = std::atomic_ref<uint8_t>(TrVol[track]).load(std::memory_order_relaxed);
-  const uint8_t low = AddLow[track];
-  const uint8_t high = AddHigh[track];
+  const uint8_t vel = TrVol[track].load(std::memory_order_relaxed);
+  const uint8_t low = AddLow[track].load(std::memory_order_relaxed);
+  const uint8_t high = AddHigh[track].load(std::memory_order_relaxed);
   const int stage = timer.Tag;
   const bool down = track == 3 && Tr3AltChord.load();
   const bool four = PanelBtnChordTag[track].load() == 2;

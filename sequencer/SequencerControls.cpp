@@ -17,6 +17,9 @@ void TFormMain::CreateSequencerControls(QWidget* parent) {
   TrackBarASync->SetRange(-50000, 50000);
   TrackBarASync->setToolTip(QStringLiteral("0"));
   TrackBarASync->OnChange = [this](QObject* s) { TrackBarASyncChange(s); };
+  // The arrows step by 1000 in the key handler alone, not also by the slider's own step.
+  TrackBarASync->setSingleStep(0);
+  TrackBarASync->OnKeyDown = [this](QObject* s, int k) { TrackBarASyncKeyDown(s, k); };
   row->addWidget(TrackBarASync, 2);
 
   // Solo and mute of the audio file (tag 0) and the tracks (tag t).

@@ -22,7 +22,7 @@ void AssertGui() {
 
 // Takes the note and key of a note cell into the track's fields before its voice plays.
 void TakeCellNote(TFormMain& f, int track, int cell) {
-  std::atomic_ref<uint8_t>(f.dP[track]).store(f.Cells->NoteNumber(cell), std::memory_order_relaxed);
+  f.dP[track].store(f.Cells->NoteNumber(cell), std::memory_order_relaxed);
   // A changed key runs the key box's own change handler, which silences the track.
   if (QComboBox* box = f.CBoxKey[track]) box->setCurrentIndex(f.Cells->Key(cell));
 }
@@ -63,12 +63,12 @@ void PlayOffBeatCells(TFormMain& f, int box, int step) {
 }  // namespace
 
 void TFormMain::StoreKesz(bool ready) {
-  std::atomic_ref<bool>(Kesz).store(ready, std::memory_order_release);
+  Kesz.store(ready, std::memory_order_release);
 }
 
 void TFormMain::TimerBPMTimer(QObject*) {
   // Timer thread: at most one tick waits or runs; events meanwhile are dropped.
-  if (!std::atomic_ref<bool>(Kesz).exchange(false, std::memory_order_acq_rel)) return;
+  if (!Kesz.exchange(false, std::memory_order_acq_rel)) return;
   QMetaObject::invokeMethod(
       this,
       [this] {
@@ -127,8 +127,7 @@ void TFormMain::SequencerTick() {
   if (count > int64_t{TotCells} - 16)
     for (int k = 1; k <= 12; ++k)
       if (TrVol[k] > 10)
-        std::atomic_ref<uint8_t>(TrVol[k]).store(static_cast<uint8_t>(TrVol[k] - 10),
-                                                 std::memory_order_relaxed);
+        TrVol[k].store(static_cast<uint8_t>(TrVol[k] - 10), std::memory_order_relaxed);
   if (count > TotCells) {
     ready = false;
     SeqStop = true;

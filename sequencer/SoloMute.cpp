@@ -32,7 +32,7 @@ ui::TSpeedButton* MuteButton(TFormMain& f, int item) {
 
 // The chord timers read the levels on their own threads.
 void SetLevel(TFormMain& f, int track, uint8_t level) {
-  std::atomic_ref<uint8_t>(f.TrVol[track]).store(level, std::memory_order_relaxed);
+  f.TrVol[track].store(level, std::memory_order_relaxed);
 }
 
 void SilenceItem(TFormMain& f, int track) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-uint8_t Load(uint8_t& v) {
-  return std::atomic_ref<uint8_t>(v).load(std::memory_order_relaxed);
+uint8_t Load(const std::atomic<uint8_t>& v) {
+  return v.load(std::memory_order_relaxed);
 }
 
 bool TrackShown(const TFormMain& f, int track) {

@@ -202,6 +202,8 @@ void TFormMain::SpBtnStopClick(QObject*) {
   AssertGui(*this);
   if (IsPlaying() || Paused) {
     const bool change = ProjChange;
+    // A recording whose recorder is not named yet stays chosen for the next Play.
+    GiveUpRecordingStart();
     StoreKesz(false);
     SeqStop = true;
 
@@ -309,7 +311,15 @@ void TFormMain::SpBtnStopClick(QObject*) {
                           .arg(QFileInfo(sProjName).fileName()));
     if (DlgYes) {
       DlgYes = false;
-      // The writer clicks Stop again after the save while the program is closing.
+      // The writer clicks Stop again after the save while the program is closing, and that
+      // Stop ends the program. A save that did not happen (cancelled, failed, refused) leaves
+      // the program running, no longer closing.
+      struct EndClosingUnlessEnding {
+        TFormMain* f;
+        ~EndClosingUnlessEnding() {
+          if (!f->ReadyClose) f->WillCloseApp = false;
+        }
+      } guard{this};
       SpBtnSaveProj->Click();
       return;
     }

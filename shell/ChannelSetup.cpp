@@ -40,7 +40,7 @@ void TFormMain::DoChChange() {
     out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(iChPan[n] & 0xFF));
     // A silenced track shows 0 here; that 0 is not the user's and stays off its own bar.
     keepTrackBar_ = melodic && TrackSilenced(n);
-    TrackBarMVol->SetValue(-(melodic ? TrVol[n] : iCh10Vol));
+    TrackBarMVol->SetValue(-(melodic ? int{TrVol[n]} : int{iCh10Vol}));
     keepTrackBar_ = false;
   } else {
     CBoxMInstr->SetItemIndex(0);

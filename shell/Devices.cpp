@@ -15,7 +15,7 @@ void TFormMain::CBoxMOutChange(QObject*) {
   if (CBoxMOut->ItemIndex() < 0) {
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoMidiOut);
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   OpenMidiOut(CBoxMOut->ItemIndex());
@@ -45,7 +45,7 @@ void TFormMain::CBoxPlayChange(QObject*) {
     TimerMess->SetEnabled(false);
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoPlayback);
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   OpenPlaybackDevice(CBoxPlay->currentText());

@@ -13,6 +13,7 @@
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
+#include "ui/Events.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 #include "ui/TrackBar.h"
@@ -47,9 +48,11 @@ void TFormMain::ReadPropFile() {
 
   auto value = [this](int line) { return pf::Value(LBoxProp, line); };
 
+  // A device that fails to open is reported as any handler's error is; the other lines are
+  // applied all the same, so that nothing the file holds is lost at the next write.
   if (value(pf::kMidiOut) < CBoxMOut->count()) {
     CBoxMOut->SetItemIndex(value(pf::kMidiOut));
-    CBoxMOutChange(CBoxMOut);
+    ui::Guard([this] { CBoxMOutChange(CBoxMOut); });
   }
   bool anyMidiIn = false;
   for (int k = 1; k <= 20; ++k) anyMidiIn |= !CheckBoxMIn[k]->text().isEmpty();
@@ -57,7 +60,7 @@ void TFormMain::ReadPropFile() {
     for (int k = 1; k <= 20; ++k)
       CheckBoxMIn[k]->SetIsChecked(LBoxProp.at(k) == QStringLiteral("1") &&
                                    !CheckBoxMIn[k]->text().isEmpty());
-    SetMidiInDevices();
+    ui::Guard([this] { SetMidiInDevices(); });
   }
   for (int t : {2, 3, 4, 1}) CBoxInstrTr[t]->SetItemIndex(value(pf::kFirstInstr + t - 1));
   CBoxSRate->SetItemIndex(value(pf::kSampleRate));
@@ -75,7 +78,7 @@ void TFormMain::ReadPropFile() {
                               DeviceLine{pf::kRecDevice, CBoxRec, &TFormMain::CBoxRecChange}}) {
     if (value(d.line) == -1 && d.box->count() > 0) LBoxProp[d.line] = QStringLiteral("0");
     if (value(d.line) < d.box->count()) d.box->SetItemIndex(value(d.line));
-    (this->*d.change)(d.box);
+    ui::Guard([&] { (this->*d.change)(d.box); });
   }
 
   TrackBarASync->SetValue(value(pf::kLyricOffset));
@@ -90,9 +93,12 @@ void TFormMain::ReadPropFile() {
   }
   RunTrackSoundHandlers();
   CBoxStyle->SetItemIndex(value(pf::kStyle));
+  propertiesApplied_ = true;
 }
 
 void TFormMain::WritePropFile() {
+  // Controls that never took the file's values would write their form values over it.
+  if (!propertiesApplied_) return;
   auto number = [](double v) { return QString::number(platform::Round(v)); };
   QStringList lines{pf::kHeader};
   for (int k = 1; k <= 20; ++k)

@@ -15,15 +15,18 @@
 
 #include "common/SystemRoutines.h"
 #include "platform/core/Desktop.h"
+#include "platform/core/Processes.h"
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
+#include "ui/TrackBar.h"
 
 namespace {
 
 constexpr int kEnter = 13, kShift = 16, kCtrl = 17, kPause = 19, kEscape = 27, kInsert = 45;
+constexpr int kLeft = 37, kRight = 39;
 constexpr int kF1 = 112, kF9 = 120, kF10 = 121, kF11 = 122, kMediaPlayPause = 179;
 
 // The virtual-key code of a Qt key; 0 for a key no shortcut uses.
@@ -42,6 +45,10 @@ int VirtualKey(int qtKey) {
       return kEscape;
     case Qt::Key_Insert:
       return kInsert;
+    case Qt::Key_Left:
+      return kLeft;
+    case Qt::Key_Right:
+      return kRight;
     case Qt::Key_F1:
       return kF1;
     case Qt::Key_F9:
@@ -127,8 +134,17 @@ class TKeyFilter : public QObject {
   Seen last_;
 };
 
+// A shortcut acts only when a click on its button would: the button is enabled (with every
+// container around it) and its containers are shown. A button that no page places yet is hidden
+// on its own and still answers its key.
+bool WouldAct(const ui::TSpeedButton* button) {
+  if (!button || !button->isEnabled()) return false;
+  const QWidget* parent = button->parentWidget();
+  return !parent || parent == button->window() || parent->isVisibleTo(button->window());
+}
+
 void Fire(ui::TSpeedButton* button) {
-  if (button) ui::Fire(button->OnClick, button);
+  if (WouldAct(button)) ui::Fire(button->OnClick, button);
 }
 
 }  // namespace
@@ -152,6 +168,7 @@ void TFormMain::FormKeyDown(int key) {
     if (IsPlaying()) showPlaying();
   };
   const auto pauseRule = [&] {
+    if (!WouldAct(SpBtnPause)) return;
     if (Recording) {
       showPlaying();
       ui::Dialogs().ShowMessage(QStringLiteral("Recording in progress"));
@@ -197,7 +214,8 @@ void TFormMain::FormKeyDown(int key) {
       for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
     sCloseApp = kScoreProgramName;
     KillProcessByExeName(sCloseApp);
-    KillProcessByExeName(sAppName);
+    if (platform::PendingTerminations() > 0) hide();
+    EndThisProgram(this);
   }
 }
 
@@ -210,6 +228,12 @@ void TFormMain::FormKeyUp(int key) {
   if (key == kEnter) Mata = true;
   if (key == kInsert) PasteBox = false;
   if (key == kShift) DoPosChange = false;
+}
+
+void TFormMain::TrackBarASyncKeyDown(QObject*, int) {
+  // The held arrows decide, not the key of the event: both may step in one event.
+  if (KeyIsDown(kRight)) TrackBarASync->SetValue(TrackBarASync->Value() + 1000);
+  if (KeyIsDown(kLeft)) TrackBarASync->SetValue(TrackBarASync->Value() - 1000);
 }
 
 QString TFormMain::HelpFilePath() const {

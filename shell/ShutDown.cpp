@@ -4,6 +4,7 @@
 #include "common/SystemRoutines.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Processes.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
 
@@ -13,7 +14,7 @@ void TFormMain::FormClose(bool& allowClose) {
     ShutDownApp();
     return;
   }
-  KillProcessByExeName(sAppName);
+  EndThisProgram(this);
 }
 
 void TFormMain::SpBtnCloseClick(QObject*) {
@@ -37,5 +38,7 @@ void TFormMain::ShutDownApp() {
   sCloseApp = kScoreProgramName;
   KillProcessByExeName(sCloseApp);
   tempLock_.Release();
-  KillProcessByExeName(sAppName);
+  // The score program may take a moment to go: the window goes at once, the process after it.
+  if (platform::PendingTerminations() > 0) hide();
+  EndThisProgram(this);
 }

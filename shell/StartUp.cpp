@@ -15,6 +15,7 @@
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
+#include "ui/Events.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 #include "ui/Timer.h"
@@ -101,7 +102,7 @@ void TFormMain::FormShow() {
     TimerMess->SetEnabled(false);
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoPlayback);
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   NotWriteUndo = true;
@@ -111,10 +112,12 @@ void TFormMain::FormShow() {
   if (CBoxMOut->count() == 0) {
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoMidiOutAtShow);
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
-  CBoxMOut->SetItemIndex(0);
+  // A device that fails to open is reported as any handler's error is, and the start-up goes
+  // on without it.
+  ui::Guard([this] { CBoxMOut->SetItemIndex(0); });
 
   const QStringList inputs = devices::MidiInNames();
   for (int i = 0; i < inputs.size() && i <= 19; ++i) {
@@ -124,7 +127,7 @@ void TFormMain::FormShow() {
   }
 
   FChannel = 1;
-  CBoxMOutChange(CBoxMOut);
+  ui::Guard([this] { CBoxMOutChange(CBoxMOut); });
   InstallMidiInput();
   InstrumentGroups = InstrumentGroupNames();
 
@@ -133,7 +136,7 @@ void TFormMain::FormShow() {
   if (captures.isEmpty())
     CBoxRec->SetItemIndex(-1);
   else
-    FillAndSelectFirst(CBoxRec, captures);
+    ui::Guard([&] { FillAndSelectFirst(CBoxRec, captures); });
 
   TakeTrackRoots();
   FillAndSelectFirst(CBoxStyle, {QStringLiteral("Default"), QStringLiteral("LightGray"),
@@ -174,7 +177,7 @@ void TFormMain::TimerMessTimer(QObject*) {
     TimerMess->SetEnabled(false);
     ScaledLayout1->setEnabled(false);
     ui::Dialogs().ShowMessage(shell_messages::kNoAudioRuntime);
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   if (TimerMess->Tag == 0) {

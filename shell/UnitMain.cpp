@@ -10,9 +10,10 @@
 #include <stdexcept>
 
 #include "common/SystemRoutines.h"
-#include "platform/core/Folders.h"
-#include "platform/core/RandomSource.h"
 #include "platform/audio/AudioChain.h"
+#include "platform/core/Folders.h"
+#include "platform/core/Processes.h"
+#include "platform/core/RandomSource.h"
 #include "shell/AppFolders.h"
 #include "shell/UnitStart.h"
 #include "ui/ComboBox.h"
@@ -112,7 +113,7 @@ void TFormMain::CreateControls() {
   TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
   CreateKeyboardControls();
-  CreateTransportControls(transport);  // after the keyboard panel, which makes SpBtnPause
+  CreateTransportControls(transport);     // after the keyboard panel, which makes SpBtnPause
   CreateRecordingControls(audioFileRow);  // after the keyboard panel, which makes SpBtnRec
   audioFileLayout->addStretch(1);
   CreateLyricsControls(PanelLyrics);  // the lyrics page exists from here on
@@ -127,7 +128,7 @@ void TFormMain::FormCreate() {
   sMyMusic = platform::MusicFolder();
   if (!platform::FolderExists(sAppDir) || !platform::FolderExists(systemTemp)) {
     ui::Dialogs().ShowMessage(QStringLiteral("Error loading Zentrillo program file."));
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
 
@@ -138,16 +139,17 @@ void TFormMain::FormCreate() {
   // Only one Zentrillo of a user may own the temporary folder: another one would empty it and
   // overwrite the undo snapshots of the first.
   if (!platform::EnsureFolder(folders.tempDir) || !tempLock_.Acquire(folders.tempDir)) {
-    ui::Dialogs().ShowMessage(platform::FolderExists(folders.tempDir)
-                                  ? QStringLiteral("Zentrillo is already running.")
-                                  : QStringLiteral("Unable to create folder %1.").arg(folders.tempDir));
-    KillProcessByExeName(sAppName);
+    ui::Dialogs().ShowMessage(
+        platform::FolderExists(folders.tempDir)
+            ? QStringLiteral("Zentrillo is already running.")
+            : QStringLiteral("Unable to create folder %1.").arg(folders.tempDir));
+    EndThisProgram(this);
     return;
   }
   sTempDir = folders.tempDir;
   if (!platform::EnsureFolder(folders.demoDir)) {
     ui::Dialogs().ShowMessage(QStringLiteral("Unable to create folder %1.").arg(folders.demoDir));
-    KillProcessByExeName(sAppName);
+    EndThisProgram(this);
     return;
   }
   sDemoDir = folders.demoDir;
@@ -187,9 +189,9 @@ void TFormMain::FormCreate() {
   iWavPos = iOggCurSamp = 0;
   sSampCount = sAddIndex = sTxtCount = sWCount = sTotCount = QStringLiteral("0");
   sRExt = QStringLiteral(".wav");
-  for (QString* s : {&sProjName, &sUndoProjName, &sNewProjName, &sOpenedProj, &sTxtFileName,
-                     &sOldTxtName, &sNewTxtName, &sOrigFile, &sNewAFile, &sNewExt1, &sExt1,
-                     &sRecFileName})
+  for (QString* s :
+       {&sProjName, &sUndoProjName, &sNewProjName, &sOpenedProj, &sTxtFileName, &sOldTxtName,
+        &sNewTxtName, &sOrigFile, &sNewAFile, &sNewExt1, &sExt1, &sRecFileName})
     s->clear();
   Hint.Fill(QString());
 
@@ -206,7 +208,19 @@ void TFormMain::showEvent(QShowEvent* event) {
   shown_ = true;
   if (qEnvironmentVariableIsSet("ZT_TRACE_WINDOWS"))
     qInfo("window shown: %s", qPrintable(windowTitle()));
-  ui::Guard([this] { FormShow(); });
+  ui::Guard([this] {
+    try {
+      FormShow();
+    } catch (const std::exception& e) {
+      if (platform::OwnProcessEnding()) throw;
+      // What FormShow cannot go on from: the start-up ends here with a clear message, and no
+      // close writes the properties that were never applied.
+      ScaledLayout1->setEnabled(false);
+      ui::Dialogs().ShowMessage(
+          QStringLiteral("Zentrillo could not start: %1").arg(QString::fromUtf8(e.what())));
+      EndThisProgram(this);
+    }
+  });
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

@@ -75,10 +75,10 @@ class TFormMain : public QWidget {
 
   // The edit signal: an edit has finished, an undo snapshot is due after the debounce.
   enum class EditSignalKind {
-    Plain,                     // timer on unless an undo snapshot is being loaded
-    OffWhileClosing,           // also off while the project closes
-    OffWhileClosingOrBeat,     // also off while the project closes or a drum beat loads
-    UntouchedWhileOpening,     // timer left alone while a project is to be opened
+    Plain,                  // timer on unless an undo snapshot is being loaded
+    OffWhileClosing,        // also off while the project closes
+    OffWhileClosingOrBeat,  // also off while the project closes or a drum beat loads
+    UntouchedWhileOpening,  // timer left alone while a project is to be opened
   };
   void EditSignal(EditSignalKind kind = EditSignalKind::Plain);
 
@@ -221,10 +221,10 @@ class TFormMain : public QWidget {
   // The step clock and its ready flag. Kesz is the one hand-shake with the timer thread:
   // the timer takes it with one atomic test-and-clear and queues the tick; the tick stores
   // it once at its end. Write it through StoreKesz while the clock may run.
-  class TSeqTimer* TimerBPM = nullptr;      // Tag: tick of the box, 0 lead-in, 1 to 32
-  class TSeqTimer* TimerStop = nullptr;     // ends a repeated song: Stop on its third event
-  class TSeqTimer* TimerAddNote = nullptr;  // note-entry cursor, Tag: position 1 to 128
-  class TSeqTimer* TimerClock = nullptr;    // elapsed-time clock, Tag: 200 ms periods
+  class TSeqTimer* TimerBPM = nullptr;         // Tag: tick of the box, 0 lead-in, 1 to 32
+  class TSeqTimer* TimerStop = nullptr;        // ends a repeated song: Stop on its third event
+  class TSeqTimer* TimerAddNote = nullptr;     // note-entry cursor, Tag: position 1 to 128
+  class TSeqTimer* TimerClock = nullptr;       // elapsed-time clock, Tag: 200 ms periods
   Indexed<class TSeqTimer*, 1, 4> TimerChord;  // Tag: stage of the strum
   void TimerBPMTimer(QObject* Sender);
   void SequencerTick();
@@ -267,12 +267,12 @@ class TFormMain : public QWidget {
   Indexed<std::atomic<int>, 1, 4> PanelBtnChordTag;
   uint8_t ShownKey = 0;
   std::atomic<bool> Tr3AltChord{false};
-  void PlayTrackStep(int track);   // tracks 1 to 4
-  void SilenceTrack(int track);    // tracks 1 to 4
-  void StopTrack(int track);       // tracks 1 to 4: also resets the keyboard
+  void PlayTrackStep(int track);  // tracks 1 to 4
+  void SilenceTrack(int track);   // tracks 1 to 4
+  void StopTrack(int track);      // tracks 1 to 4: also resets the keyboard
   void NotesOffCh1to4();
-  void PlayDrumTrack(int track);   // tracks 5 to 12
-  void StopWaveTrack(int track);   // tracks 9 and 10
+  void PlayDrumTrack(int track);  // tracks 5 to 12
+  void StopWaveTrack(int track);  // tracks 9 and 10
   void HighlightKey();
   void StopAllSound();
   // What the voices need of the audio engine (wired by its owner).
@@ -280,7 +280,7 @@ class TFormMain : public QWidget {
   void RestartWaveSample(int track);  // from time 0
   void StopWaveSample(int track);
   void DisableWavePlayer(int track);
-  void SilenceWaveChain(int track);   // player off, mixer stopped, queued audio discarded
+  void SilenceWaveChain(int track);  // player off, mixer stopped, queued audio discarded
 
   // Chord strumming: one stage per event of TimerChord[track], on that timer's thread.
   void TimerChord1Timer(int track);
@@ -330,9 +330,9 @@ class TFormMain : public QWidget {
 
   // ---- Audio file, wave samples, lyric timing and its highlight, equalizer (section owned by
   // the audio-file work) ----
-  bool PlayingA = false;   // the audio file is playing
-  bool PlayAKar = false;   // the open audio file has lyric timing
-  bool WillOpenA = false;  // an audio file waits for Stop before it is opened
+  bool PlayingA = false;            // the audio file is playing
+  bool PlayAKar = false;            // the open audio file has lyric timing
+  bool WillOpenA = false;           // an audio file waits for Stop before it is opened
   ui::TTimer* TimerAKar = nullptr;  // the 5 ms lyric highlight
   ui::TTrackBar* TrackBarPlayPos = nullptr;
   ui::TSpeedButton* SpBtnCloseA = nullptr;
@@ -451,8 +451,13 @@ class TFormMain : public QWidget {
   void StopRecording();
   // The chosen recording file is the file open in one of the audio players.
   bool RecordFileIsOpenAudioFile();
-  // Play with a recording armed: recording format, the recorder of its kind, capture started.
+  // Play with a recording armed: recording format, the recorder of its kind, capture started,
+  // as steps on timers that leave the GUI thread free between them.
   void StartArmedRecording();
+  // A recording's start is under way while the song plays.
+  bool RecordingStarting() const { return recordingStart_ != 0; }
+  // Its steps still waiting do nothing (Stop, Pause, the end of the recording).
+  void GiveUpRecordingStart();
   // Pause: both recorders disabled; the file stays named.
   void DisableRecorders();
   // A recording is set up: one of the recorders has a file name.
@@ -465,6 +470,10 @@ class TFormMain : public QWidget {
   class QLabel* LblMess = nullptr;
   QString SaveRecDlgFileName;  // the recording save dialog's file name, as the user chose it
   QString RecFolder;           // where the save dialog opens: the folder of the last choice
+  int recordingStart_ = 0;     // the start under way, 0 when none
+  int recordingStarts_ = 0;    // starts so far, so a given-up start's steps know themselves
+  void StartRecordingWhilePlaying(bool checkOpenFile);
+  void AfterRecordingPause(int ms, std::function<void()> next);
   // ---- end of the recording section ----
 
   // ---- Properties file and devices (shell) ----
@@ -505,8 +514,10 @@ class TFormMain : public QWidget {
   bool ChooseProp = false;
   bool LoadStartFile = false;
   bool NotWriteUndo = false;
-  bool WillCloseApp = false;
-  bool Kesz = false;
+  // Read by live MIDI input on the driver's thread.
+  std::atomic<bool> WillCloseApp{false};
+  // The step clock's hand-shake with the timer thread (StoreKesz).
+  std::atomic<bool> Kesz{false};
   bool PropPlaying = false;
   bool PropOKStop = false;
   bool PropCancel = false;
@@ -556,7 +567,7 @@ class TFormMain : public QWidget {
   QString sRecFileName;
   QString SaveRecFilter;  // filter of the recording file's save dialog
   bool Recording = false;
-  bool ClosingRec = false;
+  std::atomic<bool> ClosingRec{false};  // read by live MIDI input on the driver's thread
   bool Paused = false;
   bool AddProgress = false;
   bool Mata = false;
@@ -582,16 +593,18 @@ class TFormMain : public QWidget {
   void ShowTrackButtonPressed(int track);
 
   // ---- Fields of the tracks and channels ----
-  Indexed<uint8_t, 1, 12> TrVol;     // note velocity per track, 0 while muted
+  // Written on the GUI thread, read by the chord timers and live MIDI input on theirs.
+  Indexed<std::atomic<uint8_t>, 1, 12> TrVol;  // note velocity per track, 0 while muted
   int16_t iCh10Vol = 0;
   int16_t SelChVol = 0;
-  Indexed<int16_t, 1, 10> iChPan;    // channels 1 to 4 and 10
-  Indexed<int16_t, 1, 10> iChMod;    // channels 1 to 4 and 10
+  Indexed<int16_t, 1, 10> iChPan;  // channels 1 to 4 and 10
+  Indexed<int16_t, 1, 10> iChMod;  // channels 1 to 4 and 10
   Indexed<uint8_t, 1, 16> iChInstr;
   Indexed<uint8_t, 1, 4> iSantChInstr;
-  Indexed<uint8_t, 1, 4> AddLow;     // first chord interval of track t (Add<t>1)
-  Indexed<uint8_t, 1, 4> AddHigh;    // second chord interval of track t (Add<t>2)
-  Indexed<uint8_t, 1, 12> dP;        // note played now per track
+  // The chord timers read these on their threads.
+  Indexed<std::atomic<uint8_t>, 1, 4> AddLow;   // first chord interval of track t (Add<t>1)
+  Indexed<std::atomic<uint8_t>, 1, 4> AddHigh;  // second chord interval of track t (Add<t>2)
+  Indexed<std::atomic<uint8_t>, 1, 12> dP;      // note played now per track
   uint8_t NoteNr = 0;
   uint8_t PlayedBox = 0;
   uint8_t SelManBxs = 0;
@@ -616,6 +629,8 @@ class TFormMain : public QWidget {
   Indexed<ui::TTrackBar*, 1, 10> TrackBar;  // equalizer bands
   void CreateSequencerControls(QWidget* parent);
   void TrackBarASyncChange(QObject* Sender);
+  // The arrow keys held down move the lyric timing offset by 1000 samples each.
+  void TrackBarASyncKeyDown(QObject* Sender, int key);
   void TrackBar1Change(QObject* Sender);
   void ComboBox1Change(QObject* Sender);
   void ColorBoxTxtChange(QObject* Sender);
@@ -724,12 +739,12 @@ class TFormMain : public QWidget {
   bool CopyTrBoxGroup(int track, CopyGroup group);
   // The drum copies of a randomize with sequence value 1 to 5 (tracks 5 to 12).
   bool CopyDrumBoxes(int track, int sequence);
-  void ClearTrack(int track);        // tracks 1 to 12
-  void DivideTrack(int track);       // tracks 1 to 12
-  void CheckTrackNotes(int track);   // tracks 1 to 4: writes Created[track]
-  void TransposeTrack(int track);    // tracks 1 to 4: by RootDiff[track]
-  Indexed<bool, 1, 4> Created;       // the track held a lime note at its last check
-  Indexed<uint8_t, 1, 4> RootDiff;   // last root change in semitones, modulo 256
+  void ClearTrack(int track);       // tracks 1 to 12
+  void DivideTrack(int track);      // tracks 1 to 12
+  void CheckTrackNotes(int track);  // tracks 1 to 4: writes Created[track]
+  void TransposeTrack(int track);   // tracks 1 to 4: by RootDiff[track]
+  Indexed<bool, 1, 4> Created;      // the track held a lime note at its last check
+  Indexed<uint8_t, 1, 4> RootDiff;  // last root change in semitones, modulo 256
   // The clear and divide buttons of every track and the root boxes of the melodic tracks (97
   // items "C0" to "C8": a root runs from note 12 to 108). The handlers serve every track, by Tag.
   Indexed<ui::TSpeedButton*, 1, 12> SpBtnReset;
@@ -774,6 +789,7 @@ class TFormMain : public QWidget {
   bool Loading = false;
   bool DlgBox = false;
   bool ReadyClose = false;
+  bool propertiesApplied_ = false;  // ReadPropFile has applied every line to the controls
   platform::InstanceLock tempLock_;
   bool shown_ = false;
 

@@ -21,7 +21,11 @@ class Indexed {
     assert(n >= First && n <= Last);
     return values_[static_cast<std::size_t>(n - First)];
   }
-  void Fill(const T& v) { values_.fill(v); }
+  // Element by element, so that a family of atomics can be filled too.
+  template <class V>
+  void Fill(const V& v) {
+    for (T& x : values_) x = v;
+  }
   auto begin() { return values_.begin(); }
   auto end() { return values_.end(); }
 

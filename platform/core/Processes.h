@@ -1,5 +1,10 @@
 #pragma once
 // Processes of this user, and how this program ends itself.
+//
+// A process is known by the executable file it runs: its device and inode, and the path the
+// kernel reports for it. When that file has been deleted or replaced since the process started
+// (an upgrade, a rebuild), the kernel reports the path with " (deleted)" after it; the entries
+// here carry the path without it and say that it was replaced.
 #include <sys/types.h>
 #include <QString>
 #include <functional>
@@ -7,20 +12,40 @@
 
 namespace platform {
 
+// The identity of an executable file; inode 0 when it cannot be read.
+struct ExecutableId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool Known() const { return inode != 0; }
+  bool operator==(const ExecutableId& o) const {
+    return Known() && device == o.device && inode == o.inode;
+  }
+};
+
 struct ProcessEntry {
   pid_t pid = 0;
-  QString exePath;  // target of /proc/<pid>/exe; empty when it cannot be read
+  QString exePath;           // the executable's path, without " (deleted)"; empty when unreadable
+  bool exeReplaced = false;  // that path no longer names the file the process runs
+  ExecutableId exe;          // the file the process runs
 };
 
 // Every process of the calling user, in ascending pid order.
 std::vector<ProcessEntry> UserProcesses();
 
-// Path of this process's executable.
+// This process as UserProcesses lists it.
+ProcessEntry OwnProcess();
+// Path of this process's executable, also after the file was replaced.
 QString OwnExecutablePath();
+// The identity of the file at `path` (links followed).
+ExecutableId FileId(const QString& path);
 
-// Ends another process: SIGTERM, then SIGKILL when it is still there after the grace period.
-// True when the process is gone afterwards.
+// Ends another process without waiting for it: SIGTERM now, then SIGKILL from a thread of its
+// own when the process is still there after `graceMs`. Returns at once; true when the process
+// was sent its end. The process is held by a pid file descriptor where the system has them, so
+// a pid taken over meanwhile by a new process is never signalled.
 bool TerminateProcess(pid_t pid, int graceMs = 1000);
+// How many ends started by TerminateProcess are still being seen to.
+int PendingTerminations();
 
 // Work to do before this process ends by EndOwnProcess (releasing locks, closing devices).
 void AddProgramEndHook(std::function<void()> hook);
@@ -28,6 +53,8 @@ void AddProgramEndHook(std::function<void()> hook);
 // Ends this process in order: runs the end hooks once, newest first, then exits with `code`.
 // Tests replace the final step, which must not return.
 [[noreturn]] void EndOwnProcess(int code = 0);
+// EndOwnProcess has begun: what is raised from here on belongs to the end, not to its callers.
+bool OwnProcessEnding();
 void SetProcessExitForTests(std::function<void(int)> exitFn);
 
 }  // namespace platform

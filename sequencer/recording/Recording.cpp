@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 #include "platform/audio/AudioChain.h"
 #include "platform/core/Folders.h"
@@ -99,9 +100,9 @@ void RefreshRecordFormat(TFormMain& f) {
   f.CBoxBitsChange(f.CBoxBits);
 }
 
-// The recorder of the recording's kind gets the file, then the capture starts. False when the
-// file cannot be created (StopRecording tells why) or the capture device cannot be opened.
-bool StartRecorder(TFormMain& f) {
+// The recorder of the recording's kind gets the file. False when the file cannot be created
+// (StopRecording tells why).
+bool NameRecorder(TFormMain& f) {
   platform::audio::FileRecorder* recorder = nullptr;
   if (f.sRExt == QStringLiteral(".ogg")) {
     EmptyRecorderName(f.ALWaveLogger);
@@ -120,7 +121,11 @@ bool StartRecorder(TFormMain& f) {
   }
   if (!recorder->IsWriting()) return false;
   f.SetRecLed(true);
-  platform::WaitMoreThan(50);
+  return true;
+}
+
+// The capture starts into the named recorder. False when the device cannot be opened.
+bool StartCapture(TFormMain& f) {
   if (!f.ALAudioIn->Start()) {
     ui::Dialogs().ShowMessage(
         QStringLiteral("The record device could not be opened: %1").arg(f.ALAudioIn->ErrorText()));
@@ -132,14 +137,55 @@ bool StartRecorder(TFormMain& f) {
 
 }  // namespace
 
+// Starting a recording while the song plays takes pauses between its device steps. They run as
+// steps on timers, in their order, so that the GUI thread, and the step clock's ticks that it
+// runs, are never held up. Each step first checks that its start still stands: a Stop, a Pause
+// or the end of the recording meanwhile gives it up (GiveUpRecordingStart).
+void TFormMain::AfterRecordingPause(int ms, std::function<void()> next) {
+  const int start = recordingStart_;
+  QTimer::singleShot(ms + 1, this, [this, start, next = std::move(next)] {
+    if (start == recordingStart_) ui::Guard(next);
+  });
+}
+
+void TFormMain::StartRecordingWhilePlaying(bool checkOpenFile) {
+  if (recordingStart_ != 0) return;
+  recordingStart_ = ++recordingStarts_;
+  if (recordingStart_ == 0) recordingStart_ = ++recordingStarts_;
+  CBoxSRateChange(CBoxSRate);
+  AfterRecordingPause(20, [this, checkOpenFile] {
+    CBoxBitsChange(CBoxBits);
+    AfterRecordingPause(20, [this, checkOpenFile] {
+      if (checkOpenFile && RecordFileIsOpenAudioFile()) {
+        recordingStart_ = 0;
+        ui::Dialogs().ShowMessage(kRecordFileOpen);
+        StopRecording();
+        return;
+      }
+      if (!NameRecorder(*this)) {
+        recordingStart_ = 0;
+        StopRecording();
+        return;
+      }
+      AfterRecordingPause(50, [this] {
+        recordingStart_ = 0;
+        if (!StartCapture(*this)) StopRecording();
+      });
+    });
+  });
+}
+
 void TFormMain::StartArmedRecording() {
   if (sRecFileName.isEmpty() || Recording) return;
-  RefreshRecordFormat(*this);
-  platform::WaitMoreThan(20);
-  if (!StartRecorder(*this)) StopRecording();
+  StartRecordingWhilePlaying(false);
+}
+
+void TFormMain::GiveUpRecordingStart() {
+  recordingStart_ = 0;
 }
 
 void TFormMain::DisableRecorders() {
+  GiveUpRecordingStart();
   ALOggLogger->SetEnabled(false);
   ALWaveLogger->SetEnabled(false);
 }
@@ -149,6 +195,7 @@ void TFormMain::DropRecordingForProperties() {
   // Only a file this recording has written is deleted, and only once it is finished.
   const bool written =
       ALOggLogger->FileName() == sRecFileName || ALWaveLogger->FileName() == sRecFileName;
+  recordingStart_ = 0;
   Recording = false;
   ALAudioIn->SetEnabled(false);
   ALAudioRecMixer->Stop();
@@ -233,19 +280,16 @@ void TFormMain::SpBtnRecClick(QObject*) {
   sRecFileName = HasExtension(chosen) ? chosen : chosen + sRExt;
   LblMess->setText(QFileInfo(sRecFileName).fileName());
   SpBtnRec->SetIsPressed(true);
-  RefreshRecordFormat(*this);
-  platform::WaitMoreThan(20);
-
-  if (!IsPlaying()) return;  // the chosen file waits for Play
-  if (RecordFileIsOpenAudioFile()) {
-    ui::Dialogs().ShowMessage(kRecordFileOpen);
-    StopRecording();
+  if (IsPlaying()) {
+    StartRecordingWhilePlaying(true);
     return;
   }
-  if (!StartRecorder(*this)) StopRecording();
+  RefreshRecordFormat(*this);  // the chosen file waits for Play
+  platform::WaitMoreThan(20);
 }
 
 void TFormMain::StopRecording() {
+  recordingStart_ = 0;
   Recording = false;
 
   if (SaveRecDlgFileName.isEmpty() && !RecordingSetUp()) {

@@ -23,6 +23,9 @@ class Shortcuts : public KeyboardFixture {
     }
     Transport(false, false, true);
     FormMain->AddProgress = FormMain->Recording = false;
+    // As the end of the start-up leaves them.
+    FormMain->SpBtnPlay->setEnabled(true);
+    FormMain->SpBtnSaveProj->setEnabled(true);
     target = FormMain->CBoxStyle;  // a child of the window holds the focus
   }
   void TearDown() override {

@@ -84,7 +84,7 @@ TEST_F(ToolWindow, AddEventOpensTheInsertMenuBelowItsButtonFromTheEventColumn) {
   EXPECT_FALSE(FormMidiFile->PopEvnt->isVisible());
   FormMidiFile->Events.Col = 3;
   FormMidiFile->MAddEvnt->trigger();
-  EXPECT_TRUE(test_support::SpinUntil([] { return FormMidiFile->PopEvnt->isVisible(); }, 60000));
+  EXPECT_TRUE(test_support::SpinUntil([] { return FormMidiFile->PopEvnt->isVisible(); }));
   EXPECT_EQ(FormMidiFile->PopEvnt->pos(), FormMidiFile->BAddEvnt->mapToGlobal(QPoint(0, 30)));
   FormMidiFile->PopEvnt->close();
   FormMidiFile->PopEvnt->removeAction(probe);

@@ -33,7 +33,7 @@ class ToolWindowView : public ::testing::Test {
 
   static void Show() {
     FormMidiFile->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMidiFile, kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMidiFile));
   }
   static QString Cell(int row, int col) {
     const QAbstractItemModel* m = FormMidiFile->EventsView->model();
@@ -99,7 +99,7 @@ TEST_F(ToolWindowView, ChangesFromCodeReachAVisibleWindow) {
   ASSERT_EQ(Rows(), 2);
   Append(0xC0, 0);
   Append(0xB0, 7);
-  ASSERT_TRUE(test_support::SpinUntil([] { return Rows() == 4; }, kDeadlineMs));
+  ASSERT_TRUE(test_support::SpinUntil([] { return Rows() == 4; }));
   EXPECT_EQ(Cell(1, 4), "Instrument = 0 (Acoustic Grand Piano)");
   EXPECT_EQ(Cell(2, 3), "Control: Volume");
   EXPECT_EQ(FormMidiFile->StatusBar2->text(), "Total events: 3");
@@ -150,7 +150,7 @@ TEST_F(ToolWindowView, ExitFromTheFileMenuClosesTheWindowOnly) {
   Show();
   FormMidiFile->SpBtnMenuFile->click();
   ASSERT_TRUE(
-      test_support::SpinUntil([] { return FormMidiFile->PopMainFile->isVisible(); }, kDeadlineMs));
+      test_support::SpinUntil([] { return FormMidiFile->PopMainFile->isVisible(); }));
   FormMidiFile->PopMainFile->close();
   FormMidiFile->MExit->trigger();
   EXPECT_FALSE(FormMidiFile->isVisible());
@@ -168,13 +168,13 @@ TEST_F(ToolWindowView, ShortcutsAnswerOnlyInTheToolWindow) {
 
   FormMain->show();
   FormMain->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain, kDeadlineMs));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
   QTest::keyClick(FormMain, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(notes, 0);
 
   Show();
   FormMidiFile->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMidiFile, kDeadlineMs));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMidiFile));
   QTest::keyClick(FormMidiFile, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(notes, 1);
   QObject::disconnect(c);

@@ -135,6 +135,11 @@ class RecordingTest : public ::testing::Test {
   void ClickRec() {
     f->SpBtnRec->Click();
     ASSERT_TRUE(SpinUntil([this] { return !f->TimerProp->Enabled(); }));
+    WaitForTheRecordingStart();
+  }
+  // The steps of a recording's start have run.
+  void WaitForTheRecordingStart() {
+    ASSERT_TRUE(SpinUntil([this] { return !f->RecordingStarting(); }));
   }
   // Rec with the properties confirmed and `typed` chosen in the save dialog.
   void Rec(const QString& typed, bool wave = true, int rateIndex = 1, int bitsIndex = 1) {
@@ -195,6 +200,7 @@ TEST_F(RecordingTest, RecordsWhatTheSoundCardPlaysInTheChosenFormat) {
     EXPECT_FALSE(QFile::exists(file));  // nothing is written before Play
 
     f->StartArmedRecording();
+    WaitForTheRecordingStart();
     ASSERT_TRUE(f->Recording) << dialogs.messages.join('|').toStdString();
     EXPECT_EQ(f->ALAudioRecMixer->SampleRate(), c.rate);
     EXPECT_EQ(f->ALAudioRecMixer->Bits(), c.bits);
@@ -310,6 +316,7 @@ TEST_F(RecordingTest, AnExistingFileIsReplacedOnlyAfterYes) {
     EXPECT_FALSE(f->DlgYes || f->DlgNo || f->DlgCancel);
     EXPECT_EQ(f->sRecFileName, c.chosen ? existing : QString());
     f->StartArmedRecording();  // what Play does
+    WaitForTheRecordingStart();
     EXPECT_EQ(f->Recording, c.chosen);
     if (c.chosen) {
       f->StopRecording();
@@ -327,6 +334,7 @@ TEST_F(RecordingTest, PropertiesConfirmedWhileRecordingDeleteTheFinishedFileAndK
   Rec(dir.filePath("take1"));
   const QString file = f->sRecFileName;
   f->StartArmedRecording();
+  WaitForTheRecordingStart();
   ASSERT_TRUE(f->Recording);
   PlayTone();
   LetItRecord();
@@ -339,6 +347,7 @@ TEST_F(RecordingTest, PropertiesConfirmedWhileRecordingDeleteTheFinishedFileAndK
 
   // Play, once the properties are applied, records the file anew.
   f->StartArmedRecording();
+  WaitForTheRecordingStart();
   ASSERT_TRUE(f->Recording);
   LetItRecord();
   f->ClosingRec = true;
@@ -366,6 +375,7 @@ TEST_F(RecordingTest, AnUnwritableFileIsReportedAndNothingIsRecording) {
   Rec(dir.filePath("no-such-folder/take1"));
   ASSERT_FALSE(f->sRecFileName.isEmpty());
   f->StartArmedRecording();
+  WaitForTheRecordingStart();
   EXPECT_TRUE(Idle());
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_TRUE(dialogs.messages.at(0).startsWith("Could not create the record file"))
@@ -378,6 +388,7 @@ TEST_F(RecordingTest, PlayRecordsTheChosenFileAndStopFinishesIt) {
   const QString file = dir.filePath("take1.wav");
   f->ALDSAudioPlayer->SetFileName(tone);
   f->SpBtnPlay->Click();
+  WaitForTheRecordingStart();
   if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
   ASSERT_TRUE(f->Recording) << dialogs.messages.join('|').toStdString();
   PlayTone();
@@ -402,6 +413,7 @@ TEST_F(RecordingTest, RecWhileTheSongPlaysRecordsAtOnceUnlessTheFileIsTheOpenAud
   f->StopRecording();
   f->ALDSAudioPlayer->SetFileName(tone);
   f->SpBtnPlay->Click();
+  WaitForTheRecordingStart();
   if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
   PlayTone();
 
@@ -419,6 +431,7 @@ TEST_F(RecordingTest, RecWhileTheSongPlaysRecordsAtOnceUnlessTheFileIsTheOpenAud
   EXPECT_GT(ReadTake(file).peak, 0.1);
 
   f->SpBtnPlay->Click();
+  WaitForTheRecordingStart();
   PlayTone();
   const qint64 size = QFileInfo(tone).size();
   dialogs.QueueClick(QStringLiteral("SpBtnOK"));
@@ -450,6 +463,7 @@ TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
   Rec(dir.filePath("take1"));
   const QString file = f->sRecFileName;
   f->SpBtnPlay->Click();
+  WaitForTheRecordingStart();
   if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
   ASSERT_TRUE(f->Recording);
   PlayTone();
@@ -471,6 +485,7 @@ TEST_F(RecordingTest, TheOpenAudioFileIsNeverRecordedOver) {
   const qint64 size = QFileInfo(tone).size();
 
   f->SpBtnPlay->Click();
+  WaitForTheRecordingStart();
   EXPECT_FALSE(f->IsPlaying());
   if (dialogs.messages.isEmpty()) GTEST_SKIP() << "Play is not built yet";
   EXPECT_EQ(dialogs.messages, QStringList{"Record file is opened in the audio player. Zentrillo "
@@ -492,6 +507,7 @@ TEST_F(RecordingTest, ClosingWhileRecordingFinishesTheFileThenAsksOnce) {
     const QString file = dir.filePath(QStringLiteral("%1.wav").arg(c.answer));
     Rec(file);
     f->SpBtnPlay->Click();
+    WaitForTheRecordingStart();
     if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
     ASSERT_TRUE(f->Recording);
     PlayTone();
@@ -515,6 +531,46 @@ TEST_F(RecordingTest, ClosingWhileRecordingFinishesTheFileThenAsksOnce) {
       EXPECT_FALSE(f->WillCloseApp);
     }
   }
+}
+
+// Play with a recording chosen: its device steps wait on timers, so Play returns with the step
+// clock running and the GUI thread free; a Stop before the recorder took the file keeps it
+// chosen for the next Play.
+TEST_F(RecordingTest, PlayStartsTheRecordingInStepsThatLeaveTheGuiThreadFree) {
+  Rec(dir.filePath("take1"));
+  const QString file = f->sRecFileName;
+  f->SpBtnPlay->Click();
+  if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
+  bool ranBetween = false;
+  QMetaObject::invokeMethod(
+      f, [&] { ranBetween = f->RecordingStarting(); }, Qt::QueuedConnection);
+  EXPECT_TRUE(f->RecordingStarting());
+  EXPECT_FALSE(f->Recording);
+  EXPECT_FALSE(f->RecordingSetUp());  // the recorder takes the file in a later step
+  WaitForTheRecordingStart();
+  EXPECT_TRUE(ranBetween) << "the GUI thread ran nothing while the recording started";
+  ASSERT_TRUE(f->Recording) << dialogs.messages.join('|').toStdString();
+  PlayTone();
+  LetItRecord();
+  f->SpBtnStop->Click();
+  EXPECT_TRUE(Idle());
+  EXPECT_GT(ReadTake(file).peak, 0.1);
+
+  // Stopped before its steps ran: nothing records, the file stays chosen.
+  Rec(dir.filePath("take2"));
+  f->SpBtnPlay->Click();
+  f->SpBtnStop->Click();
+  EXPECT_FALSE(f->RecordingStarting());
+  test_support::SpinFor(300);  // the given-up steps' timers come and go
+  EXPECT_FALSE(f->Recording);
+  EXPECT_FALSE(f->RecordingSetUp());
+  EXPECT_EQ(f->sRecFileName, dir.filePath("take2.wav"));
+  EXPECT_TRUE(f->SpBtnRec->IsPressed());
+  f->SpBtnPlay->Click();
+  WaitForTheRecordingStart();
+  EXPECT_TRUE(f->Recording);
+  f->SpBtnStop->Click();
+  EXPECT_TRUE(Idle());
 }
 
 }  // namespace

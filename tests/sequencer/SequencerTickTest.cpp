@@ -147,14 +147,14 @@ TEST_F(SequencerTest, TheTimerQueuesOneTickAndDropsEventsUntilItHasRun) {
   f->TimerBPMTimer(f->TimerBPM);
   EXPECT_FALSE(f->Kesz);
   f->TimerBPMTimer(f->TimerBPM);  // dropped
-  ASSERT_TRUE(test_support::SpinUntil([&] { return f->Kesz; }));
+  ASSERT_TRUE(test_support::SpinUntil([&] { return f->Kesz.load(); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(f->TimerBPM->Tag, 1);  // the lead-in ran once
 
   // A tick that comes to run after the clock was stopped only sets the flag again.
   f->TimerBPMTimer(f->TimerBPM);
   f->TimerBPM->SetEnabled(false);
-  ASSERT_TRUE(test_support::SpinUntil([&] { return f->Kesz; }));
+  ASSERT_TRUE(test_support::SpinUntil([&] { return f->Kesz.load(); }));
   EXPECT_EQ(f->TimerBPM->Tag, 1);
   f->UpdateBPM();
 }

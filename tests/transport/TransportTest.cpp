@@ -314,8 +314,9 @@ TEST_F(TransportTest, ClosingAsksOnceAndKeepsTheProgramUnlessTheAnswerIsNo) {
     bool stillClosing;
     int saves;
   } cases[] = {
+      // A save that does not continue the close ends the closing.
       {"SpBtnYes", "/songs/My song.ztl", "Do you want to save changes to project My song.ztl?",
-       true, 1},
+       false, 1},
       {"SpBtnCancel", "", "Do you want to save changes to project untitled?", false, 0},
       {"", "", "Do you want to save changes to project untitled?", false, 0},  // closed
   };

@@ -88,8 +88,7 @@ class MidiDriverThreadTest : public ::testing::Test {
           if (done()) return true;
           timers->Fire();
           return false;
-        },
-        kDeadlineMs);
+        });
   }
   // Starts the thread and waits until its timer runs.
   void Start(TPriority priority) {
@@ -106,7 +105,7 @@ class MidiDriverThreadTest : public ::testing::Test {
     return true;
   }
   bool WaitFor(const std::function<bool()>& done) {
-    return test_support::SpinUntil(done, kDeadlineMs);
+    return test_support::SpinUntil(done);
   }
   static bool Has(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -84,7 +84,7 @@ TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
       if (line.back() == '1') return true;
     return false;
   };
-  ASSERT_TRUE(test_support::SpinUntil(ended, 60000)) << "the song did not end";
+  ASSERT_TRUE(test_support::SpinUntil(ended)) << "the song did not end";
   // Stopping as the player does.
   driver->SetSuspend(true);
   out.AllNotesOff();
@@ -95,8 +95,7 @@ TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
       [&] {
         const auto m = inbox.Messages();
         return !m.empty() && m.back() == std::vector<unsigned char>{0xBF, 123, 0};
-      },
-      60000));
+      }));
   const auto received = inbox.Messages();
   ASSERT_EQ(received.size(), 8u + 16u);
   const std::vector<std::vector<unsigned char>> notes = {
