@@ -116,6 +116,7 @@ void TFormMain::CreateControls() {
   CreateRecordingControls(audioFileRow);  // after the keyboard panel, which makes SpBtnRec
   audioFileLayout->addStretch(1);
   CreateLyricsControls(PanelLyrics);  // the lyrics page exists from here on
+  PlaceTrackControls();               // into the track control bars of the pages
 }
 
 void TFormMain::FormCreate() {
