@@ -1,7 +1,6 @@
 #include "shell/UnitMain.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -196,7 +195,7 @@ void TFormMain::FormCreate() {
 
   FillPlaybackDevices();
   if (CBoxPlay->count() > 0)
-    platform::SeedRandom(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    platform::SeedRandomFromClock();
 
   FrmMainReady = true;
 }
