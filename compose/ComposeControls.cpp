@@ -161,6 +161,7 @@ void TFormMain::PlaceTrackControls() {
   for (int t = 1; t <= 12; ++t) {
     QWidget* bar = PanelTrBtns[t];
     QWidget* row = TrackRow(this, t);
+    if (row && row->parentWidget() != bar) RowLayout(row)->addStretch(1);
     if (!bar || !row || row->parentWidget() == bar) continue;
     auto* layout = bar->layout() ? bar->layout() : new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -27,7 +27,7 @@ class TrackControls : public TransportTest {
     f->OpenMidiOut(0);
     for (int t = 1; t <= 4; ++t) {
       // Tests of other folders put key boxes of their own in place; these are the window's.
-      f->CBoxKey[t] = Key(t);
+      f->CBoxKey[t] = f->findChild<ui::TComboBox*>(QStringLiteral("CBoxKey%1").arg(t));
       Key(t)->SetItemIndex(0);
       f->CBoxRoot[t]->SetItemIndex(36);
       f->PanelBtnChordTag[t] = 0;
