@@ -1,71 +1,17 @@
-// The clear, divide and root controls of the tracks and their handlers.
-#include <QHBoxLayout>
+// The buttons of the track rows: clear, divide, note entry and chord setting.
+#include "compose/TrackHelpers.h"
+#include "compose/TrackLists.h"
+#include "sequencer/SeqTimer.h"
+#include "ui/DialogService.h"
 
-#include "grid/NoteCells.h"
-#include "shell/UnitMain.h"
-#include "ui/ComboBox.h"
-#include "ui/SpeedButton.h"
+using compose::SenderTag;
 
 namespace {
 
-constexpr int kLowestRoot = 12;
-constexpr int kRootItems = 97;
-constexpr int kDefaultRootItem = 36;  // C3
-
-int SenderTag(QObject* sender) {
-  if (const auto* button = qobject_cast<const ui::TSpeedButton*>(sender)) return button->Tag;
-  if (const auto* box = qobject_cast<const ui::TComboBox*>(sender)) return box->Tag;
-  return 0;
-}
-
-// "C0" to "C8", named as the note cells name their notes.
-QStringList RootNames() {
-  QStringList names;
-  for (int i = 0; i < kRootItems; ++i) names << grid::NoteNames(kLowestRoot + i);
-  return names;
-}
+constexpr int kNoteEntryOffImage = 17;
+constexpr int kNoteEntryOnImage = 16;
 
 }  // namespace
-
-void TFormMain::CreateTrackEditControls(QWidget* parent) {
-  auto* row = qobject_cast<QHBoxLayout*>(parent->layout());
-  const QStringList roots = RootNames();
-  for (int t = 1; t <= 4; ++t) {
-    CBoxRoot[t] = new ui::TComboBox(parent, QStringLiteral("CBoxRoot%1").arg(t));
-    CBoxRoot[t]->AddItems(roots);
-    CBoxRoot[t]->SetItemIndex(kDefaultRootItem);
-    CBoxRoot[t]->Tag = t;
-    CBoxRoot[t]->AcceptsWheel = false;
-    CBoxRoot[t]->setToolTip(QStringLiteral("Root note"));
-    CBoxRoot[t]->OnChange = [this](QObject* s) { CBoxRoot1Change(s); };
-    if (row) row->addWidget(CBoxRoot[t]);
-  }
-  for (int t = 1; t <= 12; ++t) {
-    SpBtnReset[t] = new ui::TSpeedButton(parent, QStringLiteral("SpBtnReset%1").arg(t));
-    SpBtnReset[t]->setText(QStringLiteral("Reset"));
-    SpBtnReset[t]->setToolTip(QStringLiteral("Reset"));
-    SpBtnReset[t]->ImageIndex = 15;
-    SpBtnReset[t]->Tag = t;
-    SpBtnReset[t]->OnClick = [this](QObject* s) { SpBtnReset1Click(s); };
-    SpBtnDiv[t] = new ui::TSpeedButton(parent, QStringLiteral("SpBtnDiv%1").arg(t));
-    SpBtnDiv[t]->setText(QStringLiteral("/2"));
-    SpBtnDiv[t]->setToolTip(QStringLiteral("Divide"));
-    SpBtnDiv[t]->ImageIndex = 7;
-    SpBtnDiv[t]->Tag = t;
-    SpBtnDiv[t]->OnClick = [this](QObject* s) { SpBtnDiv1Click(s); };
-    if (row) {
-      row->addWidget(SpBtnReset[t]);
-      row->addWidget(SpBtnDiv[t]);
-    }
-  }
-}
-
-void TFormMain::TakeTrackRoots() {
-  for (int t = 1; t <= 4; ++t) {
-    Root[t] = static_cast<int16_t>(CBoxRoot[t]->ItemIndex() + kLowestRoot);
-    OldRoot[t] = Root[t];
-  }
-}
 
 void TFormMain::SpBtnReset1Click(QObject* Sender) {
   WriteUndoProj = false;
@@ -88,18 +34,57 @@ void TFormMain::SpBtnDiv1Click(QObject* Sender) {
   EditSignal();
 }
 
-void TFormMain::CBoxRoot1Change(QObject* Sender) {
+void TFormMain::SpBtnKeyBrd1Click(QObject* Sender) {
+  if (IsPlaying() || Paused) {
+    for (int u = 1; u <= 4; ++u) {
+      SpBtnKeyBrd[u]->SetIsPressed(false);
+      SpBtnKeyBrd[u]->ImageIndex = kNoteEntryOffImage;
+    }
+    return;
+  }
+  // On an empty grid the click is no edit: the undo state goes back to what it was, so a
+  // snapshot that an earlier edit scheduled is still written.
+  compose::UndoStateKeeper undo(*this);
   WriteUndoProj = false;
   const int t = SenderTag(Sender);
   if (t >= 1 && t <= 4) {
-    OldRoot[t] = Root[t];
-    Root[t] = static_cast<int16_t>(CBoxRoot[t]->ItemIndex() + kLowestRoot);
-    CheckTrackNotes(t);
-    if (Created[t]) {
-      RootDiff[t] = static_cast<uint8_t>(Root[t] - OldRoot[t]);
-      TransposeTrack(t);
+    for (int u = 1; u <= 4; ++u)
+      if (u != t) {
+        SpBtnKeyBrd[u]->SetIsPressed(false);
+        SpBtnKeyBrd[u]->ImageIndex = kNoteEntryOffImage;
+      }
+    if (SpBtnKeyBrd[t]->IsPressed()) {
+      SpBtnKeyBrd[t]->ImageIndex = kNoteEntryOnImage;
+      ui::Dialogs().ShowMessage(QStringLiteral("Manually note adding selected. The program will "
+                                               "clear all notes from track %1 when starting.")
+                                    .arg(t));
     } else {
+      SpBtnKeyBrd[t]->ImageIndex = kNoteEntryOffImage;
+    }
+  }
+  bool any = false;
+  for (int u = 1; u <= 4; ++u) any = any || SpBtnKeyBrd[u]->IsPressed();
+  TimerAddNote->SetEnabled(any);
+  CheckCellsUsed();
+  ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  if (CellUsed) {
+    undo.Keep();
+    EditSignal();
+  }
+}
+
+void TFormMain::SpBtnChord1Click(QObject* Sender) {
+  WriteUndoProj = false;
+  const int t = SenderTag(Sender);
+  if (t >= 1 && t <= 4) {
+    const int setting = compose::NextChordSetting(PanelBtnChordTag[t].load());
+    PanelBtnChordTag[t].store(setting);
+    if (const auto look = compose::ChordLookOf(setting)) {
       StopTrack(t);
+      Chord[t] = look->chord;
+      SpBtnChord[t]->ImageIndex = look->image;
+      SpBtnChord[t]->setToolTip(QString::fromLatin1(look->hint));
+      SpBtnChord[t]->setText(QString::fromLatin1(look->text));
     }
   }
   EditSignal();

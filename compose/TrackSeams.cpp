@@ -1,7 +1,4 @@
-// Track controls that start-up drives; filled in with the track controls themselves.
+// What the arrangement manager will fill in.
 #include "shell/UnitMain.h"
 
-void TFormMain::RunTrackSoundHandlers() {}
-void TFormMain::ShowTrackButtonPressed(int) {}
-void TFormMain::SelectPercussionChannel() {}
 void TFormMain::DeselectSlots() {}

@@ -1,5 +1,6 @@
 // Track edits of the main window: clearing, thinning, the note check and transposition.
 // Each works on one track's cells and nothing else; GUI thread only.
+#include "compose/TrackLists.h"
 #include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
 
@@ -48,10 +49,10 @@ void TFormMain::TransposeTrack(int track) {
       const int n = MainCellNr(track, b, s);
       // Only entered notes move: pending cells, rests and track 3's fuchsia cells keep theirs.
       if (Cells->Color(n) != kLime) continue;
-      const auto moved = static_cast<uint8_t>(Cells->NoteNumber(n) + diff);
-      // A note that would leave the MIDI range stays where it is, with its own name.
-      if (moved > 127) continue;
-      Cells->SetHint(n, NoteNames(moved));
-      Cells->SetNoteNumber(n, moved);
+      // A note that would leave the named MIDI notes stays where it is, with its own name.
+      const auto moved = compose::TransposedNote(Cells->NoteNumber(n), diff);
+      if (!moved) continue;
+      Cells->SetHint(n, NoteNames(*moved));
+      Cells->SetNoteNumber(n, *moved);
     }
 }

@@ -77,8 +77,6 @@ void TFormMain::CreateKeyboardControls() {
   SpBtnUndo->OnClick = [this](QObject* s) { SpBtnUndoClick(s); };
   SpBtnRedo = hidden(QStringLiteral("SpBtnRedo"));
   SpBtnRedo->OnClick = [this](QObject* s) { SpBtnRedoClick(s); };
-  for (int t = 1; t <= 4; ++t) SpBtnTrack[t] = hidden(QStringLiteral("SpBtnTrack%1").arg(t));
-  BtnCh10 = hidden(QStringLiteral("BtnCh10"));
 
   // The home panel: the browser lies over the keyboard and the pages.
   PanelHome = new QWidget(ScaledLayout1);

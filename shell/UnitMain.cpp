@@ -1,7 +1,6 @@
 #include "shell/UnitMain.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -117,6 +116,7 @@ void TFormMain::CreateControls() {
   CreateRecordingControls(audioFileRow);  // after the keyboard panel, which makes SpBtnRec
   audioFileLayout->addStretch(1);
   CreateLyricsControls(PanelLyrics);  // the lyrics page exists from here on
+  PlaceTrackControls();               // into the track control bars of the pages
 }
 
 void TFormMain::FormCreate() {
@@ -197,7 +197,7 @@ void TFormMain::FormCreate() {
 
   FillPlaybackDevices();
   if (CBoxPlay->count() > 0)
-    platform::SeedRandom(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+    platform::SeedRandomFromClock();
 
   FrmMainReady = true;
 }

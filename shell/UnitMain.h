@@ -589,8 +589,19 @@ class TFormMain : public QWidget {
   void SelectPercussionChannel();
   // No arrangement slot shows as selected.
   void DeselectSlots();
-  // Shows a track button pressed without running its handler.
+  // Shows a track button (1 to 4, or 10 for percussion) pressed and selected, the others of
+  // its group released, without running its handler.
   void ShowTrackButtonPressed(int track);
+  // The rest of the track controls; the handlers serve every track, by the sender's Tag.
+  // The chord buttons sit on the panels PanelBtnChord<t>, whose tag is PanelBtnChordTag[t].
+  Indexed<ui::TSpeedButton*, 1, 4> SpBtnChord;
+  void SpBtnChord1Click(QObject* Sender);
+  void SpBtnKeyBrd1Click(QObject* Sender);  // the note-entry buttons SpBtnKeyBrd
+  void CBoxDrum5Change(QObject* Sender);    // the percussion-sound boxes CBoxDrum
+  void SpBtnTrack1Click(QObject* Sender);   // SpBtnTrack1 .. 4 and BtnCh10
+  void CBoxKey1Change(QObject* Sender);
+  // Puts each track's controls into its control bar once the bars exist.
+  void PlaceTrackControls();
 
   // ---- Fields of the tracks and channels ----
   // Written on the GUI thread, read by the chord timers and live MIDI input on theirs.
@@ -676,8 +687,9 @@ class TFormMain : public QWidget {
   void ResetPendingCellsTr(int track);  // tracks 1 to 4
   void ToggleTrackCells(int track);     // tracks 5 to 12
   void SetCellNote();
-  // Until their owners exist: the key selectors of tracks 1 to 4 (item 0 "Major", 1 "Minor";
-  // a missing one reads as major) and the click handler of the box panels.
+  // The key boxes of tracks 1 to 4 (made with the track controls in compose/; item 0 "Major",
+  // 1 "Minor"; a missing one reads as major) and, until its owner exists, the click handler of
+  // the box panels.
   Indexed<class QComboBox*, 1, 4> CBoxKey;
   std::function<void(int boxTag)> BoxPanelClick;
   // ---- end of the grid section ----

@@ -1,6 +1,5 @@
 #include "shell/UnitStart.h"
 
-#include <QDateTime>
 #include <QShowEvent>
 
 #include "platform/core/RandomSource.h"
@@ -64,7 +63,7 @@ TFormStart::TFormStart(QWidget* parent) : QDialog(parent) {
 }
 
 void TFormStart::FormCreate() {
-  platform::SeedRandom(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
+  platform::SeedRandomFromClock();
 }
 
 void TFormStart::TimerStartTimer(QObject*) {

@@ -116,8 +116,9 @@ TEST_F(Compose, TranspositionMovesAndRenamesTheLimeNotes) {
       {1, 0, kLime, 60, "old", 60, "C4"},
       {2, 251, kLime, 17, "F0", 12, "C0"},
       {2, 116, kLime, 11, "", 127, "G9"},
-      {2, 251, kLime, 5, "", 0, ""},  // below the names: as note entry leaves it
-      // Past the MIDI range the note stays where it is.
+      // Past the named MIDI notes, above or below, the note stays where it is.
+      {2, 251, kLime, 5, "", 5, ""},
+      {2, 251, kLime, 16, "E0", 16, "E0"},
       {1, 1, kLime, 127, "G9", 127, "G9"},
       {4, 12, kLime, 120, "C9", 120, "C9"},
       {4, 251, kLime, 3, "", 3, ""},

@@ -38,7 +38,23 @@ TEST(RandomSource, SeededDrawsRepeatAndStayInRange) {
   EXPECT_EQ(platform::Draw(-3), 0);
   platform::ScriptRandom([](int n) { return n + 5; });
   EXPECT_EQ(platform::Draw(4), 3);
+  platform::ScriptRandom([](int) { return -2; });
+  EXPECT_EQ(platform::Draw(4), 0);
   platform::ScriptRandom({});
+}
+
+TEST(RandomSource, OneSeedGivesTheSameDrawsOnEveryBuildAndTheClockANewSeries) {
+  // The engine's series is fixed by the language standard; the mapping is our own.
+  platform::SeedRandom(42);
+  std::vector<int> draws;
+  for (int i = 0; i < 12; ++i) draws.push_back(platform::Draw(10));
+  EXPECT_EQ(draws, (std::vector<int>{6, 4, 0, 2, 1, 8, 6, 4, 0, 7, 5, 2}));
+
+  platform::SeedRandomFromClock();
+  const int a = platform::Draw(1 << 30);
+  platform::SeedRandomFromClock();
+  const int b = platform::Draw(1 << 30);
+  EXPECT_NE(a, b);
 }
 
 }  // namespace
