@@ -7,7 +7,9 @@
 
 namespace midiseq {
 
-// Empty for no bytes; otherwise "Data = " and every byte as two upper-case hexadecimal digits.
+// Empty for no bytes. Blocks of Roland and Ad Lib devices are decoded; any other block reads
+// "Manufacturer = " with the name and the bytes after the ID, or "Data = " and every byte when
+// the ID has no name.
 QString DescribeSysEx(const std::vector<uint8_t>& data);
 
 // The bytes from `first` on, each as two upper-case hexadecimal digits, no separator.
