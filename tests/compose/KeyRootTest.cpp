@@ -189,7 +189,7 @@ TEST_F(KeyRoot, PlaybackHandsEachCellsKeyOverAndTheChordFollowsIt) {
   Ticks(2);
   EXPECT_EQ(Key(2)->currentIndex(), 1);
   expectPendingKept();
-  ASSERT_TRUE(SpinUntil([&] { return !f->TimerChord[2]->Enabled(); }, 60000));
+  ASSERT_TRUE(SpinUntil([&] { return !f->TimerChord[2]->Enabled(); }));
   // The key box's notes-off comes before the chord's own; the third is minor.
   EXPECT_EQ(Sent(),
             (Strings{NotesOff(2), NotesOff(2), "91 30 5A", "91 3C 5A", "91 3F 5A", "91 43 5A"}));
@@ -198,7 +198,7 @@ TEST_F(KeyRoot, PlaybackHandsEachCellsKeyOverAndTheChordFollowsIt) {
   Ticks(2);
   EXPECT_EQ(Key(2)->currentIndex(), 0);
   expectPendingKept();
-  ASSERT_TRUE(SpinUntil([&] { return !f->TimerChord[2]->Enabled(); }, 60000));
+  ASSERT_TRUE(SpinUntil([&] { return !f->TimerChord[2]->Enabled(); }));
   EXPECT_EQ(Sent(),
             (Strings{NotesOff(2), NotesOff(2), "91 30 5A", "91 3C 5A", "91 40 5A", "91 43 5A"}));
 }

@@ -121,13 +121,13 @@ TEST_F(TrackControls, AChosenChordSettingIsHeardAtTheTracksNextNote) {
   Press(f->SpBtnPlay);
   Clear();
   Ticks(2);  // the lead-in and step 1
-  ASSERT_TRUE(SpinUntil([&] { return !f->TimerChord[2]->Enabled(); }, 60000));
+  ASSERT_TRUE(SpinUntil([&] { return !f->TimerChord[2]->Enabled(); }));
   EXPECT_EQ(Sent(), (Strings{NotesOff(2), "91 30 5A", "91 3C 5A", "91 40 5A", "91 43 5A"}));
 
   Press(f->SpBtnChord[2]);  // "7 chord": a fourth note
   Clear();
   Ticks(2);  // the off-beat and step 2
-  ASSERT_TRUE(SpinUntil([&] { return !f->TimerChord[2]->Enabled(); }, 60000));
+  ASSERT_TRUE(SpinUntil([&] { return !f->TimerChord[2]->Enabled(); }));
   EXPECT_EQ(Sent(),
             (Strings{NotesOff(2), "91 32 5A", "91 3E 5A", "91 42 5A", "91 45 5A", "91 48 5A"}));
 }
@@ -297,10 +297,10 @@ TEST_F(TrackControls, PlayInNoteEntryEmptiesTheTrackAndMovesTheEntryCellAlong) {
   EXPECT_NE(f->Cells->Color(MainCellNr(1, 1, 3)), grid::kLime);
   Ticks(2);  // the lead-in and step 1
   const int first = MainCellNr(1, 1, 1);
-  ASSERT_TRUE(SpinUntil([&] { return f->Cells->Color(first) == grid::kYellow; }, 60000));
+  ASSERT_TRUE(SpinUntil([&] { return f->Cells->Color(first) == grid::kYellow; }));
   Ticks(2);
   const int second = MainCellNr(1, 1, 2);
-  ASSERT_TRUE(SpinUntil([&] { return f->Cells->Color(second) == grid::kYellow; }, 60000));
+  ASSERT_TRUE(SpinUntil([&] { return f->Cells->Color(second) == grid::kYellow; }));
   EXPECT_EQ(f->Cells->Color(first), grid::kCadetBlue);
 }
 
