@@ -299,6 +299,39 @@ TEST_F(ChordSymbolTest, NameColumnMovesForOverlapAndDots) {
   }
 }
 
+// A head takes the colour of its note scale and keeps a black outline. F4 and A5 stand in
+// spaces, away from the lines.
+TEST_F(ChordSymbolTest, HeadsInTheirNoteColours) {
+  std::vector<uint32_t> colors(12, MakeArgb(255, 0, 0, 0));
+  colors[NumberToNotescale(65)] = MakeArgb(255, 220, 0, 0);
+  vars->SetColors(colors);
+  constexpr double Zoom = 8;
+  constexpr int Ytop = 20;
+  for (const int length : {Q, 2 * Q}) {
+    TKeySignature key(0, 0);
+    const auto chord = MakeChord({{65, 0, length}, {69, 0, length}}, key, FourFour());
+    const QImage image = Render(chord->Width(), 60, Zoom,
+                                [&](TGraphics& g, TPen& pen) { chord->Draw(g, pen, Ytop); });
+    const int NH = vars->Note_Height(), NW = vars->Note_Width(), LS = vars->Line_Space();
+    // Centres of the two heads, and a point inside the head's rim for hollow ones.
+    const double cx = LS / 4 + NW / 2 + 1;
+    const auto centre = [&](TWhiteNote w) {
+      return WhiteNoteY(TClef::Treble, w, Ytop) - LW + NH / 2.0;
+    };
+    const double dx = length == Q ? 0 : NW / 2.0 - 1.5;
+    const QColor c = image.pixelColor(int((cx - dx) * Zoom), int(centre({LetterF, 4}) * Zoom));
+    const QColor e = image.pixelColor(int((cx - dx) * Zoom), int(centre({LetterA, 5}) * Zoom));
+    EXPECT_GT(c.red(), 150) << length;
+    EXPECT_LT(c.green(), 80) << length;
+    EXPECT_LT(e.red(), 80) << length;
+    EXPECT_LT(e.green(), 80) << length;
+    if (length != Q) {  // hollow: white inside
+      const QColor inside = image.pixelColor(int(cx * Zoom), int(centre({LetterA, 5}) * Zoom));
+      EXPECT_GT(inside.green(), 200);
+    }
+  }
+}
+
 // The drawn chord stays inside its width and the extents it reports.
 TEST_F(ChordSymbolTest, DrawnChordStaysWithinItsExtents) {
   constexpr double Zoom = 4;
