@@ -59,8 +59,8 @@ TEST_F(StaffTest, SymbolRangeMeasuresAndTimes) {
   };
   const Case cases[] = {
       {0, 8, 9, 3, -1, 3 * Measure + 10},                // a time signature has no time
-      {1, 2, 2, 0, 0, Quarter},                          // a chord's end does not count here...
-      {4, 5, 2, 0, Measure, 2 * Measure},                // ...but here it does
+      {1, 2, 2, 0, 0, Quarter},                          // the chord ends where the rest starts
+      {4, 5, 2, 0, Measure, 2 * Measure},                // a chord's end beyond every start
       {3, 5, 3, 1, Measure, 2 * Measure},                // the bar and its rest start together
       {6, 8, 3, 2, 2 * Measure, 3 * Measure + 10},       // bar then bar: the first bar's time
       {7, 8, 2, 1, 3 * Measure + 10, 3 * Measure + 10},  // bar then later symbol: its time
