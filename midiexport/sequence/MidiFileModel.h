@@ -213,6 +213,18 @@ class MidiFileModel {
   void WriteTrackData(QByteArray& F, Chunk& Trk);
   void WriteTrackData_SYX(QByteArray& F, const Chunk& Trk);
 
+  // --- AdLib MUS and IMS (MusWriter.cpp, MusConvert.cpp, MdiConvert.cpp) ---
+  // Writes the selected track as a MUS file, or as an IMS file with its name trailer under the
+  // profile "ims"; under "mus" it also writes the SND bank beside FileName. False when a
+  // header value is missing.
+  bool WriteMUS(QByteArray& F, const QString& FileName);
+  // Appends one track's MUS event data; stores the values it derives back into the events.
+  void WriteTrackData_MUS(QByteArray& F, Chunk& Trk);
+  void Convert_MID_MUS();
+  void Convert_MUS_MID();
+  void Convert_IMS_MID();
+  void Convert_MDI_MID();
+
  protected:
   // Opens the insert-event menu below the add-event button.
   virtual void PopUpEventMenu() {}

@@ -65,11 +65,11 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
   }
   if (c == "mus") {
     Prepare(m, kind, nullptr, {"mus"});
-    return false;
+    return m.WriteMUS(F, FileName);
   }
   if (c == "ims") {
     Prepare(m, kind, "mus", {"ims"});
-    return false;
+    return m.WriteMUS(F, FileName);
   }
   if (c == "sop") {
     Prepare(m, kind, "sop", {"sop"});
