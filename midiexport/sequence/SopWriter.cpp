@@ -120,7 +120,10 @@ bool MidiFileModel::WriteSOP(QByteArray& F) {
   AppendByte(F, VarOr<uint8_t>(vars, QStringLiteral("SOP_BasicTempo"), 120));
   AppendText(F, TextVar(vars, QStringLiteral("SOP_Comment")), 12, 13);
 
-  if (Chunks.empty()) Chunks.emplace_back();
+  if (Chunks.empty()) {
+    Chunks.emplace_back();
+    RefTrackList();  // the track list shows the track the sequence gained
+  }
   const auto channelTracks = uint8_t(Chunks.size() - 1);
   int instruments = 0;
   QString present;

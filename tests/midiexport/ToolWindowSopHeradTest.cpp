@@ -51,7 +51,11 @@ TEST_F(ToolWindowSopHerad, SavesTheSopSongAndTheEmptySequenceAsTheirGoldenFiles)
   FormMidiFile->BDelTrack->click();
   ASSERT_TRUE(FormMidiFile->Chunks.empty());
   ExpectSavedAs("Empty.SOP", "sop_empty.sop");
-  EXPECT_EQ(FormMidiFile->Chunks.size(), 1u);  // the sequence gained its empty track
+  // The sequence gained its empty track, and the track list shows it.
+  EXPECT_EQ(FormMidiFile->Chunks.size(), 1u);
+  EXPECT_EQ(FormMidiFile->TrkCh.Items.size(), 1);
+  EXPECT_EQ(FormMidiFile->TrkCh.ItemIndex, 0);
+  EXPECT_EQ(FormMidiFile->Events.Cells[0][0], "No events");
   EXPECT_TRUE(dialogs.modalTexts.isEmpty());
 }
 
