@@ -28,9 +28,9 @@ const ConversionRow kConversions[] = {
     {"rol", "mid", nullptr, "mid"},
     {"mus", "mid", &MidiFileModel::Convert_MUS_MID, "mid"},
     {"ims", "mid", &MidiFileModel::Convert_IMS_MID, "mid"},
-    {"sop", "mid", nullptr, "mid"},
-    {"herad", "mid", nullptr, "mid"},
-    {"herad", "herad_v2", nullptr, "herad"},
+    {"sop", "mid", &MidiFileModel::Convert_SOP_MID, "mid"},
+    {"herad", "mid", &MidiFileModel::Convert_HERAD_MID, "mid"},
+    {"herad", "herad_v2", &MidiFileModel::Convert_HERAD_HERAD_V2, "herad"},
 };
 
 }  // namespace

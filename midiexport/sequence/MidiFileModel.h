@@ -224,6 +224,21 @@ class MidiFileModel {
   void Convert_MUS_MID();
   void Convert_IMS_MID();
   void Convert_MDI_MID();
+  // --- SOP and HERAD (SopWriter.cpp, SopConvert.cpp, HeradWriter.cpp) ---
+  // The SOP file: header, instruments, then one block per track, the control track last. An
+  // empty sequence gains one empty track. Numbers wider than their fields keep their low bits.
+  bool WriteSOP(QByteArray& F);
+  void WriteTrackData_SOP(QByteArray& F, const Chunk& Trk) const;
+  // SOP notes with durations to note-on and note-off pairs, the control track first, the
+  // header's texts and tempo as events of track 0; the store becomes a MIDI file's.
+  void Convert_SOP_MID();
+  // The HERAD file: 16-bit offsets, at most 20 tracks, the instrument records last. Refuses a
+  // sequence whose data before the instrument block does not fit those offsets.
+  bool WriteHERAD(QByteArray& F);
+  // Encodes the track whose index "HERAD_TmpIdx" holds; stores its pitch-bend bytes back.
+  void WriteTrackData_HERAD(QByteArray& F, Chunk& Trk);
+  void Convert_HERAD_MID();
+  void Convert_HERAD_HERAD_V2();
 
  protected:
   // Opens the insert-event menu below the add-event button.

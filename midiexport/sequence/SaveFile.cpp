@@ -73,11 +73,11 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
   }
   if (c == "sop") {
     Prepare(m, kind, "sop", {"sop"});
-    return false;
+    return m.WriteSOP(F);
   }
   if (c == "herad") {
     Prepare(m, kind, "herad", {"herad", "herad_v2"});
-    return false;
+    return m.WriteHERAD(F);
   }
   if (c == "raw") {
     Prepare(m, kind, "mid", {"mid"});
