@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,6 +285,42 @@ TEST_F(ToolWindowEdit, TheEditedEventShowsInThePanelsControls) {
   keyVal->setValue(3);
   EXPECT_EQ(keyMsg->text(), "sharp(s)");
   EXPECT_EQ(FormMidiFile->PanelMidiEdit.KeyVal.Value, 3);
+}
+
+TEST_F(ToolWindowEdit, PanelControlsRunTheirHandlers) {
+  midiedit::EditPanel& p = FormMidiFile->PanelMidiEdit;
+  auto* ppqn = FormMidiFile->PanelControl<QRadioButton>("DResPPQN");
+  auto* tpf = FormMidiFile->PanelControl<QRadioButton>("DResTPF");
+  auto* smpte = FormMidiFile->PanelControl<ui::TSpinBox>("DSMPTE");
+  ASSERT_TRUE(ppqn && tpf && smpte);
+  FormMidiFile->DResPPQNClick(1);
+  FormMidiFile->ShowModel();
+  ASSERT_TRUE(smpte->isEnabled());
+  // Only the ticks-per-quarter button is bound to the division handler.
+  tpf->click();
+  EXPECT_TRUE(tpf->isChecked());
+  EXPECT_FALSE(ppqn->isChecked());
+  EXPECT_TRUE(smpte->isEnabled());
+  ppqn->click();
+  EXPECT_TRUE(ppqn->isChecked());
+  EXPECT_FALSE(tpf->isChecked());
+  EXPECT_FALSE(smpte->isEnabled());
+  EXPECT_EQ(p.DVal.Max, 32767);
+
+  // The find fields' first value sets up the second.
+  p.EType.SetItemIndex(7);  // System
+  FormMidiFile->ETypeChange();
+  FormMidiFile->ShowModel();
+  auto* eVal1 = FormMidiFile->PanelControl<ui::TComboBox>("EVal1");
+  auto* eVal2 = FormMidiFile->PanelControl<ui::TComboBox>("EVal2");
+  auto* eText = FormMidiFile->PanelControl<QLineEdit>("EText");
+  ASSERT_TRUE(eVal1 && eVal2 && eText);
+  eVal1->setCurrentIndex(15);
+  EXPECT_EQ(eVal2->count(), 128);
+  EXPECT_EQ(eVal2->currentText(), "1: Text");
+  EXPECT_TRUE(eText->isEnabled());
+  eVal2->setCurrentIndex(0x51);
+  EXPECT_FALSE(eText->isEnabled());
 }
 
 TEST_F(ToolWindowEdit, EditEventDoesNothingOnTheHeadingRow) {
