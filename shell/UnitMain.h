@@ -227,6 +227,8 @@ class TFormMain : public QWidget {
   class TSeqTimer* TimerClock = nullptr;       // elapsed-time clock, Tag: 200 ms periods
   Indexed<class TSeqTimer*, 1, 4> TimerChord;  // Tag: stage of the strum
   void TimerBPMTimer(QObject* Sender);
+  // Shortly before each tick, on the timer thread: gets the GUI thread waiting for it.
+  void TimerBPMApproach(QObject* Sender);
   void SequencerTick();
   void StoreKesz(bool ready);
   // The least the transport needs: start the clock from where it stands, and the position
@@ -518,6 +520,10 @@ class TFormMain : public QWidget {
   std::atomic<bool> WillCloseApp{false};
   // The step clock's hand-shake with the timer thread (StoreKesz).
   std::atomic<bool> Kesz{false};
+  // A tick handed to the GUI thread and not yet run: the first of the tick's queued call and
+  // a GUI thread already waiting for it takes it.
+  std::atomic<bool> TickHandedOver{false};
+  void RunHandedOverTick();
   bool PropPlaying = false;
   bool PropOKStop = false;
   bool PropCancel = false;
