@@ -52,6 +52,20 @@ int RoundedOr(const ui::TSpinBox* box, int fallback) {
   return box ? box->RoundedValue() : fallback;
 }
 
+// The frame every generator runs in: the track silenced and cleared through its Reset button,
+// the generator on the window's grid, then the edit's end with every melodic channel silenced.
+template <class Generate>
+void GenerateTrack(TFormMain& f, int track, Generate generate) {
+  f.WriteUndoProj = false;
+  f.StopTrack(track);
+  f.SpBtnReset1Click(f.SpBtnReset[track]);
+  compose::WindowGrid grid(f);
+  generate(grid);
+  f.ProjChange = true;
+  f.NotesOffCh1to4();
+  f.EditSignal();
+}
+
 }  // namespace
 
 void TFormMain::CreateGeneratorControls(QWidget* parent) {
@@ -83,48 +97,33 @@ void TFormMain::CreateGeneratorControls(QWidget* parent) {
 }
 
 void TFormMain::SpBtnMelClick(QObject*) {
-  WriteUndoProj = false;
-  StopTrack(gen::kMelodyTrack);
-  SpBtnReset1Click(SpBtnReset[gen::kMelodyTrack]);
-  const gen::MelodySettings settings =
-      gen::MelodySettings{CBoxRoot[1]->ItemIndex(), KeyItem(*this, 1),
-                          RoundedOr(SpinWidth[1], gen::MelodySettings{}.width),
-                          RoundedOr(SpinDens[1], gen::MelodySettings{}.density)}
-          .Clamped();
-  Root[1] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
-  compose::WindowGrid grid(*this);
-  NoteNr = gen::GenerateMelody(settings, grid).lastNote;
-  ProjChange = true;
-  NotesOffCh1to4();
-  EditSignal();
+  GenerateTrack(*this, gen::kMelodyTrack, [this](compose::WindowGrid& grid) {
+    const gen::MelodySettings settings =
+        gen::MelodySettings{CBoxRoot[1]->ItemIndex(), KeyItem(*this, 1),
+                            RoundedOr(SpinWidth[1], gen::MelodySettings{}.width),
+                            RoundedOr(SpinDens[1], gen::MelodySettings{}.density)}
+            .Clamped();
+    Root[1] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
+    NoteNr = gen::GenerateMelody(settings, grid).lastNote;
+  });
 }
 
 void TFormMain::SpBtnPickClick(QObject*) {
-  WriteUndoProj = false;
-  StopTrack(gen::kPickTrack);
-  SpBtnReset1Click(SpBtnReset[gen::kPickTrack]);
-  const gen::PickSettings settings =
-      gen::PickSettings{CBoxRoot[2]->ItemIndex(), KeyItem(*this, 2)}.Clamped();
-  Root[2] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
-  compose::WindowGrid grid(*this);
-  gen::GeneratePick(settings, grid);
-  ProjChange = true;
-  NotesOffCh1to4();
-  EditSignal();
+  GenerateTrack(*this, gen::kPickTrack, [this](compose::WindowGrid& grid) {
+    const gen::PickSettings settings =
+        gen::PickSettings{CBoxRoot[2]->ItemIndex(), KeyItem(*this, 2)}.Clamped();
+    Root[2] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
+    gen::GeneratePick(settings, grid);
+  });
 }
 
 void TFormMain::SpBtnChordClick(QObject*) {
-  WriteUndoProj = false;
-  StopTrack(gen::kChordTrack);
-  SpBtnReset1Click(SpBtnReset[gen::kChordTrack]);
-  const gen::ChordSettings settings =
-      gen::ChordSettings{CBoxRoot[3]->ItemIndex(), KeyItem(*this, 3),
-                         RoundedOr(SpinWidth[3], gen::ChordSettings{}.width)}
-          .Clamped();
-  Root[3] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
-  compose::WindowGrid grid(*this);
-  NoteNr = gen::GenerateChords(settings, grid).roots[3];
-  ProjChange = true;
-  NotesOffCh1to4();
-  EditSignal();
+  GenerateTrack(*this, gen::kChordTrack, [this](compose::WindowGrid& grid) {
+    const gen::ChordSettings settings =
+        gen::ChordSettings{CBoxRoot[3]->ItemIndex(), KeyItem(*this, 3),
+                           RoundedOr(SpinWidth[3], gen::ChordSettings{}.width)}
+            .Clamped();
+    Root[3] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
+    NoteNr = gen::GenerateChords(settings, grid).roots[3];
+  });
 }
