@@ -777,6 +777,22 @@ class TFormMain : public QWidget {
   void CreateTrackEditControls(QWidget* parent);
   // ---- end of the track edits section ----
 
+  // ---- Pattern generators of tracks 1 to 3 (section owned by compose/ generators) ----
+  // The buttons on the tracks' rows: "Melody" (track 1), "Pick" (track 2) and "Chord" (track
+  // 3, the form's SpBtnChord: the name SpBtnChord already holds the chord-setting buttons).
+  ui::TSpeedButton* SpBtnMel = nullptr;
+  ui::TSpeedButton* SpBtnPick = nullptr;
+  ui::TSpeedButton* SpBtnChordProg = nullptr;
+  // The generators' settings; only the tracks that have one hold a box (SpinWidth1, SpinWidth3,
+  // SpinDens1 here), the others are null. They run no code when they change.
+  Indexed<ui::TSpinBox*, 1, 4> SpinWidth;
+  Indexed<ui::TSpinBox*, 1, 12> SpinDens;
+  void SpBtnMelClick(QObject* Sender);
+  void SpBtnPickClick(QObject* Sender);
+  void SpBtnChordClick(QObject* Sender);
+  void CreateGeneratorControls(QWidget* parent);
+  // ---- end of the generators section ----
+
   // ---- Services of the project writer, undo and loader ----
   void WritePropFile();
   void WriteUndoFile();
