@@ -617,9 +617,9 @@ class TFormMain : public QWidget {
   QWidget* PanelManagerBtns = nullptr;
   QWidget* PanelManEdit = nullptr;
   QWidget* PanelManLed = nullptr;
-  Indexed<class QLineEdit*, 1, 60> SlotEdits;        // "Edit1" .. "Edit60", read-only
+  Indexed<class QLineEdit*, 1, 60> SlotEdits;       // "Edit1" .. "Edit60", read-only
   Indexed<arrangement::TSlotLed*, 1, 60> SlotLeds;  // "Led1" .. "Led60", tags 0 .. 59
-  Indexed<ui::TSpeedButton*, 1, 8> SpBtnBox;         // tags 0 .. 7
+  Indexed<ui::TSpeedButton*, 1, 8> SpBtnBox;        // tags 0 .. 7
   // Tag of SpBtnRpt: the repeat count, 0 (or below) loops until stopped; tag of SpBtnDly: the
   // seconds added to the shown length. SpBtnLength only shows the length.
   ui::TSpeedButton* SpBtnRpt = nullptr;
