@@ -199,3 +199,21 @@ TEST_F(Manager, DelayButtonAddsSecondsAndADoubleClickGoesBackToOne) {
 
 }  // namespace
 }  // namespace arrangement_test
+
+namespace arrangement_test {
+namespace {
+
+TEST_F(Manager, ACountBelowZeroLoopsLikeNoCount) {
+  // What an older project file may hold: shown and played as no repeat, never ended.
+  f->SpBtnRpt->Tag = -1;
+  f->UpdateSongLength();
+  EXPECT_EQ(f->SpBtnLength->text(), QStringLiteral("Repeat"));
+  for (int i = 0; i < 8 * 32 * 2 + 1; ++i) f->SequencerTick();
+  EXPECT_EQ(f->CellCount, 0u);
+  EXPECT_FALSE(f->SeqStop);
+  EXPECT_TRUE(f->Kesz);
+  EXPECT_EQ(f->PlayedBox, 1);
+}
+
+}  // namespace
+}  // namespace arrangement_test
