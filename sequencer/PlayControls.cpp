@@ -123,7 +123,4 @@ void TFormMain::CreatePlayControls(QWidget* parent) {
     row->addWidget(SpBtnKeyBrd[t]);
   }
   NoteEntryRunning = [this] { return TimerAddNote->Enabled(); };
-
-  Edit[1] = {QStringLiteral("1"), 1};
-  Led[1].Value = 0;
 }

@@ -139,9 +139,11 @@ void TFormMain::SequencerTick() {
     Led[1].Value = 100;
     Lnr = static_cast<uint8_t>(Edit[1].Tag);
     for (int k = 2; k <= 60; ++k) Led[k].Value = 30;
+    RepaintSlotLights();
   }
   ready = true;
-  if (SpBtnRptTag == 0) return;
+  // A count below 0 (from an older file) loops like no count.
+  if (SpBtnRpt->Tag <= 0) return;
   ++CellCount;
   const int64_t count = CellCount;
   if (count > int64_t{TotCells} - 16)

@@ -98,6 +98,9 @@ void TFormMain::CreateControls() {
   CreateAudioFileControls(audioFileRow);
   CreateVstControls(audioFileRow);
   body->addWidget(audioFileRow);
+  auto* managerRow = new QWidget(ScaledLayout1);
+  CreateArrangementControls(managerRow);
+  body->addWidget(managerRow);
   auto* gauges = new QWidget(ScaledLayout1);
   new QHBoxLayout(gauges);
   body->addWidget(gauges);
@@ -178,6 +181,7 @@ void TFormMain::FormCreate() {
   dP.Fill(36);
   NoteNr = 36;
   PlayedBox = 1;
+  SelSlot = 61;
   SelManBxs = 8;
   iVst3Nr = 1;
   MuteNr = Solonr = Lnr = iTrImp = 0;

@@ -29,6 +29,10 @@ class TLed;
 class TTimer;
 class TTrackBar;
 }  // namespace ui
+namespace arrangement {
+class TClosingClick;
+class TSlotLed;
+}  // namespace arrangement
 class IXKMIDIOut;
 class QProgressBar;
 namespace platform::audio {
@@ -244,22 +248,8 @@ class TFormMain : public QWidget {
   class TStepLights* StepLights = nullptr;
   class QProgressBar* ProgrBarSeqPlay = nullptr;
 
-  // The song arrangement as far as playback reads it: slot k plays box Edit[k].Tag (text
-  // empty for an empty slot), its light shows 30 empty, 70 selected, 0 idle, 100 played.
-  struct TSlotEdit {
-    QString Text;
-    int Tag = 0;
-  };
-  struct TLevelLed {
-    double Value = 30;
-  };
-  Indexed<TSlotEdit, 1, 60> Edit;
-  Indexed<TLevelLed, 1, 60> Led;
-  int SpBtnRptTag = 0;  // repeat count of the song, 0 loops until stopped
-  int SpBtnDlyTag = 0;  // seconds added to the shown song length
-  QString SongLengthText;
-  void UpdateSongLength();
-  void RepaintSlotLights();
+  // The song arrangement's slots, box buttons, song length, repeat and delay are in their own
+  // section below (compose/arrangement).
 
   // Track voices. dP[1..4] is the note of a melodic track, dP[5..12] a drum key; TrVol the
   // velocity; AddLow/AddHigh the thirds of a chord.
@@ -593,8 +583,6 @@ class TFormMain : public QWidget {
   void RunTrackSoundHandlers();
   // Presses the percussion button: channel 10 selected and set up.
   void SelectPercussionChannel();
-  // No arrangement slot shows as selected.
-  void DeselectSlots();
   // Shows a track button (1 to 4, or 10 for percussion) pressed and selected, the others of
   // its group released, without running its handler.
   void ShowTrackButtonPressed(int track);
@@ -608,6 +596,59 @@ class TFormMain : public QWidget {
   void CBoxKey1Change(QObject* Sender);
   // Puts each track's controls into its control bar once the bars exist.
   void PlaceTrackControls();
+
+  // ---- Song arrangement: slots, box buttons, song length, repeat and delay (section owned by
+  // compose/arrangement) ----
+  // GUI thread only; the step clock's tick reads and writes the slots there too.
+  //
+  // The slots' state: slot k plays box Edit[k].Tag (Text "1" to "8" with that Tag, or empty
+  // with Tag 0; slot 1 never empty), and its light Led[k].Value shows 0 holds a box, 30 empty,
+  // 70 selected, 100 reached in this pass. The edits and lights on PanelManEdit and
+  // PanelManLed draw this state: after changing texts run UpdateSongLength, after changing
+  // lights run RepaintSlotLights (the handlers here do both themselves).
+  struct TSlotEdit {
+    QString Text;
+    int Tag = 0;
+  };
+  struct TLevelLed {
+    double Value = 30;
+  };
+  Indexed<TSlotEdit, 1, 60> Edit;
+  Indexed<TLevelLed, 1, 60> Led;
+  uint8_t SelSlot = 61;  // index of the slot clicked last, 61 while no box button is awaited
+  uint8_t SelBox = 0;    // index of the box button pressed last
+  // The manager panel: the button row above the slot edits and the slot lights. Other
+  // commands of the manager row (the box clipboard's buttons) go into PanelManagerBtns.
+  QWidget* PanelManager = nullptr;
+  QWidget* PanelManagerBtns = nullptr;
+  QWidget* PanelManEdit = nullptr;
+  QWidget* PanelManLed = nullptr;
+  Indexed<class QLineEdit*, 1, 60> SlotEdits;       // "Edit1" .. "Edit60", read-only
+  Indexed<arrangement::TSlotLed*, 1, 60> SlotLeds;  // "Led1" .. "Led60", tags 0 .. 59
+  Indexed<ui::TSpeedButton*, 1, 8> SpBtnBox;        // tags 0 .. 7
+  // Tag of SpBtnRpt: the repeat count, 0 (or below) loops until stopped; tag of SpBtnDly: the
+  // seconds added to the shown length. SpBtnLength only shows the length.
+  ui::TSpeedButton* SpBtnRpt = nullptr;
+  ui::TSpeedButton* SpBtnDly = nullptr;
+  ui::TSpeedButton* SpBtnLength = nullptr;
+  arrangement::TClosingClick* SpBtnRptClosing = nullptr;
+  arrangement::TClosingClick* SpBtnDlyClosing = nullptr;
+  void CreateArrangementControls(QWidget* parent);
+  void Led1Click(QObject* Sender);     // every slot light, by its Tag
+  void Led1DblClick(QObject* Sender);  // every slot light, by its Tag
+  void SpBtnBox1Click(QObject* Sender);
+  void SpBtnRptClick(QObject* Sender);
+  void SpBtnRptDblClick(QObject* Sender);
+  void SpBtnDlyClick(QObject* Sender);
+  void SpBtnDlyDblClick(QObject* Sender);
+  // No slot of 2 to 60 shows as selected; slot 1 and SelSlot stay.
+  void DeselectSlots();
+  // SelManBxs, TotBoxes, TotCells, the progress bar's maximum and the length display from the
+  // slots, the repeat count, the delay and the tick interval; the slot edits show their texts.
+  void UpdateSongLength();
+  // The slot lights show the values of Led.
+  void RepaintSlotLights();
+  // ---- end of the arrangement section ----
 
   // ---- Fields of the tracks and channels ----
   // Written on the GUI thread, read by the chord timers and live MIDI input on theirs.
