@@ -53,15 +53,15 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
   }
   if (c == "xmi") {
     Prepare(m, kind, nullptr, {"xmi"});
-    return false;
+    return !m.ConversionRefused() && m.WriteXMI(F);
   }
   if (c == "cmf") {
     Prepare(m, kind, nullptr, {"cmf"});
-    return false;
+    return m.WriteCMF(F);
   }
   if (c == "rol") {
     Prepare(m, kind, nullptr, {"rol"});
-    return false;
+    return m.WriteROL(F, FileName);
   }
   if (c == "mus") {
     Prepare(m, kind, nullptr, {"mus"});
