@@ -103,6 +103,12 @@ size_t UnpairNotes(std::vector<Command>& data) {
     Command e = std::move(data[i]);
     e.Ticks += carry;
     carry = 0;
+    // A note-off of the profile goes before its delay ends any note: the whole delay moves to
+    // the next event, which places the note-offs within it.
+    if ((e.Status & 0xF0) == 0x80) {
+      carry = e.Ticks;
+      continue;
+    }
     for (bool again = true; again;) {
       again = false;
       while (e.Ticks > 0) {
@@ -143,10 +149,6 @@ size_t UnpairNotes(std::vector<Command>& data) {
       }
     }
     const uint8_t kind = e.Status & 0xF0;
-    if (kind == 0x80) {
-      carry = e.Ticks;
-      continue;
-    }
     if (kind == 0x90 && e.Len == 0) {
       const uint8_t channel = e.Status & 0x0F, key = e.BParm1;
       out.push_back(std::move(e));
