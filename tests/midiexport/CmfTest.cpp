@@ -1,6 +1,9 @@
 // The Creative Music File writer and its converter.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "tests/midiexport/MidiBytes.h"
 #include "tests/midiexport/ModelFixture.h"
 
@@ -142,6 +145,22 @@ TEST(WriteCMF, RefusesWithoutTicksPerSecondOrWhenAnOffsetWouldOverflow) {
   F.clear();
   ASSERT_TRUE(many.WriteCMF(F));
   EXPECT_EQ(uint8_t(F[36]), 255);
+}
+
+TEST(WriteCMF, TheSaveWritesTheGoldenFileAndNothingWhenTheWriterStops) {
+  QTemporaryDir dir;
+  MidiFileModel m;
+  CmfSong(m);
+  const QString path = dir.filePath("song.CMF");
+  ASSERT_TRUE(m.SaveFile(path));
+  EXPECT_EQ(ToHex(ReadAll(path)), ToHex(ReadAll(GoldenPath("cmf_end.cmf"))));
+  EXPECT_EQ(m.EventProfile, "mid");  // a CMF file takes the events as they are
+
+  m.SongVars.DelVar(QStringLiteral("CMF_TicksPerSecond"));
+  const QString refused = dir.filePath("refused.cmf");
+  EXPECT_FALSE(m.SaveFile(refused));
+  EXPECT_FALSE(QFile::exists(refused));
+  EXPECT_EQ(m.Log.last(), "[-] Save failed.");
 }
 
 TEST(ConvertCmfMid, RemovesTheFormatsControllersAndMapsRhythmNotes) {
