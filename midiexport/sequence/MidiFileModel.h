@@ -200,6 +200,8 @@ class MidiFileModel {
   bool SaveFile(const QString& FileName);
   // Converts the events from EventProfile to DestProfile when a converter knows the pair.
   void ConvertEvents(const QByteArray& DestProfile);
+  // The last ConvertEvents ran a converter that refused the sequence.
+  bool ConversionRefused() const { return conversionRefused_; }
   // Puts a tempo other than 500000 from "InitTempo" at the head of track 0 as an event.
   void Convert_MID_FixTempo();
   // The writers append a whole file to an empty stream; false (the stream is then of no use)
@@ -239,6 +241,21 @@ class MidiFileModel {
   void WriteTrackData_HERAD(QByteArray& F, Chunk& Trk);
   void Convert_HERAD_MID();
   void Convert_HERAD_HERAD_V2();
+  // Extended MIDI (XmiWriter.cpp, XmiConvert.cpp). Under the "xmi" profile a note is one
+  // note-on whose Len holds its duration, and delays count a fixed clock.
+  bool WriteXMI(QByteArray& F);
+  void WriteTrackData_XMI(QByteArray& F, Chunk& Trk);
+  void Convert_MID_XMI();
+  void Convert_XMI_MID();
+  // Creative Music File of the selected track (CmfWriter.cpp, CmfConvert.cpp).
+  bool WriteCMF(QByteArray& F);
+  void Convert_CMF_MID();
+  // AdLib ROL song with its BNK instrument bank beside it (RolWriter.cpp, BnkWriter.cpp,
+  // RolConvert.cpp). WriteBNK saves the bank at once; false when there is no instrument or the
+  // save failed.
+  bool WriteROL(QByteArray& F, const QString& FileName);
+  bool WriteBNK(const QString& FileName) const;
+  void Convert_ROL_MID();
 
  protected:
   // Opens the insert-event menu below the add-event button.
@@ -255,6 +272,10 @@ class MidiFileModel {
   void EndTrackIfOpen(int Trk);
   void RefreshAfterTrackChange(int Trk);
   bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
+  // A converter that refuses the sequence logs why and changes nothing; ConvertEvents then
+  // keeps the profiles, and a save that needed the conversion writes nothing.
+  void RefuseConversion(const QString& line);
+  bool conversionRefused_ = false;
 };
 
 }  // namespace midiseq

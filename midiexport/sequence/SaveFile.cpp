@@ -53,15 +53,15 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
   }
   if (c == "xmi") {
     Prepare(m, kind, nullptr, {"xmi"});
-    return false;
+    return !m.ConversionRefused() && m.WriteXMI(F);
   }
   if (c == "cmf") {
     Prepare(m, kind, nullptr, {"cmf"});
-    return false;
+    return m.WriteCMF(F);
   }
   if (c == "rol") {
     Prepare(m, kind, nullptr, {"rol"});
-    return false;
+    return m.WriteROL(F, FileName);
   }
   if (c == "mus") {
     Prepare(m, kind, nullptr, {"mus"});
@@ -121,10 +121,14 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   const int selected = TrkCh.ItemIndex;
   const FileKind kind = FileKindOfExtension(FileExtension(FileName))
                             .value_or(FileKind{Container, EventFormat, EventProfile});
+  const QByteArray profile = EventProfile;
+  const size_t tracks = Chunks.size();
   QByteArray stream;
   const bool saved = WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream);
   AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
 
+  // A conversion may have merged tracks or renamed them: the list shows them as they are now.
+  if (EventProfile != profile || Chunks.size() != tracks) RefTrackList();
   SetTrkChIndex(selected);
   if (TrkCh.ItemIndex < 0 && !TrkCh.Items.isEmpty()) SetTrkChIndex(0);
   FillEvents(TrkCh.ItemIndex);

@@ -150,7 +150,8 @@ TEST_F(SaveFileTest, WritesNothingWhereNoWriterRunsOrTheWriterRefuses) {
   };
   const std::vector<Failure> failures = {
       {"a container outside the table", "song", [](MidiFileModel& m) { m.Container = "wav"; }},
-      {"a container without its writer", "song.xmi", [](MidiFileModel&) {}},
+      {"a conversion that refuses", "song.xmi",
+       [](MidiFileModel& m) { m.SongVars.DelVar("Division"); }},
       {"no file type", "song.mid", [](MidiFileModel& m) { m.SongVars.DelVar("MIDIType"); }},
       {"no division", "song.rmi", [](MidiFileModel& m) { m.SongVars.DelVar("Division"); }},
       {"a delta of 2^28", "song.mid",
