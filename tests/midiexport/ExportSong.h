@@ -51,7 +51,7 @@ void BuildExportSong(midiseq::MidiFileModel& m, AddTrack addTrack) {
   const uint8_t programs[] = {0, 24, 48, 33, 0};
   std::vector<ExportNote> melody, pick, chords, bass, drums;
   for (uint64_t s = 0; s < 16; ++s) {
-    if (s % 3 != 2) melody.push_back({uint8_t(60 + (s * 5) % 12), s * 24, s % 4 == 0 ? 48 : 24});
+    if (s % 3 != 2) melody.push_back({uint8_t(60 + (s * 5) % 12), s * 24, s % 4 == 0 ? uint64_t{48} : uint64_t{24}});
     pick.push_back({uint8_t(64 + (s % 4)), s * 24, 12});
     drums.push_back({uint8_t(s % 2 ? 42 : 36), s * 24, 24});
   }
