@@ -250,24 +250,26 @@ void TChordSymbol::DrawNotes(TGraphics& g, TPen& pen, int ytop, TWhiteNote topst
   }
 }
 
-int TChordSymbol::NoteLetterX(const TNoteData& note) const {
+std::vector<TNoteLabel> TChordSymbol::NoteLabels(int ytop, TWhiteNote topstaff) const {
   const TCommonVars& v = CommonVars();
-  const int NW = v.Note_Width();
-  int x = NW + v.Line_Space() / 4;
-  if (IsDotted(note.duration) || NotesOverlap(0, Fnotedata.size() - 1)) x += NW / 2;
-  return x;
+  const int NH = v.Note_Height(), NW = v.Note_Width();
+  const bool overlap = NotesOverlap(0, Fnotedata.size());
+  std::vector<TNoteLabel> labels;
+  for (const TNoteData& note : Fnotedata) {
+    if (!note.leftside) continue;
+    const int ynote = ytop + WhiteNoteDistance(topstaff, note.whitenote) * NH / 2;
+    int x = NW + v.Line_Space() / 4;
+    if (IsDotted(note.duration) || overlap) x += NW / 2;
+    labels.push_back({NoteName(note.number, note.whitenote), QPointF(x, ynote - NH / 2)});
+  }
+  return labels;
 }
 
 void TChordSymbol::DrawNoteLetters(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const {
   const TCommonVars& v = CommonVars();
-  const int NH = v.Note_Height();
   pen.SetWidth(1);
-  for (const TNoteData& note : Fnotedata) {
-    if (!note.leftside) continue;  // a displaced head gets no name
-    const int ynote = ytop + WhiteNoteDistance(topstaff, note.whitenote) * NH / 2;
-    g.DrawString(NoteName(note.number, note.whitenote), v.Letter_Font(),
-                 QPointF(NoteLetterX(note), ynote - NH / 2), v.Brushes_Black());
-  }
+  for (const TNoteLabel& label : NoteLabels(ytop, topstaff))
+    g.DrawString(label.text, v.Letter_Font(), label.origin, v.Brushes_Black());
 }
 
 QString TChordSymbol::NoteName(int number, TWhiteNote whitenote) const {

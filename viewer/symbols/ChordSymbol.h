@@ -29,6 +29,11 @@ struct TNoteData {
 };
 using TNoteDataAry = std::vector<TNoteData>;
 
+struct TNoteLabel {
+  QString text;
+  QPointF origin;
+};
+
 // Note-name modes.
 inline constexpr int NoteNamesNone = 0;
 inline constexpr int NoteNamesLetters = 1;
@@ -71,10 +76,11 @@ class TChordSymbol : public TMusicSymbol {
   int DrawAccid(TGraphics& g, TPen& pen, int ytop) const;
   void DrawNotes(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const;
   void DrawNoteLetters(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const;
-  // The name drawn beside a head in the chord's note-name mode; empty in mode 0.
+  // The name of a note in the chord's note-name mode; empty in mode 0.
   QString NoteName(int number, TWhiteNote whitenote) const;
-  // x of a note's name relative to the note-head origin.
-  int NoteLetterX(const TNoteData& note) const;
+  // The names DrawNoteLetters draws, with the top-left corners of their text, relative to
+  // the note-head origin. Displaced heads get no name.
+  std::vector<TNoteLabel> NoteLabels(int ytop, TWhiteNote topstaff) const;
 
   // Whether the run of consecutive chords may be joined by one beam.
   static bool CanCreateBeam(const std::vector<TChordSymbol*>& chords, const TTimeSignature& time,
