@@ -93,14 +93,15 @@ std::vector<std::unique_ptr<TStaff>> BreakIntoStaffs(TSymbolList& symbols,
                                                      const TMidiOptions& options, int track,
                                                      int totaltracks) {
   const int header = StaffHeaderWidth(key);
-  const size_t count = symbols.size();
   auto measureOf = [&](size_t k) {
     return (int64_t(symbols[k]->StartTime()) - breaking.measureBase) / breaking.measureLength;
   };
   std::vector<std::unique_ptr<TStaff>> staffs;
   int nextMeasureNumber = 1;
   size_t start = 0;
-  while (start < count) {
+  while (start < symbols.size()) {
+    // The list grows by the rest that stands for hidden measures.
+    const size_t count = symbols.size();
     int64_t width = header;
     bool firstBar = true;
     bool hasNotes = !breaking.lyricsIntervalOnly;
