@@ -5,6 +5,7 @@
 // "/member" in a beamed run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,65 @@ inline Bytes FileOf(uint16_t division, const std::vector<TTrackRows>& tracks, ui
   for (size_t t = 0; t < tracks.size(); ++t)
     chunks.push_back(display_fixtures::TimedTrack(uint8_t(t), tracks[t].notes, tracks[t].lyrics));
   return midi_bytes::Smf(1, division, chunks);
+}
+
+// A chunk as Zentrillo exports a melodic or drum track: port, name, program and volume, then
+// the notes (note offs before note ons at one time).
+inline Track ExportTrack(const char* name, uint8_t channel, uint8_t program,
+                         const std::vector<TNoteRow>& notes) {
+  struct TEvent {
+    int32_t time;
+    bool on;
+    uint8_t note;
+  };
+  std::vector<TEvent> events;
+  for (const TNoteRow& n : notes) {
+    events.push_back({n.start + n.duration, false, uint8_t(n.number)});
+    events.push_back({n.start, true, uint8_t(n.number)});
+  }
+  std::stable_sort(events.begin(), events.end(), [](const TEvent& a, const TEvent& b) {
+    return a.time != b.time ? a.time < b.time : !a.on && b.on;
+  });
+  Track track;
+  track.Meta(0, 0x21, Bytes{0}).Name(name).Program(0, channel, program);
+  track.Raw(0, {uint8_t(0xB0 | channel), 7, 100});
+  int32_t now = 0;
+  for (const TEvent& e : events) {
+    const auto delta = uint32_t(e.time - now);
+    now = e.time;
+    if (e.on)
+      track.On(delta, channel, e.note);
+    else
+      track.Off(delta, channel, e.note);
+  }
+  track.End();
+  return track;
+}
+
+// Four melodic tracks and drums, two measures at division 96, shaped like a Zentrillo export:
+// a melody of eighths, quarters and a half, a picked line of sixteenths, held three-note
+// chords and a bass line.
+inline Bytes ZentrilloFourTracksExport() {
+  Track conductor;
+  conductor.Meta(0, 0x21, Bytes{0}).Name("Song").TimeSig(0, 4, 2).Tempo(0, 500000).End();
+  std::vector<TNoteRow> melody{{0, 48, 72},   {48, 48, 74},  {96, 48, 76},  {144, 48, 77},
+                               {192, 96, 79}, {288, 96, 76}, {384, 96, 74}, {480, 48, 72},
+                               {528, 48, 71}, {576, 192, 72}};
+  std::vector<TNoteRow> pick;
+  for (int32_t beat = 0; beat < 768; beat += 96)
+    for (const int32_t step : {0, 4, 7, 4})
+      pick.push_back({beat + int32_t(pick.size() % 4) * 24, 24, 60 + step});
+  std::vector<TNoteRow> chords{{0, 384, 60},   {0, 384, 64},   {0, 384, 67},
+                               {384, 384, 57}, {384, 384, 60}, {384, 384, 65}};
+  std::vector<TNoteRow> bass{{0, 96, 36},   {96, 96, 43},   {192, 96, 36},
+                             {288, 96, 43}, {384, 192, 41}, {576, 192, 36}};
+  std::vector<TNoteRow> drums;
+  for (int32_t t = 0; t < 768; t += 96) drums.push_back({t, 24, t % 192 ? 38 : 36});
+  return midi_bytes::Smf(
+      1, 96,
+      {conductor, ExportTrack("Melody", 0, 0, melody), ExportTrack("Picked", 1, 24, pick),
+       ExportTrack("Chords", 2, 48, chords), ExportTrack("Bass", 3, 33, bass),
+       ExportTrack("Percussion", 9, 0, drums)});
 }
 
 inline const char* DurationWord(clefwarden::TNoteDuration dur) {
