@@ -21,7 +21,7 @@ constexpr int Margin = 6;  // above and below a row's furthest reach
 // count from the item's own measure.
 using Item = std::vector<std::vector<N>>;
 
-struct RowSpec {
+struct RowPlan {
   TClef clef;
   bool large;
   int letters;
@@ -34,7 +34,7 @@ struct PlacedChord {
 };
 
 struct Row {
-  RowSpec spec;
+  RowPlan plan;
   TKeySignature key{0, 0};
   std::vector<PlacedChord> chords;
   int above = 0, below = 0, width = 0;
@@ -44,16 +44,16 @@ struct Row {
 
 // Creates a row's chords at the row's note size, beams its runs and measures it.
 void BuildRow(Row& row, TCommonVars& vars) {
-  vars.SetNoteSize(row.spec.large);
+  vars.SetNoteSize(row.plan.large);
   const TTimeSignature& time = FourFour();
   int x = LM + Gap;
   int measure = 0;
-  for (const Item& item : row.spec.items) {
+  for (const Item& item : row.plan.items) {
     std::vector<TChordSymbol*> run;
     std::vector<int> xs;
     for (std::vector<N> notes : item) {
       for (N& n : notes) n.start += measure * time.Measure();
-      row.chords.push_back({MakeChord(notes, row.key, time, row.spec.clef, row.spec.letters), x});
+      row.chords.push_back({MakeChord(notes, row.key, time, row.plan.clef, row.plan.letters), x});
       TChordSymbol* chord = row.chords.back().chord.get();
       chord->SetWidth(chord->MinWidth() + 4);
       run.push_back(chord);
@@ -86,7 +86,7 @@ QImage RenderRows(TCommonVars& vars, std::vector<Row>& rows) {
   const QImage image = Render(width, height, Zoom, [&](TGraphics& g, TPen& pen) {
     int top = 0;
     for (const Row& row : rows) {
-      vars.SetNoteSize(row.spec.large);
+      vars.SetNoteSize(row.plan.large);
       const int ytop = top + Margin + row.above;
       pen.SetWidth(1);
       for (int k = 0; k < 5; ++k)
@@ -123,8 +123,8 @@ Item BeamRun(std::vector<std::vector<int>> chords, int length) {
 }
 
 // Chords, seconds, ledger lines above and below, dots, accidentals, two stems, note names.
-std::vector<RowSpec> ChordRows() {
-  std::vector<RowSpec> rows;
+std::vector<RowPlan> ChordRows() {
+  std::vector<RowPlan> rows;
   for (const bool large : {false, true}) {
     rows.push_back({TClef::Treble,
                     large,
@@ -162,8 +162,8 @@ std::vector<RowSpec> ChordRows() {
 }
 
 // Flags 1 to 3 in both directions, and beamed pairs, triples and quadruples.
-std::vector<RowSpec> StemRows() {
-  std::vector<RowSpec> rows;
+std::vector<RowPlan> StemRows() {
+  std::vector<RowPlan> rows;
   for (const bool large : {false, true}) {
     rows.push_back({TClef::Treble,
                     large,
@@ -192,9 +192,9 @@ std::vector<RowSpec> StemRows() {
   return rows;
 }
 
-std::vector<Row> MakeRows(const std::vector<RowSpec>& specs) {
-  std::vector<Row> rows(specs.size());
-  for (size_t i = 0; i < specs.size(); ++i) rows[i].spec = specs[i];
+std::vector<Row> MakeRows(const std::vector<RowPlan>& plans) {
+  std::vector<Row> rows(plans.size());
+  for (size_t i = 0; i < plans.size(); ++i) rows[i].plan = plans[i];
   return rows;
 }
 
