@@ -5,7 +5,8 @@
 // the staffs with their heights and the rows they stand in.
 //
 // Ownership: the model creates the shared drawing resources (TCommonVars) and frees them at
-// the end, so only one sheet exists at a time. A file or options object passed in stays the
+// the end, so only one sheet exists at a time, and it needs the application object (text is
+// measured with fonts). A file or options object passed in stays the
 // caller's; the model keeps using the options until the next build has been given new ones
 // (clearing still reads the old ones) or until ClearScoreSheet, and the file until the next
 // build that names another. A file or options object the model made itself is its own.

@@ -190,6 +190,19 @@ TEST_F(Alignment, LineBreakingFollowsWidthMeasuresAndMeasureBoundaries) {
                    narrow,
                    {{0, 38}, {37 * 40, 9}},
                    {1, 2}});
+  // 30 header + 10 bar + ten of 50, a bar and four of 50 make 750: the line ends inside the
+  // second measure and steps back to the bar that opens it.
+  TSymbolList cut = ListOf({{'b', {0, 0}}});
+  for (int m = 0; m < 2; ++m) {
+    if (m == 1) cut.push_back(std::make_unique<TBarSymbol>(M));
+    for (int k = 0; k < 10; ++k) cut.push_back(std::make_unique<TFixedSymbol>(m * M + k * 100, 50));
+  }
+  cut.push_back(std::make_unique<TBarSymbol>(2 * M));
+  cases.push_back({"a line cut inside a measure steps back to its bar",
+                   std::move(cut),
+                   narrow,
+                   {{0, 11}, {M, 12}},
+                   {1, 2}});
   cases.push_back({"a symbol wider than the line stands alone",
                    ListOf({{'b', {0, 0}}, {'s', {0, 900}}, {'s', {Q, 10}}, {'b', {M, 0}}}),
                    narrow,

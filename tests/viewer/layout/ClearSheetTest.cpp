@@ -128,6 +128,17 @@ TEST_F(ClearSheet, OptionsAndFilesTheSheetMadeItselfSurviveBeingHandedBack) {
   EXPECT_NE(sheet->MidiFile(), file.get());
   sheet->BuildScoreSheet(file.get(), nullptr);
   EXPECT_EQ(sheet->MidiFile(), file.get());
+
+  // The file-name form reads the file from disk.
+  const QString onDisk = dir.filePath("named.mid");
+  QFile f(onDisk);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(midi_bytes::ToQByteArray(FileOf(96, {{{{0, 96, 60}, {96, 96, 64}}}})));
+  f.close();
+  sheet->BuildScoreSheet(onDisk, nullptr);
+  ASSERT_TRUE(sheet->HasLayout());
+  EXPECT_EQ(sheet->FileName(), onDisk);
+  EXPECT_EQ(sheet->Chords()[0].size() + sheet->Chords()[1].size(), 2u);
 }
 
 TEST_F(ClearSheet, AFileWithoutNotesBuildsNothing) {

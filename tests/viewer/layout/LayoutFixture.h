@@ -170,14 +170,17 @@ std::string Tokens(const Symbols& symbols, bool withBlanks) {
 
 class LayoutFixture : public ::testing::Test {
  protected:
-  // Lays out the file with its default options as changed by `adjust`.
+  // Lays out the file with its default options as changed by `adjust`. The previous file and
+  // options stay alive until the sheet has the new ones: clearing still reads them.
   void Build(const Bytes& bytes,
              const std::function<void(clefwarden::TMidiOptions&)>& adjust = {}) {
-    file = std::make_unique<clefwarden::TMidiFile>(bytes, QStringLiteral("test.mid"));
-    ASSERT_TRUE(file->Valid());
-    options = std::make_unique<clefwarden::TMidiOptions>(*file);
-    if (adjust) adjust(*options);
-    sheet->BuildScoreSheet(file.get(), options.get());
+    auto nextFile = std::make_unique<clefwarden::TMidiFile>(bytes, QStringLiteral("test.mid"));
+    ASSERT_TRUE(nextFile->Valid());
+    auto nextOptions = std::make_unique<clefwarden::TMidiOptions>(*nextFile);
+    if (adjust) adjust(*nextOptions);
+    sheet->BuildScoreSheet(nextFile.get(), nextOptions.get());
+    file = std::move(nextFile);
+    options = std::move(nextOptions);
     ASSERT_TRUE(sheet->HasLayout());
   }
   // A track's symbols, blanks left out unless asked for.
