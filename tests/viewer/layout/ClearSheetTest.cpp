@@ -22,8 +22,8 @@ class ClearSheet : public LayoutFixture {
     path = dir.filePath("song.mid");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    original = midi_bytes::ToQByteArray(FileOf(96, {{{{0, 96, 60}, {96, 96, 64}}}}));
-    f.write(original);
+    laidOut = midi_bytes::ToQByteArray(FileOf(96, {{{{0, 96, 60}, {96, 96, 64}}}}));
+    f.write(laidOut);
     f.close();
     file = std::make_unique<TMidiFile>(path);
     options = std::make_unique<TMidiOptions>(*file);
@@ -40,7 +40,7 @@ class ClearSheet : public LayoutFixture {
 
   QTemporaryDir dir;
   QString path;
-  QByteArray original;
+  QByteArray laidOut;  // the file as it was laid out
 };
 
 TEST_F(ClearSheet, YesWritesTheEditedLyricsIntoTheFileAndAsksOnlyOnce) {
@@ -66,7 +66,7 @@ TEST_F(ClearSheet, NoOrClosingTheQuestionLeavesTheFileAsItWas) {
     else
       dialogs.QueueClick("No");
     sheet->ClearScoreSheet();
-    EXPECT_EQ(OnDisk(), original);
+    EXPECT_EQ(OnDisk(), laidOut);
     EXPECT_EQ(sheet->CounterEdited(), 0);
   }
   EXPECT_EQ(dialogs.modalTexts.size(), 2);
@@ -76,7 +76,7 @@ TEST_F(ClearSheet, NothingIsAskedOutsideLyricEditing) {
   BuildWithPendingEdit(false);
   sheet->ClearScoreSheet();
   EXPECT_TRUE(dialogs.modalTexts.isEmpty());
-  EXPECT_EQ(OnDisk(), original);
+  EXPECT_EQ(OnDisk(), laidOut);
 }
 
 TEST_F(ClearSheet, BuildingAnotherFileAsksWithTheOldOptionsFirst) {
