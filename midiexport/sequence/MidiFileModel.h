@@ -202,6 +202,9 @@ class MidiFileModel {
   void ConvertEvents(const QByteArray& DestProfile);
   // The last ConvertEvents ran a converter that refused the sequence.
   bool ConversionRefused() const { return conversionRefused_; }
+  // A converter that refuses the sequence logs why and changes nothing; ConvertEvents then
+  // keeps the profiles, and a save that needed the conversion writes nothing.
+  void RefuseConversion(const QString& line);
   // Puts a tempo other than 500000 from "InitTempo" at the head of track 0 as an event.
   void Convert_MID_FixTempo();
   // The writers append a whole file to an empty stream; false (the stream is then of no use)
@@ -272,9 +275,6 @@ class MidiFileModel {
   void EndTrackIfOpen(int Trk);
   void RefreshAfterTrackChange(int Trk);
   bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
-  // A converter that refuses the sequence logs why and changes nothing; ConvertEvents then
-  // keeps the profiles, and a save that needed the conversion writes nothing.
-  void RefuseConversion(const QString& line);
   bool conversionRefused_ = false;
 };
 
