@@ -106,7 +106,7 @@ TEST_F(ClipboardModes, ResetReleasesAPressedButtonAndKeepsTheClipboard) {
   Release(Qt::Key_Control);
 }
 
-TEST_F(ClipboardModes, LosingTheWindowsFocusEndsTheModesOfTheHeldKeys) {
+TEST_F(ClipboardModes, LosingTheWindowFocusEndsTheModesOfTheHeldKeys) {
   SetStep(1, 1, 1, {grid::kLime, 60, "C4", 0});
   Press(Qt::Key_Control);
   Press(Qt::Key_Insert);
