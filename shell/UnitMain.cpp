@@ -111,6 +111,7 @@ void TFormMain::CreateControls() {
   PanelSeq->setObjectName(QStringLiteral("PanelSeq"));
   body->addWidget(PanelSeq, 1);
   CreateGridControls(PanelSeq);
+  CreateClipboardControls();  // the Copy and Paste buttons join PanelManagerBtns
 
   TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
@@ -186,7 +187,7 @@ void TFormMain::FormCreate() {
   iVst3Nr = 1;
   MuteNr = Solonr = Lnr = iTrImp = 0;
   CellCount = iUndoNrMax = iUndoNr = 0;
-  Note.Fill(0);
+  BoxClip.Note.Fill(0);
   imSec = 0;
   iWLng = iCorr = iTxtCount = iOggSampCnt = 0;
   iPlayedTxt = 0;
@@ -197,7 +198,7 @@ void TFormMain::FormCreate() {
        {&sProjName, &sUndoProjName, &sNewProjName, &sOpenedProj, &sTxtFileName, &sOldTxtName,
         &sNewTxtName, &sOrigFile, &sNewAFile, &sNewExt1, &sExt1, &sRecFileName})
     s->clear();
-  Hint.Fill(QString());
+  BoxClip.Hint.Fill(QString());
 
   FillPlaybackDevices();
   if (CBoxPlay->count() > 0)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "clipboard/BoxClip.h"
 #include "platform/core/Indexed.h"
 #include "platform/core/InstanceLock.h"
 #include "ui/Events.h"
@@ -671,8 +672,6 @@ class TFormMain : public QWidget {
   uint8_t Lnr = 0;
   uint8_t iTrImp = 0;
   uint32_t CellCount = 0;  // ticks played in a repeated song
-  Indexed<uint8_t, 1, 16> Note;
-  Indexed<QString, 1, 16> Hint;
 
   // ---- Solo and mute buttons (sequencer): the image index is the state ----
   ui::TSpeedButton* SpBtnMuteA = nullptr;
@@ -735,15 +734,40 @@ class TFormMain : public QWidget {
   void ToggleTrackCells(int track);     // tracks 5 to 12
   void SetCellNote();
   // The key boxes of tracks 1 to 4 (made with the track controls in compose/; item 0 "Major",
-  // 1 "Minor"; a missing one reads as major) and, until its owner exists, the click handler of
-  // the box panels.
+  // 1 "Minor"; a missing one reads as major) and the click handler of the box panels (the
+  // clipboard's PanelTr1Box1Click and PanelTr5Box1Click).
   Indexed<class QComboBox*, 1, 4> CBoxKey;
   std::function<void(int boxTag)> BoxPanelClick;
   // ---- end of the grid section ----
 
-  // ---- Fields of the box clipboard ----
+  // ---- Box clipboard: copy and paste modes, the clipboard and the box panel clicks (section
+  // owned by clipboard/) ----
+  // GUI thread only. CopyBox and PasteBox follow the buttons through UpdateCopyPasteButtons and
+  // the held Ctrl and Insert keys through FormKeyDown and FormKeyUp; nothing else writes them.
+  // In copy mode a click on a box panel copies that box into BoxClip; in paste mode it pastes
+  // BoxClip into the box (when the kinds match) and ends with the edit signal; with both modes
+  // on it does both. Only a copy writes BoxClip, which outlives every project.
   bool CopyBox = false;
   bool PasteBox = false;
+  clipboard::TBoxClip BoxClip;
+  // Copy and Paste on PanelManagerBtns: pressing one releases the other; image 34 shows the
+  // mode on, 33 off.
+  QWidget* PanelBtnCopy2 = nullptr;
+  QWidget* PanelBtnPaste2 = nullptr;
+  ui::TSpeedButton* SpBtnCopy = nullptr;
+  ui::TSpeedButton* SpBtnPaste = nullptr;
+  void CreateClipboardControls();
+  void SpBtnCopyClick(QObject* Sender);
+  void SpBtnPasteClick(QObject* Sender);
+  // Both mode flags from the buttons' pressed states, with the images to match.
+  void UpdateCopyPasteButtons();
+  // What Reset does to the modes: a pressed Copy, then a pressed Paste, is released and the
+  // flags follow; without a pressed button the flags stay as the keys set them.
+  void ReleaseCopyPasteButtons();
+  // The box panels' click handlers, by the panel's tag (0..95): PanelTr1Box1Click serves the
+  // panels of tracks 1 to 4, PanelTr5Box1Click those of tracks 5 to 12.
+  void PanelTr1Box1Click(int boxTag);
+  void PanelTr5Box1Click(int boxTag);
 
   // ---- Fields of the project files and undo ----
   ui::TTimer* TimerChanging = nullptr;
