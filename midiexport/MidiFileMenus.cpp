@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QTableView>
+#include <functional>
 #include <map>
 #include <string>
 
