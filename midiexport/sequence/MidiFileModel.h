@@ -192,6 +192,35 @@ class MidiFileModel {
   void BDelTrackClick(QObject* Sender = nullptr);
   void MDelTracksClick(QObject* Sender = nullptr);
 
+  // --- reports and the type and channel commands (ModelReports.cpp) ---
+  // The length of the sequence in ticks by its "MIDIType" (see SongReports.h).
+  uint64_t CalcTotalTicks() const;
+  void MCalcLenClick(QObject* Sender = nullptr);
+  void MStatsClick(QObject* Sender = nullptr);
+  void MShowVarsClick(QObject* Sender = nullptr);
+  void ChangeChannel1Click(QObject* Sender = nullptr);
+
+  // --- the event clipboard, conversions and view profiles (ModelClipboard.cpp) ---
+  // Copies Count events of track Trk from From on into EventBuffer; a range outside the track
+  // changes nothing.
+  void CopyBufRange(int Trk, int From, int Count);
+  // Copy and Cut take the selected event: in the event column, neither the title row nor the
+  // last row. Cut then deletes it with time saving.
+  void PCopyClick(QObject* Sender = nullptr);
+  void PCutClick(QObject* Sender = nullptr);
+  // Inserts the buffer before the selected event while the event grid has the focus; the
+  // buffer keeps its events.
+  void PPasteClick(QObject* Sender = nullptr);
+  // Hands the text of the selected cell to the system clipboard.
+  void PCopyTextClick(QObject* Sender = nullptr);
+  // The convert entries: the whole sequence to `Profile` where a converter knows the pair.
+  void MFormatClick(const QByteArray& Profile);
+  // The view entries: only the names the grid shows change.
+  void MProfileClick(const QByteArray& Profile);
+  // At program end: the profile texts emptied, the sequence, the buffer and the find request
+  // released.
+  void ReleaseModule();
+
   // --- saving (SaveFile.cpp, ConvertEvents.cpp and one file per writer) ---
   int Progress = 0;  // the progress bar; every writer leaves it at 0
   // Chooses container, event format and profile by the name's extension, converts the events,
@@ -263,6 +292,10 @@ class MidiFileModel {
  protected:
   // Opens the insert-event menu below the add-event button.
   virtual void PopUpEventMenu() {}
+  // Whether the event grid is the window's active control; alone, the model has no other.
+  virtual bool EventsHasFocus() const { return true; }
+  // Puts plain text on the system clipboard, replacing what was there.
+  virtual void PutOnClipboard(const QString& text) { (void)text; }
 
  private:
   bool InsertEvent(int Trk, int Idx, uint8_t E, uint8_t Parm);
