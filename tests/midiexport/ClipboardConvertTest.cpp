@@ -72,7 +72,9 @@ TEST(EventClipboard, CopyTakesOnlyAnEventCellThatIsNeitherTheTitleNorTheLastRow)
     Select(m, c.row, c.col);
     m.PCopyClick();
     EXPECT_EQ(m.BufferFilled, c.copies);
-    if (c.copies) EXPECT_EQ(Deltas(m.EventBuffer), std::vector<uint64_t>{20});
+    if (c.copies) {
+      EXPECT_EQ(Deltas(m.EventBuffer), std::vector<uint64_t>{20});
+    }
   }
 }
 

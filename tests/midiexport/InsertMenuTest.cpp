@@ -34,7 +34,9 @@ TEST(InsertMenu, HoldsEachSubmenusEntriesInTheMenusTree) {
     const std::string parent = item.Parent ? item.Parent : "top";
     ++perMenu[parent];
     EXPECT_TRUE(names.insert(item.Name).second) << item.Name;
-    if (item.Parent) EXPECT_TRUE(midiseq::FindInsertSubmenu(item.Parent)) << item.Parent;
+    if (item.Parent) {
+      EXPECT_TRUE(midiseq::FindInsertSubmenu(item.Parent)) << item.Parent;
+    }
   }
   const std::map<std::string, int> expected = {
       {"top", 6},        {"MSB", 16},           {"LSB", 16},
@@ -116,10 +118,18 @@ void ExpectDefaults(const Command& e, const InsertItem& item, uint8_t channel, i
       const Bytes want = it == data.end() ? Bytes{} : it->second;
       EXPECT_EQ(e.DataArray, want);
       EXPECT_EQ(e.Len, want.size());
-      if (item.Parm == 0x00) EXPECT_EQ(e.Value, track);
-      if (item.Parm == 0x20) EXPECT_EQ(e.Value, channel);
-      if (item.Parm == 0x21) EXPECT_EQ(e.Value, 0);
-      if (item.Parm == 0x51) EXPECT_EQ(e.Value, 600000);
+      if (item.Parm == 0x00) {
+        EXPECT_EQ(e.Value, track);
+      }
+      if (item.Parm == 0x20) {
+        EXPECT_EQ(e.Value, channel);
+      }
+      if (item.Parm == 0x21) {
+        EXPECT_EQ(e.Value, 0);
+      }
+      if (item.Parm == 0x51) {
+        EXPECT_EQ(e.Value, 600000);
+      }
       break;
     }
     default:  // the system messages without data

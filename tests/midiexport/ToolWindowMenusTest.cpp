@@ -19,11 +19,13 @@
 #include "midiexport/UnitMidiFile.h"
 #include "midiexport/sequence/InsertMenu.h"
 #include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
 #include "tests/TestSupport.h"
 #include "tests/midiexport/ExportSong.h"
 #include "ui/ComboBox.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ class ToolWindowMenus : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!FormMain) CreateZentrilloWindows();
+    // The start-up would show the main window at some moment and take the activation.
+    FormStart->TimerStart->SetEnabled(false);
   }
   void SetUp() override {
     FormMidiFile->MNew->trigger();
