@@ -131,8 +131,8 @@ int BoxOf(const QString& text) {
 
 void Slots(const TFormMain& f, ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    v.slots[k].led = f.Led[k].Value;
-    v.slots[k].box = BoxOf(f.Edit[k].Text);
+    v.songSlots[k].led = f.Led[k].Value;
+    v.songSlots[k].box = BoxOf(f.Edit[k].Text);
   }
 }
 

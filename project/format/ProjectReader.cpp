@@ -172,8 +172,8 @@ void ReadCells(LineReader& in, ProjectValue& v) {
 
 void ReadSlots(LineReader& in, ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    in.Real(line::SlotLed(k), v.slots[k].led);
-    in.Slot(line::SlotText(k), v.slots[k].box);
+    in.Real(line::SlotLed(k), v.songSlots[k].led);
+    in.Slot(line::SlotText(k), v.songSlots[k].box);
   }
 }
 
@@ -217,11 +217,12 @@ bool ParseWhole(const QString& text, int32_t& value) {
 }
 
 bool ParseReal(const QString& text, double& value) {
-  // Digits, one sign and one separator: no exponent, no blanks inside, no words.
+  // Digits, signs, a separator and an exponent: no blanks inside, no words.
   const QString t = text.trimmed();
   if (t.isEmpty()) return false;
   for (QChar c : t)
-    if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u',' && c != u'+' && c != u'-')
+    if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u',' && c != u'+' && c != u'-' &&
+        c != u'e' && c != u'E')
       return false;
   return platform::ParseDecimal(t, value);
 }

@@ -195,7 +195,7 @@ struct ProjectValue {
   std::array<int32_t, kCells> note{};
   std::array<int32_t, kCells> key{};
 
-  Indexed<Slot, 1, 60> slots;
+  Indexed<Slot, 1, 60> songSlots;
 
   bool operator==(const ProjectValue&) const = default;
 };

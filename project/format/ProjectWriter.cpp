@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace project {
 
@@ -27,7 +28,13 @@ class Lines {
     bytes_ += on ? '1' : '0';
     End();
   }
-  void Rounded(double v) { Number(static_cast<int64_t>(std::nearbyint(v))); }
+  // A light's value as a whole number; one beyond 64 bits is written as the nearest end.
+  void Rounded(double v) {
+    const double r = std::nearbyint(v);
+    if (!(r > -9.2e18)) return Number(std::numeric_limits<int64_t>::min());
+    if (!(r < 9.2e18)) return Number(std::numeric_limits<int64_t>::max());
+    Number(static_cast<int64_t>(r));
+  }
   // Lines that carry nothing.
   void Zeros(int count) {
     for (int i = 0; i < count; ++i) Flag(false);
@@ -160,8 +167,8 @@ void Cells(Lines& out, const ProjectValue& v) {
 
 void Slots(Lines& out, const ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    out.Rounded(v.slots[k].led);
-    const int box = v.slots[k].box;
+    out.Rounded(v.songSlots[k].led);
+    const int box = v.songSlots[k].box;
     if (box >= 1 && box <= 8)
       out.Number(box);
     else

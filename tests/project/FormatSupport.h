@@ -103,10 +103,10 @@ inline project::ProjectValue RichSong() {
   v.color[1536] = kFuchsia;
   v.color[1600] = kSkyBlue;
   v.color[2047] = kFuchsia;
-  v.slots[1] = {70, 3};
-  v.slots[2] = {100, 8};
-  v.slots[9] = {0, 1};
-  v.slots[60] = {30, 2};
+  v.songSlots[1] = {70, 3};
+  v.songSlots[2] = {100, 8};
+  v.songSlots[9] = {0, 1};
+  v.songSlots[60] = {30, 2};
   return v;
 }
 

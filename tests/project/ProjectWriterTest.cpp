@@ -157,9 +157,15 @@ TEST(ProjectWriter, RoundedAndTempoForms) {
     const char* text;
   };
   // Slot lights are the one floating value the writer rounds itself: halves go to even.
-  const Case leds[] = {{62.5, "62"}, {63.5, "64"}, {-0.5, "0"}, {99.4, "99"}, {70, "70"}};
+  const Case leds[] = {{62.5, "62"},
+                       {63.5, "64"},
+                       {-0.5, "0"},
+                       {99.4, "99"},
+                       {70, "70"},
+                       {1e30, "9223372036854775807"},
+                       {-1e30, "-9223372036854775808"}};
   for (const Case& c : leds) {
-    v.slots[1].led = c.led;
+    v.songSlots[1].led = c.led;
     EXPECT_EQ(CrLfLines(WriteProjectBytes(v)).at(3414), c.text) << c.led;
   }
   struct Tempo {
@@ -175,8 +181,8 @@ TEST(ProjectWriter, AnyColourIsWrittenUnsignedAndAnySlotBoxOutsideOneToEightAsEm
   ProjectValue v;
   v.color[5] = 0;
   v.color[70] = 0x80000000u;
-  v.slots[3].box = 9;
-  v.slots[4].box = -1;
+  v.songSlots[3].box = 9;
+  v.songSlots[4].box = -1;
   const QStringList lines = CrLfLines(WriteProjectBytes(v));
   EXPECT_EQ(lines.at(342 + 15), "0");
   EXPECT_EQ(lines.at(470 + 70), "2147483648");
