@@ -8,9 +8,9 @@
 // Conversions, as the lines that a song takes back are read:
 // - whole: a signed 32-bit number; leading blanks and one "+" or "-" are allowed, and "$", "x"
 //   or "0x" before the digits makes them hexadecimal. A byte or 16-bit field keeps the low bits.
-// - real: a decimal number with "." or ",", possibly with an exponent; the colour lines and the slot lights are real, so
-//   "4284456608.0" is cadet blue too. A colour that is no 32-bit colour reads as 0, which is
-//   none of the cell colours.
+// - real: a decimal number with "." or ",", possibly with an exponent; the colour lines and
+//   the slot lights are real, so "4284456608.0" is cadet blue too. A colour that is no 32-bit
+//   colour reads as 0, which is none of the cell colours.
 // - flag: on exactly when the line is "1".
 // - text: as it stands.
 // - a slot's text: empty, or a whole number; one outside 1 to 8 counts as an empty slot.

@@ -34,8 +34,9 @@ TEST_F(StartUpSnapshot, TheLastStageWritesTheBlankSongAsSnapshotOne) {
     return (i >= 21 && i <= 50) || i == 149 || i == 150 || (i >= 3414 && i <= 3533) || i == 182 ||
            i == 201 || i == 221 || i == 241;
   };
-  for (int i = 0; i < 3541; ++i)
+  for (int i = 0; i < 3541; ++i) {
     if (!machineOrShown(i)) EXPECT_EQ(lines.at(i), golden.at(i)) << "line " << i;
+  }
 }
 
 }  // namespace
