@@ -58,6 +58,18 @@ void TMultimediaTimer::DoTimer() {
   if (OnTimer) OnTimer(this);
 }
 
+void TMultimediaTimer::DoApproach() {
+  if (OnApproach) OnApproach(this);
+}
+
+void TMultimediaTimer::ApproachCallback(TMultimediaTimer* timer) noexcept {
+  try {
+    timer->DoApproach();
+  } catch (...) {
+    // Only a hint: the event itself follows.
+  }
+}
+
 void TMultimediaTimer::TimerCallback(TMultimediaTimer* timer) noexcept {
   try {
     timer->DoTimer();
@@ -96,7 +108,10 @@ void TMultimediaTimer::StartLocked() {
   const uint16_t resolution = fResolution;
   service->BeginPeriod(resolution);
   const uint32_t id =
-      service->StartPeriodic(fInterval, resolution, [this] { TimerCallback(this); });
+      OnApproach ? service->StartPeriodic(
+                       fInterval, resolution, [this] { TimerCallback(this); },
+                       [this] { ApproachCallback(this); })
+                 : service->StartPeriodic(fInterval, resolution, [this] { TimerCallback(this); });
   fTimerID = static_cast<int32_t>(id);
   fEnabled = id != 0;
   if (id == 0) {

@@ -85,6 +85,7 @@ void TFormMain::CreateComposeControls(QWidget* parent) {
     RowLayout(row)->addWidget(CBoxInstrTr[t]);
   }
   CreateTrackEditControls(parent);
+  CreateGeneratorControls(parent);
   for (int t = 5; t <= 12; ++t) {
     QWidget* row = TrackRow(parent, t);
     CBoxDrum[t] = new ui::TComboBox(row, QStringLiteral("CBoxDrum%1").arg(t));

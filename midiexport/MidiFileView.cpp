@@ -27,15 +27,6 @@ void Enable(bool on, std::initializer_list<QWidget*> widgets,
   for (QAction* a : actions) a->setEnabled(on);
 }
 
-// Refills a list as code does, keeping the selected position without running its handler.
-void Refill(ui::TComboBox* box, const QStringList& items) {
-  const int index = box->ItemIndex();
-  box->Clear();
-  box->AddItems(items);
-  const QSignalBlocker quiet(box);
-  box->setCurrentIndex(index < box->count() ? index : -1);
-}
-
 }  // namespace
 
 void TFormMidiFile::ChkButtons() {
@@ -55,6 +46,7 @@ void TFormMidiFile::ChkButtons() {
   Enable(e.MoveUp, {BMoveUp}, {MMoveUp});
   Enable(e.MoveDown, {BMoveDown}, {MMoveDown});
   Enable(e.Merge, {}, {MMerge1, MMerge2});
+  MFindNext->setEnabled(FindNextEnabled);
   for (size_t i = 0; i < MFormat.size(); ++i) {
     MFormat[i]->setEnabled(e.ConvertEnabled[i]);
     MFormat[i]->setChecked(e.ConvertChecked[i]);
@@ -83,6 +75,7 @@ void TFormMidiFile::ShowModel() {
   showing_ = true;
   ShowTrackChooser();
   ShowEventList();
+  ShowPanel();
   const QString log = Log.join(u'\n');
   if (LogMemo->toPlainText() != log) {
     LogMemo->setPlainText(log);
@@ -128,14 +121,4 @@ void TFormMidiFile::EventsHeaderClick(int) {
 
 void TFormMidiFile::EventsTopLeftChanged(QObject*) {
   FillEvents(MidiFileModel::TrkCh.ItemIndex);
-}
-
-void TFormMidiFile::ChnChange(QObject* Sender) {
-  const int channel = Chn->ItemIndex();
-  const midiseq::ChannelLists lists =
-      midiseq::MakeChannelLists(ViewProfile, SongVars, uint8_t(channel < 0 ? 0 : channel));
-  Refill(CProgram, lists.Programs);
-  Refill(Note, lists.Keys);
-  Refill(ANote, lists.Keys);
-  ETypeChange(Sender);
 }

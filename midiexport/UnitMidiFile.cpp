@@ -18,6 +18,7 @@
 
 TFormMidiFile* FormMidiFile = nullptr;
 
+using midiedit::EventEditModel;
 using midiseq::MidiFileModel;
 
 namespace {
@@ -96,15 +97,15 @@ TFormMidiFile::TFormMidiFile(QWidget* parent) : QWidget(parent) {
   layout->addWidget(statusBar);
 
   BAddEvnt = MakeButton(PanelEdit, "BAddEvnt", "AddE", &MidiFileModel::BAddEvntClick);
-  BEditEvnt = MakeButton(PanelEdit, "BEditEvnt", "EditE");
+  BEditEvnt = MakeButton(PanelEdit, "BEditEvnt", "EditE", &EventEditModel::BEditEvntClick);
   BDelEvnt = MakeButton(PanelEdit, "BDelEvnt", "DelE", &MidiFileModel::BDelEvntClick);
   BDelEvntT = MakeButton(PanelEdit, "BDelEvntT", "DelET", &MidiFileModel::BDelEvntTClick);
   BDelEvntRange =
       MakeButton(PanelEdit, "BDelEvntRange", "DelERng", &MidiFileModel::BDelEvntRangeClick);
   BDelEvntRangeT =
       MakeButton(PanelEdit, "BDelEvntRangeT", "DelERT", &MidiFileModel::BDelEvntRangeTClick);
-  BMoveUp = MakeButton(PanelEdit, "BMoveUp", "MoveUp");
-  BMoveDown = MakeButton(PanelEdit, "BMoveDown", "MoveDn");
+  BMoveUp = MakeButton(PanelEdit, "BMoveUp", "MoveUp", &EventEditModel::BMoveUpClick);
+  BMoveDown = MakeButton(PanelEdit, "BMoveDown", "MoveDn", &EventEditModel::BMoveDownClick);
 
   LblTracks = new QLabel(QStringLiteral("Traks:"), PanelTr);
   LblTracks->setObjectName(QStringLiteral("LblTracks"));
@@ -152,12 +153,12 @@ void TFormMidiFile::CreateMenus() {
   MCut = MakeEntry(PopMainEdit, "MCut", "Cut");
   MCopy = MakeEntry(PopMainEdit, "MCopy", "Copy");
   MPaste = MakeEntry(PopMainEdit, "MPaste", "Paste");
-  MFind = MakeEntry(PopMainEdit, "MFind", "Find");
-  MFindNext = MakeEntry(PopMainEdit, "MFindNext", "Find next");
-  MReplace = MakeEntry(PopMainEdit, "MReplace", "Replace");
+  MFind = MakeEntry(PopMainEdit, "MFind", "Find", &EventEditModel::MFindClick);
+  MFindNext = MakeEntry(PopMainEdit, "MFindNext", "Find next", &EventEditModel::MFindNextClick);
+  MReplace = MakeEntry(PopMainEdit, "MReplace", "Replace", &EventEditModel::MReplaceClick);
   ChangeChannel1 = MakeEntry(PopMainEdit, "ChangeChannel1", "Change channel");
   MAddEvnt = MakeEntry(PopMainEdit, "MAddEvnt", "Add event", &MidiFileModel::BAddEvntClick);
-  MEditEvnt = MakeEntry(PopMainEdit, "MEditEvnt", "Edit event");
+  MEditEvnt = MakeEntry(PopMainEdit, "MEditEvnt", "Edit event", &EventEditModel::BEditEvntClick);
   MDelEvnt = MakeEntry(PopMainEdit, "MDelEvnt", "Delete event", &MidiFileModel::BDelEvntClick);
   MDelEvntRange = MakeEntry(PopMainEdit, "MDelEvntRange", "Delete range of events",
                             &MidiFileModel::BDelEvntRangeClick);
@@ -165,8 +166,9 @@ void TFormMidiFile::CreateMenus() {
                         &MidiFileModel::BDelEvntTClick);
   MDelEvntRangeT = MakeEntry(PopMainEdit, "MDelEvntRangeT", "Delete range with time saving",
                              &MidiFileModel::BDelEvntRangeTClick);
-  MMoveUp = MakeEntry(PopMainEdit, "MMoveUp", "Move event up");
-  MMoveDown = MakeEntry(PopMainEdit, "MMoveDown", "Move event down");
+  MMoveUp = MakeEntry(PopMainEdit, "MMoveUp", "Move event up", &EventEditModel::BMoveUpClick);
+  MMoveDown =
+      MakeEntry(PopMainEdit, "MMoveDown", "Move event down", &EventEditModel::BMoveDownClick);
 
   PopMainTrack = new QMenu(this);
   PopMainTrack->setObjectName(QStringLiteral("PopMainTrack"));
@@ -230,30 +232,6 @@ void TFormMidiFile::CreateMenus() {
     addAction(a);
     Action[size_t(i)] = a;
   }
-}
-
-void TFormMidiFile::CreateEditPanel() {
-  PanelMidiEdit = new QWidget(this);
-  PanelMidiEdit->setObjectName(QStringLiteral("PanelMidiEdit"));
-  PanelMidiEdit->hide();
-  Chn = new ui::TComboBox(PanelMidiEdit, QStringLiteral("Chn"));
-  for (int c = 1; c <= 16; ++c) Chn->AddItem(QString::number(c));
-  Chn->SetItemIndex(0);
-  Chn->OnChange = [this](QObject* sender) { ChnChange(sender); };
-  CProgram = new ui::TComboBox(PanelMidiEdit, QStringLiteral("CProgram"));
-  Note = new ui::TComboBox(PanelMidiEdit, QStringLiteral("Note"));
-  ANote = new ui::TComboBox(PanelMidiEdit, QStringLiteral("ANote"));
-  for (size_t k = 0; k < ClbTracksBox.size(); ++k) {
-    auto* box = new ui::TCheckBox(PanelMidiEdit, QStringLiteral("ClbTracks%1").arg(k));
-    box->Tag = int(k);
-    box->hide();
-    // The box is the model's check state; ticking it by hand records the tick there.
-    box->OnChange = [this, k](QObject*) {
-      if (!showing_) ClbTracks[k].Checked = ClbTracksBox[k]->IsChecked();
-    };
-    ClbTracksBox[k] = box;
-  }
-  ChnChange(Chn);
 }
 
 ui::TSpeedButton* TFormMidiFile::MakeButton(QWidget* panel, const QString& name,

@@ -3,19 +3,22 @@
 //
 // Created once at start-up, last of the forms, and never shown by the program: the main window
 // drives it for the export. Its sequence, variables and command logic are the widget-free
-// midiseq::MidiFileModel it derives from; this class adds the controls that reach the commands.
+// midiseq::MidiFileModel and the editing commands of midiedit::EventEditModel it derives from;
+// this class adds the controls that reach the commands.
 //
 // The command states are applied to the controls on every ChkButtons. The rest of what the
 // window shows (the event list, the track chooser, the log, the status bar, the track check
-// boxes) is copied from the model by ShowModel: when the window is shown, after a command
-// started from one of its controls, and, while it is visible, once after each burst of changes
-// made from code. A hidden window costs the export nothing beyond the model's own refreshes.
-// The widgets carry the model's names as object names ("Events", "TrkCh", "Log", ...).
+// boxes, the hidden editing panel) is copied from the model by ShowModel: when the window is shown,
+// after a command started from one of its controls, and, while it is visible, once after each burst
+// of changes made from code. A hidden window costs the export nothing beyond the model's own
+// refreshes. The widgets carry the model's names as object names ("Events", "TrkCh", "Log", ...).
 // GUI thread only.
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <vector>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/edit/EventEditModel.h"
 
 class QAction;
 class QLabel;
@@ -29,7 +32,7 @@ class TComboBox;
 class TSpeedButton;
 }  // namespace ui
 
-class TFormMidiFile : public QWidget, public midiseq::MidiFileModel {
+class TFormMidiFile : public QWidget, public midiedit::EventEditModel {
   Q_OBJECT
  public:
   explicit TFormMidiFile(QWidget* parent = nullptr);
@@ -66,9 +69,10 @@ class TFormMidiFile : public QWidget, public midiseq::MidiFileModel {
   QLabel* StatusBar1 = nullptr;
   QLabel* StatusBar2 = nullptr;
 
-  // The hidden editing panel: the channel and the lists that follow it, and the track check
-  // boxes ClbTracks0 (all tracks) to ClbTracks16.
-  QWidget* PanelMidiEdit = nullptr;
+  // The hidden editing panel, which shows the value panel PanelMidiEdit: each control carries
+  // its field's name as object name ("DeltaTime", "HexMemo", "EType", ...). Chn and the lists
+  // that follow it, and the track check boxes ClbTracks0 (all tracks) to ClbTracks16.
+  QWidget* PanelMidiEditBox = nullptr;
   ui::TComboBox* Chn = nullptr;
   ui::TComboBox* CProgram = nullptr;
   ui::TComboBox* Note = nullptr;
@@ -113,16 +117,18 @@ class TFormMidiFile : public QWidget, public midiseq::MidiFileModel {
   void EventsSelectCell(int Col, int Row);
   void EventsHeaderClick(int Col);
   void EventsTopLeftChanged(QObject* Sender = nullptr);
-  void ChnChange(QObject* Sender = nullptr);
-  // Refills the event-search lists for the channel; the search panel supplies it.
-  virtual void ETypeChange(QObject* Sender) {}
+  // The panel's control of a field, found by its name.
+  template <class W>
+  W* PanelControl(const char* name) const {
+    return PanelMidiEditBox->findChild<W*>(QString::fromLatin1(name));
+  }
 
  protected:
   void PopUpEventMenu() override;
   void showEvent(QShowEvent* event) override;
 
  private:
-  using ModelCommand = void (midiseq::MidiFileModel::*)(QObject*);
+  using ModelCommand = void (midiedit::EventEditModel::*)(QObject*);
   void CreateMenus();
   void CreateEditPanel();
   ui::TSpeedButton* MakeButton(QWidget* panel, const QString& name, const QString& text,
@@ -136,9 +142,12 @@ class TFormMidiFile : public QWidget, public midiseq::MidiFileModel {
   void ScheduleShowModel();
   void ShowEventList();
   void ShowTrackChooser();
+  void ShowPanel();
 
   bool showing_ = false;      // ShowModel is copying into the controls
   bool showPending_ = false;  // a deferred ShowModel is on its way
+  // Copies one field of the value panel into its control.
+  std::vector<std::function<void()>> panelViews_;
 };
 
 extern TFormMidiFile* FormMidiFile;

@@ -77,6 +77,7 @@ void TFormMain::CreatePlayControls(QWidget* parent) {
   };
   TimerBPM = timer(QStringLiteral("TimerBPM"), 115);
   TimerBPM->OnTimer = [this](QObject* s) { TimerBPMTimer(s); };
+  TimerBPM->OnApproach = [this](QObject* s) { TimerBPMApproach(s); };
   TimerStop = timer(QStringLiteral("TimerStop"), 200);
   TimerStop->OnTimer = [this](QObject* s) { TimerStopTimer(s); };
   TimerAddNote = timer(QStringLiteral("TimerAddNote"), 10);
@@ -122,7 +123,4 @@ void TFormMain::CreatePlayControls(QWidget* parent) {
     row->addWidget(SpBtnKeyBrd[t]);
   }
   NoteEntryRunning = [this] { return TimerAddNote->Enabled(); };
-
-  Edit[1] = {QStringLiteral("1"), 1};
-  Led[1].Value = 0;
 }

@@ -4,8 +4,11 @@
 #include <QProgressBar>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "grid/NoteCells.h"
+#include "platform/timer/PeriodicTimer.h"
 #include "sequencer/SeqTimer.h"
 #include "sequencer/StepLights.h"
 #include "shell/UnitMain.h"
@@ -15,6 +18,9 @@
 using namespace grid;
 
 namespace {
+
+// How long past its time a woken GUI thread still waits for a tick.
+constexpr int kTickWaitMarginUs = 500;
 
 void AssertGui() {
   Q_ASSERT(QThread::currentThread() == FormMain->thread());
@@ -69,17 +75,31 @@ void TFormMain::StoreKesz(bool ready) {
 void TFormMain::TimerBPMTimer(QObject*) {
   // Timer thread: at most one tick waits or runs; events meanwhile are dropped.
   if (!Kesz.exchange(false, std::memory_order_acq_rel)) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (!TimerBPM->Enabled()) {
-          StoreKesz(true);
-          return;
-        }
-        ResetStepLights();
-        SequencerTick();
-      },
-      Qt::QueuedConnection);
+  TickHandedOver.store(true, std::memory_order_release);
+  TimerBPM->PostAhead([this] { RunHandedOverTick(); });
+}
+
+// An idle GUI thread takes a while to wake (its core may be asleep), so shortly before each
+// tick it is woken and waits for the tick itself, at most a little past the tick's time.
+void TFormMain::TimerBPMApproach(QObject*) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::microseconds(platform::timer::kApproachLeadUs +
+                                                              kTickWaitMarginUs);
+  TimerBPM->PostAhead([this, until] {
+    while (!TickHandedOver.load(std::memory_order_acquire) && Clock::now() < until)
+      std::this_thread::yield();
+    RunHandedOverTick();
+  });
+}
+
+void TFormMain::RunHandedOverTick() {
+  if (!TickHandedOver.exchange(false, std::memory_order_acq_rel)) return;
+  if (!TimerBPM->Enabled()) {
+    StoreKesz(true);
+    return;
+  }
+  ResetStepLights();
+  SequencerTick();
 }
 
 void TFormMain::SequencerTick() {
@@ -119,9 +139,11 @@ void TFormMain::SequencerTick() {
     Led[1].Value = 100;
     Lnr = static_cast<uint8_t>(Edit[1].Tag);
     for (int k = 2; k <= 60; ++k) Led[k].Value = 30;
+    RepaintSlotLights();
   }
   ready = true;
-  if (SpBtnRptTag == 0) return;
+  // A count below 0 (from an older file) loops like no count.
+  if (SpBtnRpt->Tag <= 0) return;
   ++CellCount;
   const int64_t count = CellCount;
   if (count > int64_t{TotCells} - 16)

@@ -127,7 +127,8 @@ void TFormMain::SpBtnPlayClick(QObject*) {
       }
     if (noteEntry) {
       // A song in note entry plays once and then ends by itself.
-      SpBtnRptTag = 1;
+      SpBtnRpt->Tag = 1;
+      SpBtnRpt->setText(QStringLiteral("1x"));
       UpdateSongLength();
     }
 

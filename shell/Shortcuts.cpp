@@ -92,8 +92,16 @@ class TKeyFilter : public QObject {
     }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(obj);
-    if (!w || w->window() != form_) return false;
+    if (!w) return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    if (w->window() != form_) {
+      // A key held down here and let go over an open list or another window: its hold ends
+      // all the same, so no mode it set stays on.
+      const int key = VirtualKey(k->key());
+      if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat() && key && held_.erase(key))
+        ui::Guard([&] { form_->FormKeyUp(key); });
+      return false;
+    }
     if (Propagating(k, w)) return false;
     const int key = VirtualKey(k->key());
     if (e->type() == QEvent::KeyPress) {

@@ -99,6 +99,9 @@ void TFormMain::CreateControls() {
   CreateAudioFileControls(audioFileRow);
   CreateVstControls(audioFileRow);
   body->addWidget(audioFileRow);
+  auto* managerRow = new QWidget(ScaledLayout1);
+  CreateArrangementControls(managerRow);
+  body->addWidget(managerRow);
   auto* gauges = new QWidget(ScaledLayout1);
   new QHBoxLayout(gauges);
   body->addWidget(gauges);
@@ -109,6 +112,7 @@ void TFormMain::CreateControls() {
   PanelSeq->setObjectName(QStringLiteral("PanelSeq"));
   body->addWidget(PanelSeq, 1);
   CreateGridControls(PanelSeq);
+  CreateClipboardControls();  // the Copy and Paste buttons join PanelManagerBtns
 
   TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
@@ -179,11 +183,12 @@ void TFormMain::FormCreate() {
   dP.Fill(36);
   NoteNr = 36;
   PlayedBox = 1;
+  SelSlot = 61;
   SelManBxs = 8;
   iVst3Nr = 1;
   MuteNr = Solonr = Lnr = iTrImp = 0;
   CellCount = iUndoNrMax = iUndoNr = 0;
-  Note.Fill(0);
+  BoxClip.Note.Fill(0);
   imSec = 0;
   iWLng = iCorr = iTxtCount = iOggSampCnt = 0;
   iPlayedTxt = 0;
@@ -194,7 +199,7 @@ void TFormMain::FormCreate() {
        {&sProjName, &sUndoProjName, &sNewProjName, &sOpenedProj, &sTxtFileName, &sOldTxtName,
         &sNewTxtName, &sOrigFile, &sNewAFile, &sNewExt1, &sExt1, &sRecFileName})
     s->clear();
-  Hint.Fill(QString());
+  BoxClip.Hint.Fill(QString());
 
   FillPlaybackDevices();
   if (CBoxPlay->count() > 0)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "clipboard/BoxClip.h"
 #include "platform/core/Indexed.h"
 #include "platform/core/InstanceLock.h"
 #include "ui/Events.h"
@@ -29,6 +30,10 @@ class TLed;
 class TTimer;
 class TTrackBar;
 }  // namespace ui
+namespace arrangement {
+class TClosingClick;
+class TSlotLed;
+}  // namespace arrangement
 class IXKMIDIOut;
 class QProgressBar;
 namespace platform::audio {
@@ -227,6 +232,8 @@ class TFormMain : public QWidget {
   class TSeqTimer* TimerClock = nullptr;       // elapsed-time clock, Tag: 200 ms periods
   Indexed<class TSeqTimer*, 1, 4> TimerChord;  // Tag: stage of the strum
   void TimerBPMTimer(QObject* Sender);
+  // Shortly before each tick, on the timer thread: gets the GUI thread waiting for it.
+  void TimerBPMApproach(QObject* Sender);
   void SequencerTick();
   void StoreKesz(bool ready);
   // The least the transport needs: start the clock from where it stands, and the position
@@ -242,22 +249,8 @@ class TFormMain : public QWidget {
   class TStepLights* StepLights = nullptr;
   class QProgressBar* ProgrBarSeqPlay = nullptr;
 
-  // The song arrangement as far as playback reads it: slot k plays box Edit[k].Tag (text
-  // empty for an empty slot), its light shows 30 empty, 70 selected, 0 idle, 100 played.
-  struct TSlotEdit {
-    QString Text;
-    int Tag = 0;
-  };
-  struct TLevelLed {
-    double Value = 30;
-  };
-  Indexed<TSlotEdit, 1, 60> Edit;
-  Indexed<TLevelLed, 1, 60> Led;
-  int SpBtnRptTag = 0;  // repeat count of the song, 0 loops until stopped
-  int SpBtnDlyTag = 0;  // seconds added to the shown song length
-  QString SongLengthText;
-  void UpdateSongLength();
-  void RepaintSlotLights();
+  // The song arrangement's slots, box buttons, song length, repeat and delay are in their own
+  // section below (compose/arrangement).
 
   // Track voices. dP[1..4] is the note of a melodic track, dP[5..12] a drum key; TrVol the
   // velocity; AddLow/AddHigh the thirds of a chord.
@@ -518,6 +511,10 @@ class TFormMain : public QWidget {
   std::atomic<bool> WillCloseApp{false};
   // The step clock's hand-shake with the timer thread (StoreKesz).
   std::atomic<bool> Kesz{false};
+  // A tick handed to the GUI thread and not yet run: the first of the tick's queued call and
+  // a GUI thread already waiting for it takes it.
+  std::atomic<bool> TickHandedOver{false};
+  void RunHandedOverTick();
   bool PropPlaying = false;
   bool PropOKStop = false;
   bool PropCancel = false;
@@ -587,8 +584,6 @@ class TFormMain : public QWidget {
   void RunTrackSoundHandlers();
   // Presses the percussion button: channel 10 selected and set up.
   void SelectPercussionChannel();
-  // No arrangement slot shows as selected.
-  void DeselectSlots();
   // Shows a track button (1 to 4, or 10 for percussion) pressed and selected, the others of
   // its group released, without running its handler.
   void ShowTrackButtonPressed(int track);
@@ -602,6 +597,59 @@ class TFormMain : public QWidget {
   void CBoxKey1Change(QObject* Sender);
   // Puts each track's controls into its control bar once the bars exist.
   void PlaceTrackControls();
+
+  // ---- Song arrangement: slots, box buttons, song length, repeat and delay (section owned by
+  // compose/arrangement) ----
+  // GUI thread only; the step clock's tick reads and writes the slots there too.
+  //
+  // The slots' state: slot k plays box Edit[k].Tag (Text "1" to "8" with that Tag, or empty
+  // with Tag 0; slot 1 never empty), and its light Led[k].Value shows 0 holds a box, 30 empty,
+  // 70 selected, 100 reached in this pass. The edits and lights on PanelManEdit and
+  // PanelManLed draw this state: after changing texts run UpdateSongLength, after changing
+  // lights run RepaintSlotLights (the handlers here do both themselves).
+  struct TSlotEdit {
+    QString Text;
+    int Tag = 0;
+  };
+  struct TLevelLed {
+    double Value = 30;
+  };
+  Indexed<TSlotEdit, 1, 60> Edit;
+  Indexed<TLevelLed, 1, 60> Led;
+  uint8_t SelSlot = 61;  // index of the slot clicked last, 61 while no box button is awaited
+  uint8_t SelBox = 0;    // index of the box button pressed last
+  // The manager panel: the button row above the slot edits and the slot lights. Other
+  // commands of the manager row (the box clipboard's buttons) go into PanelManagerBtns.
+  QWidget* PanelManager = nullptr;
+  QWidget* PanelManagerBtns = nullptr;
+  QWidget* PanelManEdit = nullptr;
+  QWidget* PanelManLed = nullptr;
+  Indexed<class QLineEdit*, 1, 60> SlotEdits;       // "Edit1" .. "Edit60", read-only
+  Indexed<arrangement::TSlotLed*, 1, 60> SlotLeds;  // "Led1" .. "Led60", tags 0 .. 59
+  Indexed<ui::TSpeedButton*, 1, 8> SpBtnBox;        // tags 0 .. 7
+  // Tag of SpBtnRpt: the repeat count, 0 (or below) loops until stopped; tag of SpBtnDly: the
+  // seconds added to the shown length. SpBtnLength only shows the length.
+  ui::TSpeedButton* SpBtnRpt = nullptr;
+  ui::TSpeedButton* SpBtnDly = nullptr;
+  ui::TSpeedButton* SpBtnLength = nullptr;
+  arrangement::TClosingClick* SpBtnRptClosing = nullptr;
+  arrangement::TClosingClick* SpBtnDlyClosing = nullptr;
+  void CreateArrangementControls(QWidget* parent);
+  void Led1Click(QObject* Sender);     // every slot light, by its Tag
+  void Led1DblClick(QObject* Sender);  // every slot light, by its Tag
+  void SpBtnBox1Click(QObject* Sender);
+  void SpBtnRptClick(QObject* Sender);
+  void SpBtnRptDblClick(QObject* Sender);
+  void SpBtnDlyClick(QObject* Sender);
+  void SpBtnDlyDblClick(QObject* Sender);
+  // No slot of 2 to 60 shows as selected; slot 1 and SelSlot stay.
+  void DeselectSlots();
+  // SelManBxs, TotBoxes, TotCells, the progress bar's maximum and the length display from the
+  // slots, the repeat count, the delay and the tick interval; the slot edits show their texts.
+  void UpdateSongLength();
+  // The slot lights show the values of Led.
+  void RepaintSlotLights();
+  // ---- end of the arrangement section ----
 
   // ---- Fields of the tracks and channels ----
   // Written on the GUI thread, read by the chord timers and live MIDI input on theirs.
@@ -624,8 +672,6 @@ class TFormMain : public QWidget {
   uint8_t Lnr = 0;
   uint8_t iTrImp = 0;
   uint32_t CellCount = 0;  // ticks played in a repeated song
-  Indexed<uint8_t, 1, 16> Note;
-  Indexed<QString, 1, 16> Hint;
 
   // ---- Solo and mute buttons (sequencer): the image index is the state ----
   ui::TSpeedButton* SpBtnMuteA = nullptr;
@@ -688,15 +734,40 @@ class TFormMain : public QWidget {
   void ToggleTrackCells(int track);     // tracks 5 to 12
   void SetCellNote();
   // The key boxes of tracks 1 to 4 (made with the track controls in compose/; item 0 "Major",
-  // 1 "Minor"; a missing one reads as major) and, until its owner exists, the click handler of
-  // the box panels.
+  // 1 "Minor"; a missing one reads as major) and the click handler of the box panels (the
+  // clipboard's PanelTr1Box1Click and PanelTr5Box1Click).
   Indexed<class QComboBox*, 1, 4> CBoxKey;
   std::function<void(int boxTag)> BoxPanelClick;
   // ---- end of the grid section ----
 
-  // ---- Fields of the box clipboard ----
+  // ---- Box clipboard: copy and paste modes, the clipboard and the box panel clicks (section
+  // owned by clipboard/) ----
+  // GUI thread only. CopyBox and PasteBox follow the buttons through UpdateCopyPasteButtons and
+  // the held Ctrl and Insert keys through FormKeyDown and FormKeyUp; nothing else writes them.
+  // In copy mode a click on a box panel copies that box into BoxClip; in paste mode it pastes
+  // BoxClip into the box (when the kinds match) and ends with the edit signal; with both modes
+  // on it does both. Only a copy writes BoxClip, which outlives every project.
   bool CopyBox = false;
   bool PasteBox = false;
+  clipboard::TBoxClip BoxClip;
+  // Copy and Paste on PanelManagerBtns: pressing one releases the other; image 34 shows the
+  // mode on, 33 off.
+  QWidget* PanelBtnCopy2 = nullptr;
+  QWidget* PanelBtnPaste2 = nullptr;
+  ui::TSpeedButton* SpBtnCopy = nullptr;
+  ui::TSpeedButton* SpBtnPaste = nullptr;
+  void CreateClipboardControls();
+  void SpBtnCopyClick(QObject* Sender);
+  void SpBtnPasteClick(QObject* Sender);
+  // Both mode flags from the buttons' pressed states, with the images to match.
+  void UpdateCopyPasteButtons();
+  // What Reset does to the modes: a pressed Copy, then a pressed Paste, is released and the
+  // flags follow; without a pressed button the flags stay as the keys set them.
+  void ReleaseCopyPasteButtons();
+  // The box panels' click handlers, by the panel's tag (0..95): PanelTr1Box1Click serves the
+  // panels of tracks 1 to 4, PanelTr5Box1Click those of tracks 5 to 12.
+  void PanelTr1Box1Click(int boxTag);
+  void PanelTr5Box1Click(int boxTag);
 
   // ---- Fields of the project files and undo ----
   ui::TTimer* TimerChanging = nullptr;
@@ -772,6 +843,22 @@ class TFormMain : public QWidget {
   void CBoxRoot1Change(QObject* Sender);
   void CreateTrackEditControls(QWidget* parent);
   // ---- end of the track edits section ----
+
+  // ---- Pattern generators of tracks 1 to 3 (section owned by compose/ generators) ----
+  // The buttons on the tracks' rows: "Melody" (track 1), "Pick" (track 2) and "Chord" (track
+  // 3, the form's SpBtnChord: the name SpBtnChord already holds the chord-setting buttons).
+  ui::TSpeedButton* SpBtnMel = nullptr;
+  ui::TSpeedButton* SpBtnPick = nullptr;
+  ui::TSpeedButton* SpBtnChordProg = nullptr;
+  // The generators' settings; only the tracks that have one hold a box (SpinWidth1, SpinWidth3,
+  // SpinDens1 here), the others are null. They run no code when they change.
+  Indexed<ui::TSpinBox*, 1, 4> SpinWidth;
+  Indexed<ui::TSpinBox*, 1, 12> SpinDens;
+  void SpBtnMelClick(QObject* Sender);
+  void SpBtnPickClick(QObject* Sender);
+  void SpBtnChordClick(QObject* Sender);
+  void CreateGeneratorControls(QWidget* parent);
+  // ---- end of the generators section ----
 
   // ---- Services of the project writer, undo and loader ----
   void WritePropFile();

@@ -1,8 +1,13 @@
-// Step-clock lateness at 220 BPM: the time from each tick's deadline (the clock's start plus
-// k tick intervals) to the first MIDI byte of that tick leaving the MIDI layer, over a song
-// that sends one note on every tick. Once on an idle window, once while a scripted user on
-// the GUI thread toggles cells, moves a volume bar and saves a file. Figures in ms; ticks
+// Step-clock lateness at 220 and 48 BPM: the time from each tick's deadline (the clock's start
+// plus k tick intervals) to the first MIDI byte of that tick leaving the MIDI layer, over a
+// song that sends one note on every tick. Once on an idle window, once while a scripted user
+// on the GUI thread toggles cells, moves a volume bar and saves a file. Figures in ms; ticks
 // that sent nothing (dropped or late by a whole interval) are counted apart.
+//
+// Each tick's lateness is broken down into the timer's wake-up (deadline to the timer
+// thread's handler), the queue (handler to the tick starting on the GUI thread) and the tick
+// body (its start to its first MIDI byte). A bare timer of the same period runs alone for the
+// same time first; `excess_p99_ms` is the step lateness's p99 over the bare timer's.
 // ZT_BENCH_SECONDS sets the length of each run (60 by default).
 #include <benchmark/benchmark.h>
 
@@ -15,7 +20,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "grid/NoteCells.h"
@@ -64,18 +72,86 @@ void ScriptedUserStep(int n, const QString& folder) {
   }
 }
 
-void BM_StepLateness(benchmark::State& state) {
-  const bool busy = state.range(0) != 0;
-  QTemporaryDir folder;
+double Quantile(std::vector<double>& v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+// Lateness of a bare multimedia timer of `interval` ms over the bench's run length.
+std::vector<double> BareTimerLateness(uint16_t interval) {
+  std::mutex m;
+  std::vector<Clock::time_point> fired;
+  TMultimediaTimer timer;
+  timer.SetInterval(interval);
+  timer.SetResolution(interval);
+  timer.OnTimer = [&](QObject*) {
+    const auto now = Clock::now();
+    std::lock_guard lock(m);
+    fired.push_back(now);
+  };
+  const auto start = Clock::now();
+  timer.SetEnabled(true);
+  std::this_thread::sleep_for(std::chrono::seconds(Seconds()));
+  timer.SetEnabled(false);
   std::vector<double> late;
+  for (const auto& t : fired) {
+    const double ms = std::chrono::duration<double, std::milli>(t - start).count();
+    late.push_back(ms - std::floor(ms / interval) * interval);
+  }
+  return late;
+}
+
+double BareTimerP99(uint16_t interval) {
+  static std::map<uint16_t, double> known;
+  if (auto it = known.find(interval); it != known.end()) return it->second;
+  auto late = BareTimerLateness(interval);
+  return known[interval] = Quantile(late, 0.99);
+}
+
+// Stamps the moment each tick starts on the GUI thread: the step clock's hand-over to the GUI
+// thread is the one event of a user type its timer object receives.
+class TickStartStamps : public QObject {
+ public:
+  std::vector<Clock::time_point> times;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() >= QEvent::User) times.push_back(Clock::now());
+    return false;
+  }
+};
+
+void BM_StepLateness(benchmark::State& state) {
+  const int bpm = static_cast<int>(state.range(0));
+  const bool busy = state.range(1) != 0;
+  QTemporaryDir folder;
+  std::vector<double> late, wake, queue, body;
   int64_t silent = 0;
+  double interval = 0;
   for (auto _ : state) {
+    form->UpDownBPM->SetValue(bpm);
+    form->UpdateBPM();
+    interval = form->Interval;
+    state.counters["timer_p99_ms"] = BareTimerP99(form->Interval);
+
     auto out = std::make_shared<StampingOut>();
     form->FMidiOut.store(out);
     form->ResetPlayPosition();
-    form->UpDownBPM->SetValue(220);
-    form->UpdateBPM();
-    const double interval = form->Interval;
+
+    std::mutex handlerMutex;
+    std::vector<Clock::time_point> handlerTimes;
+    auto tick = form->TimerBPM->OnTimer;
+    form->TimerBPM->OnTimer = [&, tick](QObject* sender) {
+      {
+        const auto now = Clock::now();
+        std::lock_guard lock(handlerMutex);
+        handlerTimes.push_back(now);
+      }
+      tick(sender);
+    };
+    TickStartStamps starts;
+    form->TimerBPM->installEventFilter(&starts);
 
     QTimer user;
     int step = 0;
@@ -90,32 +166,53 @@ void BM_StepLateness(benchmark::State& state) {
     form->ResetPlayPosition();
     user.stop();
     form->FMidiOut.store(nullptr);
+    form->TimerBPM->removeEventFilter(&starts);
+    form->TimerBPM->OnTimer = tick;
 
+    auto sinceStart = [&](Clock::time_point t) {
+      return std::chrono::duration<double, std::milli>(t - start).count();
+    };
     std::lock_guard lock(out->m);
-    late.clear();
+    std::lock_guard handlerLock(handlerMutex);
     int64_t lastTick = 1;  // the lead-in sends nothing
+    size_t h = 0, g = 0;
     for (const auto& t : out->times) {
-      const double ms = std::chrono::duration<double, std::milli>(t - start).count();
-      const auto tick = static_cast<int64_t>(ms / interval);
-      late.push_back(ms - static_cast<double>(tick) * interval);
-      silent += std::max<int64_t>(0, tick - lastTick - 1);
-      lastTick = tick;
+      const double ms = sinceStart(t);
+      const auto tickNr = static_cast<int64_t>(ms / interval);
+      if (tickNr == lastTick) continue;  // the later bytes of a tick
+      const double deadline = static_cast<double>(tickNr) * interval;
+      late.push_back(ms - deadline);
+      silent += std::max<int64_t>(0, tickNr - lastTick - 1);
+      lastTick = tickNr;
+      // The last handler call and the last tick start before this byte are this tick's.
+      while (h + 1 < handlerTimes.size() && handlerTimes[h + 1] <= t) ++h;
+      while (g + 1 < starts.times.size() && starts.times[g + 1] <= t) ++g;
+      if (h < handlerTimes.size() && g < starts.times.size() && handlerTimes[h] <= t &&
+          starts.times[g] <= t && handlerTimes[h] <= starts.times[g]) {
+        wake.push_back(sinceStart(handlerTimes[h]) - deadline);
+        queue.push_back(sinceStart(starts.times[g]) - sinceStart(handlerTimes[h]));
+        body.push_back(ms - sinceStart(starts.times[g]));
+      }
     }
   }
-  std::sort(late.begin(), late.end());
-  auto at = [&](double q) {
-    return late.empty() ? 0.0 : late[static_cast<size_t>(q * static_cast<double>(late.size() - 1))];
-  };
   state.counters["ticks"] = static_cast<double>(late.size());
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
+  state.counters["median_ms"] = Quantile(late, 0.5);
+  state.counters["p99_ms"] = Quantile(late, 0.99);
   state.counters["max_ms"] = late.empty() ? 0.0 : late.back();
+  state.counters["excess_p99_ms"] = state.counters["p99_ms"] - state.counters["timer_p99_ms"];
   state.counters["silent_ticks"] = static_cast<double>(silent);
+  state.counters["wake_p99_ms"] = Quantile(wake, 0.99);
+  state.counters["queue_p99_ms"] = Quantile(queue, 0.99);
+  state.counters["queue_max_ms"] = queue.empty() ? 0.0 : queue.back();
+  state.counters["body_p99_ms"] = Quantile(body, 0.99);
+  state.counters["body_max_ms"] = body.empty() ? 0.0 : body.back();
 }
 BENCHMARK(BM_StepLateness)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("busy")
+    ->ArgNames({"bpm", "busy"})
+    ->Args({220, 0})
+    ->Args({220, 1})
+    ->Args({48, 0})
+    ->Args({48, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -20,27 +20,33 @@ struct ConversionRow {
 const ConversionRow kConversions[] = {
     {"mid", "mid", &MidiFileModel::Convert_MID_FixTempo, ""},
     {"mid", "mdi", &MidiFileModel::Convert_MID_FixTempo, ""},
-    {"mid", "xmi", nullptr, "xmi"},
-    {"mid", "mus", nullptr, "mus"},
-    {"mdi", "mid", nullptr, "mid"},
-    {"xmi", "mid", nullptr, "mid"},
-    {"cmf", "mid", nullptr, "mid"},
-    {"rol", "mid", nullptr, "mid"},
-    {"mus", "mid", nullptr, "mid"},
-    {"ims", "mid", nullptr, "mid"},
-    {"sop", "mid", nullptr, "mid"},
-    {"herad", "mid", nullptr, "mid"},
-    {"herad", "herad_v2", nullptr, "herad"},
+    {"mid", "xmi", &MidiFileModel::Convert_MID_XMI, "xmi"},
+    {"mid", "mus", &MidiFileModel::Convert_MID_MUS, "mus"},
+    {"mdi", "mid", &MidiFileModel::Convert_MDI_MID, "mid"},
+    {"xmi", "mid", &MidiFileModel::Convert_XMI_MID, "mid"},
+    {"cmf", "mid", &MidiFileModel::Convert_CMF_MID, "mid"},
+    {"rol", "mid", &MidiFileModel::Convert_ROL_MID, "mid"},
+    {"mus", "mid", &MidiFileModel::Convert_MUS_MID, "mid"},
+    {"ims", "mid", &MidiFileModel::Convert_IMS_MID, "mid"},
+    {"sop", "mid", &MidiFileModel::Convert_SOP_MID, "mid"},
+    {"herad", "mid", &MidiFileModel::Convert_HERAD_MID, "mid"},
+    {"herad", "herad_v2", &MidiFileModel::Convert_HERAD_HERAD_V2, "herad"},
 };
 
 }  // namespace
 
 void MidiFileModel::ConvertEvents(const QByteArray& DestProfile) {
+  conversionRefused_ = false;
   for (const ConversionRow& row : kConversions) {
     if (!row.converter || EventProfile != row.from || DestProfile != row.to) continue;
     (this->*row.converter)();
-    if (*row.result) EventProfile = ViewProfile = row.result;
+    if (*row.result && !conversionRefused_) EventProfile = ViewProfile = row.result;
   }
+}
+
+void MidiFileModel::RefuseConversion(const QString& line) {
+  AddLog(line);
+  conversionRefused_ = true;
 }
 
 void MidiFileModel::Convert_MID_FixTempo() {

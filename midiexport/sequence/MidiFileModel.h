@@ -200,6 +200,11 @@ class MidiFileModel {
   bool SaveFile(const QString& FileName);
   // Converts the events from EventProfile to DestProfile when a converter knows the pair.
   void ConvertEvents(const QByteArray& DestProfile);
+  // The last ConvertEvents ran a converter that refused the sequence.
+  bool ConversionRefused() const { return conversionRefused_; }
+  // A converter that refuses the sequence logs why and changes nothing; ConvertEvents then
+  // keeps the profiles, and a save that needed the conversion writes nothing.
+  void RefuseConversion(const QString& line);
   // Puts a tempo other than 500000 from "InitTempo" at the head of track 0 as an event.
   void Convert_MID_FixTempo();
   // The writers append a whole file to an empty stream; false (the stream is then of no use)
@@ -212,6 +217,48 @@ class MidiFileModel {
   // the bytes it derives (pitch bend, song position, sequence number, tempo) into the events.
   void WriteTrackData(QByteArray& F, Chunk& Trk);
   void WriteTrackData_SYX(QByteArray& F, const Chunk& Trk);
+
+  // --- AdLib MUS and IMS (MusWriter.cpp, MusConvert.cpp, MdiConvert.cpp) ---
+  // Writes the selected track as a MUS file, or as an IMS file with its name trailer under the
+  // profile "ims"; under "mus" it also writes the SND bank beside FileName. False when a
+  // header value is missing.
+  bool WriteMUS(QByteArray& F, const QString& FileName);
+  // Appends one track's MUS event data; stores the values it derives back into the events.
+  void WriteTrackData_MUS(QByteArray& F, Chunk& Trk);
+  void Convert_MID_MUS();
+  void Convert_MUS_MID();
+  void Convert_IMS_MID();
+  void Convert_MDI_MID();
+  // --- SOP and HERAD (SopWriter.cpp, SopConvert.cpp, HeradWriter.cpp) ---
+  // The SOP file: header, instruments, then one block per track, the control track last. An
+  // empty sequence gains one empty track. Numbers wider than their fields keep their low bits.
+  bool WriteSOP(QByteArray& F);
+  void WriteTrackData_SOP(QByteArray& F, const Chunk& Trk) const;
+  // SOP notes with durations to note-on and note-off pairs, the control track first, the
+  // header's texts and tempo as events of track 0; the store becomes a MIDI file's.
+  void Convert_SOP_MID();
+  // The HERAD file: 16-bit offsets, at most 20 tracks, the instrument records last. Refuses a
+  // sequence whose data before the instrument block does not fit those offsets.
+  bool WriteHERAD(QByteArray& F);
+  // Encodes the track whose index "HERAD_TmpIdx" holds; stores its pitch-bend bytes back.
+  void WriteTrackData_HERAD(QByteArray& F, Chunk& Trk);
+  void Convert_HERAD_MID();
+  void Convert_HERAD_HERAD_V2();
+  // Extended MIDI (XmiWriter.cpp, XmiConvert.cpp). Under the "xmi" profile a note is one
+  // note-on whose Len holds its duration, and delays count a fixed clock.
+  bool WriteXMI(QByteArray& F);
+  void WriteTrackData_XMI(QByteArray& F, Chunk& Trk);
+  void Convert_MID_XMI();
+  void Convert_XMI_MID();
+  // Creative Music File of the selected track (CmfWriter.cpp, CmfConvert.cpp).
+  bool WriteCMF(QByteArray& F);
+  void Convert_CMF_MID();
+  // AdLib ROL song with its BNK instrument bank beside it (RolWriter.cpp, BnkWriter.cpp,
+  // RolConvert.cpp). WriteBNK saves the bank at once; false when there is no instrument or the
+  // save failed.
+  bool WriteROL(QByteArray& F, const QString& FileName);
+  bool WriteBNK(const QString& FileName) const;
+  void Convert_ROL_MID();
 
  protected:
   // Opens the insert-event menu below the add-event button.
@@ -228,6 +275,7 @@ class MidiFileModel {
   void EndTrackIfOpen(int Trk);
   void RefreshAfterTrackChange(int Trk);
   bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
+  bool conversionRefused_ = false;
 };
 
 }  // namespace midiseq

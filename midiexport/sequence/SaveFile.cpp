@@ -28,12 +28,16 @@ const ExtensionRow kExtensions[] = {
 };
 
 // Sets the event format when the kind's is `format`, and converts to each profile named that
-// the kind's profile is.
-void Prepare(MidiFileModel& m, const FileKind& kind, const char* format,
+// the kind's profile is. False when that conversion refused the sequence.
+bool Prepare(MidiFileModel& m, const FileKind& kind, const char* format,
              std::initializer_list<const char*> profiles) {
   if (format && kind.EventFormat == format) m.EventFormat = format;
-  for (const char* profile : profiles)
-    if (kind.Profile == profile) m.ConvertEvents(profile);
+  for (const char* profile : profiles) {
+    if (kind.Profile != profile) continue;
+    m.ConvertEvents(profile);
+    if (m.ConversionRefused()) return false;
+  }
+  return true;
 }
 
 // Converts the events as the container needs and runs its writer. False when the container
@@ -44,44 +48,34 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
                     const QString& FileName) {
   const QByteArray& c = kind.Container;
   if (c == "smf") {
-    Prepare(m, kind, nullptr, {"mid", "mdi"});
-    return m.WriteMIDI(F);
+    return Prepare(m, kind, nullptr, {"mid", "mdi"}) && m.WriteMIDI(F);
   }
   if (c == "rmi") {
-    Prepare(m, kind, nullptr, {"mid"});
-    return m.WriteRMI(F);
+    return Prepare(m, kind, nullptr, {"mid"}) && m.WriteRMI(F);
   }
   if (c == "xmi") {
-    Prepare(m, kind, nullptr, {"xmi"});
-    return false;
+    return Prepare(m, kind, nullptr, {"xmi"}) && m.WriteXMI(F);
   }
   if (c == "cmf") {
-    Prepare(m, kind, nullptr, {"cmf"});
-    return false;
+    return Prepare(m, kind, nullptr, {"cmf"}) && m.WriteCMF(F);
   }
   if (c == "rol") {
-    Prepare(m, kind, nullptr, {"rol"});
-    return false;
+    return Prepare(m, kind, nullptr, {"rol"}) && m.WriteROL(F, FileName);
   }
   if (c == "mus") {
-    Prepare(m, kind, nullptr, {"mus"});
-    return false;
+    return Prepare(m, kind, nullptr, {"mus"}) && m.WriteMUS(F, FileName);
   }
   if (c == "ims") {
-    Prepare(m, kind, "mus", {"ims"});
-    return false;
+    return Prepare(m, kind, "mus", {"ims"}) && m.WriteMUS(F, FileName);
   }
   if (c == "sop") {
-    Prepare(m, kind, "sop", {"sop"});
-    return false;
+    return Prepare(m, kind, "sop", {"sop"}) && m.WriteSOP(F);
   }
   if (c == "herad") {
-    Prepare(m, kind, "herad", {"herad", "herad_v2"});
-    return false;
+    return Prepare(m, kind, "herad", {"herad", "herad_v2"}) && m.WriteHERAD(F);
   }
   if (c == "raw") {
-    Prepare(m, kind, "mid", {"mid"});
-    return m.WriteRaw(F);
+    return Prepare(m, kind, "mid", {"mid"}) && m.WriteRaw(F);
   }
   if (c == "syx") return m.WriteSYX(F);
   return false;
@@ -121,10 +115,14 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   const int selected = TrkCh.ItemIndex;
   const FileKind kind = FileKindOfExtension(FileExtension(FileName))
                             .value_or(FileKind{Container, EventFormat, EventProfile});
+  const QByteArray profile = EventProfile;
+  const size_t tracks = Chunks.size();
   QByteArray stream;
   const bool saved = WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream);
   AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
 
+  // A conversion may have merged tracks or renamed them: the list shows them as they are now.
+  if (EventProfile != profile || Chunks.size() != tracks) RefTrackList();
   SetTrkChIndex(selected);
   if (TrkCh.ItemIndex < 0 && !TrkCh.Items.isEmpty()) SetTrkChIndex(0);
   FillEvents(TrkCh.ItemIndex);

@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kClientName = "Zentrillo";
 constexpr auto kLongMessageWait = std::chrono::milliseconds(1000);
+// Longer than a JACK process cycle of any usual period (2048 frames at 44.1 kHz is 46 ms).
+constexpr auto kJackCycleWait = std::chrono::milliseconds(60);
 
 Result MapError(RtMidiError::Type type) {
   switch (type) {
@@ -93,6 +95,9 @@ Result OpenByName(T& midi, const std::string& fullName, const char* ownPort, Res
 class RtMidiOutPort : public OutPort {
  public:
   explicit RtMidiOutPort(unsigned id) : id_(id) {}
+  ~RtMidiOutPort() override {
+    if (out_) CloseBeforeDestruction(*out_);
+  }
 
   Result Open(const PortRef& ref) {
     try {
@@ -202,6 +207,12 @@ class RtMidiInPort : public InPort {
 };
 
 }  // namespace
+
+void CloseBeforeDestruction(RtMidiOut& out) {
+  const bool jack = out.getCurrentApi() == RtMidi::UNIX_JACK;
+  out.closePort();
+  if (jack) std::this_thread::sleep_for(kJackCycleWait);
+}
 
 std::vector<PortRef> ListRtMidiOutPorts() {
   return ListPorts<RtMidiOut>();

@@ -10,6 +10,8 @@
 
 #include "platform/midi/MidiSystem.h"
 
+class RtMidiOut;
+
 namespace platform::midi {
 
 struct PortRef {
@@ -22,6 +24,11 @@ std::vector<PortRef> ListRtMidiOutPorts();
 std::vector<PortRef> ListRtMidiInPorts();
 
 Result OpenRtMidiOut(unsigned id, const PortRef& ref, std::unique_ptr<OutPort>& port);
+// Call before destroying a JACK output: closes its port and waits out a process cycle that
+// may still be reading the output's buffer (the library frees that buffer before it closes
+// its JACK client). Other outputs are only closed.
+void CloseBeforeDestruction(RtMidiOut& out);
+
 Result OpenRtMidiIn(const PortRef& ref, InClient* client, uintptr_t instance,
                     std::unique_ptr<InPort>& port);
 

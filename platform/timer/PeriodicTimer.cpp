@@ -20,6 +20,14 @@ constexpr uint32_t kPeriodMin = 1;
 constexpr uint32_t kPeriodMax = 1000000;
 // Above every normal thread and below the audio servers' own threads.
 constexpr int kRealTimePriority = 8;
+// A long wait wakes later than a short one (the core may have gone into a deep idle state,
+// the wake-up is batched with others), so a timer wakes this long before its deadline and
+// closes in with short sleeps, the last stretch polling the clock.
+constexpr auto kApproachLead = std::chrono::microseconds(kApproachLeadUs);
+constexpr auto kShortSleep = std::chrono::microseconds(100);
+constexpr auto kPollLead = std::chrono::microseconds(150);
+// Periods below this are short waits already.
+constexpr auto kApproachFromPeriod = std::chrono::milliseconds(kApproachFromPeriodMs);
 
 enum class RealTime { Unknown, Allowed, Refused };
 std::atomic<RealTime> realTime{RealTime::Unknown};
@@ -39,26 +47,52 @@ struct Timer {
   // (pthread_cond_clockwait), and a Kill wakes them at once.
   std::condition_variable wake;
   bool ready = false;
-  bool stop = false;
+  // Written under the mutex; read without it while closing in on a deadline.
+  std::atomic<bool> stop{false};
   Clock::time_point first;
   Clock::duration period;
   std::function<void()> callback;
+  std::function<void()> approach;  // may be empty
   std::thread thread;
 };
+
+// The last stretch before `deadline`, with the mutex let go: short sleeps, then polling.
+// False when the timer was stopped meanwhile.
+bool CloseIn(const Timer& t, Clock::time_point deadline) {
+  for (;;) {
+    if (t.stop.load(std::memory_order_acquire)) return false;
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) return true;
+    if (left > kPollLead)
+      std::this_thread::sleep_for(std::min<Clock::duration>(kShortSleep, left - kPollLead));
+    else
+      std::this_thread::yield();
+  }
+}
+
+void Call(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (...) {
+    // The callback's owner reports its own errors; none may end this thread.
+  }
+}
 
 void Run(const std::shared_ptr<Timer>& t) {
   PrepareTimerThread();
   std::unique_lock lock(t->mutex);
   t->wake.wait(lock, [&] { return t->ready || t->stop; });
+  const bool approach = t->period >= kApproachFromPeriod;
   Clock::time_point next = t->first;
   while (!t->stop) {
-    if (t->wake.wait_until(lock, next, [&] { return t->stop; })) break;
+    const Clock::time_point wakeAt = approach ? next - kApproachLead : next;
+    if (t->wake.wait_until(lock, wakeAt, [&] { return t->stop.load(); })) break;
     lock.unlock();
-    try {
-      t->callback();
-    } catch (...) {
-      // The callback's owner reports its own errors; none may end this thread.
+    if (approach) {
+      if (t->approach) Call(t->approach);
+      if (!CloseIn(*t, next)) break;
     }
+    Call(t->callback);
     lock.lock();
     next += t->period;
     const Clock::time_point now = Clock::now();
@@ -86,12 +120,19 @@ class SystemTimerService : public TimerService {
   void BeginPeriod(uint32_t) override {}
   void EndPeriod(uint32_t) override {}
 
-  uint32_t StartPeriodic(uint32_t periodMs, uint32_t, std::function<void()> callback) override {
+  uint32_t StartPeriodic(uint32_t periodMs, uint32_t resolutionMs,
+                         std::function<void()> callback) override {
+    return StartPeriodic(periodMs, resolutionMs, std::move(callback), {});
+  }
+
+  uint32_t StartPeriodic(uint32_t periodMs, uint32_t, std::function<void()> callback,
+                         std::function<void()> approach) override {
     if (periodMs < kPeriodMin || periodMs > kPeriodMax || !callback) return 0;
     auto t = std::make_shared<Timer>();
     t->period = std::chrono::milliseconds(periodMs);
     t->first = Clock::now() + t->period;
     t->callback = std::move(callback);
+    t->approach = std::move(approach);
     try {
       t->thread = std::thread([t] { Run(t); });
     } catch (const std::system_error&) {

@@ -12,8 +12,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace platform::timer {
+
+// How long before its deadline a timer of a longer period wakes and closes in on it.
+constexpr int kApproachLeadUs = 1500;
+constexpr uint32_t kApproachFromPeriodMs = 4;
 
 struct TimeCaps {
   uint32_t wPeriodMin = 0;  // ms
@@ -32,6 +37,14 @@ class TimerService {
   // 0 when the timer is refused (period outside the capabilities, no thread).
   virtual uint32_t StartPeriodic(uint32_t periodMs, uint32_t resolutionMs,
                                  std::function<void()> callback) = 0;
+  // The same, and `approach` called on the timer's thread shortly (kApproachLeadUs) before
+  // each deadline of a period of at least kApproachFromPeriodMs, for an owner that wants
+  // another thread awake when the event comes. A service without that calls only `callback`.
+  virtual uint32_t StartPeriodic(uint32_t periodMs, uint32_t resolutionMs,
+                                 std::function<void()> callback, std::function<void()> approach) {
+    (void)approach;
+    return StartPeriodic(periodMs, resolutionMs, std::move(callback));
+  }
   virtual void Kill(uint32_t id) = 0;
 };
 

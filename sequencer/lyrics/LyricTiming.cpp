@@ -62,7 +62,8 @@ void TFormMain::SpBtnAddClick(QObject*) {
   StopRecording();
   ui::Fire(SpBtnStop->OnClick, SpBtnStop);
   // The run plays the song without a repeat count.
-  SpBtnRptTag = 0;
+  SpBtnRpt->Tag = 0;
+  SpBtnRpt->setText(QStringLiteral("PlayLength"));
   UpdateSongLength();
 
   const lyrics::TidiedText tidied = lyrics::TidyForTiming(rows);

@@ -10,6 +10,7 @@
 
 #include "app/MainBlock.h"
 #include "platform/midi/JackProbe.h"
+#include "platform/midi/RtMidiPorts.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMidiIn.h"
@@ -42,6 +43,11 @@ TEST(JackInput, ANoteFromAJackKeyboardComesOutOnTheChosenOutput) {
       &inbox);
   sink.openVirtualPort("in");
   RtMidiOut keys(RtMidi::UNIX_JACK, "zt-kbd-keys");
+  // Closed before it is destroyed, at whatever point the test ends.
+  struct CloseAtEnd {
+    RtMidiOut& out;
+    ~CloseAtEnd() { platform::midi::CloseBeforeDestruction(out); }
+  } closeAtEnd{keys};
   keys.openVirtualPort("out");
 
   platform::midi::InstallSystem(nullptr);

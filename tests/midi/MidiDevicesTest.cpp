@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/midi/JackProbe.h"
+#include "platform/midi/RtMidiPorts.h"
 #include "platform/midi/SynthDevice.h"
 #include "shell/midi/UnitMidiIn.h"
 #include "shell/midi/UnitMidiOut.h"
@@ -214,6 +215,11 @@ TEST_F(JackMidiTest, AJackInputPortIsAnOutputDeviceThatReceivesNotes) {
 
 TEST_F(JackMidiTest, AJackOutputPortIsAnInputDevice) {
   RtMidiOut sender(RtMidi::UNIX_JACK, "zt-test-src");
+  // Closed before it is destroyed, at whatever point the test ends.
+  struct CloseAtEnd {
+    RtMidiOut& out;
+    ~CloseAtEnd() { platform::midi::CloseBeforeDestruction(out); }
+  } closeAtEnd{sender};
   sender.openVirtualPort("sender");
 
   UseMachineDevices();

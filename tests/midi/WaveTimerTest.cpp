@@ -208,4 +208,59 @@ TEST(SystemTimerTest, AnExceptionInTheHandlerDoesNotStopTheTimer) {
   EXPECT_TRUE(test_support::WaitUntil([&] { return fired >= 3; }));
 }
 
+TEST(SystemTimerTest, ApproachComesBeforeEachEventOfALongerPeriod) {
+  TMultimediaTimer t;
+  std::mutex m;
+  std::string order;
+  std::atomic<int> fired{0};
+  std::atomic<bool> otherThread{true};
+  const auto gui = std::this_thread::get_id();
+  t.SetInterval(8);
+  t.SetResolution(8);
+  t.OnApproach = [&](QObject* sender) {
+    if (std::this_thread::get_id() == gui || sender != &t) otherThread = false;
+    std::lock_guard lock(m);
+    order += 'a';
+  };
+  t.OnTimer = [&](QObject*) {
+    {
+      std::lock_guard lock(m);
+      order += 't';
+    }
+    ++fired;
+  };
+  t.SetEnabled(true);
+  EXPECT_TRUE(test_support::WaitUntil([&] { return fired >= 4; }));
+  t.SetEnabled(false);
+  std::lock_guard lock(m);
+  ASSERT_GE(order.size(), 8u);
+  for (size_t i = 0; i + 1 < order.size(); i += 2) EXPECT_EQ(order.substr(i, 2), "at") << order;
+  EXPECT_TRUE(otherThread);
+}
+
+TEST(SystemTimerTest, AShortPeriodHasNoApproachAndStoppingWhileClosingInEndsTheTimer) {
+  TMultimediaTimer shortPeriod;
+  std::atomic<int> approaches{0}, fired{0};
+  shortPeriod.SetInterval(2);
+  shortPeriod.SetResolution(2);
+  shortPeriod.OnApproach = [&](QObject*) { ++approaches; };
+  shortPeriod.OnTimer = [&](QObject*) { ++fired; };
+  shortPeriod.SetEnabled(true);
+  EXPECT_TRUE(test_support::WaitUntil([&] { return fired >= 3; }));
+  shortPeriod.SetEnabled(false);
+  EXPECT_EQ(approaches, 0);
+
+  // Stopped from the approach itself, the timer closing in on its deadline fires no more.
+  TMultimediaTimer t;
+  std::atomic<int> late{0};
+  t.SetInterval(20);
+  t.SetResolution(20);
+  t.OnApproach = [&](QObject*) { t.SetEnabled(false); };
+  t.OnTimer = [&](QObject*) { ++late; };
+  t.SetEnabled(true);
+  EXPECT_TRUE(test_support::WaitUntil([&] { return !t.Enabled(); }));
+  std::this_thread::sleep_for(60ms);
+  EXPECT_EQ(late, 0);
+}
+
 }  // namespace

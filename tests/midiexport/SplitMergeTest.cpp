@@ -330,10 +330,12 @@ TEST(SplitsAndMerges, KeepEveryEventAtItsAbsoluteTime) {
       EXPECT_EQ(TimedEvents(m.Chunks), before) << "round " << round << " op " << op;
       if (m.Log.back() != "[+] Done.") continue;
       // The track split or merged into and every new track end with an end of track.
-      for (size_t t = 0; t < m.Chunks.size(); ++t)
-        if (t == 0 || t >= count)
+      for (size_t t = 0; t < m.Chunks.size(); ++t) {
+        if (t == 0 || t >= count) {
           ASSERT_TRUE(!m.Chunks[t].Data.empty() && midiseq::IsEndOfTrack(m.Chunks[t].Data.back()))
               << "round " << round << " op " << op;
+        }
+      }
     }
   }
 }

@@ -458,7 +458,7 @@ TEST_F(RecordingTest, RecDuringALyricTimingRunIsRefused) {
 TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
   for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
   f->Edit[1] = {QStringLiteral("1"), 1};
-  f->SpBtnRptTag = 1;  // one box, played once
+  f->SpBtnRpt->Tag = 1;  // one box, played once
   f->UpdateSongLength();
   Rec(dir.filePath("take1"));
   const QString file = f->sRecFileName;

@@ -15,6 +15,7 @@
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
 #include "ui/ScriptedDialogService.h"
+#include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -65,7 +66,7 @@ class SequencerTest : public ::testing::Test {
     f->ResetPlayPosition();
     for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
     f->Edit[1] = {QStringLiteral("1"), 1};
-    f->SpBtnRptTag = 0;
+    f->SpBtnRpt->Tag = 0;
     f->UpdateSongLength();
     for (int t = 1; t <= 4; ++t) f->Chord[t] = false;
     for (int t = 1; t <= 12; ++t) f->TrVol[t] = 100;

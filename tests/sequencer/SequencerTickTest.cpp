@@ -117,7 +117,7 @@ TEST_F(SequencerTest, TheSlotLightsWalkTheSongAndStartOverAfterTheLastSlot) {
 TEST_F(SequencerTest, ARepeatedSongFadesOverItsLastTicksAndEnds) {
   f->Edit[2] = {QStringLiteral("1"), 1};
   f->Edit[3] = {QStringLiteral("1"), 1};
-  f->SpBtnRptTag = 2;
+  f->SpBtnRpt->Tag = 2;
   f->UpdateSongLength();
   ASSERT_EQ(f->TotCells, 192);
   f->TrVol[1] = 127;

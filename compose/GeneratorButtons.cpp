@@ -1,0 +1,129 @@
+// The pattern generators' buttons and settings on the rows of tracks 1 to 3, and their click
+// handlers: each gathers its track's settings, clears the track, runs its generator on the
+// window's grid and ends as every edit does.
+#include <QBoxLayout>
+
+#include "compose/WindowGrid.h"
+#include "compose/generators/Chords.h"
+#include "compose/generators/GeneratorRules.h"
+#include "compose/generators/Melody.h"
+#include "compose/generators/Pick.h"
+#include "shell/UnitMain.h"
+#include "ui/ComboBox.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+
+namespace gen = compose::generators;
+
+namespace {
+
+QBoxLayout* TrackRowLayout(QWidget* parent, int track) {
+  auto* row = parent->findChild<QWidget*>(QStringLiteral("PanelTr%1Controls").arg(track));
+  return row ? qobject_cast<QBoxLayout*>(row->layout()) : nullptr;
+}
+
+ui::TSpeedButton* GeneratorButton(QBoxLayout* row, const QString& name, const QString& text,
+                                  const QString& hint, int track) {
+  auto* b = new ui::TSpeedButton(row->parentWidget(), name);
+  b->setText(text);
+  b->setToolTip(hint);
+  b->Tag = track;
+  row->addWidget(b);
+  return b;
+}
+
+ui::TSpinBox* SettingBox(QBoxLayout* row, const QString& name, const QString& hint, int min,
+                         int max, int value, int track) {
+  auto* box = new ui::TSpinBox(row->parentWidget(), name);
+  box->setRange(min, max);
+  box->setSingleStep(1);
+  box->SetValue(value);
+  box->setToolTip(hint);
+  box->AcceptsWheel = false;
+  box->Tag = track;
+  row->addWidget(box);
+  return box;
+}
+
+int KeyItem(const TFormMain& f, int track) {
+  return f.CBoxKey[track] ? f.CBoxKey[track]->currentIndex() : 0;
+}
+int RoundedOr(const ui::TSpinBox* box, int fallback) {
+  return box ? box->RoundedValue() : fallback;
+}
+
+// The frame every generator runs in: the track silenced and cleared through its Reset button,
+// the generator on the window's grid, then the edit's end with every melodic channel silenced.
+template <class Generate>
+void GenerateTrack(TFormMain& f, int track, Generate generate) {
+  f.WriteUndoProj = false;
+  f.StopTrack(track);
+  f.SpBtnReset1Click(f.SpBtnReset[track]);
+  compose::WindowGrid grid(f);
+  generate(grid);
+  f.ProjChange = true;
+  f.NotesOffCh1to4();
+  f.EditSignal();
+}
+
+}  // namespace
+
+void TFormMain::CreateGeneratorControls(QWidget* parent) {
+  const QString widthHint = QStringLiteral("Scale width");
+  if (QBoxLayout* row = TrackRowLayout(parent, 1)) {
+    SpBtnMel = GeneratorButton(row, QStringLiteral("SpBtnMel"), QStringLiteral("Melody"),
+                               QStringLiteral("Randomize"), 1);
+    SpBtnMel->OnClick = [this](QObject* s) { SpBtnMelClick(s); };
+    SpinWidth[1] =
+        SettingBox(row, QStringLiteral("SpinWidth1"), widthHint, gen::MelodySettings::kMinWidth,
+                   gen::MelodySettings::kMaxWidth, gen::MelodySettings{}.width, 1);
+    SpinDens[1] = SettingBox(row, QStringLiteral("SpinDens1"), QStringLiteral("Density"),
+                             gen::MelodySettings::kMinDensity, gen::MelodySettings::kMaxDensity,
+                             gen::MelodySettings{}.density, 1);
+  }
+  if (QBoxLayout* row = TrackRowLayout(parent, 2)) {
+    SpBtnPick = GeneratorButton(row, QStringLiteral("SpBtnPick"), QStringLiteral("Pick"),
+                                QStringLiteral("Create fingerstyle melody"), 2);
+    SpBtnPick->OnClick = [this](QObject* s) { SpBtnPickClick(s); };
+  }
+  if (QBoxLayout* row = TrackRowLayout(parent, 3)) {
+    SpBtnChordProg = GeneratorButton(row, QStringLiteral("SpBtnChord"), QStringLiteral("Chord"),
+                                     QStringLiteral("Create chord progression"), 3);
+    SpBtnChordProg->OnClick = [this](QObject* s) { SpBtnChordClick(s); };
+    SpinWidth[3] =
+        SettingBox(row, QStringLiteral("SpinWidth3"), widthHint, gen::ChordSettings::kMinWidth,
+                   gen::ChordSettings::kMaxWidth, gen::ChordSettings{}.width, 3);
+  }
+}
+
+void TFormMain::SpBtnMelClick(QObject*) {
+  GenerateTrack(*this, gen::kMelodyTrack, [this](compose::WindowGrid& grid) {
+    const gen::MelodySettings settings =
+        gen::MelodySettings{CBoxRoot[1]->ItemIndex(), KeyItem(*this, 1),
+                            RoundedOr(SpinWidth[1], gen::MelodySettings{}.width),
+                            RoundedOr(SpinDens[1], gen::MelodySettings{}.density)}
+            .Clamped();
+    Root[1] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
+    NoteNr = gen::GenerateMelody(settings, grid).lastNote;
+  });
+}
+
+void TFormMain::SpBtnPickClick(QObject*) {
+  GenerateTrack(*this, gen::kPickTrack, [this](compose::WindowGrid& grid) {
+    const gen::PickSettings settings =
+        gen::PickSettings{CBoxRoot[2]->ItemIndex(), KeyItem(*this, 2)}.Clamped();
+    Root[2] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
+    gen::GeneratePick(settings, grid);
+  });
+}
+
+void TFormMain::SpBtnChordClick(QObject*) {
+  GenerateTrack(*this, gen::kChordTrack, [this](compose::WindowGrid& grid) {
+    const gen::ChordSettings settings =
+        gen::ChordSettings{CBoxRoot[3]->ItemIndex(), KeyItem(*this, 3),
+                           RoundedOr(SpinWidth[3], gen::ChordSettings{}.width)}
+            .Clamped();
+    Root[3] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
+    NoteNr = gen::GenerateChords(settings, grid).roots[3];
+  });
+}

@@ -1,4 +1,0 @@
-// What the arrangement manager will fill in.
-#include "shell/UnitMain.h"
-
-void TFormMain::DeselectSlots() {}

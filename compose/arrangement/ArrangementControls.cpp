@@ -1,0 +1,113 @@
+// The manager panel: the box buttons, the repeat, delay and length buttons above the 60 slot
+// edits and the 60 slot lights.
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "compose/arrangement/ClosingClick.h"
+#include "compose/arrangement/SlotLed.h"
+#include "compose/arrangement/SongLength.h"
+#include "compose/arrangement/SongSlots.h"
+#include "shell/UnitMain.h"
+#include "ui/SpeedButton.h"
+
+using namespace arrangement;
+
+namespace {
+
+constexpr int kSlotWidth = 17;
+constexpr int kRepeatImage = 32;
+
+QWidget* Row(QWidget* parent, const QString& name, QVBoxLayout* into) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(name);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(1);
+  into->addWidget(row);
+  return row;
+}
+
+ui::TSpeedButton* Button(QWidget* row, const QString& name, const QString& text,
+                         const QString& hint, int tag) {
+  auto* b = new ui::TSpeedButton(row, name);
+  b->setText(text);
+  b->setToolTip(hint);
+  b->Tag = tag;
+  row->layout()->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+void TFormMain::CreateArrangementControls(QWidget* parent) {
+  PanelManager = parent;
+  PanelManager->setObjectName(QStringLiteral("PanelManager"));
+  auto* outer = new QVBoxLayout(PanelManager);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(1);
+
+  PanelManagerBtns = Row(PanelManager, QStringLiteral("PanelManagerBtns"), outer);
+  for (int b = 1; b <= kBoxCount; ++b) {
+    SpBtnBox[b] = Button(PanelManagerBtns, QStringLiteral("SpBtnBox%1").arg(b), QString::number(b),
+                         QStringLiteral("Add sample box %1").arg(b), b - 1);
+    SpBtnBox[b]->setFixedWidth(28);
+    SpBtnBox[b]->OnClick = [this](QObject* s) { SpBtnBox1Click(s); };
+  }
+  SpBtnRpt = Button(PanelManagerBtns, QStringLiteral("SpBtnRpt"), RepeatCaption(kRepeatOff),
+                    QStringLiteral("Play length"), kRepeatOff);
+  SpBtnRpt->OnClick = [this](QObject* s) { SpBtnRptClick(s); };
+  SpBtnRpt->OnDblClick = [this](QObject* s) { SpBtnRptDblClick(s); };
+  SpBtnRptClosing = new TClosingClick(SpBtnRpt);
+  SpBtnDly = Button(PanelManagerBtns, QStringLiteral("SpBtnDly"), DelayCaption(kStartDelay),
+                    QStringLiteral("Stop delay"), kStartDelay);
+  SpBtnDly->OnClick = [this](QObject* s) { SpBtnDlyClick(s); };
+  SpBtnDly->OnDblClick = [this](QObject* s) { SpBtnDlyDblClick(s); };
+  SpBtnDlyClosing = new TClosingClick(SpBtnDly);
+  // A label that looks like the buttons beside it.
+  SpBtnLength = Button(PanelManagerBtns, QStringLiteral("SpBtnLength"), QStringLiteral("Repeat"),
+                       QStringLiteral("Play length"), 0);
+  SpBtnLength->setCheckable(false);
+  SpBtnLength->setAttribute(Qt::WA_TransparentForMouseEvents);
+  SpBtnLength->ImageIndex = kRepeatImage;
+  SpBtnLength->setMinimumWidth(90);
+  qobject_cast<QHBoxLayout*>(PanelManagerBtns->layout())->addStretch(1);
+
+  PanelManEdit = Row(PanelManager, QStringLiteral("PanelManEdit"), outer);
+  PanelManLed = Row(PanelManager, QStringLiteral("PanelManLed"), outer);
+  const TSongSlots song = NewSong();
+  for (int k = 1; k <= kSlotCount; ++k) {
+    auto* edit = new QLineEdit(PanelManEdit);
+    edit->setObjectName(QStringLiteral("Edit%1").arg(k));
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setFixedWidth(kSlotWidth);
+    edit->setTextMargins(0, 0, 0, 0);
+    PanelManEdit->layout()->addWidget(edit);
+    SlotEdits[k] = edit;
+
+    auto* led = new TSlotLed(PanelManLed, QStringLiteral("Led%1").arg(k), k - 1);
+    led->setFixedWidth(kSlotWidth);
+    led->OnClick = [this](QObject* s) { Led1Click(s); };
+    led->OnDblClick = [this](QObject* s) { Led1DblClick(s); };
+    PanelManLed->layout()->addWidget(led);
+    SlotLeds[k] = led;
+
+    Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
+    Led[k].Value = song.Slot[k].Led;
+  }
+  qobject_cast<QHBoxLayout*>(PanelManEdit->layout())->addStretch(1);
+  qobject_cast<QHBoxLayout*>(PanelManLed->layout())->addStretch(1);
+  SelSlot = song.SelSlot;
+  SelBox = song.SelBox;
+  SelManBxs = SlotsPerPass(song);
+  RepaintSlotLights();
+}
+
+void TFormMain::RepaintSlotLights() {
+  for (int k = 1; k <= kSlotCount; ++k) {
+    if (SlotLeds[k]) SlotLeds[k]->Show(Led[k].Value);
+    if (SlotEdits[k] && SlotEdits[k]->text() != Edit[k].Text) SlotEdits[k]->setText(Edit[k].Text);
+  }
+}

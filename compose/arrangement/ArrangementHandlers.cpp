@@ -1,0 +1,133 @@
+// The arrangement manager's handlers: slot clicks, box buttons, the song length and the repeat
+// and delay buttons. Each gathers the slots, runs the plain routine and puts the result back.
+#include <QProgressBar>
+
+#include "compose/arrangement/ClosingClick.h"
+#include "compose/arrangement/SlotLed.h"
+#include "compose/arrangement/SongLength.h"
+#include "compose/arrangement/SongSlots.h"
+#include "sequencer/SeqTimer.h"
+#include "shell/UnitMain.h"
+#include "ui/SpeedButton.h"
+
+using namespace arrangement;
+
+namespace {
+
+TSongSlots Gather(const TFormMain& f) {
+  TSongSlots song;
+  for (int k = 1; k <= kSlotCount; ++k)
+    song.Slot[k] = {f.Edit[k].Text, f.Edit[k].Tag, f.Led[k].Value};
+  song.SelSlot = f.SelSlot;
+  song.SelBox = f.SelBox;
+  return song;
+}
+
+void Apply(TFormMain& f, const TSongSlots& song) {
+  for (int k = 1; k <= kSlotCount; ++k) {
+    f.Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
+    f.Led[k].Value = song.Slot[k].Led;
+  }
+  f.SelSlot = song.SelSlot;
+  f.SelBox = song.SelBox;
+  f.RepaintSlotLights();
+}
+
+// The sender's Tag as the manager's byte; a sender without one reads as outside every range.
+uint8_t TagByte(QObject* sender) {
+  if (const auto* led = qobject_cast<const TSlotLed*>(sender))
+    return static_cast<uint8_t>(led->Tag);
+  if (const auto* b = qobject_cast<const ui::TSpeedButton*>(sender))
+    return static_cast<uint8_t>(b->Tag);
+  return 0xFF;
+}
+
+}  // namespace
+
+void TFormMain::Led1Click(QObject* Sender) {
+  TSongSlots song = Gather(*this);
+  song.SelSlot = TagByte(Sender);
+  SelectSlot(song);
+  Apply(*this, song);
+}
+
+void TFormMain::Led1DblClick(QObject* Sender) {
+  WriteUndoProj = false;
+  TSongSlots song = Gather(*this);
+  song.SelSlot = TagByte(Sender);
+  ClearSlot(song);
+  Apply(*this, song);
+  UpdateSongLength();
+  SelSlot = kNoSlot;
+  EditSignal();
+}
+
+void TFormMain::SpBtnBox1Click(QObject* Sender) {
+  // Only after a slot click since the last assignment or double click.
+  if (SelSlot >= kNoSlot) return;
+  WriteUndoProj = false;
+  TSongSlots song = Gather(*this);
+  song.SelBox = TagByte(Sender);
+  AssignBoxToSlots(song);
+  Apply(*this, song);
+  UpdateSongLength();
+  SelSlot = kNoSlot;
+  EditSignal();
+}
+
+void TFormMain::DeselectSlots() {
+  TSongSlots song = Gather(*this);
+  arrangement::DeselectSlots(song);
+  Apply(*this, song);
+}
+
+void TFormMain::UpdateSongLength() {
+  SelManBxs = SlotsPerPass(Gather(*this));
+  const TSongLength length =
+      SongLength(SpBtnRpt->Tag, SelManBxs, SpBtnDly->Tag, static_cast<int>(TimerBPM->Interval()));
+  if (length.Repeats) {
+    TotBoxes = length.TotBoxes;
+    TotCells = length.TotCells;
+    if (ProgrBarSeqPlay) ProgrBarSeqPlay->setMaximum(TotCells);
+  }
+  SpBtnLength->ImageIndex = length.Repeats ? -1 : 32;
+  SpBtnLength->setText(length.Caption);
+  RepaintSlotLights();
+}
+
+void TFormMain::SpBtnRptClick(QObject*) {
+  // The double click has already left the repeat off.
+  if (SpBtnRptClosing->Active()) return;
+  WriteUndoProj = false;
+  ++SpBtnRpt->Tag;
+  SpBtnRpt->setText(RepeatCaption(SpBtnRpt->Tag));
+  UpdateSongLength();
+  EditSignal();
+}
+
+void TFormMain::SpBtnRptDblClick(QObject*) {
+  WriteUndoProj = false;
+  SpBtnRpt->Tag = kRepeatOff;
+  SpBtnRpt->setText(RepeatCaption(kRepeatOff));
+  UpdateSongLength();
+  if (ProgrBarSeqPlay) ProgrBarSeqPlay->setValue(0);
+  EditSignal();
+}
+
+void TFormMain::SpBtnDlyClick(QObject*) {
+  // The double click has already put the delay back to its start value.
+  if (SpBtnDlyClosing->Active()) return;
+  WriteUndoProj = false;
+  ++SpBtnDly->Tag;
+  SpBtnDly->setText(DelayCaption(SpBtnDly->Tag));
+  UpdateSongLength();
+  EditSignal();
+}
+
+void TFormMain::SpBtnDlyDblClick(QObject*) {
+  WriteUndoProj = false;
+  SpBtnDly->Tag = kStartDelay;
+  SpBtnDly->setText(DelayCaption(kStartDelay));
+  UpdateSongLength();
+  EditSignal();
+}

@@ -1,0 +1,121 @@
+// The slot routines on plain data: selections add up, a box button fills every selected slot,
+// a double click empties one, and the pass ends before the first empty slot.
+#include <gtest/gtest.h>
+
+#include "compose/arrangement/SongSlots.h"
+
+using namespace arrangement;
+
+namespace {
+
+void Click(TSongSlots& song, int slot) {
+  song.SelSlot = static_cast<uint8_t>(slot - 1);
+  SelectSlot(song);
+}
+
+void BoxButton(TSongSlots& song, int box) {
+  song.SelBox = static_cast<uint8_t>(box - 1);
+  AssignBoxToSlots(song);
+  song.SelSlot = kNoSlot;
+}
+
+void DoubleClick(TSongSlots& song, int slot) {
+  Click(song, slot);
+  song.SelSlot = static_cast<uint8_t>(slot - 1);
+  ClearSlot(song);
+}
+
+const TSlot kEmpty{QString(), 0, kLedEmpty};
+TSlot Holds(int box) {
+  return {QString::number(box), box, kLedHoldsBox};
+}
+
+TEST(SongSlots, ANewSongPlaysTheEightBoxesInOrder) {
+  const TSongSlots song = NewSong();
+  for (int k = 1; k <= kSlotCount; ++k) EXPECT_EQ(song.Slot[k], k <= 8 ? Holds(k) : kEmpty) << k;
+  EXPECT_EQ(song.SelSlot, kNoSlot);
+  EXPECT_EQ(SlotsPerPass(song), 8);
+}
+
+TEST(SongSlots, ClicksAddUpAndOneBoxButtonFillsEverySelectedSlot) {
+  TSongSlots song = NewSong();
+  for (int k : {9, 10, 11}) Click(song, k);
+  EXPECT_EQ(song.Slot[10].Led, kLedSelected);
+  EXPECT_EQ(song.Slot[10].Text, QString());
+  BoxButton(song, 3);
+  for (int k : {9, 10, 11}) EXPECT_EQ(song.Slot[k], Holds(3)) << k;
+  EXPECT_EQ(song.Slot[12], kEmpty);
+  EXPECT_EQ(SlotsPerPass(song), 11);
+
+  // Slot 1 is filled like any other, and an unselected slot is left alone.
+  Click(song, 1);
+  Click(song, 20);
+  BoxButton(song, 8);
+  EXPECT_EQ(song.Slot[1], Holds(8));
+  EXPECT_EQ(song.Slot[20], Holds(8));
+  EXPECT_EQ(song.Slot[2], Holds(2));
+  EXPECT_EQ(SlotsPerPass(song), 11) << "slot 20 waits for slots 12 to 19";
+}
+
+TEST(SongSlots, ADoubleClickEmptiesASlotButSlotOneGoesBackToBoxOne) {
+  TSongSlots song = NewSong();
+  Click(song, 1);
+  BoxButton(song, 5);
+  DoubleClick(song, 1);
+  EXPECT_EQ(song.Slot[1], Holds(1));
+  EXPECT_EQ(song.SelSlot, kNoSlot);
+
+  DoubleClick(song, 5);
+  EXPECT_EQ(song.Slot[5], kEmpty);
+  EXPECT_EQ(song.Slot[6], Holds(6));
+  EXPECT_EQ(SlotsPerPass(song), 4);
+  DoubleClick(song, 2);
+  EXPECT_EQ(SlotsPerPass(song), 1) << "slot 1 counts whatever follows";
+}
+
+TEST(SongSlots, IndexesOutsideTheSlotsAndBoxesChangeNoSlot) {
+  const TSongSlots start = NewSong();
+  TSongSlots song = start;
+  for (uint8_t sel : {uint8_t{60}, kNoSlot, uint8_t{255}}) {
+    song.SelSlot = sel;
+    SelectSlot(song);
+    song.SelSlot = sel;
+    ClearSlot(song);
+    EXPECT_EQ(song.SelSlot, kNoSlot);
+  }
+  Click(song, 30);
+  song.SelBox = 8;
+  AssignBoxToSlots(song);
+  EXPECT_EQ(song.Slot[30].Led, kLedSelected);
+  song.Slot[30].Led = kLedEmpty;
+  for (int k = 1; k <= kSlotCount; ++k) EXPECT_EQ(song.Slot[k], start.Slot[k]) << k;
+}
+
+TEST(SongSlots, DeselectLeavesSlotOneAndShowsOtherSelectedSlotsEmpty) {
+  TSongSlots song = NewSong();
+  for (int k : {1, 3, 40}) Click(song, k);
+  song.SelSlot = 39;
+  DeselectSlots(song);
+  EXPECT_EQ(song.Slot[1].Led, kLedSelected);
+  EXPECT_EQ(song.Slot[3], (TSlot{QStringLiteral("3"), 3, kLedEmpty})) << "keeps its box";
+  EXPECT_EQ(song.Slot[40], kEmpty);
+  EXPECT_EQ(song.SelSlot, 39);
+  // No light at 70 any more: the next box button assigns nothing.
+  song.SelBox = 6;
+  AssignBoxToSlots(song);
+  EXPECT_EQ(song.Slot[3].Text, QStringLiteral("3"));
+}
+
+TEST(SongSlots, AFullRowIsSixtySlotsLong) {
+  TSongSlots song = NewSong();
+  for (int k = 9; k <= kSlotCount; ++k) Click(song, k);
+  BoxButton(song, 2);
+  EXPECT_EQ(SlotsPerPass(song), 60);
+  // Only the text decides, not the tag.
+  song.Slot[33].Tag = 0;
+  EXPECT_EQ(SlotsPerPass(song), 60);
+  song.Slot[33].Text.clear();
+  EXPECT_EQ(SlotsPerPass(song), 32);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+// The notes of one track that start together on one staff: their accidentals, note heads,
+// dots, ledger lines, optional note names, and one stem, or two when the notes have two
+// durations. The chord class also decides which runs of chords share a beam and lines up the
+// stem ends of such a run.
+//
+// The key signature is the sheet's and not owned; creating a chord records its notes'
+// accidentals in the key's map, so chords are created in drawing order. GUI thread only.
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "viewer/notation/MidiNote.h"
+#include "viewer/notation/TimeSignature.h"
+#include "viewer/symbols/AccidSymbol.h"
+#include "viewer/symbols/KeySignature.h"
+#include "viewer/symbols/MusicSymbol.h"
+#include "viewer/symbols/Stem.h"
+
+namespace clefwarden {
+
+struct TNoteData {
+  int number = 0;  // MIDI note number
+  TWhiteNote whitenote;
+  TNoteDuration duration = TNoteDuration::Quarter;
+  // The head stands in the normal column; false when it is displaced one head to the right.
+  bool leftside = true;
+  TAccid accid = TAccid::None;
+};
+using TNoteDataAry = std::vector<TNoteData>;
+
+struct TNoteLabel {
+  QString text;
+  QPointF origin;
+};
+
+// Note-name modes.
+inline constexpr int NoteNamesNone = 0;
+inline constexpr int NoteNamesLetters = 1;
+inline constexpr int NoteNamesDoReMi = 2;
+inline constexpr int NoteNamesMovableDoReMi = 3;
+inline constexpr int NoteNamesNumbers = 4;
+inline constexpr int NoteNamesMovableNumbers = 5;
+
+class TChordSymbol : public TMusicSymbol {
+ public:
+  // `midinotes` start together; they are taken in ascending note order.
+  TChordSymbol(const std::vector<TMidiNote>& midinotes, TKeySignature& key,
+               const TTimeSignature& time, TClef c, int ShowNoteLetters);
+  ~TChordSymbol() override;
+  TChordSymbol(const TChordSymbol&) = delete;
+  TChordSymbol& operator=(const TChordSymbol&) = delete;
+
+  TClef Clef_() const { return Fclef; }
+  int EndTime() const { return Fendtime; }
+  bool HasTwoStems() const { return Fhastwostems; }
+  const TNoteDataAry& NoteData() const { return Fnotedata; }
+  const std::vector<std::unique_ptr<TAccidSymbol>>& AccidSymbols() const { return accidsymbols; }
+  int ShowNoteLetters() const { return FShowNoteLetters; }
+  // The stem that decides beaming: the shorter of two (the upper group's on equal
+  // durations); null for a chord of whole notes.
+  TStem* Stem();
+  const TStem* Stem() const;
+  const TStem* Stem1() const { return stem1.get(); }
+  const TStem* Stem2() const { return stem2.get(); }
+
+  int StartTime() const override { return Fstarttime; }
+  int MinWidth() const override;
+  int Width() const override { return Fwidth; }
+  void SetWidth(int Value) override { Fwidth = Value; }
+  int AboveStaff() const override;
+  int BelowStaff() const override;
+  void Draw(TGraphics& g, TPen& pen, int ytop) const override;
+
+  // Draws the accidentals and returns the width they take.
+  int DrawAccid(TGraphics& g, TPen& pen, int ytop) const;
+  void DrawNotes(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const;
+  void DrawNoteLetters(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const;
+  // The name of a note in the chord's note-name mode; empty in mode 0.
+  QString NoteName(int number, TWhiteNote whitenote) const;
+  // The names DrawNoteLetters draws, with the top-left corners of their text, relative to
+  // the note-head origin. Displaced heads get no name.
+  std::vector<TNoteLabel> NoteLabels(int ytop, TWhiteNote topstaff) const;
+
+  // Whether the run of consecutive chords may be joined by one beam.
+  static bool CanCreateBeam(const std::vector<TChordSymbol*>& chords, const TTimeSignature& time,
+                            bool startQuarter);
+  // Joins the run; `spacing` is the distance in pixels from the first chord to the last.
+  static void CreateBeam(const std::vector<TChordSymbol*>& chords, int spacing);
+
+ private:
+  // Whether some head among notes a..b is displaced.
+  bool NotesOverlap(size_t a, size_t b) const;
+  std::unique_ptr<TStem> MakeStem(size_t a, size_t b, int direction) const;
+
+  TClef Fclef;
+  int Fstarttime = 0;
+  int Fendtime = 0;
+  TNoteDataAry Fnotedata;
+  std::vector<std::unique_ptr<TAccidSymbol>> accidsymbols;
+  int Fwidth = 0;
+  std::unique_ptr<TStem> stem1;
+  std::unique_ptr<TStem> stem2;
+  bool Fhastwostems = false;
+  TKeySignature* Fkey;
+  int FShowNoteLetters;
+};
+
+// Up when the notes from `bottom` to `top` are centred on or below the staff's middle line.
+int StemDirectionFor(TWhiteNote bottom, TWhiteNote top, TClef clef);
+
+}  // namespace clefwarden

@@ -1,0 +1,90 @@
+#include "viewer/symbols/RestSymbol.h"
+
+namespace clefwarden {
+
+TRestSymbol::TRestSymbol(int starttime, TNoteDuration dur)
+    : Fstarttime(starttime), Fduration(dur), Fwidth(0) {
+  Fwidth = MinWidth();
+}
+
+int TRestSymbol::MinWidth() const {
+  const int NH = CommonVars().Note_Height();
+  return 2 * NH + NH / 2;
+}
+
+void TRestSymbol::Draw(TGraphics& g, TPen& pen, int ytop) const {
+  const TRightAligned aligned(g, *this);
+  const qreal inset = CommonVars().Note_Height() / 2.0;
+  g.TranslateTransform(inset, 0);
+  switch (Fduration) {
+    case TNoteDuration::Whole:
+      DrawWhole(g, pen, ytop);
+      break;
+    case TNoteDuration::Half:
+      DrawHalf(g, pen, ytop);
+      break;
+    case TNoteDuration::Quarter:
+      DrawQuarter(g, pen, ytop);
+      break;
+    case TNoteDuration::Eighth:
+      DrawEighth(g, pen, ytop);
+      break;
+    default:
+      break;
+  }
+  g.TranslateTransform(-inset, 0);
+}
+
+// Hangs under the second line.
+void TRestSymbol::DrawWhole(TGraphics& g, TPen&, int ytop) const {
+  const TCommonVars& v = CommonVars();
+  const int NH = v.Note_Height();
+  g.FillRectangle(v.Brushes_Black(), 0, ytop + NH, v.Note_Width(), NH / 2);
+}
+
+// Rests on the middle line.
+void TRestSymbol::DrawHalf(TGraphics& g, TPen&, int ytop) const {
+  const TCommonVars& v = CommonVars();
+  const int NH = v.Note_Height();
+  g.FillRectangle(v.Brushes_Black(), 0, ytop + NH + NH / 2, v.Note_Width(), NH / 2);
+}
+
+// Five strokes: thin, thick, thin, thick, thin.
+void TRestSymbol::DrawQuarter(TGraphics& g, TPen& pen, int ytop) const {
+  const int NH = CommonVars().Note_Height();
+  const int LS = CommonVars().Line_Space();
+  const int xend = 2 + 2 * NH / 3;
+  pen.SetLineCap(Qt::FlatCap);
+
+  pen.SetWidth(1);
+  g.DrawLine(pen, 2, ytop + NH / 2, xend - 1, ytop + NH / 2 + NH - 1);
+
+  pen.SetWidth(LS / 2);
+  int y = ytop + NH + 1;
+  g.DrawLine(pen, xend - 2, y, 2, y + NH);
+
+  pen.SetWidth(1);
+  y = ytop + 2 * NH - 1;
+  g.DrawLine(pen, 0, y, xend + 2, y + NH);
+
+  pen.SetWidth(LS / 2);
+  const int ythick = NH == 6 ? y + 1 + 3 * NH / 4 : y + 3 * NH / 4;
+  g.DrawLine(pen, xend, ythick, 1, ythick);
+
+  pen.SetWidth(1);
+  g.DrawLine(pen, 0, y + 2 * NH / 3 + 1, xend - 1, y + 3 * NH / 2);
+}
+
+// A dot and its hook.
+void TRestSymbol::DrawEighth(TGraphics& g, TPen& pen, int ytop) const {
+  const TCommonVars& v = CommonVars();
+  const int NH = v.Note_Height();
+  const int LS = v.Line_Space();
+  const int y = ytop + NH - 1;
+  g.FillEllipse(v.Brushes_Black(), 0, y + 1, LS - 1, LS - 1);
+  pen.SetWidth(1);
+  g.DrawLine(pen, (LS - 2) / 2, y + LS - 1, 3 * LS / 2, y + LS / 2);
+  g.DrawLine(pen, 3 * LS / 2, y + LS / 2, 3 * LS / 4, y + 2 * NH);
+}
+
+}  // namespace clefwarden

@@ -1,0 +1,35 @@
+#pragma once
+// A rest. Only whole, half, quarter and eighth rests have a figure; shorter ones take the same
+// room and draw nothing.
+#include "viewer/notation/TimeSignature.h"
+#include "viewer/symbols/MusicSymbol.h"
+
+namespace clefwarden {
+
+class TRestSymbol : public TMusicSymbol {
+ public:
+  TRestSymbol(int starttime, TNoteDuration dur);
+
+  TNoteDuration Duration() const { return Fduration; }
+
+  int StartTime() const override { return Fstarttime; }
+  int MinWidth() const override;
+  int Width() const override { return Fwidth; }
+  void SetWidth(int Value) override { Fwidth = Value; }
+  int AboveStaff() const override { return 0; }
+  int BelowStaff() const override { return 0; }
+  void Draw(TGraphics& g, TPen& pen, int ytop) const override;
+
+  // The figures, with x = 0 where the figure begins. Lines use `pen` and leave it at width 1.
+  void DrawWhole(TGraphics& g, TPen& pen, int ytop) const;
+  void DrawHalf(TGraphics& g, TPen& pen, int ytop) const;
+  void DrawQuarter(TGraphics& g, TPen& pen, int ytop) const;
+  void DrawEighth(TGraphics& g, TPen& pen, int ytop) const;
+
+ private:
+  int Fstarttime;
+  TNoteDuration Fduration;
+  int Fwidth;
+};
+
+}  // namespace clefwarden
