@@ -78,8 +78,8 @@ void Settings(const TFormMain& f, ProjectValue& v) {
   for (int t = 1; t <= 12; ++t) v.trackVolume[t] = Rounded(f.TrackBarVol[t], v.trackVolume[t]);
   v.recordVolume = Rounded(f.TrackBarRecVol, v.recordVolume);
   for (int b = 1; b <= 10; ++b) v.eqBand[b] = Rounded(f.TrackBar[b], v.eqBand[b]);
-  v.repeat = f.SpBtnRptTag;
-  v.delay = f.SpBtnDlyTag;
+  if (f.SpBtnRpt) v.repeat = f.SpBtnRpt->Tag;
+  if (f.SpBtnDly) v.delay = f.SpBtnDly->Tag;
 
   v.sample9 = SampleOf(f.ALWavePlayer9);
   v.sample10 = SampleOf(f.ALWavePlayer10);
@@ -97,15 +97,17 @@ void Tracks(const TFormMain& f, ProjectValue& v) {
     m.root = Index(f.CBoxRoot[t], -1);
     m.key = Index(f.CBoxKey[t], -1);
     m.chord = f.PanelBtnChordTag[t].load();
-    // The density and width boxes of the generators keep their start values until they are
-    // on the window.
+    // A box the window does not have yet leaves the start value.
+    m.density = Rounded(f.SpinDens[t], m.density);
+    m.width = Rounded(f.SpinWidth[t], m.width);
   }
   for (int t = 5; t <= 12; ++t) {
     DrumTrack& d = v.drum[t];
     d.solo = SoloOn(f.SpBtnSolo[t]);
     d.mute = MuteOn(f.SpBtnMute[t]);
     d.sound = Index(f.CBoxDrum[t], -1);
-    // Likewise the sequence and density boxes of the drum randomizer.
+    d.density = Rounded(f.SpinDens[t], d.density);
+    // The sequence boxes of the drum randomizer are not on the window yet: the start value.
   }
 }
 

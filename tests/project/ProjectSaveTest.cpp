@@ -26,6 +26,9 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
   f->UpDownBPM->SetValue(127.5);
   f->CBoxRoot[2]->SetItemIndex(40);
   f->ColorBoxTxt->SetItemIndex(-1);
+  f->SpinDens[1]->SetValue(25.5);
+  f->SpinWidth[3]->SetValue(9);
+  f->SpBtnRpt->Tag = 3;
   f->SpBtnSolo[6]->ImageIndex = 9;
   f->SpBtnMute[7]->ImageIndex = 12;
   f->SpBtnSolo[8]->SetIsPressed(true);  // pressed, but its image says off
@@ -65,10 +68,13 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
       {110, "-1"},
       {115, "62"},  // 62.5 and 63.5 rounded to the even neighbour
       {116, "64"},
+      {149, "3"},
       {160, "0"},
       {171, ""},
       {172, Path("Song.txt")},
+      {185, "26"},  // 25.5 to the even neighbour
       {197, "40"},
+      {225, "9"},
       {265, "1"},
       {277, "1"},
       {287, "0"},
@@ -89,6 +95,15 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
   project::ProjectValue shown = project::GatherProject(*f);
   shown.lyricsFile = Path("Song.txt");
   EXPECT_TRUE(r.value == shown);
+  // The controls back to a new song's values, for the tests after this one.
+  f->TrackBarVol[3]->SetValue(126);
+  f->TrackBarVol[4]->SetValue(126);
+  f->UpDownBPM->SetValue(130);
+  f->CBoxRoot[2]->SetItemIndex(36);
+  f->ColorBoxTxt->SetItemIndex(21);
+  f->SpinDens[1]->SetValue(40);
+  f->SpinWidth[3]->SetValue(17);
+  f->SpBtnRpt->Tag = 0;
   f->BtnChSelect->Tag = 0;
   f->SpBtnSolo[6]->ImageIndex = f->SpBtnSolo[8]->ImageIndex = 10;
   f->SpBtnMute[7]->ImageIndex = 11;
