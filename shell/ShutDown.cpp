@@ -34,6 +34,7 @@ void TFormMain::ShutDownApp() {
   ClearVstHostRefs();
   StopAudioChain();
   StopPlayTimers();
+  WaitForProjectWrites();  // no snapshot may land in the folder after it is emptied
   platform::DeleteFilesIn(sTempDir);
   sCloseApp = kScoreProgramName;
   KillProcessByExeName(sCloseApp);

@@ -67,6 +67,7 @@ void TFormMain::CreateControls() {
   SpBtnSaveProj = makeButton(QStringLiteral("SpBtnSaveProj"), tr("Save"));
   SpBtnClose = makeButton(QStringLiteral("SpBtnClose"), tr("Close"));
   SpBtnClose->setToolTip(QStringLiteral("Close"));
+  CreateProjectControls(transport);
   transport->addStretch(1);
   SpBtnPlay->setEnabled(false);
   SpBtnSaveProj->setEnabled(false);

@@ -771,12 +771,14 @@ class TFormMain : public QWidget {
 
   // ---- Fields of the project files and undo ----
   ui::TTimer* TimerChanging = nullptr;
+  class QLabel* LblProj = nullptr;  // "Project : Song.ztl"; the progress of a save
   QString sProjName;
   QString sUndoProjName;
   QString sNewProjName;
   QString sOpenedProj;
-  uint16_t iUndoNr = 0;
-  uint16_t iUndoNrMax = 0;
+  int32_t iUndoNr = 0;
+  int32_t iUndoNrMax = 0;
+  bool NewProjOpened = false;  // the next snapshot follows an open: the song counts as unchanged
   bool ProjChange = false;
   bool WriteUndoProj = false;
   bool LoadUndoProj = false;
@@ -860,7 +862,23 @@ class TFormMain : public QWidget {
 
   // ---- Services of the project writer, undo and loader ----
   void WritePropFile();
+  // The project writer and the undo snapshot writer take the song on the GUI thread and write
+  // it on a thread of their own (project/ProjectWrites.h); a save's result comes back to the
+  // GUI thread, which then goes on with what waited for the save.
+  void WriteProjFile();
   void WriteUndoFile();
+  void SaveUndoProj();
+  void SaveProjAs();
+  // Saves the song as the project `path`; Save As takes the name only once the file is written.
+  void WriteProjFileTo(const QString& path, bool nameOnSuccess);
+  // A save that did not happen: no open, close or shut-down waits for it any more.
+  void DropProjectRequests();
+  // Returns once every project file and snapshot asked for so far is on disk (or failed).
+  void WaitForProjectWrites();
+  // A project save is under way: its result has not come back yet.
+  bool ProjectSaveRunning() const;
+  std::shared_ptr<struct TProjectWrites> ProjectWrites;
+  void CreateProjectControls(class QBoxLayout* row);
   void CloseProj();
   void SpBtnResetClick(QObject* Sender);
   void SpBtnSaveProjClick(QObject* Sender);
