@@ -67,7 +67,10 @@ TFormInstruments::TFormInstruments(QWidget* AOwner)
     cbInstSel[i]->Tag = i + 1;
     cbInstSel[i]->setEditable(false);
     cbInstSel[i]->setGeometry(kListLeft, RowTop(i), kListWidth, kRowHeight);
-    cbInstSel[i]->OnChange = [this](QObject* sender) { cbInstSelChange(sender); };
+    // The user's choice, also of the item already shown (the percussion list has only one);
+    // selections made by the program run nothing.
+    connect(cbInstSel[i], &QComboBox::activated, this,
+            [this, list = cbInstSel[i]] { ui::Guard([&] { cbInstSelChange(list); }); });
 
     edChannel[i] = new QLineEdit(QStringLiteral("0"), fRows);
     edChannel[i]->setObjectName(QStringLiteral("edChannel") + number);
