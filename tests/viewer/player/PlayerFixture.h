@@ -2,7 +2,9 @@
 // The player over a recording MIDI system and a clock the test sets, with the scripted dialog
 // service. Its events are written as lines: "event 0 C0 05", "pos 100 100", "end 0",
 // "stop" (the Stop buttons shown pressed), "play end".
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
