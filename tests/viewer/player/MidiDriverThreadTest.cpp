@@ -83,11 +83,12 @@ class MidiDriverThreadTest : public ::testing::Test {
 
   // Fires ticks, delivering reports, until `done` holds.
   bool TickUntil(const std::function<bool()>& done) {
-    return test_support::SpinUntil([&] {
-      if (done()) return true;
-      timers->Fire();
-      return false;
-    });
+    return test_support::SpinUntil(
+        [&] {
+          if (done()) return true;
+          timers->Fire();
+          return false;
+        });
   }
   // Starts the thread and waits until its timer runs.
   void Start(TPriority priority) {
@@ -103,7 +104,9 @@ class MidiDriverThreadTest : public ::testing::Test {
     }
     return true;
   }
-  bool WaitFor(const std::function<bool()>& done) { return test_support::SpinUntil(done); }
+  bool WaitFor(const std::function<bool()>& done) {
+    return test_support::SpinUntil(done);
+  }
   static bool Has(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }

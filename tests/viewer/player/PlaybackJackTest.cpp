@@ -91,10 +91,11 @@ TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
   driver->StopPlaybackThread();
   EXPECT_FALSE(driver->ThreadRunning());
 
-  ASSERT_TRUE(test_support::SpinUntil([&] {
-    const auto m = inbox.Messages();
-    return !m.empty() && m.back() == std::vector<unsigned char>{0xBF, 123, 0};
-  }));
+  ASSERT_TRUE(test_support::SpinUntil(
+      [&] {
+        const auto m = inbox.Messages();
+        return !m.empty() && m.back() == std::vector<unsigned char>{0xBF, 123, 0};
+      }));
   const auto received = inbox.Messages();
   ASSERT_EQ(received.size(), 8u + 16u);
   const std::vector<std::vector<unsigned char>> notes = {
