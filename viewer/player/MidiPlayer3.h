@@ -53,7 +53,8 @@ class TMidiPlayer3 : public QObject {
   ~TMidiPlayer3() override;
 
   TMidiFile3* MidiFile() const { return FMidiFile; }
-  // Stores the file (not owned) and gives it to the engine.
+  // Stores the file (not owned) and gives it to the engine. The file must stay while the
+  // player plays it: stop playing (or destroy the player) before freeing it.
   void SetMidiFile(TMidiFile3* Value);
   TMidiOutput* MidiOut() const { return FMidiOut.get(); }
   // Number of output devices plus one, the default output.

@@ -3,8 +3,10 @@
 // stopped, follows a change of speed and transposition made during the pause, and an
 // instrument chosen in the instruments dialog arrives as its program change. Song time comes
 // from a clock the test moves, so what arrives is decided by positions, never by how fast the
-// machine is. Needs the JACK server of the test command; skipped without one.
+// machine is. Needs the JACK server of the test command; skipped without one. A run during
+// which the server lost a cycle (and with it the MIDI events of that cycle) is run again.
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <QAbstractItemView>
@@ -12,7 +14,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <cstdio>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/midi/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
@@ -69,11 +75,24 @@ struct Inbox {
     std::lock_guard lock(mutex);
     return messages;
   }
+  void Clear() {
+    std::lock_guard lock(mutex);
+    messages.clear();
+  }
   size_t Count(const Message& m) {
     const Messages all = Get();
     return static_cast<size_t>(std::count(all.begin(), all.end(), m));
   }
 };
+
+std::string Text(const Messages& messages) {
+  std::string out;
+  for (const Message& m : messages) {
+    for (unsigned char b : m) out += QByteArray::number(b, 16).toStdString() + " ";
+    out += "| ";
+  }
+  return out;
+}
 
 Messages AllNotesOff() {
   Messages out;
@@ -96,9 +115,152 @@ QByteArray Song() {
       1, 480, {smf::Track({{0, smf::Tempo(500000)}, {0, smf::EndOfTrack()}}), smf::Track(melody)});
 }
 
-TEST(PlayerJackTest, PlaysPausesAndResumesFollowsSpeedAndPitchAndTakesTheChosenInstrument) {
-  if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
+// Counts the cycles the JACK server reports as lost (xruns). A cycle lost drops the MIDI
+// events in it: JACK promises nothing then, so a run that saw one is repeated.
+class XrunWatch {
+ public:
+  XrunWatch() {
+    client_ = jack_client_open("zt-xrun-watch", JackNoStartServer, nullptr);
+    if (!client_) return;
+    jack_set_xrun_callback(client_, &OnXrun, this);
+    if (jack_activate(client_) != 0) {
+      jack_client_close(client_);
+      client_ = nullptr;
+    }
+  }
+  ~XrunWatch() {
+    if (!client_) return;
+    jack_deactivate(client_);
+    jack_client_close(client_);
+  }
+  int Count() const { return count_.load(); }
+  // Some port is connected to the port of that name.
+  bool Connected(const char* Name) const {
+    jack_port_t* port = client_ ? jack_port_by_name(client_, Name) : nullptr;
+    return port && jack_port_connected(port) > 0;
+  }
+
+ private:
+  static int OnXrun(void* self) {
+    ++static_cast<XrunWatch*>(self)->count_;
+    return 0;
+  }
+  jack_client_t* client_ = nullptr;
+  std::atomic<int> count_{0};
+};
+
+class PlayerJackTest : public ::testing::Test {
+ protected:
+  // One run of the whole story; returns what went wrong, empty when all went as expected.
+  std::string Attempt();
+
+  // Waits until `m` has arrived `times` times, or a cycle has been lost since the run began.
+  bool Arrived(const Message& m, size_t times = 1) {
+    test_support::SpinUntil([&] { return inbox.Count(m) >= times || watch->Count() > xruns; });
+    return inbox.Count(m) >= times;
+  }
+  std::string Missing(const char* what) { return std::string(what) + "; got " + Text(inbox.Get()); }
+
   Inbox inbox;
+  std::optional<XrunWatch> watch;  // once a server is known to run
+  int xruns = 0;
+};
+
+std::string PlayerJackTest::Attempt() {
+  ui::ScriptedDialogService dialogs;
+  platform::midi::InstallSystem(std::make_shared<PortsOnlySystem>());
+  struct Uninstall {
+    ~Uninstall() { platform::midi::InstallSystem(nullptr); }
+  } uninstall;
+  std::atomic<int64_t> now{1000};
+  // The file and the clock outlive the player, which may still be playing on a way out.
+  clefwarden::playback::TMidiFile3 file;
+  TMidiPlayer3 player;
+  player.SetClock([&] { return now.load(); });
+  if (!player.SelectMidiOut("zt-player:receiver")) return "the receiver's port did not open";
+  // Connecting changes the server's graph, which may cost it a cycle: count from here.
+  if (!test_support::SpinUntil([&] { return watch->Connected("zt-player:receiver"); }))
+    return "the receiver's port was not connected";
+  xruns = watch->Count();
+
+  // The main window's part: the dialog's assignments go to the player, and the file's
+  // program changes stay inhibited as the dialog says.
+  TFormInstruments form;
+  QObject::connect(
+      &form, &TFormInstruments::AssignInstruments, [&](const QList<TTrackInstrument>& records) {
+        for (const TTrackInstrument& r : records)
+          if (r.Changed)
+            player.AssignInstrument(r.Channel, {static_cast<uint8_t>(r.Instrument + 1), 0, {}});
+      });
+  player.SetInhibitProgChange(form.InhibitProgChange());
+  form.show();
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("song.mid"));
+  {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(Song()) <= 0) return "no song file";
+  }
+  player.SetMidiFile(&file);
+  if (!player.OpenFile(path) || !player.ReadyToPlay()) return "the song did not open";
+  clefwarden::TMidiOptions options;
+  options.tracks = {true};
+  options.channels = {0};
+  options.instruments = {0};
+  form.SetupInstList(options);
+  if (!Arrived({0xC0, 0})) return Missing("the first fill did not assign the file's instrument");
+
+  // Twice as fast, two semitones up: 130 ms of the clock are 260 ms of song, past the
+  // second note at 250 ms.
+  player.SetSpeed(2.0);
+  player.SetPitch(2);
+  player.StartPlaying();
+  if (!player.Playing()) return "not playing";
+  now += 5;
+  if (!Arrived({0x90, 62, 100})) return Missing("no first note");
+  now += 125;
+  if (!Arrived({0x90, 64, 100})) return Missing("no second note at double speed");
+
+  // Pause; time goes by; back at normal speed and pitch.
+  player.StopPlaying();
+  if (!Arrived({0xBF, 123, 0})) return Missing("the pause left notes on");
+  if (player.CurrentTime() != 260u) return "paused at " + std::to_string(player.CurrentTime());
+  now += 10000;
+  player.SetSpeed(1.0);
+  player.SetPitch(0);
+  player.ResumePlaying();
+  if (!player.Playing()) return "not playing after the resume";
+  // 250 ms more make 510: the second note ends on the key it was started with, the third
+  // starts untransposed.
+  now += 250;
+  if (!Arrived({0x90, 64, 100}, 2)) return Missing("no third note after the resume");
+
+  // The user chooses Violin for track 1.
+  ui::TComboBox* list = form.cbInstSel[0];
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  const QModelIndex violin = view->model()->index(40, 0);
+  view->scrollTo(violin, QAbstractItemView::PositionAtCenter);
+  QApplication::processEvents();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(violin).center());
+  if (!Arrived({0xC0, 40})) return Missing("the chosen instrument did not arrive");
+
+  player.StopPlaying();
+  if (!Arrived({0xBF, 123, 0}, 2)) return Missing("the stop left notes on");
+
+  Messages expected = {{0xC0, 0}, {0xB0, 7, 100}, {0x90, 62, 100}, {0x80, 62, 0}, {0x90, 64, 100}};
+  for (const Message& m : AllNotesOff()) expected.push_back(m);
+  // The resume replays the volume but not the file's program change.
+  for (const Message& m : Messages{{0xB0, 7, 100}, {0x80, 64, 0}, {0x90, 64, 100}, {0xC0, 40}})
+    expected.push_back(m);
+  for (const Message& m : AllNotesOff()) expected.push_back(m);
+  if (inbox.Get() != expected) return "expected " + Text(expected) + "; got " + Text(inbox.Get());
+  return {};
+}
+
+TEST_F(PlayerJackTest, PlaysPausesAndResumesFollowsSpeedAndPitchAndTakesTheChosenInstrument) {
+  if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
+  watch.emplace();
   RtMidiIn receiver(RtMidi::UNIX_JACK, "zt-player");
   receiver.setCallback(
       [](double, std::vector<unsigned char>* m, void* user) {
@@ -108,95 +270,19 @@ TEST(PlayerJackTest, PlaysPausesAndResumesFollowsSpeedAndPitchAndTakesTheChosenI
       },
       &inbox);
   receiver.openVirtualPort("receiver");
-  const auto arrived = [&](const Message& m, size_t times = 1) {
-    return test_support::SpinUntil([&] { return inbox.Count(m) >= times; });
-  };
 
-  ui::ScriptedDialogService dialogs;
-  platform::midi::InstallSystem(std::make_shared<PortsOnlySystem>());
-  std::atomic<int64_t> now{1000};
-  {
-    TMidiPlayer3 player;
-    player.SetClock([&] { return now.load(); });
-    ASSERT_TRUE(player.SelectMidiOut("zt-player:receiver"));
-
-    // The main window's part: the dialog's assignments go to the player, and the file's
-    // program changes stay inhibited as the dialog says.
-    TFormInstruments form;
-    QObject::connect(
-        &form, &TFormInstruments::AssignInstruments, [&](const QList<TTrackInstrument>& records) {
-          for (const TTrackInstrument& r : records)
-            if (r.Changed)
-              player.AssignInstrument(r.Channel, {static_cast<uint8_t>(r.Instrument + 1), 0, {}});
-        });
-    player.SetInhibitProgChange(form.InhibitProgChange());
-    form.show();
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("song.mid"));
-    {
-      QFile out(path);
-      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-      out.write(Song());
-    }
-    clefwarden::playback::TMidiFile3 file;
-    player.SetMidiFile(&file);
-    ASSERT_TRUE(player.OpenFile(path));
-    ASSERT_TRUE(player.ReadyToPlay());
-    clefwarden::TMidiOptions options;
-    options.tracks = {true};
-    options.channels = {0};
-    options.instruments = {0};
-    form.SetupInstList(options);
-    ASSERT_TRUE(arrived({0xC0, 0})) << "the first fill assigns the file's instrument";
-
-    // Twice as fast, two semitones up: 130 ms of the clock are 260 ms of song, past the
-    // second note at 250 ms.
-    player.SetSpeed(2.0);
-    player.SetPitch(2);
-    player.StartPlaying();
-    ASSERT_TRUE(player.Playing());
-    now += 5;
-    ASSERT_TRUE(arrived({0x90, 62, 100}));
-    now += 125;
-    ASSERT_TRUE(arrived({0x90, 64, 100}));
-
-    // Pause; time goes by; back at normal speed and pitch.
-    player.StopPlaying();
-    ASSERT_TRUE(arrived({0xBF, 123, 0}));
-    EXPECT_EQ(player.CurrentTime(), 260u);
-    now += 10000;
-    player.SetSpeed(1.0);
-    player.SetPitch(0);
-    player.ResumePlaying();
-    ASSERT_TRUE(player.Playing());
-    // 250 ms more make 510: the second note ends on the key it was started with, the third
-    // starts untransposed.
-    now += 250;
-    ASSERT_TRUE(arrived({0x90, 64, 100}, 2));
-
-    // The user chooses Violin for track 1.
-    ui::TComboBox* list = form.cbInstSel[0];
-    list->showPopup();
-    QAbstractItemView* view = list->view();
-    const QModelIndex violin = view->model()->index(40, 0);
-    view->scrollTo(violin, QAbstractItemView::PositionAtCenter);
-    QApplication::processEvents();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(violin).center());
-    ASSERT_TRUE(arrived({0xC0, 40})) << "the chosen instrument did not arrive";
-
-    player.StopPlaying();
-    ASSERT_TRUE(arrived({0xBF, 123, 0}, 2));
+  constexpr int kAttempts = 10;
+  std::string failure;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    inbox.Clear();
+    xruns = watch->Count();
+    failure = Attempt();
+    if (failure.empty()) return;
+    if (watch->Count() == xruns) break;  // nothing was lost on the way: a fault of ours
+    std::printf("run %d: the JACK server lost a cycle (%s)\n", attempt, failure.c_str());
+    failure = "the JACK server lost cycles in every run; last: " + failure;
   }
-  platform::midi::InstallSystem(nullptr);
-
-  Messages expected = {{0xC0, 0}, {0xB0, 7, 100}, {0x90, 62, 100}, {0x80, 62, 0}, {0x90, 64, 100}};
-  for (const Message& m : AllNotesOff()) expected.push_back(m);
-  // The resume replays the volume but not the file's program change.
-  for (const Message& m : Messages{{0xB0, 7, 100}, {0x80, 64, 0}, {0x90, 64, 100}, {0xC0, 40}})
-    expected.push_back(m);
-  for (const Message& m : AllNotesOff()) expected.push_back(m);
-  EXPECT_EQ(inbox.Get(), expected);
+  FAIL() << failure;
 }
 
 }  // namespace
