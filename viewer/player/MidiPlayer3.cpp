@@ -1,5 +1,6 @@
 #include "viewer/player/MidiPlayer3.h"
 
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -16,6 +17,8 @@ constexpr uint32_t kLargestTimerInterval = 20;
 const QString kTimerFailedText = QStringLiteral("Failed to create multimedia timer.");
 
 }  // namespace
+
+#define ZT_ASSERT_GUI_THREAD() Q_ASSERT(QThread::currentThread() == thread())
 
 // The engine's reports, handed on to the player on the GUI thread.
 class TMidiPlayer3::TPlayerWindow : public TMidiPlayerWindow {
@@ -166,6 +169,7 @@ void TMidiPlayer3::SetCurrentTime(uint32_t Milliseconds) {
 }
 
 void TMidiPlayer3::MovePosition(bool ByTicks, uint32_t Value) {
+  ZT_ASSERT_GUI_THREAD();
   if (!ReadyToPlay()) return;
   if (Value > (ByTicks ? FMidiFile->PlayTicks() : FMidiFile->Duration())) return;
   const uint32_t ticks = ByTicks ? Value : FMidiFile->Time2TickPos(Value);
@@ -199,6 +203,7 @@ void TMidiPlayer3::MovePosition(bool ByTicks, uint32_t Value) {
 // ---- Playing ----
 
 void TMidiPlayer3::StartPlaying() {
+  ZT_ASSERT_GUI_THREAD();
   if (FPlaying || !ReadyToPlay()) return;
   MidiDriver->SetCurrentTime(0);
   FCurrentPos = MidiDriver->CurrentPos();
@@ -208,6 +213,7 @@ void TMidiPlayer3::StartPlaying() {
 }
 
 void TMidiPlayer3::StartPlaying(uint32_t PlayFromTicks) {
+  ZT_ASSERT_GUI_THREAD();
   if (FPlaying || !ReadyToPlay()) return;
   MidiDriver->SetCurrentTime(FMidiFile->Tick2TimePos(PlayFromTicks));
   FCurrentPos = MidiDriver->CurrentPos();
@@ -217,6 +223,7 @@ void TMidiPlayer3::StartPlaying(uint32_t PlayFromTicks) {
 }
 
 void TMidiPlayer3::ResumePlaying() {
+  ZT_ASSERT_GUI_THREAD();
   if (FPlaying || !ReadyToPlay()) return;
   {
     // The chase brings the controllers back but keeps the instruments chosen meanwhile.
@@ -239,6 +246,7 @@ void TMidiPlayer3::StartThread() {
 }
 
 void TMidiPlayer3::StopPlaying() {
+  ZT_ASSERT_GUI_THREAD();
   if (!FPlaying) return;
   MidiDriver->SetSuspend(true);
   std::exception_ptr error;
@@ -259,6 +267,7 @@ void TMidiPlayer3::StopPlaying() {
 // ---- Devices ----
 
 bool TMidiPlayer3::SelectMidiOut(const QString& Device) {
+  ZT_ASSERT_GUI_THREAD();
   if (FMidiOut->IsOpen() && FMidiOut->ProductName() == Device) return true;
   if (Device.isEmpty()) return false;
   const bool playing = FPlaying;
@@ -328,6 +337,7 @@ void TMidiPlayer3::SkipExclusiveMsg(bool Skip) {
 // ---- File ----
 
 bool TMidiPlayer3::OpenFile(const QString& FileName) {
+  ZT_ASSERT_GUI_THREAD();
   if (FPlaying || !FMidiFile) return false;
   if (!FMidiFile->ReadFromFile(FileName)) return false;
   // The new events: the transposition memory starts empty and every track at its start.
