@@ -1,10 +1,21 @@
 #include "midiexport/export/ExportJob.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <exception>
 #include <utility>
 
 namespace midiexport {
+
+namespace {
+
+// A stage's worker runs below normal priority: on a busy machine the step clock and the window
+// come first, and a stage only needs to end within its 100 ms tick.
+constexpr int kStageNice = 10;
+
+}  // namespace
 
 ExportJob::ExportJob(ExportSong song, const QString& fileName) : stages_(model_, std::move(song)) {
   model_.FormCreate();
@@ -43,7 +54,10 @@ void ExportJob::RunStage() {
 
 void ExportJob::StartStage() {
   if (Busy()) return;
-  running_ = std::async(std::launch::async, [this] { RunGuarded(); });
+  running_ = std::async(std::launch::async, [this] {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kStageNice);
+    RunGuarded();
+  });
 }
 
 void ExportJob::HandOver(midiseq::MidiFileModel& to) {

@@ -28,6 +28,15 @@ bool ExportSong::TrackHasNotes(int t) const {
   return false;
 }
 
+int ExportSong::PlayedBoxes() const {
+  int boxes = 0;
+  for (int box : Slots) {
+    if (box == 0) break;
+    if (box >= 1 && box <= kBoxes) ++boxes;
+  }
+  return boxes * Passes();
+}
+
 QString SongNameOf(const QString& projectPath) {
   if (projectPath.isEmpty()) return QStringLiteral("Untitled song");
   return QFileInfo(projectPath).completeBaseName();

@@ -64,6 +64,8 @@ struct ExportSong {
   bool Hits(int t, int box, int position) const;
   // Any of the track's 128 main cells plays a note.
   bool TrackHasNotes(int t) const;
+  // The boxes the song plays over all its passes.
+  int PlayedBoxes() const;
 };
 
 // The song's name from the project file's path: the file name without folder and extension,

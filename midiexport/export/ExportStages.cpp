@@ -85,6 +85,7 @@ int ExportStages::AddStageTrack() {
 
 // Port, name, program, volume, pan, expression 127, reverb 100 one tick later, chorus 0.
 void ExportStages::AppendHead(int Trk, int program, int volume, int pan, uint8_t channel) {
+  channel_ = channel;
   Append(Trk, kMeta, 0x21);
   if (Command* name = Append(Trk, kMeta, 0x03)) SetText(*name, m_.TrackName);
   if (Command* prog = Append(Trk, 0xC0)) {
@@ -111,7 +112,7 @@ void ExportStages::AppendNote(bool on) {
   if (trk < 0 || size_t(trk) >= m_.Chunks.size()) return;
   m_.BtnEditModeText = on ? QStringLiteral("Event: Note On") : QStringLiteral("Event: Note Off");
   // On channel 10 the value is the key itself; elsewhere a position in the descending key list.
-  const bool drums = m_.TrackChannel(trk) == 9;
+  const bool drums = channel_ == 9;
   int position = m_.NoteNr;
   if (!drums) {
     if (m_.NoteBass) position = m_.NoteNrBass;
@@ -126,12 +127,18 @@ void ExportStages::AppendNote(bool on) {
     carry_ = ticks;
     return;
   }
-  Command* e = Append(trk, on ? 0x90 : 0x80);
-  if (!e) return;
   carry_ = 0;
-  e->Ticks = ticks;
-  e->BParm1 = uint8_t(key);
-  if (on) e->BParm2 = DataByte(m_.Velocity2);
+  // The event a new note event gets before the end of track, made here at once: looking up
+  // the track's channel for each of many thousand notes would cost the square of their number.
+  std::vector<Command>& data = m_.Chunks[size_t(trk)].Data;
+  Command e;
+  e.Ticks = ticks;
+  e.Status = uint8_t((on ? 0x90 : 0x80) | channel_);
+  e.BParm1 = uint8_t(key);
+  e.BParm2 = on ? DataByte(m_.Velocity2) : 0;
+  const size_t idx = data.empty() ? 0 : data.size() - 1;
+  e.RunStatMode = idx > 0 && data[idx - 1].Status == e.Status;
+  data.insert(data.begin() + std::ptrdiff_t(idx), std::move(e));
 }
 
 void ExportStages::CloseTrack(int Trk) {
@@ -140,10 +147,12 @@ void ExportStages::CloseTrack(int Trk) {
   carry_ = 0;
 }
 
-// What the tool window's editor leaves after its last event: the track's rows, the selection
-// on its end of track, the commands and the counts.
-void ExportStages::Refresh(int Trk) {
-  m_.FillEvents(Trk);
+// What the tool window's editor leaves after a stage: the selection on the track's end of track,
+// the commands and the counts. The event list itself is filled for the conductor track, the one
+// shown when the export ends; filling it with the text of every event of the longer tracks,
+// which no one sees, would cost more than building them.
+void ExportStages::Refresh(int Trk, bool fillList) {
+  if (fillList) m_.FillEvents(Trk);
   m_.Events.SetRow(m_.Events.RowCount() - 1);
   m_.ChkButtons();
   m_.CalculateEvnts();
@@ -169,7 +178,7 @@ void ExportStages::EditTrack0() {
   m_.TrackName.clear();
   // The event list names the key signature by track 1's root while the conductor is shown.
   m_.Exporting = true;
-  Refresh(0);
+  Refresh(0, true);
   m_.Exporting = false;
   ++Tag;
 }

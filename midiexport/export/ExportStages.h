@@ -6,7 +6,8 @@
 //   stages 1..4 EditTrack(t) one track per melodic grid track, always present;
 //   stage 5  EditTrack5     the drum tracks merged into one channel-10 track, then the file.
 // Each stage appends its events straight into the sequence and refreshes the model once at its
-// end; every stage raises Tag by one, whatever its track holds. RunStage runs the stage Tag
+// end (the event list only for the conductor track, which the tool shows when the export ends);
+// every stage raises Tag by one, whatever its track holds. RunStage runs the stage Tag
 // names, so a driver calls it once per tick until Tag reaches 6.
 //
 // The model's working fields (NoteNr, OnTicks, DeltaX, ...) carry the values between the note
@@ -55,11 +56,12 @@ class ExportStages {
   void WalkPercussion();
   // Gives the delay carried over from left-out notes to the track's end of track.
   void CloseTrack(int Trk);
-  void Refresh(int Trk);
+  void Refresh(int Trk, bool fillList = false);
 
   midiseq::MidiFileModel& m_;
   ExportSong song_;
-  uint64_t carry_ = 0;  // delay of left-out notes, owed to the next event written
+  uint64_t carry_ = 0;   // delay of left-out notes, owed to the next event written
+  uint8_t channel_ = 0;  // channel nibble of the track being built
 };
 
 }  // namespace midiexport

@@ -63,6 +63,9 @@ void ExportStages::WalkMelodic(int t) {
   const int chord = track.ChordSetting == 1 || track.ChordSetting == 2 ? track.ChordSetting : 0;
   const bool octaveBelow = t == 3 && chord != 0;
   auto span = [this](int64_t steps) { return StepSpan(m_.DeltaTick, song_.Interval, steps); };
+  const int notesPerStep = 1 + (chord == 0 ? 0 : chord + 1) + (octaveBelow ? 1 : 0);
+  std::vector<midiseq::Command>& data = m_.Chunks[size_t(m_.CurTrack)].Data;
+  data.reserve(data.size() + size_t(song_.PlayedBoxes()) * grid::kSteps * 2 * notesPerStep);
   m_.DeltaX = 0;
   m_.EmptyDelta = 0;
   m_.Velocity2 = 0;

@@ -30,6 +30,8 @@ void ExportStages::WalkPercussion() {
   m_.DeltaX = 0;
   m_.Velocity2 = 0;
   m_.NoteBass = m_.Note2 = m_.Note3 = m_.Note4 = false;
+  std::vector<midiseq::Command>& data = m_.Chunks[size_t(m_.CurTrack)].Data;
+  data.reserve(data.size() + size_t(song_.PlayedBoxes()) * 2 * 192);  // 192 hit cells a box
 
   for (int pass = 0; pass < song_.Passes(); ++pass) {
     for (int box : song_.Slots) {
