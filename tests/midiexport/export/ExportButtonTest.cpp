@@ -62,10 +62,14 @@ TEST_F(ExportButtonTest, ExportWritesTheSongAsItWasWhenTheButtonWasPressed) {
   Note(1, 1, 1, 60);
   Note(1, 1, 9, 64);
   f->Cells->SetColor(grid::MainCellNr(5, 1, 1), grid::kAqua);
+  Note(2, 1, 1, 62);
+  f->SpBtnMute[2]->Click();  // a muted track exports velocity 0
+  f->TrVol[1] = 46;          // as a fading song leaves it: the bar's 126 counts
   f->EditCopyRight->clear();
   dialogs.QueueFile(dir.filePath(QStringLiteral("song")));
 
   f->SpBtnExport->Click();
+  f->SpBtnMute[2]->Click();
   EXPECT_EQ(f->SpBtnExport->text(), QStringLiteral("CreateMIDI"));
   EXPECT_FALSE(f->SpBtnExport->isEnabled());
   EXPECT_FALSE(f->EditCopyRight->isEnabled());
@@ -95,6 +99,7 @@ TEST_F(ExportButtonTest, ExportWritesTheSongAsItWasWhenTheButtonWasPressed) {
                         "00 91 40 7E  83 30 81 40 00  00 FF 2F 00")))
       << ToHex(file);
   EXPECT_TRUE(file.contains(Hex("01 5B 64 00 5D 00  00 99 24 7E  00 FF 2F 00")));
+  EXPECT_TRUE(file.contains(Hex("01 5B 64 00 5D 00  00 92 3E 00")));
 
   // The tool window holds the sequence it wrote.
   EXPECT_EQ(FormMidiFile->Chunks.size(), 6u);
