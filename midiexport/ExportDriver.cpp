@@ -84,6 +84,8 @@ void TFormMain::TimerProgressTimer(QObject*) {
     SpBtnExport->setText(QStringLiteral("ExportMIDI"));
     if (run->Saved())
       ui::Dialogs().ShowMessage(QStringLiteral("Exporting completed."));
+    else if (!run->Failure().isEmpty())
+      ui::Dialogs().ShowMessage(run->Failure());
     else
       ui::Dialogs().ShowMessage(QStringLiteral("Cannot create file \"%1\".").arg(file));
     return;
