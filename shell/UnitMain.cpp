@@ -102,6 +102,9 @@ void TFormMain::CreateControls() {
   auto* managerRow = new QWidget(ScaledLayout1);
   CreateArrangementControls(managerRow);
   body->addWidget(managerRow);
+  auto* exportRow = new QWidget(ScaledLayout1);
+  CreateExportControls(exportRow);
+  body->addWidget(exportRow);
   auto* gauges = new QWidget(ScaledLayout1);
   new QHBoxLayout(gauges);
   body->addWidget(gauges);

@@ -57,6 +57,9 @@ namespace platform::vst {
 class Vst2Host;
 class Vst3Host;
 }  // namespace platform::vst
+namespace midiexport {
+class ExportJob;
+}  // namespace midiexport
 
 using platform::Indexed;
 
@@ -891,6 +894,17 @@ class TFormMain : public QWidget {
 
   // ---- Services of the MIDI export ----
   void SpBtnSheetClick(QObject* Sender);
+  // The export panel (midiexport/ExportDriver.cpp): Export takes the song in one step, builds
+  // the conductor track at once and one more stage on each tick of TimerProgress, whose Tag
+  // counts the stages (0 while no export runs).
+  ui::TSpeedButton* SpBtnExport = nullptr;
+  class QLineEdit* EditCopyRight = nullptr;
+  ui::TComboBox* CBoxTimeSign = nullptr;
+  ui::TTimer* TimerProgress = nullptr;
+  std::shared_ptr<midiexport::ExportJob> ExportRun;  // the running export
+  void CreateExportControls(QWidget* parent);
+  void SpBtnExportClick(QObject* Sender);
+  void TimerProgressTimer(QObject* Sender);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
