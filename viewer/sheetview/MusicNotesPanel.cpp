@@ -64,8 +64,13 @@ TMusicNotesPanel::TMusicNotesPanel(QWidget* owner) : QWidget(owner), Fpen(Color_
   connect(FscrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (!painting_) FsheetImage->SetView(value, ViewHeight());
   });
-  FscrollBox->viewport()->installEventFilter(this);
-  FscrollBox->verticalScrollBar()->installEventFilter(this);
+  // The wheel is ours wherever it turns over the panel.
+  for (QWidget* part : WheelParts()) part->installEventFilter(this);
+}
+
+std::vector<QWidget*> TMusicNotesPanel::WheelParts() const {
+  return {FtitleImage, FscrollBox->viewport(), FscrollBox->verticalScrollBar(), holder_,
+          FsheetImage};
 }
 
 TMusicNotesPanel::~TMusicNotesPanel() {
@@ -208,10 +213,12 @@ void TMusicNotesPanel::wheelEvent(QWheelEvent* event) {
 }
 
 bool TMusicNotesPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel &&
-      (watched == FscrollBox->viewport() || watched == FscrollBox->verticalScrollBar())) {
-    HandleWheel(static_cast<QWheelEvent*>(event));
-    return true;
+  if (event->type() == QEvent::Wheel) {
+    const std::vector<QWidget*> parts = WheelParts();
+    if (std::find(parts.begin(), parts.end(), watched) != parts.end()) {
+      HandleWheel(static_cast<QWheelEvent*>(event));
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

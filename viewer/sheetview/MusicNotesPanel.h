@@ -80,6 +80,8 @@ class TMusicNotesPanel : public QWidget {
  private:
   void BlankSheet();
   void HandleWheel(QWheelEvent* event);
+  // The children over which the wheel scrolls the sheet.
+  std::vector<QWidget*> WheelParts() const;
   // Height of the rows in view.
   int ViewHeight() const;
   void PlaceSheetImage(int left);
