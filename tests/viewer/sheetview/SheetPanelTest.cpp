@@ -236,6 +236,16 @@ TEST_F(SheetPanel, LettersFontRepaintsWithoutTheTitle) {
   EXPECT_EQ(size, 13);
   EXPECT_EQ(style, 0);
   EXPECT_FALSE(antialiasing);
+
+  // The first lyric's text: one bit per pixel now, smoothed once the flag is set again (the
+  // shapes around it are smoothed either way).
+  const TStaff& staff = *panel->Notes().Staffs()[0];
+  ASSERT_NE(staff.Lyrics(), nullptr);
+  const QRect lyric(staff.LeftMargin() + staff.Lyrics()->front()->X(), staff.LyricLineY(), 30, 14);
+  EXPECT_GT(InkOf(panel->SheetImage()->CopyPixels(lyric)).dark, 0);
+  EXPECT_EQ(InkOf(panel->SheetImage()->CopyPixels(lyric)).grey, 0);
+  panel->SetLettersFont(QStringLiteral("Arial"), 13, 0, true);
+  EXPECT_GT(InkOf(panel->SheetImage()->CopyPixels(lyric)).grey, 0);
 }
 
 TEST_F(SheetPanel, SheetImageStandsFurtherInWithoutAScrollBar) {
@@ -284,7 +294,6 @@ TEST_F(SheetPanel, ClickingTheSheetGivesTheScrollBoxTheFocus) {
   other->move(900, 10);
   other->show();
   other->setFocus();
-  QApplication::setActiveWindow(window.get());
   ASSERT_EQ(window->focusWidget(), other);
   QTest::mouseClick(panel->SheetImage(), Qt::LeftButton, {}, QPoint(50, 50));
   EXPECT_EQ(window->focusWidget(), panel->ScrollBox());
