@@ -136,8 +136,25 @@ std::optional<bool> ParseBool(const QString& text) {
   return std::nullopt;
 }
 
-// Sets one layout field from "name=value", or hands the argument to the display options; the
-// problem's text when it cannot.
+// Messages go to the dump instead of message boxes; questions are answered No.
+class TDumpDialogs : public ui::DialogService {
+ public:
+  explicit TDumpDialogs(QTextStream& out) : out_(out) { ui::SetDialogService(this); }
+  ~TDumpDialogs() override { ui::SetDialogService(nullptr); }
+  void ShowMessage(const QString& text) override { out_ << "message: " << text << '\n'; }
+  int ExecModal(QDialog&, const QString& text) override {
+    out_ << "question: " << text << '\n';
+    return 0;
+  }
+  QString OpenFile(const ui::FileDialogSpec&) override { return {}; }
+  QString SaveFile(const ui::FileDialogSpec&) override { return {}; }
+
+ private:
+  QTextStream& out_;
+};
+
+}  // namespace
+
 std::optional<QString> ApplyLayoutOption(const QString& arg, TMidiOptions& options) {
   const qsizetype eq = arg.indexOf(u'=');
   const QString name = arg.left(eq);
@@ -168,25 +185,6 @@ std::optional<QString> ApplyLayoutOption(const QString& arg, TMidiOptions& optio
   }
   return ApplyDisplayOption(arg, options);
 }
-
-// Messages go to the dump instead of message boxes; questions are answered No.
-class TDumpDialogs : public ui::DialogService {
- public:
-  explicit TDumpDialogs(QTextStream& out) : out_(out) { ui::SetDialogService(this); }
-  ~TDumpDialogs() override { ui::SetDialogService(nullptr); }
-  void ShowMessage(const QString& text) override { out_ << "message: " << text << '\n'; }
-  int ExecModal(QDialog&, const QString& text) override {
-    out_ << "question: " << text << '\n';
-    return 0;
-  }
-  QString OpenFile(const ui::FileDialogSpec&) override { return {}; }
-  QString SaveFile(const ui::FileDialogSpec&) override { return {}; }
-
- private:
-  QTextStream& out_;
-};
-
-}  // namespace
 
 void WriteLayout(const TMusicNotes& sheet, QTextStream& out) {
   const TKeySignature* key = sheet.MainKey();

@@ -6,13 +6,20 @@
 // The options start as the defaults for the file. Besides the names `--dump display` takes,
 // the arguments set scrollVert, largeNoteSize, showLyrics, showMeasures (yes/no, true/false or
 // 1/0) and showNoteLetters, shifttime, key, numMeasuresPerStaff (decimal numbers).
+#include <QString>
 #include <QStringList>
+#include <optional>
 
 class QTextStream;
 
 namespace clefwarden {
 
 class TMusicNotes;
+class TMidiOptions;
+
+// Sets one field of the names above, or of those `--dump display` takes, from "name=value";
+// the problem's text when it cannot.
+std::optional<QString> ApplyLayoutOption(const QString& arg, TMidiOptions& options);
 
 // Writes the layout of `sheet` (nothing but the header line without one).
 void WriteLayout(const TMusicNotes& sheet, QTextStream& out);
