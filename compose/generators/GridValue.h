@@ -34,6 +34,7 @@ class GridValue final : public GridTarget {
   const Cell& At(int track, int box, int step) const {
     return At(grid::MainCellNr(track, box, step));
   }
+  Cell& At(int track, int box, int step) { return At(grid::MainCellNr(track, box, step)); }
   // The box copies made so far, in order.
   const std::vector<BoxCopyCall>& Copies() const { return copies_; }
 
