@@ -176,7 +176,6 @@ void TFormMain::SpBtnBassClick(QObject*) {
       settings.drumItems[static_cast<size_t>(t - 5)] = CBoxDrum[t] ? CBoxDrum[t]->ItemIndex() : -1;
     const gen::BassRun run = gen::GenerateBass(settings.Clamped(), grid);
     Root[4] = static_cast<int16_t>(run.root);
-    if (run.lastNote) NoteNr = *run.lastNote;
   });
   // A block left by a track page switch must not swallow this generation's snapshot.
   BlockUndo = false;
