@@ -107,7 +107,7 @@ void Tracks(const TFormMain& f, ProjectValue& v) {
     d.mute = MuteOn(f.SpBtnMute[t]);
     d.sound = Index(f.CBoxDrum[t], -1);
     d.density = Rounded(f.SpinDens[t], d.density);
-    // The sequence boxes of the drum randomizer are not on the window yet: the start value.
+    d.sequence = Rounded(f.SpinSeq[t], d.sequence);
   }
 }
 

@@ -847,19 +847,29 @@ class TFormMain : public QWidget {
   void CreateTrackEditControls(QWidget* parent);
   // ---- end of the track edits section ----
 
-  // ---- Pattern generators of tracks 1 to 3 (section owned by compose/ generators) ----
-  // The buttons on the tracks' rows: "Melody" (track 1), "Pick" (track 2) and "Chord" (track
-  // 3, the form's SpBtnChord: the name SpBtnChord already holds the chord-setting buttons).
+  // ---- Pattern generators and drum randomizers (section owned by compose/ generators) ----
+  // The buttons on the tracks' rows: "Melody" (track 1), "Pick" (track 2), "Chord" (track 3,
+  // the form's SpBtnChord: the name SpBtnChord already holds the chord-setting buttons), "Bass"
+  // (track 4) and the Randomize button of every drum track.
   ui::TSpeedButton* SpBtnMel = nullptr;
   ui::TSpeedButton* SpBtnPick = nullptr;
   ui::TSpeedButton* SpBtnChordProg = nullptr;
+  ui::TSpeedButton* SpBtnBass = nullptr;
+  Indexed<ui::TSpeedButton*, 5, 12> SpBtnRandom;
   // The generators' settings; only the tracks that have one hold a box (SpinWidth1, SpinWidth3,
-  // SpinDens1 here), the others are null. They run no code when they change.
+  // SpinWidth4, SpinDens1, SpinDens4 and the drum tracks' SpinDens5 .. 12 here), the others are
+  // null. Only the drum densities run code when they change (SpinDens5Change).
   Indexed<ui::TSpinBox*, 1, 4> SpinWidth;
   Indexed<ui::TSpinBox*, 1, 12> SpinDens;
+  Indexed<ui::TSpinBox*, 5, 12> SpinSeq;  // the drum tracks' box orders 1 to 5
   void SpBtnMelClick(QObject* Sender);
   void SpBtnPickClick(QObject* Sender);
   void SpBtnChordClick(QObject* Sender);
+  void SpBtnBassClick(QObject* Sender);
+  void SpBtnRandom5Click(QObject* Sender);  // every drum track's button, by its Tag
+  void SpinDens5Change(QObject* Sender);    // every drum track's density
+  // A new pattern for drum track 5 to 12 from its box order and density; cells only.
+  void RandomizeDrumTrack(int track);
   void CreateGeneratorControls(QWidget* parent);
   // ---- end of the generators section ----
 
