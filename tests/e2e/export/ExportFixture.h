@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
