@@ -102,11 +102,12 @@ TEST_F(ConvertExport, CmfHoldsTheSelectedTrackAndComesBack) {
   ASSERT_GT(cmf.size(), 40);
   EXPECT_EQ(cmf.left(4), "CTMF");
   EXPECT_EQ(ToHex(cmf.mid(4, 2)), "01 01");
-  EXPECT_EQ(Le(cmf, 8, 2), 40u);   // no texts or instruments: the music follows the header
+  EXPECT_EQ(Le(cmf, 8, 2), 40u);  // no texts or instruments: the music follows the header
   EXPECT_EQ(Le(cmf, 12, 2), 192u);
   EXPECT_EQ(ToHex(cmf.mid(20, 16)), "00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
   EXPECT_TRUE(cmf.endsWith(Hex("FF 2F 00")));
-  EXPECT_TRUE(FormMidiFile->Log.contains(QStringLiteral("[+] Wrote %1 bytes.").arg(cmf.size() - 40)));
+  EXPECT_TRUE(
+      FormMidiFile->Log.contains(QStringLiteral("[+] Wrote %1 bytes.").arg(cmf.size() - 40)));
   ExpectBack("cmf", "CmfBack.mid", "type 0 tracks 1 division 96\n", notes);
 }
 
