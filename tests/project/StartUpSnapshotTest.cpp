@@ -38,7 +38,9 @@ TEST_F(StartUpSnapshot, TheLastStageWritesTheBlankSongAsSnapshotOne) {
            i == 241;
   };
   for (int i = 0; i < 3541; ++i) {
-    if (!machineOrShown(i)) EXPECT_EQ(lines.at(i), golden.at(i)) << "line " << i;
+    if (!machineOrShown(i)) {
+      EXPECT_EQ(lines.at(i), golden.at(i)) << "line " << i;
+    }
   }
 }
 

@@ -53,8 +53,9 @@ class ConvertExport : public RealExport {
     const midiseq_test::ReaderRun mido = midiseq_test::ReadWithMido(back);
     EXPECT_EQ(mido.exitCode, 0) << mido.output.toStdString();
     EXPECT_TRUE(mido.output.startsWith(header)) << mido.output.left(200).toStdString();
-    if (notes >= 0)
+    if (notes >= 0) {
       EXPECT_EQ(mido.output.count(QRegularExpression("note_on .*velocity=[1-9]")), notes);
+    }
   }
 };
 
