@@ -1,5 +1,8 @@
 // The tool window on the sequence of a real export, shown offscreen: its event list, Edit event
 // and Find next, and the Track and Actions menus.
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMenu>
 #include <algorithm>
 
 #include "tests/e2e/export/ExportFixture.h"
@@ -220,6 +223,71 @@ TEST_F(ToolWindowExport, TrackAndActionsMenusMergeSplitAndOptimizeKeepingEveryTi
   const auto noteOns = std::count_if(
       notes.begin(), notes.end(), [](const QString& e) { return e.split(' ')[1].toInt() >= 0x90; });
   EXPECT_EQ(mido.output.count("note_on"), noteOns);
+}
+
+TEST_F(ToolWindowExport, MenusInsertCopyPasteConvertAndReportOnTheExportedSong) {
+  const auto choose = [](ui::TSpeedButton* button, QMenu* menu, QAction* entry) {
+    button->click();
+    ASSERT_TRUE(test_support::SpinUntil([menu] { return menu->isVisible(); }));
+    menu->close();
+    entry->trigger();
+  };
+  std::vector<midiseq::Command>& melody = FormMidiFile->Chunks[1].Data;
+
+  // Insert: a controller from the add button's menu, before the end of the melody's track.
+  SelectTrack(1);
+  const size_t before = melody.size();
+  ClickCell(Rows() - 1, 3);
+  FormMidiFile->BAddEvnt->click();
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMidiFile->PopEvnt->isVisible(); }));
+  FormMidiFile->PopEvnt->close();
+  FormMidiFile->PopEvnt->findChild<QAction*>("Other1")->trigger();
+  ASSERT_EQ(melody.size(), before + 1);
+  EXPECT_EQ(melody[before - 1].Status, 0xB1);
+  EXPECT_EQ(melody[before - 1].BParm1, 9);
+
+  // Copy the program change from the event list's own menu and paste it before the next event.
+  int note = 1;
+  while (note < Rows() && Row(note)[3] != "Program Change") ++note;
+  ASSERT_LT(note + 1, Rows());
+  const midiseq::Command copied = melody[size_t(note - 1)];
+  ClickCell(note, 3);
+  QTableView* view = FormMidiFile->EventsView;
+  const QPoint at = view->visualRect(view->model()->index(note, 3)).center();
+  QContextMenuEvent context(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(view->viewport(), &context);
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMidiFile->PopEdit->isVisible(); }));
+  FormMidiFile->PopEdit->close();
+  FormMidiFile->PCopy->trigger();
+  EXPECT_EQ(LastLog(), "[*] 1 events in buffer.");
+  ClickCell(note + 1, 3);
+  FormMidiFile->PPaste->trigger();
+  ASSERT_EQ(melody.size(), before + 2);
+  EXPECT_EQ(melody[size_t(note)], copied);
+
+  // Report: the song's length, as the Actions menu gives it.
+  choose(FormMidiFile->SpBtnMenuActions, FormMidiFile->PopMainActions, FormMidiFile->MCalcLen);
+  EXPECT_TRUE(LastLog().startsWith("Total ticks: ")) << LastLog().toStdString();
+  EXPECT_TRUE(LastLog().contains("\nTime: 00:")) << LastLog().toStdString();
+
+  // Convert to Extended MIDI (the tracks merge into one, the notes carry their lengths) and
+  // back to Standard MIDI: every note comes back (the drums' last hits, which have no note-off
+  // in the export, gain one).
+  const auto noteOns = [] {
+    int n = 0;
+    for (const midiseq::Chunk& chunk : FormMidiFile->Chunks)
+      n += int(std::count_if(chunk.Data.begin(), chunk.Data.end(), [](const midiseq::Command& e) {
+        return (e.Status >> 4) == 9 && e.BParm2 > 0;
+      }));
+    return n;
+  };
+  const int sounding = noteOns();
+  choose(FormMidiFile->SpBtnMenuActions, FormMidiFile->PopMainActions, FormMidiFile->MFormat[1]);
+  EXPECT_EQ(FormMidiFile->EventProfile, "xmi");
+  EXPECT_EQ(FormMidiFile->TrkChBox->count(), 1);
+  choose(FormMidiFile->SpBtnMenuActions, FormMidiFile->PopMainActions, FormMidiFile->MFormat[0]);
+  EXPECT_EQ(FormMidiFile->EventProfile, "mid");
+  EXPECT_EQ(noteOns(), sounding);
 }
 
 }  // namespace
