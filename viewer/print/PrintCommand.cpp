@@ -71,13 +71,15 @@ void TPrintCommand::MenuPrintClick() {
   dialog.setPrintRange(QAbstractPrintDialog::AllPages);
   if (Dialogs().ExecModal(dialog, QStringLiteral("Print")) != QDialog::Accepted) return;
 
+  // The pages again on the printer and paper chosen in the dialog.
+  const int chosenTotal = GetTotalPages(sheet, target_.PageRect());
   int from = 1;
-  int to = total;
+  int to = chosenTotal;
   if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
     const QPrinter& printer = target_.Printer();
-    // A range reaching past the count stops at the last page.
-    from = std::clamp(printer.fromPage(), 1, total);
-    to = std::clamp(printer.toPage(), from, total);
+    // A range reaching past the last page stops there.
+    from = std::clamp(printer.fromPage(), 1, chosenTotal);
+    to = std::clamp(printer.toPage(), from, chosenTotal);
   }
   PrintPage(from, to);
 }
