@@ -144,7 +144,13 @@ TEST_F(ExportButtonTest, AFileThatCannotBeWrittenIsReportedNotCompleted) {
   dialogs.QueueFile(path);
   f->SpBtnExport->Click();
   ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
-  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Cannot create file \"%1\".").arg(path)});
+  // The reason follows the message: the folder is not there.
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(
+      dialogs.messages[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)))
+      << dialogs.messages[0].toStdString();
+  EXPECT_GT(dialogs.messages[0].size(),
+            QStringLiteral("Cannot create file \"%1\". ").arg(path).size());
   EXPECT_TRUE(f->SpBtnExport->isEnabled());
 }
 
