@@ -155,6 +155,9 @@ void TFormMidiFile::CreateMenus() {
   MOpen = MakeEntry(PopMainFile, "MOpen", "Open");
   MSave = MakeEntry(PopMainFile, "MSave", "Save");
   MSaveAs = MakeEntry(PopMainFile, "MSaveAs", "Save as...");
+  connect(MSave, &QAction::triggered, this, [this] { ui::Guard([&] { MSaveClick(MSave); }); });
+  connect(MSaveAs, &QAction::triggered, this,
+          [this] { ui::Guard([&] { MSaveAsClick(MSaveAs); }); });
   MExit = MakeEntry(PopMainFile, "MExit", "Exit");
   connect(MExit, &QAction::triggered, this, [this] { MExitClick(MExit); });
 
@@ -294,5 +297,3 @@ void TFormMidiFile::PopUpEventMenu() {
 void TFormMidiFile::MExitClick(QObject*) {
   close();
 }
-
-void TFormMain::SpBtnSheetClick(QObject*) {}

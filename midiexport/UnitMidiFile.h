@@ -116,6 +116,12 @@ class TFormMidiFile : public QWidget, public midiedit::EventEditModel {
   // is the active one.
   std::array<QAction*, 6> Action{};
 
+  // The export's entry points: Save as asks for the file and starts an export into it, Save
+  // does the same, SaveMidi starts the export for the score program into its fixed file.
+  void MSaveAsClick(QObject* Sender);
+  void MSaveClick(QObject* Sender);
+  void SaveMidi();
+
   void ChkButtons() override;
   // Copies the model's rows, track list, log, status texts and check boxes into the controls.
   void ShowModel();

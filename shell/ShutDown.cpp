@@ -31,6 +31,7 @@ void TFormMain::ShutDownApp() {
     return;
   }
 
+  StopExport();
   ClearVstHostRefs();
   StopAudioChain();
   StopPlayTimers();

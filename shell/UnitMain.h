@@ -59,6 +59,7 @@ class Vst3Host;
 }  // namespace platform::vst
 namespace midiexport {
 class ExportJob;
+class ScoreViewer;
 }  // namespace midiexport
 
 using platform::Indexed;
@@ -903,18 +904,30 @@ class TFormMain : public QWidget {
   void ImportTrackFromProject();
 
   // ---- Services of the MIDI export ----
-  void SpBtnSheetClick(QObject* Sender);
-  // The export panel (midiexport/ExportDriver.cpp): Export takes the song in one step, builds
-  // the conductor track at once and one more stage on each tick of TimerProgress, whose Tag
-  // counts the stages (0 while no export runs).
+  // The export panel (midiexport/ExportDriver.cpp): an export takes the song in one step,
+  // builds the conductor track at once and one more stage on each tick of TimerProgress, whose
+  // Tag counts the stages (0 while no export runs). SpBtnSheet exports for the score program
+  // and hands the file to it.
   ui::TSpeedButton* SpBtnExport = nullptr;
+  ui::TSpeedButton* SpBtnSheet = nullptr;
   class QLineEdit* EditCopyRight = nullptr;
   ui::TComboBox* CBoxTimeSign = nullptr;
+  class QProgressBar* AniIndicator = nullptr;  // busy while enabled
   ui::TTimer* TimerProgress = nullptr;
+  ui::TSpeedButton* SpBtnTest2 = nullptr;  // on PanelTest
   std::shared_ptr<midiexport::ExportJob> ExportRun;  // the running export
+  midiexport::ScoreViewer* ScoreView = nullptr;      // the score program and its list file
+  bool ViewSheet = false;  // the running export is for the score program
   void CreateExportControls(QWidget* parent);
   void SpBtnExportClick(QObject* Sender);
+  void SpBtnSheetClick(QObject* Sender);
   void TimerProgressTimer(QObject* Sender);
+  void SpBtnLengthClick(QObject* Sender);
+  void SpBtnTest2Click(QObject* Sender);
+  // Starts the export into `fileName`: the controls, the snapshot and the conductor track.
+  void BeginExport(const QString& fileName);
+  // Ends a running export at shut-down: its timer stops and no stage writes any more.
+  void StopExport();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

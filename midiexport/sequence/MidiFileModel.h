@@ -106,6 +106,9 @@ class MidiFileModel {
   int32_t CellNot = 0;
   QString TrackName;  // title of the next track that AddTrack appends
   QString MidiFileName;
+  // Why the last SaveFile could not write its file, as the file system said; empty after a
+  // save that worked or failed before writing.
+  QString SaveError;
 
   // --- what the window shows ---
   TrackSelector TrkCh;

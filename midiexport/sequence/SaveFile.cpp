@@ -82,14 +82,12 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
 }
 
 // Replaces the file in one piece: a failure leaves the file as it was.
-bool SaveBytes(const QString& path, const QByteArray& bytes) {
+bool SaveBytes(const QString& path, const QByteArray& bytes, QString& error) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
+  error = f.errorString();
+  f.cancelWriting();
+  return false;
 }
 
 }  // namespace
@@ -118,7 +116,9 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   const QByteArray profile = EventProfile;
   const size_t tracks = Chunks.size();
   QByteArray stream;
-  const bool saved = WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream);
+  SaveError.clear();
+  const bool saved =
+      WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream, SaveError);
   AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
 
   // A conversion may have merged tracks or renamed them: the list shows them as they are now.

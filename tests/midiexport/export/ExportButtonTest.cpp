@@ -4,11 +4,16 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/MainBlock.h"
 #include "grid/NoteCells.h"
 #include "midiexport/UnitMidiFile.h"
+#include "midiexport/export/ExportJob.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/TestSupport.h"
@@ -24,6 +29,11 @@ namespace {
 
 using midiseq_test::Hex;
 using midiseq_test::ToHex;
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 
 class ExportButtonTest : public ::testing::Test {
  protected:
@@ -144,8 +154,114 @@ TEST_F(ExportButtonTest, AFileThatCannotBeWrittenIsReportedNotCompleted) {
   dialogs.QueueFile(path);
   f->SpBtnExport->Click();
   ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
-  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Cannot create file \"%1\".").arg(path)});
+  // The reason follows the message: the folder is not there.
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(
+      dialogs.messages[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)))
+      << dialogs.messages[0].toStdString();
+  EXPECT_GT(dialogs.messages[0].size(),
+            QStringLiteral("Cannot create file \"%1\". ").arg(path).size());
   EXPECT_TRUE(f->SpBtnExport->isEnabled());
+}
+
+// Each tick runs one stage; the button's text and the disabled controls show the progress.
+TEST_F(ExportButtonTest, OneStagePerTickWithTheProgressOnTheButtons) {
+  Note(1, 1, 1, 60);
+  dialogs.QueueFile(dir.filePath(QStringLiteral("ticks")));
+  f->SpBtnExport->Click();
+  f->TimerProgress->SetEnabled(false);  // the test ticks by itself
+  EXPECT_EQ(f->TimerProgress->Tag, 1);
+  QStringList texts;
+  QList<int> tags;
+  int ticks = 0;
+  while (f->ExportRun && ticks < 20) {
+    EXPECT_FALSE(f->SpBtnSheet->isEnabled());
+    EXPECT_FALSE(f->CBoxTimeSign->isEnabled());
+    EXPECT_TRUE(f->AniIndicator->isEnabled());
+    ASSERT_TRUE(test_support::SpinUntil([&] { return !f->ExportRun->Busy(); }));
+    f->TimerProgressTimer(f->TimerProgress);
+    ++ticks;
+    texts << f->SpBtnExport->text();
+    if (f->ExportRun) {
+      ASSERT_TRUE(test_support::SpinUntil([&] { return !f->ExportRun->Busy(); }));
+      tags << f->ExportRun->Tag();
+    }
+  }
+  EXPECT_EQ(ticks, 7);
+  EXPECT_EQ(tags, (QList<int>{2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(texts, (QStringList{"Exporting...", "Exporting...", "Exporting...", "Exporting...",
+                                "Exporting...", "Exporting...", "ExportMIDI"}));
+  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Exporting completed.")});
+  EXPECT_EQ(f->TimerProgress->Tag, 0);
+  EXPECT_TRUE(f->SpBtnSheet->isEnabled());
+  EXPECT_TRUE(f->CBoxTimeSign->isEnabled());
+  EXPECT_TRUE(f->EditCopyRight->isEnabled());
+  EXPECT_FALSE(f->AniIndicator->isEnabled());
+  // A tick with no export does nothing.
+  f->TimerProgressTimer(f->TimerProgress);
+  EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+// The dialog asks about the name as typed; the name with ".mid" appended is asked about here.
+TEST_F(ExportButtonTest, AnExistingFileOfTheAppendedNameIsReplacedOnlyAfterYes) {
+  Note(1, 1, 1, 60);
+  const QString path = dir.filePath(QStringLiteral("song.mid"));
+  for (const char* answer : {"SpBtnNo", "SpBtnYes"}) {
+    SCOPED_TRACE(answer);
+    const bool yes = QByteArray(answer) == "SpBtnYes";
+    ASSERT_TRUE(WriteAll(path, "mine"));
+    dialogs.messages.clear();
+    dialogs.modalTexts.clear();
+    dialogs.QueueFile(dir.filePath(QStringLiteral("song")));
+    dialogs.QueueClick(QString::fromLatin1(answer));
+    f->SpBtnExport->Click();
+    ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
+    EXPECT_EQ(dialogs.modalTexts,
+              QStringList{QStringLiteral("Do you want to replace existing file song.mid?")});
+    EXPECT_EQ(midiseq_test::ReadAll(path) == "mine", !yes);
+    EXPECT_EQ(dialogs.messages.size(), yes ? 1 : 0);
+    EXPECT_TRUE(f->SpBtnExport->isEnabled());
+    EXPECT_FALSE(f->DlgYes || f->DlgNo || f->DlgCancel);
+  }
+}
+
+// A song of melody, chords and drums over two boxes, exported by the button: the file is the
+// reviewed golden, and an independent synthesizer plays it as sound.
+TEST_F(ExportButtonTest, TheFixtureSongIsTheGoldenFileAndPlaysAsSound) {
+  f->Edit[2] = {QStringLiteral("2"), 2};
+  for (int step = 1; step <= 16; step += 4) Note(1, 1, step, uint8_t(60 + step));
+  Note(1, 2, 1, 72);
+  Note(2, 2, 3, 48);
+  for (int step = 1; step <= 16; step += 2)
+    f->Cells->SetColor(grid::MainCellNr(5, 1, step), grid::kAqua);
+  f->Cells->SetColor(grid::MainCellNr(5, 2, 1), grid::kAqua);
+  const QString path = dir.filePath(QStringLiteral("fixture.mid"));
+  dialogs.QueueFile(path);
+  f->SpBtnExport->Click();
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
+  const QByteArray file = midiseq_test::ReadAll(path);
+  const QString golden = QStringLiteral(ZT_TEST_DATA "/midiexport/export_fixture.mid");
+  EXPECT_EQ(ToHex(file), ToHex(midiseq_test::ReadAll(golden)));
+
+  const QString sf2 = QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2");
+  if (!QFile::exists(sf2) ||
+      QStandardPaths::findExecutable(QStringLiteral("fluidsynth")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+    GTEST_SKIP() << "fluidsynth, sox or the General MIDI sound font is missing";
+  const QString wav = dir.filePath(QStringLiteral("fixture.wav"));
+  QProcess synth;
+  synth.start(QStringLiteral("fluidsynth"),
+              {QStringLiteral("-ni"), QStringLiteral("-q"), QStringLiteral("-F"), wav, sf2, path});
+  ASSERT_TRUE(synth.waitForFinished(60000));
+  ASSERT_EQ(synth.exitCode(), 0) << synth.readAllStandardError().toStdString();
+  QProcess measure;
+  measure.start(QStringLiteral("sox"), {wav, QStringLiteral("-n"), QStringLiteral("stat")});
+  ASSERT_TRUE(measure.waitForFinished(60000));
+  const QString stat = QString::fromUtf8(measure.readAllStandardError());
+  const QRegularExpression amplitude(QStringLiteral("Maximum amplitude:\\s+([0-9.]+)"));
+  const QRegularExpressionMatch m = amplitude.match(stat);
+  ASSERT_TRUE(m.hasMatch()) << stat.toStdString();
+  EXPECT_GT(m.captured(1).toDouble(), 0.01) << stat.toStdString();
 }
 
 }  // namespace
