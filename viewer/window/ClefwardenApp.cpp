@@ -48,6 +48,10 @@ void CreateForms() {
   FormInstruments = new instruments::TFormInstruments();
   FormAddLyrics = new TFormAddLyrics();
   FormAddToM = new TFormAddToM();
+  QObject::connect(FormInstruments, &instruments::TFormInstruments::AssignInstruments, FormMain,
+                   &TFormMain::AssignInstruments, Qt::QueuedConnection);
+  QObject::connect(FormInstruments, &instruments::TFormInstruments::AllowIntermediateChange,
+                   FormMain, &TFormMain::AllowIntermediateChange, Qt::QueuedConnection);
 }
 
 int RunClefwarden(int argc, char** argv) {

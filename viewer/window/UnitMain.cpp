@@ -337,7 +337,9 @@ void TFormMain::FormMouseWheel(QWheelEvent* event) {
   const bool inside = at.x() > sheet.left() && at.x() < sheet.right() && at.y() > sheet.top() &&
                       at.y() < sheet.bottom();
   const int delta = event->angleDelta().y();
-  if (inside && delta != 0) MusicNotes->ScrollUpDown(delta > 0);
+  // The start and end of a touchpad gesture move nothing.
+  const bool gestureEdge = event->phase() == Qt::ScrollBegin || event->phase() == Qt::ScrollEnd;
+  if (inside && delta != 0 && !gestureEdge) MusicNotes->ScrollUpDown(delta > 0);
   event->accept();
 }
 
@@ -358,6 +360,20 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return false;
+}
+
+void TFormMain::AssignInstruments(const QList<instruments::TTrackInstrument>& Records) {
+  if (!MidiPlayer) return;
+  for (const instruments::TTrackInstrument& r : Records) {
+    if (!r.Changed || r.Instrument < 0 || r.Instrument > 254) continue;
+    player::TInstrument instrument;
+    instrument.Patch = static_cast<uint8_t>(r.Instrument + 1);
+    MidiPlayer->AssignInstrument(r.Channel, instrument);
+  }
+}
+
+void TFormMain::AllowIntermediateChange(bool Allow) {
+  if (MidiPlayer) MidiPlayer->SetInhibitProgChange(!Allow);
 }
 
 void TFormMain::menuExitClick() {

@@ -14,11 +14,13 @@
 //
 // Threads: GUI thread only; the progress timer ticks on its own thread and hands every tick
 // to the GUI thread.
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
 #include <vector>
 
+#include "viewer/instruments/InstrumentTables.h"
 #include "viewer/notation/MidiFile.h"
 #include "viewer/notation/MidiOptions.h"
 
@@ -83,6 +85,11 @@ class TFormMain : public QMainWindow {
   void menuExitClick();
   // The window's keys, whichever of its controls has the focus; true when the key was taken.
   bool FormKeyDown(int Key);
+
+  // What the instruments dialog sends: the rows marked Changed go to the player, and whether
+  // the file's own program changes come through.
+  void AssignInstruments(const QList<instruments::TTrackInstrument>& Records);
+  void AllowIntermediateChange(bool Allow);
 
   // The song has changes that the user has not saved: a step back in its history or lyric
   // edits not yet written.

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "tests/viewer/window/WindowFixture.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
@@ -244,6 +247,28 @@ TEST_F(FileCommands, SaveWithoutAFileDoesNothing) {
   QTest::keyClick(form->BtnReset, Qt::Key_F9);
   EXPECT_TRUE(dialogs.modalTexts.isEmpty());
   EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A wheel turn down at a point of a widget of the window.
+void WheelDown(QWidget* over) {
+  const QPoint at = over->rect().center();
+  QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(over, &wheel);
+  EXPECT_TRUE(wheel.isAccepted());
+}
+
+TEST_F(FileCommands, TheWheelScrollsOnlyOverTheSheet) {
+  const auto longSong = sheet_fixtures::LongSong(40);
+  OpenSong(QStringLiteral("long.mid"),
+           QByteArray(reinterpret_cast<const char*>(longSong.data()), qsizetype(longSong.size())));
+  QScrollBar* bar = form->Sheet()->ScrollBox()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  WheelDown(form->BtnReset);
+  WheelDown(form->ButtonsPanel);
+  EXPECT_EQ(bar->value(), 0);
+  WheelDown(form->Sheet()->ScrollBox()->viewport());
+  EXPECT_EQ(bar->value(), bar->singleStep());
 }
 
 // The ways out.
