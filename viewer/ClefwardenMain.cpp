@@ -1,7 +1,7 @@
 #include "viewer/DumpCommand.h"
 #include "viewer/RenderCommand.h"
-#include "viewer/UnitViewerMain.h"
 #include "viewer/WriteCommand.h"
+#include "viewer/window/UnitMain.h"
 
 int main(int argc, char** argv) {
   if (const auto dumped = clefwarden::RunDumpCommand(argc, argv)) return *dumped;
