@@ -32,8 +32,11 @@ void TFormMain::SpBtnOpenProjClick(QObject*) {
   if (chosen.isEmpty()) return;
   const QFileInfo info(chosen);
   const QString ext = info.suffix().toLower();
-  if (ext == QStringLiteral("ztl") || ext == QStringLiteral("pmo"))
-    chosen = info.dir().filePath(info.completeBaseName() + QStringLiteral(".") + ext);
+  // "Song.ZTL" is opened as "Song.ztl" where that file exists; names are case-sensitive here.
+  if (ext == QStringLiteral("ztl") || ext == QStringLiteral("pmo")) {
+    const QString lower = info.dir().filePath(info.completeBaseName() + QStringLiteral(".") + ext);
+    if (QFileInfo(lower).isFile()) chosen = lower;
+  }
   if (!QFileInfo(chosen).isFile()) {
     ui::Dialogs().ShowMessage(QStringLiteral("Project file not exists!"));
     return;
