@@ -60,6 +60,11 @@ void TFormMain::CreateProjectControls(QBoxLayout* row) {
   LblProj->setObjectName(QStringLiteral("LblProj"));
   LblProj->setToolTip(QStringLiteral("Save as ..."));
   row->addWidget(LblProj);
+  SpBtnOpenProj = new ui::TSpeedButton(this, QStringLiteral("SpBtnOpenProj"));
+  SpBtnOpenProj->setText(QStringLiteral("Open"));
+  SpBtnOpenProj->setToolTip(QStringLiteral("Open project"));
+  SpBtnOpenProj->OnClick = [this](QObject* s) { SpBtnOpenProjClick(s); };
+  row->addWidget(SpBtnOpenProj);
 }
 
 void TFormMain::WaitForProjectWrites() {

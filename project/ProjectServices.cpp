@@ -1,10 +1,7 @@
-// Project commands and the loader.
+// Project commands still to come.
 #include "shell/UnitMain.h"
 
-void TFormMain::CloseProj() {}
 void TFormMain::SpBtnResetClick(QObject*) {}
 void TFormMain::SpBtnUndoClick(QObject*) {}
 void TFormMain::SpBtnRedoClick(QObject*) {}
-void TFormMain::LoadProjFile() {}
-void TFormMain::AskSaveProject() {}
 void TFormMain::ImportTrackFromProject() {}

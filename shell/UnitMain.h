@@ -61,6 +61,9 @@ namespace midiexport {
 class ExportJob;
 class ScoreViewer;
 }  // namespace midiexport
+namespace project {
+struct ProjectValue;
+}  // namespace project
 
 using platform::Indexed;
 
@@ -899,7 +902,14 @@ class TFormMain : public QWidget {
   void SpBtnUndoClick(QObject* Sender);
   void SpBtnRedoClick(QObject* Sender);
   void TimerChangingTimer(QObject* Sender);
+  // The loader (project/ProjectLoad.cpp): the file waiting in sNewProjName, in the mode the
+  // request's flags give; ".pmo" files go to LoadOldProjFile.
   void LoadProjFile();
+  void FinishProjectLoad(const project::ProjectValue& value, bool beat, bool undo);
+  void LoadOldProjFile();
+  std::shared_ptr<struct TProjectLoad> ProjectLoad;  // the waiting file, read and checked
+  ui::TSpeedButton* SpBtnOpenProj = nullptr;
+  void SpBtnOpenProjClick(QObject* Sender);
   void AskSaveProject();
   void ImportTrackFromProject();
 

@@ -9,11 +9,15 @@
 //   second. Lateness of each tick's first MIDI byte after its deadline, in ms, as in the
 //   sequencer benchmark; ticks that sent nothing are counted apart. ZT_BENCH_SECONDS sets the
 //   length (30 by default).
+// - BM_LoadWhole: opening a full song: reading and checking the file, then applying it through
+//   the controls and their handlers, up to the new undo snapshot (written on the file thread,
+//   not counted). The song names no audio file, so no probe of one is counted. Budget 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,6 +33,7 @@
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
+#include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 
@@ -201,6 +206,36 @@ BENCHMARK(BM_StepLatenessWhileSaving)
     ->ArgName("saving")
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+void BM_LoadWhole(benchmark::State& state) {
+  const QString path = QDir(folder->path()).filePath(QStringLiteral("Load.ztl"));
+  project::ProjectValue song = project::GatherProject(*form);
+  song.audioFile.clear();
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(project::WriteProjectBytes(song)) < 0) {
+      state.SkipWithError("the song could not be written");
+      return;
+    }
+  }
+  ui::ScriptedDialogService dialogs;
+  double ns = 0;
+  for (auto _ : state) {
+    form->WillOpenProj = true;
+    form->sNewProjName = path;
+    const auto t0 = Clock::now();
+    form->LoadProjFile();
+    ns += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    state.PauseTiming();
+    form->WaitForProjectWrites();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  if (!dialogs.messages.isEmpty())
+    state.SkipWithError(dialogs.messages.first().toStdString().c_str());
+  Budget(state, 20, ns);
+}
+BENCHMARK(BM_LoadWhole)->Unit(benchmark::kMicrosecond);
 
 // A full song: a note or hit in every main cell, every off-beat cell set, and lyrics.
 void FillSong() {
