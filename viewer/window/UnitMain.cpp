@@ -24,6 +24,7 @@
 #include "viewer/instruments/UnitInstruments.h"
 #include "viewer/playback/MidiFile3.h"
 #include "viewer/player/MidiPlayer3.h"
+#include "viewer/print/PrintCommand.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
 #include "viewer/window/Gauge.h"
 #include "viewer/window/MidiUndo.h"
@@ -82,6 +83,8 @@ void TFormMain::FormCreate() {
   white.setColor(QPalette::Window, Qt::white);
   MusicNotes->setPalette(white);
   column->addWidget(MusicNotes, 1);
+  PrintTarget = std::make_unique<TPrinterTarget>();
+  PrintCommand = std::make_unique<TPrintCommand>(*MusicNotes, *PrintTarget);
   MemoTxt = new QPlainTextEdit(MusicNotes);
   MemoTxt->setObjectName(QStringLiteral("MemoTxt"));
   MemoTxt->setPlainText(QStringLiteral("Text editor"));
@@ -196,6 +199,7 @@ void TFormMain::BuildToolPanel() {
   connect(BtnSaveMidi, &QPushButton::clicked, this, &TFormMain::MenuSaveClick);
   connect(BtnUndoMidi, &QPushButton::clicked, this, &TFormMain::BtnUndoMidiClick);
   connect(BtnRedoMidi, &QPushButton::clicked, this, &TFormMain::BtnRedoMidiClick);
+  connect(BtnPrint, &QPushButton::clicked, this, &TFormMain::MenuPrintClick);
   connect(BtnExit, &QPushButton::clicked, this, &TFormMain::menuExitClick);
 }
 
@@ -217,6 +221,7 @@ void TFormMain::BuildMenus() {
                    &TFormMain::MenuSaveAsClick);
   menuCloseFile = add(MenuFile, "menuCloseFile", QStringLiteral("Close MIDI file"),
                       &TFormMain::MenuCloseFileClick);
+  menuPrint = add(MenuFile, "menuPrint", QStringLiteral("Print"), &TFormMain::MenuPrintClick);
   MenuFile->addSeparator();
   menuExit = add(MenuFile, "menuExit", QStringLiteral("Exit"), &TFormMain::menuExitClick);
   menuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

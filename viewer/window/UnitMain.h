@@ -42,6 +42,8 @@ namespace clefwarden {
 
 class TMusicNotesPanel;
 class TGauge;
+class TPrinterTarget;
+class TPrintCommand;
 namespace player {
 class TMidiPlayer3;
 }
@@ -80,6 +82,7 @@ class TFormMain : public QMainWindow {
   void MenuSaveClick();
   void MenuSaveAsClick();
   void MenuCloseFileClick();
+  void MenuPrintClick();
   void BtnUndoMidiClick();
   void BtnRedoMidiClick();
   void menuExitClick();
@@ -119,6 +122,9 @@ class TFormMain : public QMainWindow {
   QPushButton* BtnPrint = nullptr;
   QPushButton* BtnExit = nullptr;
   TMusicNotesPanel* MusicNotes = nullptr;
+  // Printing the sheet: the system's printer, kept so that it remembers the user's choices.
+  std::unique_ptr<TPrinterTarget> PrintTarget;
+  std::unique_ptr<TPrintCommand> PrintCommand;
   QPlainTextEdit* MemoTxt = nullptr;
 
   // Menus.
@@ -128,6 +134,7 @@ class TFormMain : public QMainWindow {
   QAction* menuSave = nullptr;
   QAction* menuSaveAs = nullptr;
   QAction* menuCloseFile = nullptr;
+  QAction* menuPrint = nullptr;
   QAction* menuExit = nullptr;
   QAction* MenuUndoMidi = nullptr;
   QAction* MenuRedoMidi = nullptr;

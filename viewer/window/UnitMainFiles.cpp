@@ -10,6 +10,7 @@
 #include "ui/SpeedButton.h"
 #include "viewer/instruments/UnitInstruments.h"
 #include "viewer/layout/SheetQuestion.h"
+#include "viewer/print/PrintCommand.h"
 #include "viewer/playback/MidiFile3.h"
 #include "viewer/player/MidiPlayer3.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
@@ -83,11 +84,15 @@ void TFormMain::RebuildSheet() {
 }
 
 void TFormMain::SetupFileMenus() {
-  for (QAction* a : {menuSave, menuSaveAs, menuCloseFile}) a->setEnabled(true);
+  for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(true);
 }
 
 void TFormMain::DisableFileMenus() {
-  for (QAction* a : {menuSave, menuSaveAs, menuCloseFile}) a->setEnabled(false);
+  for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(false);
+}
+
+void TFormMain::MenuPrintClick() {
+  PrintCommand->MenuPrintClick();
 }
 
 bool TFormMain::OpenFile(const QString& FileName) {
