@@ -47,8 +47,10 @@ ScoreViewer::ScoreViewer(QObject* parent, QString program)
   connect(&poll_, &QTimer::timeout, this, [this] { Step(); });
 }
 
+// Asked to close as its close button does: a Clefwarden with unsaved lyric edits asks its user
+// first, and one whose user cancels stays (the new one then does not start).
 void ScoreViewer::EndRunning() {
-  KillProcessByExeName(program_);
+  KillProcessByExeName(program_, platform::kNoKill);
 }
 
 bool ScoreViewer::Running() const {
