@@ -2,8 +2,6 @@
 // display of the notes that sound.
 #include "shell/OnScreenKeyboard.h"
 
-#include <algorithm>
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -113,9 +111,8 @@ void keyboard::CreateKeys(TFormMain& form, QWidget* panelKeys) {
       auto* key = new TColorButton(panelKeys, QStringLiteral("Key%1").arg(n));
       key->Tag = n;
       key->SetColor(RestingColor(n));
-      // The last white key ends at the panel's edge.
-      const int width = std::min(black ? kBlackWidth : kWhiteWidth, kPanelWidth - KeyLeft(n));
-      key->setGeometry(KeyLeft(n), 0, width, black ? kBlackHeight : kPanelHeight);
+      key->setGeometry(KeyLeft(n), 0, black ? kBlackWidth : kWhiteWidth,
+                       black ? kBlackHeight : kPanelHeight);
       key->OnMouseDown = [&form](QObject* s) { form.Key24MouseDown(s); };
       key->OnMouseUp = [&form](QObject* s) { form.Key24MouseUp(s); };
     }
