@@ -27,6 +27,7 @@ class TComboBox;
 class TSpeedButton;
 class TSpinBox;
 class TLed;
+class TScaledLayout;
 class TTimer;
 class TTrackBar;
 }  // namespace ui
@@ -95,7 +96,12 @@ class TFormMain : public QWidget {
   void EditSignal(EditSignalKind kind = EditSignalKind::Plain);
 
   // ---- Controls of the shell ----
+  // The whole content, laid out at the design size below and scaled to the window by
+  // ScaledView; disabling it disables every control.
+  static constexpr int kDesignWidth = 1100;
+  static constexpr int kDesignHeight = 660;
   QWidget* ScaledLayout1 = nullptr;
+  ui::TScaledLayout* ScaledView = nullptr;
   ui::TSpeedButton* BtnProp = nullptr;
   ui::TComboBox* CBoxStyle = nullptr;
   ui::TSpinBox* SpinBoxCh = nullptr;
@@ -958,6 +964,8 @@ class TFormMain : public QWidget {
   bool shown_ = false;
 
   void CreateControls();
+  // Puts the controls that other subsystems make into their places of the design.
+  void PlaceDesignControls();
   void CreateShellControls(QWidget* parent);
   void CreateAudioChain(QWidget* gaugeParent);
   std::unique_ptr<platform::audio::AudioSource> synthSource_;
