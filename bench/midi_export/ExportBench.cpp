@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/StepLateness.h"
 #include "common/WaveTimer.h"
 #include "grid/NoteCells.h"
 #include "midiexport/export/ExportJob.h"
@@ -31,17 +32,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
+using bench_support::Quantile;
+using bench_support::StampingOut;
 
 int Seconds() {
-  const int s = qEnvironmentVariableIntValue("ZT_BENCH_SECONDS");
-  return s > 0 ? s : 60;
-}
-
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+  return bench_support::BenchSeconds(60);
 }
 
 midiexport::ExportSong FullSong() {
@@ -87,20 +83,6 @@ void BM_WholeExport(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeExport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class StampingOut : public TXKMIDIOut {
- public:
-  QString GetName() override { return QStringLiteral("stamps"); }
-  std::mutex m;
-  std::vector<Clock::time_point> times;
-
- protected:
-  void SendBytes(std::span<const uint8_t>) override {
-    const auto now = Clock::now();
-    std::lock_guard lock(m);
-    times.push_back(now);
-  }
-};
-
 // Answers every save dialog with the same file and forgets every message.
 class ExportDialogs : public ui::DialogService {
  public:
@@ -116,25 +98,7 @@ class ExportDialogs : public ui::DialogService {
 };
 
 double BareTimerP99(uint16_t interval) {
-  std::mutex m;
-  std::vector<Clock::time_point> fired;
-  TMultimediaTimer timer;
-  timer.SetInterval(interval);
-  timer.SetResolution(interval);
-  timer.OnTimer = [&](QObject*) {
-    const auto now = Clock::now();
-    std::lock_guard lock(m);
-    fired.push_back(now);
-  };
-  const auto start = Clock::now();
-  timer.SetEnabled(true);
-  std::this_thread::sleep_for(std::chrono::seconds(std::min(Seconds(), 20)));
-  timer.SetEnabled(false);
-  std::vector<double> late;
-  for (const auto& t : fired) {
-    const double ms = std::chrono::duration<double, std::milli>(t - start).count();
-    late.push_back(ms - std::floor(ms / interval) * interval);
-  }
+  auto late = bench_support::BareTimerLateness(interval, std::min(Seconds(), 20));
   return Quantile(late, 0.99);
 }
 

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <vector>
 
+#include "bench/common/StepLateness.h"
 #include "grid/NoteCells.h"
 #include "project/ProjectGather.h"
 #include "project/format/ProjectFiles.h"
@@ -39,21 +40,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class StampingOut : public TXKMIDIOut {
- public:
-  QString GetName() override { return QStringLiteral("stamps"); }
-  std::mutex m;
-  std::vector<Clock::time_point> times;
-
- protected:
-  void SendBytes(std::span<const uint8_t>) override {
-    const auto now = Clock::now();
-    std::lock_guard lock(m);
-    times.push_back(now);
-  }
-};
+using bench_support::Clock;
+using bench_support::StampingOut;
 
 TFormMain* form = nullptr;
 QTemporaryDir* folder = nullptr;
@@ -135,8 +123,7 @@ void BM_SnapshotWhole(benchmark::State& state) {
 BENCHMARK(BM_SnapshotWhole)->Unit(benchmark::kMicrosecond);
 
 int Seconds() {
-  const int s = qEnvironmentVariableIntValue("ZT_BENCH_SECONDS");
-  return s > 0 ? s : 30;
+  return bench_support::BenchSeconds(30);
 }
 
 void BM_StepLatenessWhileSaving(benchmark::State& state) {
