@@ -22,7 +22,10 @@ inline Bytes OneTrackTwoStaffs() {
   static const int32_t low[] = {43, 48, 50, 52, 55, 53, 47, 45};
   static const int32_t high[] = {67, 72, 74, 76, 79, 77, 71, 69};
   std::vector<TNoteRow> notes;
-  for (int32_t i = 0; i < 56; ++i) notes.push_back({i * 48, 48, (i % 2 ? high : low)[(i / 2) % 8]});
+  for (int32_t i = 0; i < 56; ++i) {
+    const int32_t step = (i / 2) % 8;
+    notes.push_back({i * 48, 48, i % 2 ? high[step] : low[step]});
+  }
   for (const int32_t n : {48, 64, 67}) notes.push_back({56 * 48, 384, n});
   return FileOf(96, {{notes}});
 }
