@@ -38,7 +38,9 @@ zt_start_servers() {
   fi
 
   if command -v jackd >/dev/null; then
-    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 \
+    # A loaded machine may leave a client unscheduled for seconds: with the default timeout
+    # (half a second) the server would drop it for good and its ports would go silent.
+    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 10000 -d dummy -r 48000 -p 256 \
       >"$ZT_RUNTIME/jackd.log" 2>&1 &
     ZT_SERVER_PIDS+=("$!")
     # jack_wait can hang on a server that never answers: bound it from outside too.
