@@ -138,8 +138,10 @@ TidiedText TidyForTiming(const QStringList& input) {
     }
     if (start < row.size()) out.pieces.append(row.mid(start));
   }
-  for (QString& row : rows) {
-    if (row.startsWith(u'/')) row.remove(0, 1);
+  // Only the row signs put in above come off: a first row may begin with a slash of its own.
+  for (qsizetype r = 0; r < rows.size(); ++r) {
+    QString& row = rows[r];
+    if (r > 0) row.remove(0, 1);
     if (row.endsWith(u' ')) row.chop(1);
     out.rows.append(row);
   }
