@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QTextDocument>
 
@@ -37,17 +36,7 @@ bool LoadRows(const QString& path, QStringList& rows, TextEncoding& encoding) {
 }
 
 bool SaveRows(const QString& path, const QStringList& rows, TextEncoding encoding, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  const QByteArray bytes = EncodeRows(rows, encoding);
-  if (f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  return platform::SaveBytes(path, EncodeRows(rows, encoding), error);
 }
 
 namespace {
