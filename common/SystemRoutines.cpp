@@ -59,11 +59,12 @@ int KillMatching(const std::vector<platform::ProcessEntry>& processes, const Pro
 
 }  // namespace system_routines
 
-int KillProcessByExeName(const QString& ExeName) {
+int KillProcessByExeName(const QString& ExeName, int graceMs) {
   const platform::ProcessEntry self = platform::OwnProcess();
   const auto program = system_routines::ProgramFor(ExeName, QFileInfo(self.exePath).absolutePath());
-  return system_routines::KillMatching(platform::UserProcesses(), program, self,
-                                       [](pid_t pid) { return platform::TerminateProcess(pid); });
+  return system_routines::KillMatching(
+      platform::UserProcesses(), program, self,
+      [graceMs](pid_t pid) { return platform::TerminateProcess(pid, graceMs); });
 }
 
 void EndThisProgram(QObject* context) {

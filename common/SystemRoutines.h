@@ -14,9 +14,10 @@ class QObject;
 // This program is never among them, nor any other process of this program's executable.
 //
 // Returns at once: each match is sent SIGTERM, and SIGKILL follows off the calling thread
-// when it is still there a second later. The result is that of the last match (non-zero when
-// it was sent its end), 0 when none matched.
-int KillProcessByExeName(const QString& ExeName);
+// when it is still there a second later (`graceMs`; platform::kNoKill sends SIGTERM only, for
+// a program that may ask its user about unsaved work first). The result is that of the last
+// match (non-zero when it was sent its end), 0 when none matched.
+int KillProcessByExeName(const QString& ExeName, int graceMs = 1000);
 
 // Ends this program in order (platform::EndOwnProcess), never through a name: at once when no
 // end of another process is pending, else as soon as those ends are seen to, with `context`'s

@@ -1,10 +1,14 @@
-// The pattern generators' buttons and settings on the rows of tracks 1 to 3, and their click
-// handlers: each gathers its track's settings, clears the track, runs its generator on the
-// window's grid and ends as every edit does.
+// The pattern generators' buttons and settings on the rows of tracks 1 to 4 and the drum
+// randomizers' on the rows of tracks 5 to 12, and their handlers: each gathers its track's
+// settings, runs its generator on the window's grid and ends as every edit does.
 #include <QBoxLayout>
+#include <QStyle>
 
+#include "compose/TrackHelpers.h"
 #include "compose/WindowGrid.h"
+#include "compose/generators/Bass.h"
 #include "compose/generators/Chords.h"
+#include "compose/generators/DrumPattern.h"
 #include "compose/generators/GeneratorRules.h"
 #include "compose/generators/Melody.h"
 #include "compose/generators/Pick.h"
@@ -16,6 +20,8 @@
 namespace gen = compose::generators;
 
 namespace {
+
+constexpr int kRandomizeImage = 21;
 
 QBoxLayout* TrackRowLayout(QWidget* parent, int track) {
   auto* row = parent->findChild<QWidget*>(QStringLiteral("PanelTr%1Controls").arg(track));
@@ -94,6 +100,34 @@ void TFormMain::CreateGeneratorControls(QWidget* parent) {
         SettingBox(row, QStringLiteral("SpinWidth3"), widthHint, gen::ChordSettings::kMinWidth,
                    gen::ChordSettings::kMaxWidth, gen::ChordSettings{}.width, 3);
   }
+  if (QBoxLayout* row = TrackRowLayout(parent, 4)) {
+    SpBtnBass = GeneratorButton(row, QStringLiteral("SpBtnBass"), QStringLiteral("Bass"),
+                                QStringLiteral("Randomize"), 4);
+    SpBtnBass->OnClick = [this](QObject* s) { SpBtnBassClick(s); };
+    SpinWidth[4] =
+        SettingBox(row, QStringLiteral("SpinWidth4"), widthHint, gen::BassSettings::kMinWidth,
+                   gen::BassSettings::kMaxWidth, gen::BassSettings{}.width, 4);
+    SpinDens[4] = SettingBox(row, QStringLiteral("SpinDens4"), QStringLiteral("Density"),
+                             gen::BassSettings::kMinDensity, gen::BassSettings::kMaxDensity,
+                             gen::BassSettings{}.density, 4);
+  }
+  for (int t = 5; t <= 12; ++t) {
+    QBoxLayout* row = TrackRowLayout(parent, t);
+    if (!row) continue;
+    // The button shows a picture and no caption.
+    SpBtnRandom[t] = GeneratorButton(row, QStringLiteral("SpBtnRandom%1").arg(t), QString(),
+                                     QStringLiteral("Randomize"), t);
+    SpBtnRandom[t]->ImageIndex = kRandomizeImage;
+    SpBtnRandom[t]->setIcon(row->parentWidget()->style()->standardIcon(QStyle::SP_BrowserReload));
+    SpBtnRandom[t]->OnClick = [this](QObject* s) { SpBtnRandom5Click(s); };
+    SpinSeq[t] = SettingBox(row, QStringLiteral("SpinSeq%1").arg(t), QStringLiteral("Sequences"), 1,
+                            gen::kDrumOrders, 1, t);
+    SpinDens[t] = SettingBox(row, QStringLiteral("SpinDens%1").arg(t), QStringLiteral("Density"),
+                             gen::DrumSettings::kMinDensity, gen::DrumSettings::kMaxDensity,
+                             gen::DrumSettings{}.density, t);
+    for (ui::TSpinBox* box : {SpinSeq[t], SpinDens[t]}) box->setFocusPolicy(Qt::NoFocus);
+    SpinDens[t]->OnChange = [this](QObject* s) { SpinDens5Change(s); };
+  }
 }
 
 void TFormMain::SpBtnMelClick(QObject*) {
@@ -126,4 +160,43 @@ void TFormMain::SpBtnChordClick(QObject*) {
     Root[3] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
     NoteNr = gen::GenerateChords(settings, grid).roots[3];
   });
+}
+
+void TFormMain::SpBtnBassClick(QObject*) {
+  GenerateTrack(*this, gen::kBassTrack, [this](compose::WindowGrid& grid) {
+    CheckTrackNotes(1);
+    gen::BassSettings settings{CBoxRoot[4]->ItemIndex(),
+                               KeyItem(*this, 4),
+                               RoundedOr(SpinWidth[4], gen::BassSettings{}.width),
+                               RoundedOr(SpinDens[4], gen::BassSettings{}.density),
+                               Root[1],
+                               Root[4],
+                               {}};
+    for (int t = 5; t <= 12; ++t)
+      settings.drumItems[static_cast<size_t>(t - 5)] = CBoxDrum[t] ? CBoxDrum[t]->ItemIndex() : -1;
+    const gen::BassRun run = gen::GenerateBass(settings.Clamped(), grid);
+    Root[4] = static_cast<int16_t>(run.root);
+  });
+  // A block left by a track page switch must not swallow this generation's snapshot.
+  BlockUndo = false;
+}
+
+void TFormMain::SpBtnRandom5Click(QObject* Sender) {
+  WriteUndoProj = false;
+  const int t = compose::SenderTag(Sender);
+  if (t >= 5 && t <= 12) RandomizeDrumTrack(t);
+  EditSignal();
+}
+
+void TFormMain::SpinDens5Change(QObject*) {
+  WriteUndoProj = false;
+  EditSignal();
+}
+
+void TFormMain::RandomizeDrumTrack(int track) {
+  if (track < 5 || track > 12 || !SpinSeq[track] || !SpinDens[track]) return;
+  compose::WindowGrid grid(*this);
+  if (gen::GenerateDrumTrack({track, SpinSeq[track]->Value(), SpinDens[track]->RoundedValue()},
+                             grid))
+    Randomized[track] = true;
 }

@@ -46,6 +46,10 @@ void WindowGrid::MoveNote(int cell, uint8_t note) {
   f_.Cells->SetNoteNumber(cell, note);
 }
 
+void WindowGrid::SetColor(int cell, uint32_t color) {
+  if (IsNoteCell(cell)) f_.Cells->SetColor(cell, color);
+}
+
 void WindowGrid::ClearCell(int cell) {
   if (!IsCellNr(cell)) return;
   f_.CellNr = static_cast<uint16_t>(cell);
@@ -67,6 +71,10 @@ void WindowGrid::CopyBox(int track, int source, int target) {
 
 void WindowGrid::DivideTrack(int track) {
   if (track >= 1 && track <= kTracks) f_.SpBtnDiv1Click(f_.SpBtnDiv[track]);
+}
+
+void WindowGrid::ToggleTrackCells(int track) {
+  f_.ToggleTrackCells(track);
 }
 
 uint32_t WindowGrid::Color(int cell) const {

@@ -261,6 +261,22 @@ void TFormMidiFile::CreateEditPanel() {
   place(btnEditMode);
   panelViews_.push_back([this, btnEditMode] { btnEditMode->setText(BtnEditModeText); });
 
+  QWidget* panelType = pairPanel("PanelType");
+  for (size_t k = 0; k < p.MType.size(); ++k) {
+    auto* w = new QRadioButton(panelType);
+    w->setObjectName(QStringLiteral("MType%1").arg(k));
+    w->setAutoExclusive(false);
+    panelType->layout()->addWidget(w);
+    connect(w, &QRadioButton::clicked, this,
+            [&p, k, changed] { ui::Guard([&] { changed([&] { p.CheckMType(int(k)); }); }); });
+    RadioField& field = p.MType[k];
+    panelViews_.push_back([w, &field] {
+      w->setText(field.Caption);
+      w->setChecked(field.Checked);
+      ShowStates(w, field);
+    });
+  }
+
   label("LblDataVal", p.LblDataVal);
   spin("DVal", p.DVal);
   QWidget* panelResolution = pairPanel("PanelResolution");

@@ -1,6 +1,7 @@
 #include "midiexport/UnitMidiFile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -80,6 +81,10 @@ TFormMidiFile::TFormMidiFile(QWidget* parent) : QWidget(parent) {
           });
   connect(EventsView->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int col) { ui::Guard([&] { EventsHeaderClick(col); }); });
+  // The clipboard menu is the event list's context menu.
+  EventsView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(EventsView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopEdit->popup(EventsView->viewport()->mapToGlobal(at)); });
 
   QWidget* statusBar = Row(this, "StatusBar");
   StatusBar1 = new QLabel(statusBar);
@@ -131,11 +136,16 @@ TFormMidiFile::TFormMidiFile(QWidget* parent) : QWidget(parent) {
   static_cast<QHBoxLayout*>(panelMenu->layout())->addStretch();
 
   CreateEditPanel();
+  CreateTestPanels(layout);
   resize(1040, 640);
+  // The window lives until the process ends; its sequence and buffers go when the program ends.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { ReleaseModule(); });
 }
 
 TFormMidiFile::~TFormMidiFile() {
   FormDestroy();
+  ReleaseModule();
 }
 
 void TFormMidiFile::CreateMenus() {
@@ -145,18 +155,22 @@ void TFormMidiFile::CreateMenus() {
   MOpen = MakeEntry(PopMainFile, "MOpen", "Open");
   MSave = MakeEntry(PopMainFile, "MSave", "Save");
   MSaveAs = MakeEntry(PopMainFile, "MSaveAs", "Save as...");
+  connect(MSave, &QAction::triggered, this, [this] { ui::Guard([&] { MSaveClick(MSave); }); });
+  connect(MSaveAs, &QAction::triggered, this,
+          [this] { ui::Guard([&] { MSaveAsClick(MSaveAs); }); });
   MExit = MakeEntry(PopMainFile, "MExit", "Exit");
   connect(MExit, &QAction::triggered, this, [this] { MExitClick(MExit); });
 
   PopMainEdit = new QMenu(this);
   PopMainEdit->setObjectName(QStringLiteral("PopMainEdit"));
-  MCut = MakeEntry(PopMainEdit, "MCut", "Cut");
-  MCopy = MakeEntry(PopMainEdit, "MCopy", "Copy");
-  MPaste = MakeEntry(PopMainEdit, "MPaste", "Paste");
+  MCut = MakeEntry(PopMainEdit, "MCut", "Cut", &MidiFileModel::PCutClick);
+  MCopy = MakeEntry(PopMainEdit, "MCopy", "Copy", &MidiFileModel::PCopyClick);
+  MPaste = MakeEntry(PopMainEdit, "MPaste", "Paste", &MidiFileModel::PPasteClick);
   MFind = MakeEntry(PopMainEdit, "MFind", "Find", &EventEditModel::MFindClick);
   MFindNext = MakeEntry(PopMainEdit, "MFindNext", "Find next", &EventEditModel::MFindNextClick);
   MReplace = MakeEntry(PopMainEdit, "MReplace", "Replace", &EventEditModel::MReplaceClick);
-  ChangeChannel1 = MakeEntry(PopMainEdit, "ChangeChannel1", "Change channel");
+  ChangeChannel1 = MakeEntry(PopMainEdit, "ChangeChannel1", "Change channel",
+                             &MidiFileModel::ChangeChannel1Click);
   MAddEvnt = MakeEntry(PopMainEdit, "MAddEvnt", "Add event", &MidiFileModel::BAddEvntClick);
   MEditEvnt = MakeEntry(PopMainEdit, "MEditEvnt", "Edit event", &EventEditModel::BEditEvntClick);
   MDelEvnt = MakeEntry(PopMainEdit, "MDelEvnt", "Delete event", &MidiFileModel::BDelEvntClick);
@@ -188,13 +202,18 @@ void TFormMidiFile::CreateMenus() {
 
   PopMainActions = new QMenu(this);
   PopMainActions->setObjectName(QStringLiteral("PopMainActions"));
-  MChangeType = MakeEntry(PopMainActions, "MChangeType", "Change MIDI type");
-  MChangeDivision = MakeEntry(PopMainActions, "MChangeDivision", "Change division");
+  MChangeType = MakeEntry(PopMainActions, "MChangeType", "Change MIDI type",
+                          &EventEditModel::MChangeTypeClick);
+  MChangeDivision = MakeEntry(PopMainActions, "MChangeDivision", "Change division",
+                              &EventEditModel::MChangeDivisionClick);
   MConvert = PopMainActions->addMenu(QStringLiteral("Convert events"));
   MConvert->setObjectName(QStringLiteral("MConvert"));
-  MShowVars = MakeEntry(PopMainActions, "MShowVars", "Show internal variables");
-  MCalcLen = MakeEntry(PopMainActions, "MCalcLen", "Calculate song length");
-  MStats = MakeEntry(PopMainActions, "MStats", "Calculate song statistics");
+  MShowVars = MakeEntry(PopMainActions, "MShowVars", "Show internal variables",
+                        &MidiFileModel::MShowVarsClick);
+  MCalcLen =
+      MakeEntry(PopMainActions, "MCalcLen", "Calculate song length", &MidiFileModel::MCalcLenClick);
+  MStats =
+      MakeEntry(PopMainActions, "MStats", "Calculate song statistics", &MidiFileModel::MStatsClick);
   MOptimize =
       MakeEntry(PopMainActions, "MOptimize", "Optimize song size", &MidiFileModel::MOptimizeClick);
 
@@ -208,30 +227,31 @@ void TFormMidiFile::CreateMenus() {
     MProfileItem[size_t(i)] = MakeEntry(MProfile, p.ViewName, p.ViewCaption);
     MFormat[size_t(i)]->setCheckable(true);
     MProfileItem[size_t(i)]->setCheckable(true);
+    const QByteArray profile(p.Profile);
+    connect(MFormat[size_t(i)], &QAction::triggered, this, [this, profile] {
+      ui::Guard([&] {
+        MFormatClick(profile);
+        ShowModel();
+      });
+    });
+    connect(MProfileItem[size_t(i)], &QAction::triggered, this, [this, profile] {
+      ui::Guard([&] {
+        MProfileClick(profile);
+        ShowModel();
+      });
+    });
   }
+  CreateDeviceMenus();
 
   PopEdit = new QMenu(this);
   PopEdit->setObjectName(QStringLiteral("PopEdit"));
-  PCut = MakeEntry(PopEdit, "PCut", "Cut");
-  PCopy = MakeEntry(PopEdit, "PCopy", "Copy");
-  PPaste = MakeEntry(PopEdit, "PPaste", "Paste");
+  PCut = MakeEntry(PopEdit, "PCut", "Cut", &MidiFileModel::PCutClick);
+  PCopy = MakeEntry(PopEdit, "PCopy", "Copy", &MidiFileModel::PCopyClick);
+  PPaste = MakeEntry(PopEdit, "PPaste", "Paste", &MidiFileModel::PPasteClick);
   PDel = MakeEntry(PopEdit, "PDel", "Delete", &MidiFileModel::BDelEvntTClick);
-  PCopyText = MakeEntry(PopEdit, "PCopyText", "Copy text");
+  PCopyText = MakeEntry(PopEdit, "PCopyText", "Copy text", &MidiFileModel::PCopyTextClick);
 
-  PopEvnt = new QMenu(this);
-  PopEvnt->setObjectName(QStringLiteral("PopEvnt"));
-
-  // The action list: window-wide shortcuts, so keys pressed in another window never reach it.
-  const char* captions[6] = {
-      "", "Note On", "Note Off", "Program Change", "Volume Control", "Pan Control"};
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = new QAction(QString::fromLatin1(captions[i]), this);
-    a->setObjectName(QStringLiteral("Action%1").arg(i));
-    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + i)));
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-    Action[size_t(i)] = a;
-  }
+  CreateInsertMenu();
 }
 
 ui::TSpeedButton* TFormMidiFile::MakeButton(QWidget* panel, const QString& name,
@@ -277,5 +297,3 @@ void TFormMidiFile::PopUpEventMenu() {
 void TFormMidiFile::MExitClick(QObject*) {
   close();
 }
-
-void TFormMain::SpBtnSheetClick(QObject*) {}

@@ -21,6 +21,7 @@
 #include "midiexport/edit/EventEditModel.h"
 
 class QAction;
+class QLayout;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -86,7 +87,7 @@ class TFormMidiFile : public QWidget, public midiedit::EventEditModel {
   QMenu* PopMainActions = nullptr;
   QMenu* PopMainSettings = nullptr;
   QMenu* PopEdit = nullptr;
-  QMenu* PopEvnt = nullptr;  // the insert-event menu
+  QMenu* PopEvnt = nullptr;  // the insert-event menu, built from midiseq::kInsertItems
   QMenu* MConvert = nullptr;
   QMenu* MProfile = nullptr;
   QAction *MNew = nullptr, *MOpen = nullptr, *MSave = nullptr, *MSaveAs = nullptr, *MExit = nullptr;
@@ -104,9 +105,22 @@ class TFormMidiFile : public QWidget, public midiedit::EventEditModel {
   // midiseq::kProfileEntries.
   std::array<QAction*, midiseq::kProfileCount> MFormat{};
   std::array<QAction*, midiseq::kProfileCount> MProfileItem{};
+  // The device entries of the Settings menu, which the window keeps without a function.
+  QMenu *MMidiOut = nullptr, *MWin32 = nullptr, *MMidiIn = nullptr, *MInWin32 = nullptr;
+  QAction *MSynth = nullptr, *MW32Refresh = nullptr, *MW32Mapper = nullptr, *MIW32Refresh = nullptr,
+          *MIOConf = nullptr, *MLoopSong = nullptr;
+  // Two hidden panels with a button each that does nothing.
+  QWidget *PanelTest = nullptr, *PanelTest2 = nullptr;
+  ui::TSpeedButton *SpBtnTest = nullptr, *SpBtnTest2 = nullptr;
   // The shortcut actions Ctrl+1 to Ctrl+5 (index 1 to 5). They answer only while this window
   // is the active one.
   std::array<QAction*, 6> Action{};
+
+  // The export's entry points: Save as asks for the file and starts an export into it, Save
+  // does the same, SaveMidi starts the export for the score program into its fixed file.
+  void MSaveAsClick(QObject* Sender);
+  void MSaveClick(QObject* Sender);
+  void SaveMidi();
 
   void ChkButtons() override;
   // Copies the model's rows, track list, log, status texts and check boxes into the controls.
@@ -125,11 +139,20 @@ class TFormMidiFile : public QWidget, public midiedit::EventEditModel {
 
  protected:
   void PopUpEventMenu() override;
+  // Paste answers only while the event list has the window's focus.
+  bool EventsHasFocus() const override;
+  void PutOnClipboard(const QString& text) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   using ModelCommand = void (midiedit::EventEditModel::*)(QObject*);
   void CreateMenus();
+  // MidiFileMenus.cpp: the insert-event menu with its shortcut actions, the device entries of
+  // the Settings menu and the test panels.
+  void CreateInsertMenu();
+  void CreateDeviceMenus();
+  void CreateTestPanels(QLayout* layout);
+  void RunInsert(uint8_t E, uint8_t Parm);
   void CreateEditPanel();
   ui::TSpeedButton* MakeButton(QWidget* panel, const QString& name, const QString& text,
                                ModelCommand handler = nullptr);

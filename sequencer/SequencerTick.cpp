@@ -79,13 +79,17 @@ void TFormMain::TimerBPMTimer(QObject*) {
   TimerBPM->PostAhead([this] { RunHandedOverTick(); });
 }
 
-// An idle GUI thread takes a while to wake (its core may be asleep), so shortly before each
-// tick it is woken and waits for the tick itself, at most a little past the tick's time.
+// An idle GUI thread takes a while to wake (its core may be asleep), and under other programs'
+// load it may wait for a core, so shortly before each tick it is woken and waits for the tick
+// itself, with real-time priority where the system allows it, at most a little past the
+// tick's time.
 void TFormMain::TimerBPMApproach(QObject*) {
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + std::chrono::microseconds(platform::timer::kApproachLeadUs +
                                                               kTickWaitMarginUs);
   TimerBPM->PostAhead([this, until] {
+    if (Clock::now() >= until) return;  // came late: the tick's own call runs it
+    const platform::timer::RealTimeStretch stretch;
     while (!TickHandedOver.load(std::memory_order_acquire) && Clock::now() < until)
       std::this_thread::yield();
     RunHandedOverTick();

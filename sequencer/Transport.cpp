@@ -314,11 +314,11 @@ void TFormMain::SpBtnStopClick(QObject*) {
       DlgYes = false;
       // The writer clicks Stop again after the save while the program is closing, and that
       // Stop ends the program. A save that did not happen (cancelled, failed, refused) leaves
-      // the program running, no longer closing.
+      // the program running, no longer closing; a save still being written decides later.
       struct EndClosingUnlessEnding {
         TFormMain* f;
         ~EndClosingUnlessEnding() {
-          if (!f->ReadyClose) f->WillCloseApp = false;
+          if (!f->ReadyClose && !f->ProjectSaveRunning()) f->WillCloseApp = false;
         }
       } guard{this};
       SpBtnSaveProj->Click();

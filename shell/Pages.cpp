@@ -120,7 +120,7 @@ void TFormMain::CreateKeyboardControls() {
 
   VertScrollBox1 = new QScrollArea(PanelMidi);
   VertScrollBox1->setObjectName(QStringLiteral("VertScrollBox1"));
-  VertScrollBox1->setFixedSize(kPageWidth + 18, kPageHeight);
+  VertScrollBox1->setFixedSize(kPageWidth, kPageHeight);
   VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   midi->addWidget(VertScrollBox1);
   PanelLyrics = new QWidget(PanelMidi);
@@ -151,10 +151,8 @@ void TFormMain::CreateKeyboardControls() {
   }
   if (seq) seq->addStretch(1);
 
-  if (body) {
-    body->insertWidget(seqIndex < 0 ? body->count() : seqIndex, buttons);
-    body->insertWidget(seqIndex < 0 ? body->count() : seqIndex + 1, PanelHome);
-  }
+  // The page buttons join the transport row when the design is placed.
+  if (body) body->insertWidget(seqIndex < 0 ? body->count() : seqIndex, PanelHome);
 
   CBoxStyle->OnChange = [this](QObject* s) { CBoxStyleChange(s); };
   // Live input reads these copies: they follow every change of a track volume.

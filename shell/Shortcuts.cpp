@@ -20,6 +20,7 @@
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 #include "ui/DialogService.h"
+#include "ui/ScaledLayout.h"
 #include "ui/SpeedButton.h"
 #include "ui/TrackBar.h"
 
@@ -92,8 +93,20 @@ class TKeyFilter : public QObject {
     }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* w = qobject_cast<QWidget*>(obj);
-    if (!w || w->window() != form_) return false;
+    if (!w) return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    // The scaled layout's view hands every key on to the control in focus inside it; the
+    // filter sees the key there (or at the window, when no control takes it).
+    if (form_->ScaledView && (w == form_->ScaledView || w == form_->ScaledView->viewport()))
+      return false;
+    if (w->window() != form_ && w->window() != form_->ScaledLayout1) {
+      // A key held down here and let go over an open list or another window: its hold ends
+      // all the same, so no mode it set stays on.
+      const int key = VirtualKey(k->key());
+      if (e->type() == QEvent::KeyRelease && !k->isAutoRepeat() && key && held_.erase(key))
+        ui::Guard([&] { form_->FormKeyUp(key); });
+      return false;
+    }
     if (Propagating(k, w)) return false;
     const int key = VirtualKey(k->key());
     if (e->type() == QEvent::KeyPress) {
@@ -112,9 +125,16 @@ class TKeyFilter : public QObject {
   bool Propagating(const QKeyEvent* k, QWidget* w) {
     const bool same = k == last_.event && k->type() == last_.type && k->key() == last_.key &&
                       k->timestamp() == last_.timestamp && last_.receiver && last_.receiver != w &&
-                      w->isAncestorOf(last_.receiver);
+                      HoldsObject(w, last_.receiver);
     last_ = {k, k->type(), k->key(), k->timestamp(), w};
     return same;
+  }
+  // The scaled content is a window of its own, so isAncestorOf stops at it; the object tree
+  // does not.
+  static bool HoldsObject(const QObject* holder, const QObject* inner) {
+    for (const QObject* p = inner->parent(); p; p = p->parent())
+      if (p == holder) return true;
+    return false;
   }
   void ReleaseHeldKeys() {
     const std::set<int> keys = held_;

@@ -31,9 +31,11 @@ void TFormMain::ShutDownApp() {
     return;
   }
 
+  StopExport();
   ClearVstHostRefs();
   StopAudioChain();
   StopPlayTimers();
+  WaitForProjectWrites();  // no snapshot may land in the folder after it is emptied
   platform::DeleteFilesIn(sTempDir);
   sCloseApp = kScoreProgramName;
   KillProcessByExeName(sCloseApp);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "shell/UnitStart.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
+#include "ui/ScaledLayout.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 
@@ -51,9 +53,11 @@ TFormMain::~TFormMain() = default;
 void TFormMain::CreateControls() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  ScaledLayout1 = new QWidget(this);
+  // The whole content is laid out at the form's design size; the scaled layout fits it to the
+  // window.
+  ScaledLayout1 = new QWidget(this, Qt::Window);
   ScaledLayout1->setObjectName(QStringLiteral("ScaledLayout1"));
-  outer->addWidget(ScaledLayout1);
+  ScaledLayout1->setFixedSize(kDesignWidth, kDesignHeight);
 
   auto* transport = new QHBoxLayout();
   auto makeButton = [this, transport](const QString& name, const QString& text) {
@@ -67,6 +71,7 @@ void TFormMain::CreateControls() {
   SpBtnSaveProj = makeButton(QStringLiteral("SpBtnSaveProj"), tr("Save"));
   SpBtnClose = makeButton(QStringLiteral("SpBtnClose"), tr("Close"));
   SpBtnClose->setToolTip(QStringLiteral("Close"));
+  CreateProjectControls(transport);
   transport->addStretch(1);
   SpBtnPlay->setEnabled(false);
   SpBtnSaveProj->setEnabled(false);
@@ -80,37 +85,50 @@ void TFormMain::CreateControls() {
   SpBtnSaveProj->OnClick = [this](QObject* s) { SpBtnSaveProjClick(s); };
   SpBtnClose->OnClick = [this](QObject* s) { SpBtnCloseClick(s); };
 
+  // Rows of the design, top to bottom; the home panel (keyboard and pages) fills the 470 units
+  // below them.
   auto* body = new QVBoxLayout(ScaledLayout1);
-  body->addLayout(transport);
-  auto* shellRow = new QWidget(ScaledLayout1);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  auto addRow = [this, body](const QString& name, int height) {
+    auto* row = new QWidget(ScaledLayout1);
+    row->setObjectName(name);
+    row->setFixedSize(kDesignWidth, height);
+    body->addWidget(row);
+    return row;
+  };
+  auto* transportRow = addRow(QStringLiteral("PanelTransport"), 26);
+  transport->setContentsMargins(4, 1, 4, 1);
+  transportRow->setLayout(transport);
+  QWidget* shellRow = addRow(QStringLiteral("PanelShell"), 26);
   CreateShellControls(shellRow);
-  body->addWidget(shellRow);
-  auto* tracksRow = new QWidget(ScaledLayout1);
+  QWidget* tracksRow = addRow(QStringLiteral("PanelTracks"), 24);
   CreateComposeControls(tracksRow);
-  body->addWidget(tracksRow);
-  auto* audioRow = new QWidget(ScaledLayout1);
+  QWidget* audioRow = addRow(QStringLiteral("PanelMixer"), 26);
   CreateSequencerControls(audioRow);
-  body->addWidget(audioRow);
-  // The audio file, the effect and the recording share a row of their own.
-  auto* audioFileRow = new QWidget(ScaledLayout1);
+  // The audio file, the effect, the level meters and the recording share a row of their own.
+  QWidget* audioFileRow = addRow(QStringLiteral("PanelAudio"), 26);
   auto* audioFileLayout = new QHBoxLayout(audioFileRow);
-  audioFileLayout->setContentsMargins(0, 0, 0, 0);
+  audioFileLayout->setContentsMargins(4, 1, 4, 1);
   CreateAudioFileControls(audioFileRow);
   CreateVstControls(audioFileRow);
-  body->addWidget(audioFileRow);
-  auto* managerRow = new QWidget(ScaledLayout1);
+  QWidget* managerRow = addRow(QStringLiteral("PanelManager"), 62);
   CreateArrangementControls(managerRow);
-  body->addWidget(managerRow);
-  auto* gauges = new QWidget(ScaledLayout1);
-  new QHBoxLayout(gauges);
-  body->addWidget(gauges);
-  CreateAudioChain(gauges);
-  for (QWidget* g : gauges->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    gauges->layout()->addWidget(g);
+  CreateAudioChain(audioFileRow);
+  for (QWidget* g : {static_cast<QWidget*>(GaugeAVol1), static_cast<QWidget*>(GaugeAVol2),
+                     static_cast<QWidget*>(GaugeRecVol1), static_cast<QWidget*>(GaugeRecVol2)})
+    audioFileLayout->addWidget(g);
+  // The export row is made inside the tracks row, beside the track buttons.
+  auto* exportRow = new QWidget(tracksRow);
+  exportRow->setObjectName(QStringLiteral("PanelExport"));
+  CreateExportControls(exportRow);
+  if (auto* box = qobject_cast<QBoxLayout*>(tracksRow->layout()->itemAt(0)->layout()))
+    box->addWidget(exportRow);
   PanelSeq = new QWidget(ScaledLayout1);
   PanelSeq->setObjectName(QStringLiteral("PanelSeq"));
   body->addWidget(PanelSeq, 1);
   CreateGridControls(PanelSeq);
+  CreateClipboardControls();  // the Copy and Paste buttons join PanelManagerBtns
 
   TimerChanging = new ui::TTimer(this, QStringLiteral("TimerChanging"), 100);
   TimerChanging->OnTimer = [this](QObject* s) { TimerChangingTimer(s); };
@@ -120,6 +138,10 @@ void TFormMain::CreateControls() {
   audioFileLayout->addStretch(1);
   CreateLyricsControls(PanelLyrics);  // the lyrics page exists from here on
   PlaceTrackControls();               // into the track control bars of the pages
+  PlaceDesignControls();
+  ScaledView = new ui::TScaledLayout(this, ScaledLayout1, QSize(kDesignWidth, kDesignHeight));
+  outer->addWidget(ScaledView);
+  setFocusProxy(ScaledView);
 }
 
 void TFormMain::FormCreate() {
@@ -186,7 +208,7 @@ void TFormMain::FormCreate() {
   iVst3Nr = 1;
   MuteNr = Solonr = Lnr = iTrImp = 0;
   CellCount = iUndoNrMax = iUndoNr = 0;
-  Note.Fill(0);
+  BoxClip.Note.Fill(0);
   imSec = 0;
   iWLng = iCorr = iTxtCount = iOggSampCnt = 0;
   iPlayedTxt = 0;
@@ -197,11 +219,10 @@ void TFormMain::FormCreate() {
        {&sProjName, &sUndoProjName, &sNewProjName, &sOpenedProj, &sTxtFileName, &sOldTxtName,
         &sNewTxtName, &sOrigFile, &sNewAFile, &sNewExt1, &sExt1, &sRecFileName})
     s->clear();
-  Hint.Fill(QString());
+  BoxClip.Hint.Fill(QString());
 
   FillPlaybackDevices();
-  if (CBoxPlay->count() > 0)
-    platform::SeedRandomFromClock();
+  if (CBoxPlay->count() > 0) platform::SeedRandomFromClock();
 
   FrmMainReady = true;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "clipboard/BoxClip.h"
 #include "platform/core/Indexed.h"
 #include "platform/core/InstanceLock.h"
 #include "ui/Events.h"
@@ -26,6 +27,7 @@ class TComboBox;
 class TSpeedButton;
 class TSpinBox;
 class TLed;
+class TScaledLayout;
 class TTimer;
 class TTrackBar;
 }  // namespace ui
@@ -56,6 +58,13 @@ namespace platform::vst {
 class Vst2Host;
 class Vst3Host;
 }  // namespace platform::vst
+namespace midiexport {
+class ExportJob;
+class ScoreViewer;
+}  // namespace midiexport
+namespace project {
+struct ProjectValue;
+}  // namespace project
 
 using platform::Indexed;
 
@@ -87,7 +96,12 @@ class TFormMain : public QWidget {
   void EditSignal(EditSignalKind kind = EditSignalKind::Plain);
 
   // ---- Controls of the shell ----
+  // The whole content, laid out at the design size below and scaled to the window by
+  // ScaledView; disabling it disables every control.
+  static constexpr int kDesignWidth = 1100;
+  static constexpr int kDesignHeight = 660;
   QWidget* ScaledLayout1 = nullptr;
+  ui::TScaledLayout* ScaledView = nullptr;
   ui::TSpeedButton* BtnProp = nullptr;
   ui::TComboBox* CBoxStyle = nullptr;
   ui::TSpinBox* SpinBoxCh = nullptr;
@@ -671,8 +685,6 @@ class TFormMain : public QWidget {
   uint8_t Lnr = 0;
   uint8_t iTrImp = 0;
   uint32_t CellCount = 0;  // ticks played in a repeated song
-  Indexed<uint8_t, 1, 16> Note;
-  Indexed<QString, 1, 16> Hint;
 
   // ---- Solo and mute buttons (sequencer): the image index is the state ----
   ui::TSpeedButton* SpBtnMuteA = nullptr;
@@ -735,24 +747,51 @@ class TFormMain : public QWidget {
   void ToggleTrackCells(int track);     // tracks 5 to 12
   void SetCellNote();
   // The key boxes of tracks 1 to 4 (made with the track controls in compose/; item 0 "Major",
-  // 1 "Minor"; a missing one reads as major) and, until its owner exists, the click handler of
-  // the box panels.
+  // 1 "Minor"; a missing one reads as major) and the click handler of the box panels (the
+  // clipboard's PanelTr1Box1Click and PanelTr5Box1Click).
   Indexed<class QComboBox*, 1, 4> CBoxKey;
   std::function<void(int boxTag)> BoxPanelClick;
   // ---- end of the grid section ----
 
-  // ---- Fields of the box clipboard ----
+  // ---- Box clipboard: copy and paste modes, the clipboard and the box panel clicks (section
+  // owned by clipboard/) ----
+  // GUI thread only. CopyBox and PasteBox follow the buttons through UpdateCopyPasteButtons and
+  // the held Ctrl and Insert keys through FormKeyDown and FormKeyUp; nothing else writes them.
+  // In copy mode a click on a box panel copies that box into BoxClip; in paste mode it pastes
+  // BoxClip into the box (when the kinds match) and ends with the edit signal; with both modes
+  // on it does both. Only a copy writes BoxClip, which outlives every project.
   bool CopyBox = false;
   bool PasteBox = false;
+  clipboard::TBoxClip BoxClip;
+  // Copy and Paste on PanelManagerBtns: pressing one releases the other; image 34 shows the
+  // mode on, 33 off.
+  QWidget* PanelBtnCopy2 = nullptr;
+  QWidget* PanelBtnPaste2 = nullptr;
+  ui::TSpeedButton* SpBtnCopy = nullptr;
+  ui::TSpeedButton* SpBtnPaste = nullptr;
+  void CreateClipboardControls();
+  void SpBtnCopyClick(QObject* Sender);
+  void SpBtnPasteClick(QObject* Sender);
+  // Both mode flags from the buttons' pressed states, with the images to match.
+  void UpdateCopyPasteButtons();
+  // What Reset does to the modes: a pressed Copy, then a pressed Paste, is released and the
+  // flags follow; without a pressed button the flags stay as the keys set them.
+  void ReleaseCopyPasteButtons();
+  // The box panels' click handlers, by the panel's tag (0..95): PanelTr1Box1Click serves the
+  // panels of tracks 1 to 4, PanelTr5Box1Click those of tracks 5 to 12.
+  void PanelTr1Box1Click(int boxTag);
+  void PanelTr5Box1Click(int boxTag);
 
   // ---- Fields of the project files and undo ----
   ui::TTimer* TimerChanging = nullptr;
+  class QLabel* LblProj = nullptr;  // "Project : Song.ztl"; the progress of a save
   QString sProjName;
   QString sUndoProjName;
   QString sNewProjName;
   QString sOpenedProj;
-  uint16_t iUndoNr = 0;
-  uint16_t iUndoNrMax = 0;
+  int32_t iUndoNr = 0;
+  int32_t iUndoNrMax = 0;
+  bool NewProjOpened = false;  // the next snapshot follows an open: the song counts as unchanged
   bool ProjChange = false;
   bool WriteUndoProj = false;
   bool LoadUndoProj = false;
@@ -818,37 +857,93 @@ class TFormMain : public QWidget {
   void CreateTrackEditControls(QWidget* parent);
   // ---- end of the track edits section ----
 
-  // ---- Pattern generators of tracks 1 to 3 (section owned by compose/ generators) ----
-  // The buttons on the tracks' rows: "Melody" (track 1), "Pick" (track 2) and "Chord" (track
-  // 3, the form's SpBtnChord: the name SpBtnChord already holds the chord-setting buttons).
+  // ---- Pattern generators and drum randomizers (section owned by compose/ generators) ----
+  // The buttons on the tracks' rows: "Melody" (track 1), "Pick" (track 2), "Chord" (track 3,
+  // the form's SpBtnChord: the name SpBtnChord already holds the chord-setting buttons), "Bass"
+  // (track 4) and the Randomize button of every drum track.
   ui::TSpeedButton* SpBtnMel = nullptr;
   ui::TSpeedButton* SpBtnPick = nullptr;
   ui::TSpeedButton* SpBtnChordProg = nullptr;
+  ui::TSpeedButton* SpBtnBass = nullptr;
+  Indexed<ui::TSpeedButton*, 5, 12> SpBtnRandom;
   // The generators' settings; only the tracks that have one hold a box (SpinWidth1, SpinWidth3,
-  // SpinDens1 here), the others are null. They run no code when they change.
+  // SpinWidth4, SpinDens1, SpinDens4 and the drum tracks' SpinDens5 .. 12 here), the others are
+  // null. Only the drum densities run code when they change (SpinDens5Change).
   Indexed<ui::TSpinBox*, 1, 4> SpinWidth;
   Indexed<ui::TSpinBox*, 1, 12> SpinDens;
+  Indexed<ui::TSpinBox*, 5, 12> SpinSeq;  // the drum tracks' box orders 1 to 5
   void SpBtnMelClick(QObject* Sender);
   void SpBtnPickClick(QObject* Sender);
   void SpBtnChordClick(QObject* Sender);
+  void SpBtnBassClick(QObject* Sender);
+  void SpBtnRandom5Click(QObject* Sender);  // every drum track's button, by its Tag
+  void SpinDens5Change(QObject* Sender);    // every drum track's density
+  // A new pattern for drum track 5 to 12 from its box order and density; cells only.
+  void RandomizeDrumTrack(int track);
   void CreateGeneratorControls(QWidget* parent);
   // ---- end of the generators section ----
 
   // ---- Services of the project writer, undo and loader ----
   void WritePropFile();
+  // The project writer and the undo snapshot writer take the song on the GUI thread and write
+  // it on a thread of their own (project/ProjectWrites.h); a save's result comes back to the
+  // GUI thread, which then goes on with what waited for the save.
+  void WriteProjFile();
   void WriteUndoFile();
+  void SaveUndoProj();
+  void SaveProjAs();
+  // Saves the song as the project `path`; Save As takes the name only once the file is written.
+  void WriteProjFileTo(const QString& path, bool nameOnSuccess);
+  // A save that did not happen: no open, close or shut-down waits for it any more.
+  void DropProjectRequests();
+  // Returns once every project file and snapshot asked for so far is on disk (or failed).
+  void WaitForProjectWrites();
+  // A project save is under way: its result has not come back yet.
+  bool ProjectSaveRunning() const;
+  std::shared_ptr<struct TProjectWrites> ProjectWrites;
+  void CreateProjectControls(class QBoxLayout* row);
   void CloseProj();
   void SpBtnResetClick(QObject* Sender);
   void SpBtnSaveProjClick(QObject* Sender);
   void SpBtnUndoClick(QObject* Sender);
   void SpBtnRedoClick(QObject* Sender);
   void TimerChangingTimer(QObject* Sender);
+  // The loader (project/ProjectLoad.cpp): the file waiting in sNewProjName, in the mode the
+  // request's flags give; ".pmo" files go to LoadOldProjFile.
   void LoadProjFile();
+  void FinishProjectLoad(const project::ProjectValue& value, bool beat, bool undo);
+  void LoadOldProjFile();
+  std::shared_ptr<struct TProjectLoad> ProjectLoad;  // the waiting file, read and checked
+  ui::TSpeedButton* SpBtnOpenProj = nullptr;
+  void SpBtnOpenProjClick(QObject* Sender);
   void AskSaveProject();
   void ImportTrackFromProject();
 
   // ---- Services of the MIDI export ----
+  // The export panel (midiexport/ExportDriver.cpp): an export takes the song in one step,
+  // builds the conductor track at once and one more stage on each tick of TimerProgress, whose
+  // Tag counts the stages (0 while no export runs). SpBtnSheet exports for the score program
+  // and hands the file to it.
+  ui::TSpeedButton* SpBtnExport = nullptr;
+  ui::TSpeedButton* SpBtnSheet = nullptr;
+  class QLineEdit* EditCopyRight = nullptr;
+  ui::TComboBox* CBoxTimeSign = nullptr;
+  class QProgressBar* AniIndicator = nullptr;  // busy while enabled
+  ui::TTimer* TimerProgress = nullptr;
+  ui::TSpeedButton* SpBtnTest2 = nullptr;  // on PanelTest
+  std::shared_ptr<midiexport::ExportJob> ExportRun;  // the running export
+  midiexport::ScoreViewer* ScoreView = nullptr;      // the score program and its list file
+  bool ViewSheet = false;  // the running export is for the score program
+  void CreateExportControls(QWidget* parent);
+  void SpBtnExportClick(QObject* Sender);
   void SpBtnSheetClick(QObject* Sender);
+  void TimerProgressTimer(QObject* Sender);
+  void SpBtnLengthClick(QObject* Sender);
+  void SpBtnTest2Click(QObject* Sender);
+  // Starts the export into `fileName`: the controls, the snapshot and the conductor track.
+  void BeginExport(const QString& fileName);
+  // Ends a running export at shut-down: its timer stops and no stage writes any more.
+  void StopExport();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -869,6 +964,8 @@ class TFormMain : public QWidget {
   bool shown_ = false;
 
   void CreateControls();
+  // Puts the controls that other subsystems make into their places of the design.
+  void PlaceDesignControls();
   void CreateShellControls(QWidget* parent);
   void CreateAudioChain(QWidget* gaugeParent);
   std::unique_ptr<platform::audio::AudioSource> synthSource_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "viewer/layout/LayoutDump.h"
 #include "viewer/notation/DisplayDump.h"
 #include "viewer/notation/NotationDump.h"
 #include "viewer/playback/PlaybackDump.h"
@@ -35,6 +36,7 @@ constexpr TDumpMode kDumpModes[] = {
     {"notation", DumpNotationFiles},
     {"playback", playback::DumpPlayback},
     {"display", DumpDisplay},
+    {"layout", DumpLayout},
 };
 
 int Usage(const char* problem) {

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/StepLateness.h"
 #include "grid/NoteCells.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
@@ -35,27 +36,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class StampingOut : public TXKMIDIOut {
- public:
-  QString GetName() override { return QStringLiteral("stamps"); }
-  std::mutex m;
-  std::vector<Clock::time_point> times;
-
- protected:
-  void SendBytes(std::span<const uint8_t>) override {
-    const auto now = Clock::now();
-    std::lock_guard lock(m);
-    times.push_back(now);
-  }
-};
+using bench_support::Clock;
+using bench_support::Quantile;
+using bench_support::StampingOut;
 
 TFormMain* form = nullptr;
 
 int Seconds() {
-  const int s = qEnvironmentVariableIntValue("ZT_BENCH_SECONDS");
-  return s > 0 ? s : 60;
+  return bench_support::BenchSeconds(60);
 }
 
 void ScriptedUserStep(int n, const QString& folder) {
@@ -72,40 +60,10 @@ void ScriptedUserStep(int n, const QString& folder) {
   }
 }
 
-double Quantile(std::vector<double>& v, double q) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-}
-
-// Lateness of a bare multimedia timer of `interval` ms over the bench's run length.
-std::vector<double> BareTimerLateness(uint16_t interval) {
-  std::mutex m;
-  std::vector<Clock::time_point> fired;
-  TMultimediaTimer timer;
-  timer.SetInterval(interval);
-  timer.SetResolution(interval);
-  timer.OnTimer = [&](QObject*) {
-    const auto now = Clock::now();
-    std::lock_guard lock(m);
-    fired.push_back(now);
-  };
-  const auto start = Clock::now();
-  timer.SetEnabled(true);
-  std::this_thread::sleep_for(std::chrono::seconds(Seconds()));
-  timer.SetEnabled(false);
-  std::vector<double> late;
-  for (const auto& t : fired) {
-    const double ms = std::chrono::duration<double, std::milli>(t - start).count();
-    late.push_back(ms - std::floor(ms / interval) * interval);
-  }
-  return late;
-}
-
 double BareTimerP99(uint16_t interval) {
   static std::map<uint16_t, double> known;
   if (auto it = known.find(interval); it != known.end()) return it->second;
-  auto late = BareTimerLateness(interval);
+  auto late = bench_support::BareTimerLateness(interval, Seconds());
   return known[interval] = Quantile(late, 0.99);
 }
 

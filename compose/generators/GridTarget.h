@@ -1,9 +1,10 @@
 #pragma once
 // What a pattern generator does to the grid: the calls it makes, in their order. The window
 // carries them out through its own grid routines, box copies, key box and buttons; GridValue
-// carries them out on a plain copy of the melodic cells.
+// carries them out on a plain copy of the cells.
 //
-// Cells are cell numbers of the grid (grid/NoteCells.h): the main cells of tracks 1 to 4.
+// Cells are cell numbers of the grid (grid/NoteCells.h): the note calls take the main cells of
+// tracks 1 to 4; clearing, the box copies and the drum fill also take the drum tracks' cells.
 #include <cstdint>
 
 namespace compose::generators {
@@ -22,12 +23,19 @@ class GridTarget {
   virtual void WriteNote(int cell, uint8_t note, uint8_t key) = 0;
   // Gives the cell another note and its name; colour and key stay.
   virtual void MoveNote(int cell, uint8_t note) = 0;
-  // Empties the cell; its key stays.
+  // Gives a main cell of tracks 1 to 4 another colour; note, name and key stay.
+  virtual void SetColor(int cell, uint32_t color) = 0;
+  // Empties any cell: a melodic or drum main cell cadet blue (a melodic one with note 0, no
+  // name and its key left), an off-beat cell tomato.
   virtual void ClearCell(int cell) = 0;
   // Colour, note, name and key of one cell onto another.
   virtual void CopyCell(int from, int to) = 0;
-  // The track's fixed box copy from box `source` onto box `target`.
+  // The track's fixed box copy from box `source` onto box `target` (on a drum track the
+  // colours of the main row only).
   virtual void CopyBox(int track, int source, int target) = 0;
+  // Drum track 5..12 cleared, then every main cell toggled: all hits, the off-beat row of
+  // tracks 5 to 8 empty.
+  virtual void ToggleTrackCells(int track) = 0;
   // The track's divide: steps 2, 4, ..., 16 of every box emptied.
   virtual void DivideTrack(int track) = 0;
 

@@ -82,6 +82,11 @@ EditPanel::EditPanel() {
   DResPPQN.Checked = true;
 }
 
+void EditPanel::CheckMType(int k) {
+  if (k < 0 || k >= int(MType.size())) return;
+  for (size_t i = 0; i < MType.size(); ++i) MType[i].Checked = int(i) == k;
+}
+
 int KeyIndex(int key, int chn) {
   return chn == 9 ? key : 127 - key;
 }

@@ -9,6 +9,7 @@
 // (ChnVisible, DeltaTimeVisible, stTicksVisible, stChanVisible), where the range commands set it.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -117,6 +118,13 @@ struct EditPanel {
   LabelField KeyMsg;
   TextField HexMemo;  // lines of eight bytes, separated by one line break each
   TextField CharMemo;
+
+  // --- the MIDI type: one group, at most one checked ---
+  std::array<RadioField, 3> MType{RadioField(QStringLiteral("0=SingleMultiChannelTrack")),
+                                  RadioField(QStringLiteral("1=MultiTrack(Track/Channel)")),
+                                  RadioField(QStringLiteral("2=MultiSong(Track/Pattern)"))};
+  // Checks the button of type k and unchecks the others; another k changes nothing.
+  void CheckMType(int k);
 
   // --- the division fields ---
   NumberField DVal{0, 32767};

@@ -30,6 +30,10 @@ class EventEditModel : public midiseq::MidiFileModel {
   // note, 1 ticks per frame; other tags change nothing.
   void DResPPQNClick(int SenderTag);
   void KeyValChange(QObject* Sender = nullptr);
+  // "Change division" and "Change MIDI type" (SequenceChanges.cpp): the song's timing and type
+  // through the panel's division fields and type buttons.
+  void MChangeDivisionClick(QObject* Sender = nullptr);
+  void MChangeTypeClick(QObject* Sender = nullptr);
   void FillHexMemos();
   // The caret of a data view after a click at `pos`; the window moves its caret there.
   int HexMemoClick(int pos) const;

@@ -8,12 +8,11 @@
 #include "midiexport/sequence/Ansi.h"
 #include "midiexport/sequence/MidiFileModel.h"
 #include "midiexport/sequence/RolBytes.h"
+#include "midiexport/sequence/StreamBytes.h"
 
 namespace midiseq {
 
 namespace {
-
-using rol::AppendLE16;
 
 QString Numbered(const char* prefix, int n) {
   return QLatin1String(prefix) + QString::number(n);
@@ -24,11 +23,6 @@ T VarOr(const SongVarStore& vars, const QString& key, T fallback) {
   T v{};
   return vars.GetVar(key, v) ? v : fallback;
 }
-
-void AppendLE32(QByteArray& s, uint32_t v) {
-  for (int shift = 0; shift <= 24; shift += 8) s.append(static_cast<char>(v >> shift));
-}
-
 void PatchLE32(QByteArray& s, qsizetype at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
 }

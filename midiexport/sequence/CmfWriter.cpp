@@ -5,18 +5,13 @@
 
 #include "midiexport/sequence/Ansi.h"
 #include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/StreamBytes.h"
 
 namespace midiseq {
 
 namespace {
 
 constexpr qsizetype kOffsetLimit = std::numeric_limits<uint16_t>::max();
-
-void AppendLE16(QByteArray& s, uint16_t v) {
-  s.append(static_cast<char>(v));
-  s.append(static_cast<char>(v >> 8));
-}
-
 void PatchLE16(QByteArray& s, qsizetype at, uint16_t v) {
   s[at] = static_cast<char>(v);
   s[at + 1] = static_cast<char>(v >> 8);

@@ -8,6 +8,7 @@
 
 #include "midiexport/sequence/DeltaCodes.h"
 #include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/StreamBytes.h"
 
 namespace midiseq {
 
@@ -17,12 +18,6 @@ constexpr int kHeradTracks = 20;
 constexpr qsizetype kHeaderSize = 44;  // the instrument offset and 21 track slots
 constexpr size_t kParamBytes = 32;
 constexpr size_t kInstrumentBytes = 40;
-
-void AppendLE16(QByteArray& s, uint16_t v) {
-  s.append(static_cast<char>(v));
-  s.append(static_cast<char>(v >> 8));
-}
-
 void PatchLE16(QByteArray& s, qsizetype at, uint16_t v) {
   s[at] = static_cast<char>(v);
   s[at + 1] = static_cast<char>(v >> 8);

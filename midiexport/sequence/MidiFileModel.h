@@ -106,6 +106,9 @@ class MidiFileModel {
   int32_t CellNot = 0;
   QString TrackName;  // title of the next track that AddTrack appends
   QString MidiFileName;
+  // Why the last SaveFile could not write its file, as the file system said; empty after a
+  // save that worked or failed before writing.
+  QString SaveError;
 
   // --- what the window shows ---
   TrackSelector TrkCh;
@@ -192,6 +195,35 @@ class MidiFileModel {
   void BDelTrackClick(QObject* Sender = nullptr);
   void MDelTracksClick(QObject* Sender = nullptr);
 
+  // --- reports and the type and channel commands (ModelReports.cpp) ---
+  // The length of the sequence in ticks by its "MIDIType" (see SongReports.h).
+  uint64_t CalcTotalTicks() const;
+  void MCalcLenClick(QObject* Sender = nullptr);
+  void MStatsClick(QObject* Sender = nullptr);
+  void MShowVarsClick(QObject* Sender = nullptr);
+  void ChangeChannel1Click(QObject* Sender = nullptr);
+
+  // --- the event clipboard, conversions and view profiles (ModelClipboard.cpp) ---
+  // Copies Count events of track Trk from From on into EventBuffer; a range outside the track
+  // changes nothing.
+  void CopyBufRange(int Trk, int From, int Count);
+  // Copy and Cut take the selected event: in the event column, neither the title row nor the
+  // last row. Cut then deletes it with time saving.
+  void PCopyClick(QObject* Sender = nullptr);
+  void PCutClick(QObject* Sender = nullptr);
+  // Inserts the buffer before the selected event while the event grid has the focus; the
+  // buffer keeps its events.
+  void PPasteClick(QObject* Sender = nullptr);
+  // Hands the text of the selected cell to the system clipboard.
+  void PCopyTextClick(QObject* Sender = nullptr);
+  // The convert entries: the whole sequence to `Profile` where a converter knows the pair.
+  void MFormatClick(const QByteArray& Profile);
+  // The view entries: only the names the grid shows change.
+  void MProfileClick(const QByteArray& Profile);
+  // At program end: the profile texts emptied, the sequence, the buffer and the find request
+  // released.
+  void ReleaseModule();
+
   // --- saving (SaveFile.cpp, ConvertEvents.cpp and one file per writer) ---
   int Progress = 0;  // the progress bar; every writer leaves it at 0
   // Chooses container, event format and profile by the name's extension, converts the events,
@@ -202,6 +234,9 @@ class MidiFileModel {
   void ConvertEvents(const QByteArray& DestProfile);
   // The last ConvertEvents ran a converter that refused the sequence.
   bool ConversionRefused() const { return conversionRefused_; }
+  // A converter that refuses the sequence logs why and changes nothing; ConvertEvents then
+  // keeps the profiles, and a save that needed the conversion writes nothing.
+  void RefuseConversion(const QString& line);
   // Puts a tempo other than 500000 from "InitTempo" at the head of track 0 as an event.
   void Convert_MID_FixTempo();
   // The writers append a whole file to an empty stream; false (the stream is then of no use)
@@ -260,6 +295,10 @@ class MidiFileModel {
  protected:
   // Opens the insert-event menu below the add-event button.
   virtual void PopUpEventMenu() {}
+  // Whether the event grid is the window's active control; alone, the model has no other.
+  virtual bool EventsHasFocus() const { return true; }
+  // Puts plain text on the system clipboard, replacing what was there.
+  virtual void PutOnClipboard(const QString& text) { (void)text; }
 
  private:
   bool InsertEvent(int Trk, int Idx, uint8_t E, uint8_t Parm);
@@ -272,9 +311,6 @@ class MidiFileModel {
   void EndTrackIfOpen(int Trk);
   void RefreshAfterTrackChange(int Trk);
   bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
-  // A converter that refuses the sequence logs why and changes nothing; ConvertEvents then
-  // keeps the profiles, and a save that needed the conversion writes nothing.
-  void RefuseConversion(const QString& line);
   bool conversionRefused_ = false;
 };
 

@@ -190,7 +190,7 @@ void ConvertMusToMidi(MidiFileModel& m, bool ims) {
   SongVarStore& vars = m.SongVars;
   uint16_t ticksPerBeat = 0;
   if (!vars.GetVar(QStringLiteral("MUS_TicksPerBeat"), ticksPerBeat) || ticksPerBeat == 0) {
-    m.AddLog(QStringLiteral("[-] Ticks Per Beat is not defined."));
+    m.RefuseConversion(QStringLiteral("[-] Ticks Per Beat is not defined."));
     return;
   }
   if (!adlib::HasInitTempo(m)) return;
@@ -233,7 +233,7 @@ void MidiFileModel::Convert_MID_MUS() {
   AddLog(QStringLiteral("[*] Converting Standard MIDI to AdLib MUS..."));
   uint32_t initTempo = 0;
   if (!SongVars.GetVar(QStringLiteral("InitTempo"), initTempo) || initTempo == 0) {
-    AddLog(QStringLiteral("[-] Initial Tempo is not defined."));
+    RefuseConversion(QStringLiteral("[-] Initial Tempo is not defined."));
     return;
   }
   QByteArray tuneName;

@@ -12,7 +12,7 @@ Command* Insert(MidiFileModel& m, int trk, size_t at, uint8_t status, uint8_t pa
 bool HasInitTempo(MidiFileModel& m) {
   uint32_t tempo = 0;
   if (m.SongVars.GetVar(QStringLiteral("InitTempo"), tempo)) return true;
-  m.AddLog(QStringLiteral("[-] Initial Tempo is not defined."));
+  m.RefuseConversion(QStringLiteral("[-] Initial Tempo is not defined."));
   return false;
 }
 

@@ -1,6 +1,7 @@
 // The AdLib MUS writer: the 70-byte header, one track's event data, the IMS name trailer and the
 // SND bank beside the file.
 #include "midiexport/sequence/DeltaCodes.h"
+#include "midiexport/sequence/EventBytes.h"
 #include "midiexport/sequence/MidiFileModel.h"
 #include "midiexport/sequence/SndBank.h"
 #include "midiexport/sequence/StreamBytes.h"
@@ -8,8 +9,6 @@
 namespace midiseq {
 
 namespace {
-
-using adlib::AppendLE16;
 
 constexpr uint64_t kTicksPerOverflowByte = 240;
 constexpr qsizetype kTotalsOffset = 38;
@@ -21,15 +20,6 @@ constexpr uint16_t kImsSignature = 0x7777;
 // Each 240 ticks of a delay take one byte: a delay beyond this many bytes is refused rather
 // than grown into a file of gigabytes.
 constexpr uint64_t kMostDelayBytes = uint64_t(1) << 26;
-
-void AppendBytes(QByteArray& s, const std::vector<uint8_t>& bytes) {
-  s.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-// A data byte keeps its low seven bits: a set top bit would read as a command.
-char DataByte(uint8_t b) {
-  return static_cast<char>(b & 0x7F);
-}
 
 // A numeric variable, or `fallback` when it is missing or no number.
 template <class T>
@@ -43,32 +33,6 @@ bool ReadInt(const SongVarStore& vars, const char* key, int32_t& value) {
   if (!vars.GetVar(QLatin1String(key), read)) return false;
   value = read;
   return true;
-}
-
-void WriteMeta(QByteArray& F, Command& e) {
-  const auto v = static_cast<uint64_t>(e.Value);
-  F.append(static_cast<char>(e.BParm1));
-  switch (e.BParm1) {
-    case 0x00:  // sequence number
-      e.DataArray = {uint8_t(v >> 8), uint8_t(v)};
-      break;
-    case 0x20:  // channel prefix
-    case 0x21:  // port
-      F.append(char(0x01));
-      F.append(static_cast<char>(v));
-      return;
-    case 0x51:  // tempo
-      e.DataArray = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-      break;
-    default:
-      if (e.BParm1 >= 0x01 && e.BParm1 <= 0x07) {  // text events
-        WriteVarLen(F, uint64_t(e.DataString.size()));
-        F.append(e.DataString);
-        return;
-      }
-  }
-  WriteVarLen(F, e.DataArray.size());
-  AppendBytes(F, e.DataArray);
 }
 
 void WriteEventBody(QByteArray& F, Command& e) {
@@ -112,7 +76,7 @@ void WriteEventBody(QByteArray& F, Command& e) {
       AppendBytes(F, e.DataArray);
       return;
     case kMetaStatus:
-      WriteMeta(F, e);
+      WriteMetaEvent(F, e);
       return;
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "midiexport/sequence/Command.h"
+#include "midiexport/sequence/StreamBytes.h"
 
 namespace midiseq {
 
@@ -20,11 +21,6 @@ inline int RolVoice(size_t track) {
 }
 
 namespace rol {
-
-inline void AppendLE16(QByteArray& s, uint16_t v) {
-  s.append(static_cast<char>(v));
-  s.append(static_cast<char>(v >> 8));
-}
 
 inline void PatchLE16(QByteArray& s, qsizetype at, uint16_t v) {
   s[at] = static_cast<char>(v);

@@ -11,7 +11,6 @@ namespace midiseq {
 
 namespace {
 
-using rol::AppendLE16;
 
 constexpr size_t kMaxTracks = 45;  // the tempo track and 11 voices
 constexpr uint16_t kFieldMax = 65535;

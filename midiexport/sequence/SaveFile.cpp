@@ -28,12 +28,16 @@ const ExtensionRow kExtensions[] = {
 };
 
 // Sets the event format when the kind's is `format`, and converts to each profile named that
-// the kind's profile is.
-void Prepare(MidiFileModel& m, const FileKind& kind, const char* format,
+// the kind's profile is. False when that conversion refused the sequence.
+bool Prepare(MidiFileModel& m, const FileKind& kind, const char* format,
              std::initializer_list<const char*> profiles) {
   if (format && kind.EventFormat == format) m.EventFormat = format;
-  for (const char* profile : profiles)
-    if (kind.Profile == profile) m.ConvertEvents(profile);
+  for (const char* profile : profiles) {
+    if (kind.Profile != profile) continue;
+    m.ConvertEvents(profile);
+    if (m.ConversionRefused()) return false;
+  }
+  return true;
 }
 
 // Converts the events as the container needs and runs its writer. False when the container
@@ -44,58 +48,46 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
                     const QString& FileName) {
   const QByteArray& c = kind.Container;
   if (c == "smf") {
-    Prepare(m, kind, nullptr, {"mid", "mdi"});
-    return m.WriteMIDI(F);
+    return Prepare(m, kind, nullptr, {"mid", "mdi"}) && m.WriteMIDI(F);
   }
   if (c == "rmi") {
-    Prepare(m, kind, nullptr, {"mid"});
-    return m.WriteRMI(F);
+    return Prepare(m, kind, nullptr, {"mid"}) && m.WriteRMI(F);
   }
   if (c == "xmi") {
-    Prepare(m, kind, nullptr, {"xmi"});
-    return !m.ConversionRefused() && m.WriteXMI(F);
+    return Prepare(m, kind, nullptr, {"xmi"}) && m.WriteXMI(F);
   }
   if (c == "cmf") {
-    Prepare(m, kind, nullptr, {"cmf"});
-    return m.WriteCMF(F);
+    return Prepare(m, kind, nullptr, {"cmf"}) && m.WriteCMF(F);
   }
   if (c == "rol") {
-    Prepare(m, kind, nullptr, {"rol"});
-    return m.WriteROL(F, FileName);
+    return Prepare(m, kind, nullptr, {"rol"}) && m.WriteROL(F, FileName);
   }
   if (c == "mus") {
-    Prepare(m, kind, nullptr, {"mus"});
-    return m.WriteMUS(F, FileName);
+    return Prepare(m, kind, nullptr, {"mus"}) && m.WriteMUS(F, FileName);
   }
   if (c == "ims") {
-    Prepare(m, kind, "mus", {"ims"});
-    return m.WriteMUS(F, FileName);
+    return Prepare(m, kind, "mus", {"ims"}) && m.WriteMUS(F, FileName);
   }
   if (c == "sop") {
-    Prepare(m, kind, "sop", {"sop"});
-    return m.WriteSOP(F);
+    return Prepare(m, kind, "sop", {"sop"}) && m.WriteSOP(F);
   }
   if (c == "herad") {
-    Prepare(m, kind, "herad", {"herad", "herad_v2"});
-    return m.WriteHERAD(F);
+    return Prepare(m, kind, "herad", {"herad", "herad_v2"}) && m.WriteHERAD(F);
   }
   if (c == "raw") {
-    Prepare(m, kind, "mid", {"mid"});
-    return m.WriteRaw(F);
+    return Prepare(m, kind, "mid", {"mid"}) && m.WriteRaw(F);
   }
   if (c == "syx") return m.WriteSYX(F);
   return false;
 }
 
 // Replaces the file in one piece: a failure leaves the file as it was.
-bool SaveBytes(const QString& path, const QByteArray& bytes) {
+bool SaveBytes(const QString& path, const QByteArray& bytes, QString& error) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
+  error = f.errorString();
+  f.cancelWriting();
+  return false;
 }
 
 }  // namespace
@@ -124,7 +116,9 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   const QByteArray profile = EventProfile;
   const size_t tracks = Chunks.size();
   QByteArray stream;
-  const bool saved = WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream);
+  SaveError.clear();
+  const bool saved =
+      WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream, SaveError);
   AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
 
   // A conversion may have merged tracks or renamed them: the list shows them as they are now.

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "midiexport/sequence/DeltaCodes.h"
+#include "midiexport/sequence/EventBytes.h"
 #include "midiexport/sequence/MidiFileModel.h"
 #include "midiexport/sequence/StreamBytes.h"
 
@@ -11,19 +12,6 @@ namespace {
 
 // Readers of MIDI files take variable-length quantities of at most four bytes.
 constexpr uint64_t kQuantityLimit = uint64_t(1) << 28;
-
-void AppendBytes(QByteArray& s, const std::vector<uint8_t>& bytes) {
-  s.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-// A data byte keeps its low seven bits: a set top bit would read as a status byte.
-char DataByte(uint8_t b) {
-  return static_cast<char>(b & 0x7F);
-}
-
-bool IsTextMeta(uint8_t type) {
-  return type >= 0x01 && type <= 0x07;
-}
 
 // Meta events whose data the writer takes from DataArray (with its length in front).
 bool TakesDataArray(uint8_t type) {
@@ -46,44 +34,6 @@ bool FitsMidiQuantities(const Chunk& trk) {
   return true;
 }
 
-// Two 7-bit halves of a 14-bit value (pitch bend, song position), stored back into the event.
-void WriteFourteenBits(QByteArray& F, Command& e) {
-  const auto v = static_cast<uint64_t>(e.Value);
-  e.BParm1 = uint8_t(v & 0x7F);
-  e.BParm2 = uint8_t((v >> 7) & 0x7F);
-  F.append(static_cast<char>(e.BParm1));
-  F.append(static_cast<char>(e.BParm2));
-}
-
-void WriteMeta(QByteArray& F, Command& e) {
-  const auto v = static_cast<uint64_t>(e.Value);
-  F.append(static_cast<char>(e.BParm1));
-  switch (e.BParm1) {
-    case 0x00:  // sequence number
-      e.DataArray = {uint8_t(v >> 8), uint8_t(v)};
-      F.append(char(0x02));
-      AppendBytes(F, e.DataArray);
-      return;
-    case 0x20:  // channel prefix
-    case 0x21:  // port
-      F.append(char(0x01));
-      F.append(static_cast<char>(v));
-      return;
-    case 0x51:  // tempo
-      e.DataArray = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-      F.append(char(0x03));
-      AppendBytes(F, e.DataArray);
-      return;
-  }
-  if (IsTextMeta(e.BParm1)) {
-    WriteVarLen(F, uint64_t(e.DataString.size()));
-    F.append(e.DataString);
-    return;
-  }
-  WriteVarLen(F, e.DataArray.size());
-  AppendBytes(F, e.DataArray);
-}
-
 // The bytes after the status byte.
 void WriteEventBody(QByteArray& F, Command& e) {
   const uint8_t s = e.Status;
@@ -101,7 +51,7 @@ void WriteEventBody(QByteArray& F, Command& e) {
   } else if (s == 0xF1 || s == 0xF3) {
     F.append(DataByte(e.BParm1));
   } else if (s == kMetaStatus) {
-    WriteMeta(F, e);
+    WriteMetaEvent(F, e);
   }
 }
 

@@ -47,9 +47,9 @@ QByteArray BuildSndBank(const SongVarStore& vars) {
   uint16_t version = 1;
   if (!vars.GetVar(QStringLiteral("SND_Version"), version)) version = 1;
   QByteArray bank;
-  adlib::AppendLE16(bank, version);
-  adlib::AppendLE16(bank, uint16_t(n));
-  adlib::AppendLE16(bank, uint16_t(kNameField * n + 6));
+  AppendLE16(bank, version);
+  AppendLE16(bank, uint16_t(n));
+  AppendLE16(bank, uint16_t(kNameField * n + 6));
   for (int i = 0; i < n; ++i) {
     QString name;
     vars.GetVar(Numbered("SND_Name#", i), name);
@@ -58,7 +58,7 @@ QByteArray BuildSndBank(const SongVarStore& vars) {
   for (int i = 0; i < n; ++i) {
     std::array<uint16_t, kWordsPerInstrument> words{};
     vars.GetVarWords(Numbered("SND_Data#", i), words);
-    for (uint16_t w : words) adlib::AppendLE16(bank, w);
+    for (uint16_t w : words) AppendLE16(bank, w);
   }
   return bank;
 }

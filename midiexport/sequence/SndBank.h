@@ -7,15 +7,11 @@
 #include <initializer_list>
 
 #include "midiexport/sequence/SongVars.h"
+#include "midiexport/sequence/StreamBytes.h"
 
 namespace midiseq {
 
 namespace adlib {
-
-inline void AppendLE16(QByteArray& s, uint16_t v) {
-  s.append(static_cast<char>(v));
-  s.append(static_cast<char>(v >> 8));
-}
 
 // A name in the tool's 8-bit text, cut to `textBytes` and padded with zero bytes to `fieldBytes`.
 void AppendNameField(QByteArray& s, const QString& name, int textBytes, int fieldBytes);

@@ -164,7 +164,7 @@ void MidiFileModel::Convert_SOP_MID() {
   AddLog(QStringLiteral("[*] Converting Sopepos' Note to Standard MIDI..."));
   uint32_t initTempo = 0;
   if (!SongVars.GetVar(QStringLiteral("InitTempo"), initTempo)) {
-    AddLog(QStringLiteral("[-] Initial Tempo is not defined."));
+    RefuseConversion(QStringLiteral("[-] Initial Tempo is not defined."));
     return;
   }
   uint8_t ticksPerBeat = 12;

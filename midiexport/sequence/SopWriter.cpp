@@ -2,19 +2,11 @@
 // per track. Numbers are little-endian; texts are cut to their fields and padded with zeros.
 #include "midiexport/sequence/Ansi.h"
 #include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/StreamBytes.h"
 
 namespace midiseq {
 
 namespace {
-
-void AppendLE16(QByteArray& s, uint64_t v) {
-  s.append(static_cast<char>(v));
-  s.append(static_cast<char>(v >> 8));
-}
-
-void AppendLE32(QByteArray& s, uint64_t v) {
-  for (int shift = 0; shift <= 24; shift += 8) s.append(static_cast<char>(v >> shift));
-}
 
 void AppendByte(QByteArray& s, uint8_t v) {
   s.append(static_cast<char>(v));
@@ -84,12 +76,12 @@ constexpr int kMaxInstruments = 255;
 
 void MidiFileModel::WriteTrackData_SOP(QByteArray& F, const Chunk& Trk) const {
   for (const Command& e : Trk.Data) {
-    AppendLE16(F, e.Ticks);
+    AppendLE16(F, uint16_t(e.Ticks));  // the low bits of longer numbers
     switch (e.Status & 0xF0) {
       case 0x90:  // a note with its duration; there are no note-offs
         AppendByte(F, 2);
         AppendByte(F, e.BParm1);
-        AppendLE16(F, e.Len);
+        AppendLE16(F, uint16_t(e.Len));
         continue;
       case 0xB0:
         WriteController(F, e);
@@ -151,8 +143,8 @@ bool MidiFileModel::WriteSOP(QByteArray& F) {
     AddLog(QStringLiteral("[*] Writing track %1...").arg(i));
     QByteArray data;
     WriteTrackData_SOP(data, Chunks[i]);
-    AppendLE16(F, Chunks[i].Data.size());
-    AppendLE32(F, uint64_t(data.size()));
+    AppendLE16(F, uint16_t(Chunks[i].Data.size()));
+    AppendLE32(F, uint32_t(data.size()));
     F.append(data);
     AddLog(QStringLiteral("[+] Wrote %1 bytes.").arg(data.size()));
   }

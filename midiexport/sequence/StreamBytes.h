@@ -14,6 +14,11 @@ inline void AppendBE32(QByteArray& s, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) s.append(static_cast<char>(v >> shift));
 }
 
+inline void AppendLE16(QByteArray& s, uint16_t v) {
+  s.append(static_cast<char>(v));
+  s.append(static_cast<char>(v >> 8));
+}
+
 inline void AppendLE32(QByteArray& s, uint32_t v) {
   for (int shift = 0; shift <= 24; shift += 8) s.append(static_cast<char>(v >> shift));
 }

@@ -3,66 +3,13 @@
 #include <limits>
 
 #include "midiexport/sequence/DeltaCodes.h"
+#include "midiexport/sequence/EventBytes.h"
 #include "midiexport/sequence/MidiFileModel.h"
 #include "midiexport/sequence/StreamBytes.h"
 
 namespace midiseq {
 
 namespace {
-
-void AppendBytes(QByteArray& s, const std::vector<uint8_t>& bytes) {
-  s.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
-
-void AppendLE16(QByteArray& s, uint16_t v) {
-  s.append(static_cast<char>(v));
-  s.append(static_cast<char>(v >> 8));
-}
-
-// A data byte keeps its low seven bits: a set top bit would read as a status byte.
-char DataByte(uint8_t b) {
-  return static_cast<char>(b & 0x7F);
-}
-
-// Two 7-bit halves of a 14-bit value, stored back into the event, low half first.
-void WriteFourteenBits(QByteArray& F, Command& e) {
-  const auto v = static_cast<uint64_t>(e.Value);
-  e.BParm1 = uint8_t(v & 0x7F);
-  e.BParm2 = uint8_t((v >> 7) & 0x7F);
-  F.append(static_cast<char>(e.BParm1));
-  F.append(static_cast<char>(e.BParm2));
-}
-
-void WriteDataArray(QByteArray& F, const std::vector<uint8_t>& data) {
-  WriteVarLen(F, data.size());
-  AppendBytes(F, data);
-}
-
-void WriteMeta(QByteArray& F, Command& e) {
-  const auto v = static_cast<uint64_t>(e.Value);
-  F.append(static_cast<char>(e.BParm1));
-  switch (e.BParm1) {
-    case 0x00:  // sequence number
-      e.DataArray = {uint8_t(v >> 8), uint8_t(v)};
-      WriteDataArray(F, e.DataArray);
-      return;
-    case 0x20:  // channel prefix
-    case 0x21:  // port
-      F.append(char(0x01));
-      F.append(static_cast<char>(v));
-      return;
-    case 0x51:  // tempo
-      e.DataArray = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-      WriteDataArray(F, e.DataArray);
-      return;
-  }
-  if (e.BParm1 >= 0x01 && e.BParm1 <= 0x07) {
-    WriteVarLen(F, uint64_t(e.DataString.size()));
-    F.append(e.DataString);
-    return;
-  }
-  WriteDataArray(F, e.DataArray);
-}
 
 void WriteEventBody(QByteArray& F, Command& e) {
   const uint8_t s = e.Status;
@@ -79,11 +26,12 @@ void WriteEventBody(QByteArray& F, Command& e) {
   } else if (s < 0xF0 || s == 0xF2) {
     WriteFourteenBits(F, e);
   } else if (s == 0xF0 || s == 0xF7) {
-    WriteDataArray(F, e.DataArray);
+    WriteVarLen(F, e.DataArray.size());
+    AppendBytes(F, e.DataArray);
   } else if (s == 0xF1 || s == 0xF3) {
     F.append(DataByte(e.BParm1));
   } else if (s == kMetaStatus) {
-    WriteMeta(F, e);
+    WriteMetaEvent(F, e);
   }
 }
 

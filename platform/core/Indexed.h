@@ -28,6 +28,9 @@ class Indexed {
   }
   auto begin() { return values_.begin(); }
   auto end() { return values_.end(); }
+  auto begin() const { return values_.begin(); }
+  auto end() const { return values_.end(); }
+  bool operator==(const Indexed&) const = default;
 
  private:
   std::array<T, static_cast<std::size_t>(Last - First + 1)> values_{};

@@ -162,6 +162,10 @@ bool TerminateProcess(pid_t pid, int graceMs) {
   } else if (::kill(pid, SIGTERM) != 0) {
     return false;
   }
+  if (graceMs == kNoKill) {
+    if (fd >= 0) ::close(fd);
+    return true;
+  }
   ++g_pending;
   try {
     std::thread([pid, fd, graceMs] {

@@ -40,9 +40,11 @@ QString OwnExecutablePath();
 ExecutableId FileId(const QString& path);
 
 // Ends another process without waiting for it: SIGTERM now, then SIGKILL from a thread of its
-// own when the process is still there after `graceMs`. Returns at once; true when the process
+// own when the process is still there after `graceMs` (never with kNoKill: the process decides,
+// for one that may ask its user about unsaved work). Returns at once; true when the process
 // was sent its end. The process is held by a pid file descriptor where the system has them, so
 // a pid taken over meanwhile by a new process is never signalled.
+constexpr int kNoKill = -1;
 bool TerminateProcess(pid_t pid, int graceMs = 1000);
 // How many ends started by TerminateProcess are still being seen to.
 int PendingTerminations();

@@ -210,4 +210,21 @@ bool RealTimeTimersAllowed() {
   return realTime == RealTime::Allowed;
 }
 
+RealTimeStretch::RealTimeStretch() {
+  if (!RealTimeTimersAllowed()) return;
+  sched_param old{};
+  if (pthread_getschedparam(pthread_self(), &oldPolicy_, &old) != 0) return;
+  oldPriority_ = old.sched_priority;
+  sched_param raised{};
+  raised.sched_priority = kRealTimePriority - 1;
+  raised_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &raised) == 0;
+}
+
+RealTimeStretch::~RealTimeStretch() {
+  if (!raised_) return;
+  sched_param old{};
+  old.sched_priority = oldPriority_;
+  pthread_setschedparam(pthread_self(), oldPolicy_, &old);
+}
+
 }  // namespace platform::timer

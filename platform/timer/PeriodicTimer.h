@@ -59,4 +59,22 @@ std::shared_ptr<TimerService> SystemTimers();
 // Whether timer threads get real-time scheduling on this system.
 bool RealTimeTimersAllowed();
 
+// For its lifetime the calling thread runs with real-time scheduling just below the timer
+// threads', where the system allows it: for the short stretch in which another thread (the
+// GUI thread) waits for a timer's event and does its work, so that other programs' load does
+// not hold it back. Keep the stretch short: nothing of normal priority runs on that core
+// meanwhile.
+class RealTimeStretch {
+ public:
+  RealTimeStretch();
+  ~RealTimeStretch();
+  RealTimeStretch(const RealTimeStretch&) = delete;
+  RealTimeStretch& operator=(const RealTimeStretch&) = delete;
+
+ private:
+  bool raised_ = false;
+  int oldPolicy_ = 0;
+  int oldPriority_ = 0;
+};
+
 }  // namespace platform::timer

@@ -2,18 +2,21 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 
 #include "platform/core/TextFile.h"
+#include "project/format/ProjectReader.h"
+#include "project/format/ProjectWriter.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
 class Program {
  public:
-  Program(const QString& name, const QString& home) {
+  Program(const QString& name, const QString& home, const QStringList& arguments = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ZT_TRACE_WINDOWS", "1");
@@ -26,7 +29,7 @@ class Program {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QStringLiteral(ZT_BIN_DIR "/") + name, {});
+    process_.start(QStringLiteral(ZT_BIN_DIR "/") + name, arguments);
   }
   ~Program() {
     if (process_.state() != QProcess::NotRunning) {
@@ -35,11 +38,11 @@ class Program {
     }
   }
 
-  bool WaitForLine(const QString& line) {
+  bool WaitForLine(const QString& line, const QString& orLine = {}) {
     return test_support::SpinUntil([&] {
       process_.waitForReadyRead(20);
       output_ += QString::fromUtf8(process_.readAll());
-      return output_.contains(line);
+      return output_.contains(line) || (!orLine.isEmpty() && output_.contains(orLine));
     });
   }
   // Sends SIGTERM; true when the program then ended.
@@ -112,6 +115,42 @@ TEST(Programs, FirstRunWritesTheDefaultPropertiesAtShutDownAndTheNextStartReadsT
   EXPECT_TRUE(again.Terminate());
   ASSERT_TRUE(platform::LoadLines(props, written));
   EXPECT_EQ(written, golden);
+}
+
+TEST(Programs, ZentrilloOpensTheProjectNamedOnItsCommandLine) {
+  QTemporaryDir home;
+  const QString props = QDir(home.path()).filePath("share/XKRegistration/Zentrillo72Properties");
+  QDir().mkpath(QFileInfo(props).path());
+  ASSERT_TRUE(QFile::copy(ZT_TEST_DATA "/shell/Zentrillo72Properties.default", props));
+  project::ProjectValue song;
+  song.tempo = 127.5;
+  song.color[0] = 0xFF00FF00;
+  song.note[0] = 60;
+  const QString path = QDir(home.path()).filePath("Song.ztl");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(project::WriteProjectBytes(song));
+  }
+  Program zt("Zentrillo", home.path(), {path});
+  const QString noDevice = "message: Audio playback device could not be found";
+  ASSERT_TRUE(zt.WaitForLine("start-up complete", noDevice)) << zt.output().toStdString();
+  if (zt.output().contains(noDevice)) GTEST_SKIP() << "no audio playback device here";
+  EXPECT_FALSE(zt.output().contains("message:")) << zt.output().toStdString();
+  // The opened song's undo snapshot holds the song of the file.
+  const QDir temp(QDir(home.path()).filePath("runtime/Zentrillo72"));
+  project::ReadResult snapshot;
+  EXPECT_TRUE(test_support::SpinUntil([&] {
+    for (const QString& name : temp.entryList({"Zentrillo7Undo*.ztl"}, QDir::Files)) {
+      QFile file(temp.filePath(name));
+      if (file.open(QIODevice::ReadOnly)) snapshot = project::ReadProjectBytes(file.readAll());
+      if (snapshot.ok && snapshot.value.tempo == 127.5) return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(snapshot.value.color[0], 0xFF00FF00u);
+  EXPECT_EQ(snapshot.value.note[0], 60);
+  EXPECT_TRUE(zt.Terminate());
 }
 
 TEST(Programs, ClefwardenShowsItsMainWindow) {

@@ -152,6 +152,13 @@ TEST_F(SaveFileTest, WritesNothingWhereNoWriterRunsOrTheWriterRefuses) {
       {"a container outside the table", "song", [](MidiFileModel& m) { m.Container = "wav"; }},
       {"a conversion that refuses", "song.xmi",
        [](MidiFileModel& m) { m.SongVars.DelVar("Division"); }},
+      {"a MUS conversion without its initial tempo", "song.mus",
+       [](MidiFileModel& m) { m.SongVars.DelVar("InitTempo"); }},
+      {"a SOP song whose conversion to MIDI refuses", "song.mid",
+       [](MidiFileModel& m) {
+         m.EventProfile = "sop";
+         m.SongVars.DelVar("InitTempo");
+       }},
       {"no file type", "song.mid", [](MidiFileModel& m) { m.SongVars.DelVar("MIDIType"); }},
       {"no division", "song.rmi", [](MidiFileModel& m) { m.SongVars.DelVar("Division"); }},
       {"a delta of 2^28", "song.mid",
@@ -166,7 +173,7 @@ TEST_F(SaveFileTest, WritesNothingWhereNoWriterRunsOrTheWriterRefuses) {
     const QString path = Path(f.file);
     QFile::remove(path);
     EXPECT_FALSE(model.SaveFile(path));
-    EXPECT_EQ(model.Log.last(), "[-] Save failed.");
+    EXPECT_TRUE(model.Log.contains(QStringLiteral("[-] Save failed.")));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_GE(model.TrkCh.ItemIndex, 0);  // restored, or track 0 when none was selected
   }

@@ -35,8 +35,38 @@ int Refuse(const QString& problem) {
   return 2;
 }
 
-// Sets one field from "name=value"; the problem's text when it cannot.
-std::optional<QString> ApplyOption(const QString& arg, TMidiOptions& options) {
+void DumpOptions(const TMidiOptions& options, QTextStream& out) {
+  out << "options: tracks ";
+  for (size_t i = 0; i < options.tracks.size(); ++i)
+    out << (i ? "," : "") << YesNo(options.tracks[i]);
+  out << "; twoStaffs " << YesNo(options.twoStaffs) << "; transpose " << options.transpose
+      << "; combineInterval " << options.combineInterval << "; showLyricsIntervalOnly "
+      << YesNo(options.showLyricsIntervalOnly) << '\n';
+}
+
+void DumpTracks(const std::vector<TMidiTrack>& tracks, QTextStream& out) {
+  out << "display tracks: " << tracks.size() << '\n';
+  for (const TMidiTrack& track : tracks) {
+    out << "track " << track.Number() << ": instrument " << track.Instrument() << ", "
+        << track.Notes().size() << " notes";
+    if (track.Lyrics()) out << ", " << track.Lyrics()->size() << " lyrics";
+    out << '\n';
+    for (const TMidiNote& n : track.Notes())
+      out << "  note " << n.StartTime << ' ' << n.Duration << ": channel " << n.Channel
+          << ", number " << n.NoteNumber << '\n';
+    if (track.Lyrics())
+      for (const TMidiEvent& e : *track.Lyrics())
+        out << "  lyric " << e.StartTime << ": " << Quoted(e.Value) << '\n';
+  }
+}
+
+void DumpMessages(const std::vector<TMidiMessage>& messages, QTextStream& out) {
+  for (const TMidiMessage& m : messages) out << "message: " << m.Text << '\n';
+}
+
+}  // namespace
+
+std::optional<QString> ApplyDisplayOption(const QString& arg, TMidiOptions& options) {
   const qsizetype eq = arg.indexOf(u'=');
   if (eq <= 0) return QStringLiteral("Display options are given as name=value: %1").arg(arg);
   const QString name = arg.left(eq);
@@ -75,37 +105,6 @@ std::optional<QString> ApplyOption(const QString& arg, TMidiOptions& options) {
   return QStringLiteral("Unknown display option: %1").arg(name);
 }
 
-void DumpOptions(const TMidiOptions& options, QTextStream& out) {
-  out << "options: tracks ";
-  for (size_t i = 0; i < options.tracks.size(); ++i)
-    out << (i ? "," : "") << YesNo(options.tracks[i]);
-  out << "; twoStaffs " << YesNo(options.twoStaffs) << "; transpose " << options.transpose
-      << "; combineInterval " << options.combineInterval << "; showLyricsIntervalOnly "
-      << YesNo(options.showLyricsIntervalOnly) << '\n';
-}
-
-void DumpTracks(const std::vector<TMidiTrack>& tracks, QTextStream& out) {
-  out << "display tracks: " << tracks.size() << '\n';
-  for (const TMidiTrack& track : tracks) {
-    out << "track " << track.Number() << ": instrument " << track.Instrument() << ", "
-        << track.Notes().size() << " notes";
-    if (track.Lyrics()) out << ", " << track.Lyrics()->size() << " lyrics";
-    out << '\n';
-    for (const TMidiNote& n : track.Notes())
-      out << "  note " << n.StartTime << ' ' << n.Duration << ": channel " << n.Channel
-          << ", number " << n.NoteNumber << '\n';
-    if (track.Lyrics())
-      for (const TMidiEvent& e : *track.Lyrics())
-        out << "  lyric " << e.StartTime << ": " << Quoted(e.Value) << '\n';
-  }
-}
-
-void DumpMessages(const std::vector<TMidiMessage>& messages, QTextStream& out) {
-  for (const TMidiMessage& m : messages) out << "message: " << m.Text << '\n';
-}
-
-}  // namespace
-
 int DumpDisplay(const QStringList& args, QTextStream& out) {
   if (args.isEmpty()) return Refuse(QStringLiteral("No file given."));
   const QString& path = args.front();
@@ -119,7 +118,7 @@ int DumpDisplay(const QStringList& args, QTextStream& out) {
     }
     TMidiOptions options(file);
     for (qsizetype i = 1; i < args.size(); ++i)
-      if (const std::optional<QString> problem = ApplyOption(args[i], options))
+      if (const std::optional<QString> problem = ApplyDisplayOption(args[i], options))
         return Refuse(*problem);
 
     out << "file: " << path << '\n';

@@ -32,6 +32,11 @@ TGraphics::TGraphics(QPainter& painter) : p_(painter) {
   p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
+void TGraphics::SetTextAntialiasing(bool on) {
+  textAntialiasing_ = on;
+  p_.setRenderHint(QPainter::TextAntialiasing, on);
+}
+
 void TGraphics::DrawLine(const TPen& pen, qreal x1, qreal y1, qreal x2, qreal y2) {
   p_.setPen(pen.QtPen());
   p_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
@@ -70,7 +75,13 @@ void TGraphics::FillRectangle(const TSolidBrush& brush, qreal x, qreal y, qreal 
 void TGraphics::DrawString(const QString& text, const QFont& font, QPointF origin,
                            const TSolidBrush& brush) {
   if (text.isEmpty()) return;
-  p_.setFont(font);
+  if (textAntialiasing_) {
+    p_.setFont(font);
+  } else {
+    QFont mono(font);
+    mono.setStyleStrategy(QFont::NoAntialias);
+    p_.setFont(mono);
+  }
   p_.setPen(brush.Color());
   const QFontMetricsF metrics(font, p_.device());
   const QPointF baseline(origin.x() + TextMargin(font), origin.y() + metrics.ascent());

@@ -62,7 +62,9 @@ class TGraphics {
   void TranslateTransform(qreal dx, qreal dy) { p_.translate(dx, dy); }
   void ScaleTransform(qreal sx, qreal sy) { p_.scale(sx, sy); }
   void RotateTransform(qreal degrees) { p_.rotate(degrees); }
-  void SetTextAntialiasing(bool on) { p_.setRenderHint(QPainter::TextAntialiasing, on); }
+  // Off: text is drawn one bit per pixel (the raster engine ignores the render hint alone, so
+  // the font is asked for no antialiasing as well). Shapes stay antialiased.
+  void SetTextAntialiasing(bool on);
 
   void DrawLine(const TPen& pen, qreal x1, qreal y1, qreal x2, qreal y2);
   void DrawBezier(const TPen& pen, QPointF p1, QPointF p2, QPointF p3, QPointF p4);
@@ -78,6 +80,7 @@ class TGraphics {
 
  private:
   QPainter& p_;
+  bool textAntialiasing_ = true;
 };
 
 }  // namespace clefwarden

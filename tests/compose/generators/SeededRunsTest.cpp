@@ -4,7 +4,9 @@
 #include <array>
 #include <set>
 
+#include "compose/generators/Bass.h"
 #include "compose/generators/Chords.h"
+#include "compose/generators/DrumPattern.h"
 #include "compose/generators/GeneratorRules.h"
 #include "compose/generators/GridValue.h"
 #include "compose/generators/Melody.h"
@@ -184,6 +186,115 @@ TEST_F(Seeded, ChordRootsAreTheKeysDegreesWithTheirQualityAsKey) {
     for (int b = 2; b <= 8; ++b)
       ASSERT_EQ(BoxOf(g, 3, b), BoxOf(g, 3, run.fourChords || b % 2 == 1 ? 1 : 2));
     for (int st : {1, 5, 9, 13}) EXPECT_EQ(g.At(3, 1, st).color, kLime);
+  }
+}
+
+TEST_F(Seeded, BassHoldsNotesOnlyWhereItsFormAllowsAndNoCellWaits) {
+  uint64_t state = 4;
+  constexpr uint32_t kAqua = 0xFF00FFFF;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    BassSettings s;
+    s.rootItem = Pick(state, 0, 96);
+    s.key = Pick(state, 0, 1);
+    s.width = Pick(state, 3, 24);
+    s.density = Pick(state, 1, 40);
+    s.melodyRoot = Pick(state, 12, 108);
+    s.bassRoot = Pick(state, 12, 108);
+    for (int& item : s.drumItems) item = Pick(state, 0, 1) == 0 ? 9 : Pick(state, 0, 60);
+    SCOPED_TRACE(testing::Message()
+                 << "seed " << seed << " root item " << s.rootItem << " width " << s.width);
+    GridValue g;
+    const bool melody = Pick(state, 0, 3) != 0;
+    for (int b = 1; b <= 8 && melody; ++b)
+      for (int st = 1; st <= 16; ++st)
+        if (Pick(state, 0, 2) == 0) g.At(1, b, st) = {kLime, uint8_t(Pick(state, 0, 127)), 0};
+    for (int t = 5; t <= 12; ++t)
+      for (int b = 1; b <= 8; ++b)
+        for (int st = 1; st <= 16; ++st)
+          if (Pick(state, 0, 3) == 0) g.At(t, b, st).color = kAqua;
+    GridValue before = g;
+    platform::SeedRandom(uint64_t(seed));
+    const BassRun run = GenerateBass(s, g);
+
+    ExpectOnlyNotesAndEmpty(g, 4);
+    for (int n = 0; n < grid::kCellCount; ++n) {
+      if (grid::PlaceOf(n).offBeat || grid::PlaceOf(n).track != 4) {
+        ASSERT_EQ(g.At(n), before.At(n));
+      }
+    }
+    if (!melody) {
+      EXPECT_EQ(run.form, BassForm::OwnRhythm);
+    }
+    std::set<int> classes;
+    for (int o : ScaleOf(s.key)) classes.insert(o % 12);
+    auto accented = [&](int st) {
+      const bool late = st >= 15 && (run.accent == 1 || run.accent == 3);
+      const bool middle = (st == 7 || st == 8) && (run.accent == 2 || run.accent == 3);
+      return run.accent == 4 || late || middle;
+    };
+    for (int b = 1; b <= 8; ++b)
+      for (int st = 1; st <= 16; ++st) {
+        const Cell c = g.At(4, b, st);
+        if (c.color == kLime) {
+          ASSERT_EQ(c.key, s.key);
+        }
+        if (accented(st)) {
+          const bool divided = run.accentDivided && st % 2 == 0;
+          ASSERT_EQ(c.color, divided ? kCadet : kLime) << "box " << b << " step " << st;
+          continue;
+        }
+        if (run.form == BassForm::OwnRhythm && c.color == kLime) {
+          ASSERT_TRUE(classes.count(((c.note - run.root) % 12 + 12) % 12)) << int(c.note);
+        }
+        const bool melodyNote = g.At(1, b, st).color == kLime;
+        bool hit = false;
+        for (int t = 5; t <= 12; ++t)
+          hit = hit || (IsKickOrSnare(s.drumItems[size_t(t - 5)]) && g.At(t, b, st).color == kAqua);
+        if (run.form == BassForm::Melody) {
+          ASSERT_EQ(c.color == kLime, melodyNote) << "box " << b << " step " << st;
+        } else if (run.form == BassForm::MelodyOnDrums) {
+          ASSERT_EQ(c.color == kLime, hit) << "box " << b << " step " << st;
+        }
+      }
+    for (int b = 2; b <= 8 && run.form == BassForm::OwnRhythm; ++b)
+      ASSERT_EQ(BoxOf(g, 4, b), BoxOf(g, 4, run.alternating && b % 2 == 0 ? 2 : 1)) << b;
+  }
+}
+
+TEST_F(Seeded, DrumPatternsFollowTheirOrderWithinTheDensity) {
+  uint64_t state = 5;
+  constexpr uint32_t kAqua = 0xFF00FFFF, kTomato = 0xFFFF6347, kFuchsia = 0xFFFF00FF;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    const DrumSettings s{Pick(state, 5, 12), double(Pick(state, 1, 5)), Pick(state, -20, -1)};
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " track " << s.track << " order "
+                                    << s.sequences << " density " << s.density);
+    GridValue g;
+    for (int n = grid::kMainCellCount; n < grid::kCellCount; ++n)
+      if (Pick(state, 0, 1) == 0) g.At(n).color = kFuchsia;
+    const GridValue before = g;
+    platform::SeedRandom(uint64_t(seed));
+    ASSERT_TRUE(GenerateDrumTrack(s, g));
+    const DrumOrder& order = DrumOrderOf(int(s.sequences));
+    for (int b = 1; b <= 8; ++b) {
+      int hits = 0;
+      for (int st = 1; st <= 16; ++st) {
+        const uint32_t color = g.At(s.track, b, st).color;
+        ASSERT_TRUE(color == kAqua || color == kCadet);
+        hits += color == kAqua ? 1 : 0;
+        if (s.track <= 8) {
+          ASSERT_EQ(g.At(grid::OffBeatCellNr(s.track, b, st)).color, kTomato);
+        }
+      }
+      ASSERT_LE(hits, 15);
+      ASSERT_GE(hits, std::max(0, 16 + s.density));
+      const int source = (b - 1) % (order.generated) + 1;
+      ASSERT_EQ(BoxOf(g, s.track, b), BoxOf(g, s.track, source)) << b;
+    }
+    for (int n = 0; n < grid::kCellCount; ++n) {
+      if (grid::PlaceOf(n).track != s.track) {
+        ASSERT_EQ(g.At(n), before.At(n));
+      }
+    }
   }
 }
 

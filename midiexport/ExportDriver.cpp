@@ -1,0 +1,217 @@
+// The export panel of the main window and the staged export it starts: the conductor track at
+// once, then one stage on each 100 ms tick of TimerProgress (melodic tracks 1 to 4, the
+// percussion track with the file, one idle tick), and the finish, which reports the export or
+// hands the file to the score program. The stages run on a worker thread over a snapshot of
+// the song, so the window and a playing song go on meanwhile.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <utility>
+
+#include "midiexport/ExportSnapshot.h"
+#include "midiexport/ScoreViewer.h"
+#include "midiexport/UnitMidiFile.h"
+#include "midiexport/export/ExportJob.h"
+#include "midiexport/sequence/SaveFile.h"
+#include "platform/core/Folders.h"
+#include "shell/UnitMain.h"
+#include "ui/ComboBox.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/Timer.h"
+
+namespace {
+
+void EnableExportControls(TFormMain& f, bool on) {
+  f.SpBtnSheet->setEnabled(on);
+  f.SpBtnExport->setEnabled(on);
+  f.CBoxTimeSign->setEnabled(on);
+  f.EditCopyRight->setEnabled(on);
+  // A busy bar spins; a stopped one shows nothing.
+  f.AniIndicator->setEnabled(!on);
+  f.AniIndicator->setRange(0, on ? 1 : 0);
+}
+
+void FillEmptyCopyright(QLineEdit& edit) {
+  if (edit.text().isEmpty()) edit.setText(QStringLiteral("Zentrillo"));
+}
+
+// The fixed file of the score view.
+QString ScoreMidiFile() {
+  return QDir(QDir(platform::PublicFolder()).filePath(QStringLiteral("Zentrillo72")))
+      .filePath(QStringLiteral("ZentrilloProject.mid"));
+}
+
+}  // namespace
+
+void TFormMain::CreateExportControls(QWidget* parent) {
+  auto* row = new QHBoxLayout(parent);
+  row->setContentsMargins(0, 0, 0, 0);
+  SpBtnExport = new ui::TSpeedButton(parent, QStringLiteral("SpBtnExport"));
+  SpBtnExport->setText(QStringLiteral("ExportMIDI"));
+  SpBtnExport->setToolTip(QStringLiteral("Save as MIDI file"));
+  SpBtnExport->OnClick = [this](QObject* s) { SpBtnExportClick(s); };
+  SpBtnSheet = new ui::TSpeedButton(parent, QStringLiteral("SpBtnSheet"));
+  SpBtnSheet->setText(QStringLiteral("NoteSheet"));
+  SpBtnSheet->setToolTip(QStringLiteral("View music notation"));
+  SpBtnSheet->OnClick = [this](QObject* s) { SpBtnSheetClick(s); };
+  EditCopyRight = new QLineEdit(parent);
+  EditCopyRight->setObjectName(QStringLiteral("EditCopyRight"));
+  EditCopyRight->setText(QStringLiteral("Zentrillo"));
+  EditCopyRight->setToolTip(QStringLiteral("Copyright text"));
+  CBoxTimeSign = new ui::TComboBox(parent, QStringLiteral("CBoxTimeSign"));
+  CBoxTimeSign->AddItems({QStringLiteral("2/4"), QStringLiteral("3/4"), QStringLiteral("4/4"),
+                          QStringLiteral("2/2"), QStringLiteral("3/2"), QStringLiteral("4/2"),
+                          QStringLiteral("3/8")});
+  CBoxTimeSign->setCurrentIndex(2);
+  CBoxTimeSign->setToolTip(QStringLiteral("Time signature"));
+  AniIndicator = new QProgressBar(parent);
+  AniIndicator->setObjectName(QStringLiteral("AniIndicator"));
+  AniIndicator->setTextVisible(false);
+  AniIndicator->setMaximumWidth(60);
+  AniIndicator->setRange(0, 1);
+  AniIndicator->setValue(0);
+  AniIndicator->setEnabled(false);
+  row->addWidget(SpBtnExport);
+  row->addWidget(SpBtnSheet);
+  row->addWidget(EditCopyRight);
+  row->addWidget(CBoxTimeSign);
+  row->addWidget(AniIndicator);
+  row->addStretch(1);
+  TimerProgress = new ui::TTimer(this, QStringLiteral("TimerProgress"), 100);
+  TimerProgress->OnTimer = [this](QObject* s) { TimerProgressTimer(s); };
+  ScoreView = new midiexport::ScoreViewer(
+      this, QDir(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath())
+                .filePath(kScoreProgramName));
+
+  // The buttons that do nothing: the song manager's length display and the test panel's.
+  if (SpBtnLength) SpBtnLength->OnClick = [this](QObject* s) { SpBtnLengthClick(s); };
+  if (PanelTest) {
+    SpBtnTest2 = new ui::TSpeedButton(PanelTest, QStringLiteral("SpBtnTest2"));
+    SpBtnTest2->setText(QStringLiteral("Test2"));
+    SpBtnTest2->OnClick = [this](QObject* s) { SpBtnTest2Click(s); };
+    if (PanelTest->layout()) PanelTest->layout()->addWidget(SpBtnTest2);
+  }
+}
+
+void TFormMain::SpBtnLengthClick(QObject*) {}
+
+void TFormMain::SpBtnTest2Click(QObject*) {}
+
+void TFormMain::SpBtnExportClick(QObject*) {
+  if (ExportRun) return;
+  FillEmptyCopyright(*EditCopyRight);
+  TimerProgress->SetEnabled(true);
+  FormMidiFile->MSaveAsClick(FormMidiFile->MSaveAs);
+}
+
+void TFormMidiFile::MSaveClick(QObject*) {
+  MSaveAsClick(MSaveAs);
+}
+
+void TFormMidiFile::MSaveAsClick(QObject*) {
+  TFormMain& f = *FormMain;
+  if (f.ExportRun) return;
+  ui::FileDialogSpec spec;
+  spec.title = QStringLiteral("Save MIDI File");
+  spec.filter = QStringLiteral("Standard MIDI file (*.mid)");
+  QString name = ui::Dialogs().SaveFile(spec);
+  const auto stop = [&f] { f.TimerProgress->SetEnabled(false); };
+  if (name.isEmpty()) return stop();
+  if (midiseq::FileExtension(name).isEmpty()) {
+    name += QStringLiteral(".mid");
+    // The dialog asked about the name as typed, not about this one.
+    if (QFileInfo::exists(name)) {
+      f.AskQuestion(QStringLiteral("Do you want to replace existing file %1?")
+                        .arg(QFileInfo(name).fileName()));
+      const bool replace = f.DlgYes;
+      f.DlgYes = f.DlgNo = f.DlgCancel = false;
+      if (!replace) return stop();
+    }
+  }
+  if (midiseq::FileExtension(name) != QStringLiteral(".mid")) return stop();
+  f.BeginExport(name);
+}
+
+void TFormMidiFile::SaveMidi() {
+  TFormMain& f = *FormMain;
+  if (f.ExportRun) return;
+  f.ViewSheet = true;
+  f.BeginExport(ScoreMidiFile());
+}
+
+void TFormMain::BeginExport(const QString& fileName) {
+  FormMidiFile->MidiFileName = fileName;
+  EnableExportControls(*this, false);
+  SpBtnExport->setText(QStringLiteral("CreateMIDI"));
+  ExportRun = std::make_shared<midiexport::ExportJob>(midiexport::TakeExportSong(*this), fileName);
+  ExportRun->RunStage();
+  TimerProgress->Tag = ExportRun->Tag();
+}
+
+void TFormMain::StopExport() {
+  if (TimerProgress) TimerProgress->SetEnabled(false);
+  // A stage at work ends first; the file is replaced whole or not at all.
+  ExportRun.reset();
+  ViewSheet = false;
+}
+
+void TFormMain::SpBtnSheetClick(QObject*) {
+  if (ExportRun) return;
+  ScoreView->EndRunning();
+  CheckCellsUsed();
+  if (!CellUsed) {
+    // An empty song opens an empty score, not the song handed over last time.
+    ViewSheet = false;
+    QFile::remove(midiexport::MidiListFilePath(sTempDir));
+    ScoreView->Open();
+    return;
+  }
+  FillEmptyCopyright(*EditCopyRight);
+  TimerProgress->SetEnabled(true);
+  FormMidiFile->SaveMidi();
+}
+
+void TFormMain::TimerProgressTimer(QObject*) {
+  // Ticks while the save dialog is open, or while a stage is still at work, wait.
+  if (!ExportRun || ExportRun->Busy()) return;
+  TimerProgress->Tag = ExportRun->Tag();
+  if (TimerProgress->Tag > 6) {
+    const std::shared_ptr<midiexport::ExportJob> run = std::move(ExportRun);
+    const QString file = run->Model().MidiFileName;
+    const QString reason = run->Failure().isEmpty() ? run->Model().SaveError : run->Failure();
+    if (FormMidiFile) run->HandOver(*FormMidiFile);
+    EnableExportControls(*this, true);
+    TimerProgress->Tag = 0;
+    TimerProgress->SetEnabled(false);
+    SpBtnExport->setText(QStringLiteral("ExportMIDI"));
+    const bool forScore = std::exchange(ViewSheet, false);
+    if (!run->Saved()) {
+      ui::Dialogs().ShowMessage(midiexport::CannotCreateMessage(file, reason));
+      return;
+    }
+    if (!forScore) {
+      ui::Dialogs().ShowMessage(QStringLiteral("Exporting completed."));
+      return;
+    }
+    const QString list = midiexport::MidiListFilePath(sTempDir);
+    const QString failed = midiexport::WriteMidiListFile(list, file);
+    if (!failed.isEmpty()) {
+      ui::Dialogs().ShowMessage(failed);
+      return;
+    }
+    ScoreView->Open(list);
+    return;
+  }
+  if (TimerProgress->Tag == 6) {
+    ExportRun->SetTag(7);
+    return;
+  }
+  if (TimerProgress->Tag == 1) SpBtnExport->setText(QStringLiteral("Exporting..."));
+  ExportRun->StartStage();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Hands an exported song to the score program: the one-line MIDI list file that names the MIDI
+// file, and the start of the score program once any copy of it that runs has ended.
+//
+// A running score program is asked to end (SIGTERM, which closes it as its window's close
+// does); the new one starts on a later step of a poll timer, once no process runs the program
+// any more, so the GUI thread never waits. A copy that stays (its user kept it open) is left
+// alone and no second one starts. GUI thread only.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace midiexport {
+
+// The MIDI list file in the program's temporary folder.
+QString MidiListFilePath(const QString& tempDir);
+
+// Writes the list file in one piece: the MIDI file's path as the file system spells it,
+// followed by CR LF. Returns the failure as the user is told it, empty on success.
+QString WriteMidiListFile(const QString& listPath, const QString& midiPath);
+
+// "Cannot create file "<path>". <reason>", the reason left out when none is known.
+QString CannotCreateMessage(const QString& path, const QString& reason);
+
+class ScoreViewer : public QObject {
+ public:
+  explicit ScoreViewer(QObject* parent, QString program);
+
+  // The score program's executable; tests point it at a copy of their own.
+  const QString& Program() const { return program_; }
+  void SetProgram(const QString& path) { program_ = path; }
+
+  // Asks every running copy of the score program to end.
+  void EndRunning();
+  // Ends a running copy and starts the program anew once it has gone. With a list file given,
+  // the program starts only when that file exists then; else, and when the program cannot be
+  // started, "Unable to view music notation" is shown.
+  void Open(const QString& listFile = {});
+  // A start is waiting for an old copy to end.
+  bool Pending() const { return poll_.isActive(); }
+
+ private:
+  bool Running() const;
+  void Step();
+
+  QString program_;
+  QString listFile_;
+  QTimer poll_;
+  int waited_ = 0;  // poll steps since the request
+};
+
+}  // namespace midiexport

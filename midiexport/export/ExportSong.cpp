@@ -1,0 +1,45 @@
+#include "midiexport/export/ExportSong.h"
+
+#include <QFileInfo>
+
+namespace midiexport {
+
+using namespace grid;
+
+bool ExportSong::PlaysNote(int t, int box, int step) const {
+  const uint32_t c = Color(MainCellNr(t, box, step));
+  return c == kLime || (t == 3 && c == kFuchsia);
+}
+
+bool ExportSong::IsRest(int t, int box, int step) const {
+  return Color(MainCellNr(t, box, step)) == kSkyBlue;
+}
+
+bool ExportSong::Hits(int t, int box, int position) const {
+  const int step = position / 2 + 1;
+  if (position % 2 == 0) return Color(MainCellNr(t, box, step)) == kAqua;
+  return t <= 8 && Color(OffBeatCellNr(t, box, step)) == kFuchsia;
+}
+
+bool ExportSong::TrackHasNotes(int t) const {
+  for (int b = 1; b <= kBoxes; ++b)
+    for (int s = 1; s <= kSteps; ++s)
+      if (PlaysNote(t, b, s)) return true;
+  return false;
+}
+
+int ExportSong::PlayedBoxes() const {
+  int boxes = 0;
+  for (int box : Slots) {
+    if (box == 0) break;
+    if (box >= 1 && box <= kBoxes) ++boxes;
+  }
+  return boxes * Passes();
+}
+
+QString SongNameOf(const QString& projectPath) {
+  if (projectPath.isEmpty()) return QStringLiteral("Untitled song");
+  return QFileInfo(projectPath).completeBaseName();
+}
+
+}  // namespace midiexport

@@ -1,0 +1,58 @@
+// Stage 5: the drum tracks 5 to 12 merged into one channel-10 track, then the file.
+#include <array>
+
+#include "midiexport/export/ExportStages.h"
+#include "midiexport/export/StepTicks.h"
+
+namespace midiexport {
+
+void ExportStages::EditTrack5() {
+  m_.TrackName = QStringLiteral("Percussion");
+  const int trk = AddStageTrack();
+  AppendHead(trk, 0, song_.Ch10Vol, song_.Ch10Pan, 9);
+  m_.TrackName.clear();
+  m_.CurTrack = trk;
+  WalkPercussion();
+  CloseTrack(trk);
+  m_.SetTrkChIndex(0);
+  Saved = m_.SaveFile(m_.MidiFileName);
+  ++Tag;
+}
+
+// A box has 32 positions: the main cell of step s at 2(s - 1), its off-beat cell one later.
+// At each position the tracks come in order 5 to 12; a track hitting again first ends its
+// previous note at the same time. A track's last hit gets no note-off.
+void ExportStages::WalkPercussion() {
+  std::array<bool, 8> sounding{};
+  m_.EmptyDelta = 0;
+  m_.StartDelay = false;
+  m_.OffTicks = 0;
+  m_.DeltaX = 0;
+  m_.Velocity2 = 0;
+  m_.NoteBass = m_.Note2 = m_.Note3 = m_.Note4 = false;
+  std::vector<midiseq::Command>& data = m_.Chunks[size_t(m_.CurTrack)].Data;
+  data.reserve(data.size() + size_t(song_.PlayedBoxes()) * 2 * 192);  // 192 hit cells a box
+
+  for (int pass = 0; pass < song_.Passes(); ++pass) {
+    for (int box : song_.Slots) {
+      if (box == 0) break;
+      if (box < 1 || box > grid::kBoxes) continue;
+      for (int p = 0; p < 2 * grid::kSteps; ++p) {
+        for (int t = 5; t <= grid::kTracks; ++t) {
+          if (!song_.Hits(t, box, p)) continue;
+          m_.NoteNr = song_.Drum(t).DrumIndex + 27;
+          if (sounding[size_t(t - 5)]) EditNoteOff();
+          m_.OnTicks = PositionSpan(m_.DeltaTick, song_.Interval, m_.DeltaX);
+          m_.Velocity2 = song_.Drum(t).Velocity;
+          EditNoteOn();
+          m_.Velocity2 = 0;
+          m_.DeltaX = 0;
+          sounding[size_t(t - 5)] = true;
+        }
+        ++m_.DeltaX;
+      }
+    }
+  }
+}
+
+}  // namespace midiexport

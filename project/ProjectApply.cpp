@@ -1,0 +1,279 @@
+// Where each line of the project file goes back to on the main window: the controls are set and
+// their handlers run in the order the file holds the lines, so each subsystem applies its own
+// values (a volume to the mixer, a chord mode to its track).
+#include "project/ProjectApply.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <algorithm>
+
+#include "grid/NoteCells.h"
+#include "platform/audio/WavePlayer.h"
+#include "project/format/CellColors.h"
+#include "project/format/ProjectFiles.h"
+#include "sequencer/lyrics/LyricsText.h"
+#include "shell/UnitMain.h"
+#include "ui/ComboBox.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+#include "ui/TrackBar.h"
+
+namespace project {
+
+namespace {
+
+constexpr int kSoloOnImage = 9;
+constexpr int kMuteOnImage = 12;
+
+void SetBar(ui::TTrackBar* bar, int64_t value) {
+  if (bar) bar->SetValue(static_cast<double>(value));
+}
+void SetSpin(ui::TSpinBox* box, int64_t value) {
+  if (box) box->SetValue(static_cast<double>(value));
+}
+// An index that the list does not have leaves the box as it is.
+bool SetIndex(QComboBox* box, int32_t index) {
+  if (!box || index < 0 || index >= box->count()) return false;
+  if (auto* own = dynamic_cast<ui::TComboBox*>(box))
+    own->SetItemIndex(index);
+  else
+    box->setCurrentIndex(index);
+  return true;
+}
+template <class T>
+T Clamped(int64_t v, int64_t lo, int64_t hi) {
+  return static_cast<T>(std::clamp(v, lo, hi));
+}
+
+// Solo and mute lines switch a button only when it shows the other state.
+void Solo(TFormMain& f, ui::TSpeedButton* b, bool on) {
+  if (b && (b->ImageIndex == kSoloOnImage) != on) f.SpBtnSoloAClick(b);
+}
+void Mute(TFormMain& f, ui::TSpeedButton* b, bool on) {
+  if (b && (b->ImageIndex == kMuteOnImage) != on) f.SpBtnMuteAClick(b);
+}
+
+void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
+  SetBar(f.TrackBarASync, v.lyricOffset);
+  if (f.UpDownBPM) {
+    f.UpDownBPM->SetValue(v.tempo);
+    f.UpdateBPM();
+  }
+  // Programs are data bytes: one above 127 is no program.
+  for (int c = 1; c <= 16; ++c) f.iChInstr[c] = v.programs[c] <= 127 ? v.programs[c] : 0;
+  if (f.BtnVelocity) {
+    f.BtnVelocity->SetIsPressed(v.velocityMode);
+    f.BtnVelocity->Tag = v.velocityMode ? 1 : 0;
+    f.Velocity();
+  }
+  for (int c = 1; c <= 4; ++c) f.TrVol[c] = std::min<uint8_t>(v.trackVelocity[c], 127);
+}
+
+void ChannelsAndVolumes(TFormMain& f, const ProjectValue& v) {
+  for (int c = 1; c <= 4; ++c) {
+    f.iChPan[c] = Clamped<int16_t>(v.pan[c], 0, 127);
+    f.iChMod[c] = Clamped<int16_t>(v.modulation[c], 0, 16383);
+  }
+  f.iChPan[10] = Clamped<int16_t>(v.ch10Pan, 0, 127);
+  f.iChMod[10] = Clamped<int16_t>(v.ch10Modulation, 0, 16383);
+  if (SetIndex(f.ColorBoxTxt, v.lyricColor)) f.ColorBoxTxtChange(f.ColorBoxTxt);
+  if (SetIndex(f.ComboBox1, v.lyricFontSize)) f.ComboBox1Change(f.ComboBox1);
+  if (f.TrackBarAVol) {
+    SetBar(f.TrackBarAVol, v.audioVolume);
+    f.TrackBarAVolChange(f.TrackBarAVol);
+  }
+}
+
+void TrackVolumes(TFormMain& f, const ProjectValue& v, int first, int last) {
+  for (int t = first; t <= last; ++t) {
+    if (!f.TrackBarVol[t]) continue;
+    SetBar(f.TrackBarVol[t], v.trackVolume[t]);
+    f.TrackBarAVolChange(f.TrackBarVol[t]);
+  }
+}
+
+void RecordingEqualizerRepeat(TFormMain& f, const ProjectValue& v) {
+  if (f.TrackBarRecVol) {
+    SetBar(f.TrackBarRecVol, v.recordVolume);
+    f.TrackBarRecVolChange(f.TrackBarRecVol);
+  }
+  for (int b = 1; b <= 10; ++b) {
+    if (!f.TrackBar[b]) continue;
+    SetBar(f.TrackBar[b], v.eqBand[b]);
+    f.TrackBar1Change(f.TrackBar[b]);
+  }
+  // The buttons' own "next value" handlers bring the tag to the file's value and show it.
+  if (f.SpBtnRpt) {
+    f.SpBtnRpt->Tag = v.repeat - 1;
+    f.SpBtnRptClick(f.SpBtnRpt);
+  }
+  if (f.SpBtnDly) {
+    f.SpBtnDly->Tag = v.delay - 1;
+    f.SpBtnDlyClick(f.SpBtnDly);
+  }
+}
+
+void Sample(TFormMain& f, int track, const QString& path) {
+  if (f.SpBtnCloseWave[track]) f.SpBtnCloseAClick(f.SpBtnCloseWave[track]);
+  if (path.isEmpty()) return;
+  platform::audio::WavePlayer* player = track == 9 ? f.ALWavePlayer9 : f.ALWavePlayer10;
+  if (!QFileInfo(path).isFile() || !player) {
+    ui::Dialogs().ShowMessage(
+        QStringLiteral("File %1 could not be found!").arg(QFileInfo(path).fileName()));
+    return;
+  }
+  player->SetFileName(path);
+  if (!player->Open()) {
+    const QString error = player->ErrorText();
+    player->SetFileName({});
+    ui::Dialogs().ShowMessage(error);
+    return;
+  }
+  if (f.LblWave[track]) f.LblWave[track]->setText(QFileInfo(path).fileName());
+}
+
+void AudioFile(TFormMain& f, const QString& path) {
+  f.sNewAFile = path;
+  if (path.isEmpty()) return;
+  if (!QFileInfo(path).isFile()) {
+    ui::Dialogs().ShowMessage(QStringLiteral("Audio file could not be found!"));
+    return;
+  }
+  const QString ext = QStringLiteral(".") + QFileInfo(path).suffix().toLower();
+  static const QStringList kAudio = {".wav", ".wave", ".wma", ".mp3", ".ogg"};
+  f.sExt1 = ext;
+  if (kAudio.contains(ext)) {
+    f.sNewExt1 = ext;
+    f.WillOpenA = true;
+    f.SpBtnCloseAClick(f.SpBtnCloseA);
+  } else {
+    f.sOrigFile.clear();
+    ui::Dialogs().ShowMessage(QStringLiteral("Invalid audio file format."));
+  }
+}
+
+// The lyrics line is only where the text is read from: the song's own lyrics file is the one
+// beside its project, so a later save never writes into a snapshot or another song's folder.
+void LyricsFile(TFormMain& f, const QString& source, const QString& projectName) {
+  QPlainTextEdit* memo = f.MemoATxt;
+  if (source.isEmpty()) {
+    f.sTxtFileName.clear();
+    if (!f.PlayAKar) {
+      if (memo) memo->clear();
+      f.TextModified = false;
+    }
+    return;
+  }
+  f.sTxtFileName = projectName.isEmpty() ? source : LyricsPathFor(projectName);
+  QStringList rows;
+  lyrics::TextEncoding encoding = lyrics::TextEncoding::Utf8;
+  const bool read = QFileInfo(source).isFile() && lyrics::LoadRows(source, rows, encoding);
+  if (memo) {
+    if (read)
+      lyrics::SetMemoRows(*memo, rows);
+    else
+      memo->clear();
+  }
+  if (read) f.LyricsEncoding = static_cast<int>(encoding);
+  f.TextModified = false;
+  if (!read) ui::Dialogs().ShowMessage(QStringLiteral("Lyrics file could not be found!"));
+}
+
+void MelodicTracks(TFormMain& f, const ProjectValue& v) {
+  Solo(f, f.SpBtnSoloA, v.audioSolo);
+  Mute(f, f.SpBtnMuteA, v.audioMute);
+  for (int t = 1; t <= 4; ++t) {
+    const MelodicTrack& m = v.melodic[t];
+    Solo(f, f.SpBtnSolo[t], m.solo);
+    Mute(f, f.SpBtnMute[t], m.mute);
+    SetIndex(f.CBoxRoot[t], m.root);
+    SetIndex(f.CBoxKey[t], m.key);
+    if (f.SpBtnChord[t]) {
+      f.PanelBtnChordTag[t] = m.chord - 1;
+      f.SpBtnChord1Click(f.SpBtnChord[t]);
+    }
+    SetSpin(f.SpinDens[t], m.density);
+    SetSpin(f.SpinWidth[t], m.width);
+  }
+}
+
+void DrumTracks(TFormMain& f, const ProjectValue& v) {
+  for (int t = 5; t <= 12; ++t) {
+    const DrumTrack& d = v.drum[t];
+    Solo(f, f.SpBtnSolo[t], d.solo);
+    Mute(f, f.SpBtnMute[t], d.mute);
+    if (SetIndex(f.CBoxDrum[t], d.sound)) f.CBoxDrum5Change(f.CBoxDrum[t]);
+    if ((t == 9 || t == 10) && f.CBoxDrum[t]) {
+      const platform::audio::WavePlayer* player = t == 9 ? f.ALWavePlayer9 : f.ALWavePlayer10;
+      f.CBoxDrum[t]->setEnabled(!player || player->FileName().isEmpty());
+    }
+    SetSpin(f.SpinSeq[t], d.sequence);
+    SetSpin(f.SpinDens[t], d.density);
+  }
+}
+
+// Every colour goes through the matcher, in the order of the file's lines; a preset leaves the
+// cells of tracks 1 to 4 alone.
+void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
+  if (!f.Cells) return;
+  TNoteCells& cells = *f.Cells;
+  for (int n = 0; n < kCells; ++n) {
+    if (beat && HasNote(n)) continue;
+    const auto i = static_cast<size_t>(n);
+    ClrNum = v.color[i];
+    MatchCellColor();
+    cells.SetColor(n, CellClr);
+    if (!HasNote(n)) continue;
+    cells.SetNoteNumber(n, static_cast<uint8_t>(v.note[i]));
+    cells.SetHint(n, grid::NoteNames(v.note[i]));
+    cells.SetKey(n, static_cast<uint8_t>(v.key[i]));
+  }
+}
+
+void Slots(TFormMain& f, const ProjectValue& v) {
+  for (int k = 1; k <= 60; ++k) {
+    const Slot& s = v.songSlots[k];
+    f.Led[k].Value = s.led;
+    f.Edit[k].Text = s.box > 0 ? QString::number(s.box) : QString();
+    f.Edit[k].Tag = s.box > 0 ? s.box : (k == 1 ? 1 : 0);
+  }
+  f.RepaintSlotLights();
+}
+
+}  // namespace
+
+void ApplyProject(TFormMain& f, const ProjectValue& v, const ApplyMode& mode) {
+  Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+  const bool beat = mode.beat;
+  if (!beat) TempoAndPrograms(f, v);
+  f.iCh10Vol = Clamped<int16_t>(v.ch10Volume, 0, 127);
+  if (!beat) {
+    ChannelsAndVolumes(f, v);
+    TrackVolumes(f, v, 1, 4);
+  }
+  TrackVolumes(f, v, 5, 12);
+  if (!beat) RecordingEqualizerRepeat(f, v);
+  Sample(f, 9, v.sample9);
+  Sample(f, 10, v.sample10);
+  if (!beat) {
+    AudioFile(f, v.audioFile);
+    LyricsFile(f, v.lyricsFile, mode.projectName);
+    MelodicTracks(f, v);
+  }
+  DrumTracks(f, v);
+  Cells(f, v, beat);
+  Slots(f, v);
+}
+
+void ApplyChannelSelect(TFormMain& f, const ProjectValue& v) {
+  if (!f.BtnChSelect) return;
+  f.BtnChSelect->SetIsPressed(v.channelSelect);
+  f.BtnChSelect->Tag = v.channelSelect ? 1 : 0;
+  f.EnableBtns();
+}
+
+}  // namespace project

@@ -1,0 +1,25 @@
+#pragma once
+// A project value given back to the main window through its controls and their handlers, so
+// that the subsystem owning each control applies the value: the other half of
+// ProjectGather.h. The value has been read and checked whole before any of this runs.
+//
+// GUI thread only. The message boxes of missing files are modal; the apply waits for them.
+#include <QString>
+
+#include "project/format/ProjectValue.h"
+
+class TFormMain;
+
+namespace project {
+
+struct ApplyMode {
+  bool beat = false;    // a drum-beat preset: only the drum part and the slots are taken
+  QString projectName;  // the project the song will belong to; names its lyrics file
+};
+
+// Settings, tracks, cells and slots, in the order of the file.
+void ApplyProject(TFormMain& f, const ProjectValue& v, const ApplyMode& mode);
+// The external channel selection, applied once the channels are set up.
+void ApplyChannelSelect(TFormMain& f, const ProjectValue& v);
+
+}  // namespace project

@@ -1,0 +1,153 @@
+// Where each line of the project file comes from on the main window.
+#include "project/ProjectGather.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QThread>
+
+#include "grid/NoteCells.h"
+#include "platform/audio/WavePlayer.h"
+#include "platform/core/Numbers.h"
+#include "shell/UnitMain.h"
+#include "ui/ComboBox.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+#include "ui/TrackBar.h"
+
+namespace project {
+
+namespace {
+
+constexpr int kSoloOnImage = 9;
+constexpr int kMuteOnImage = 12;
+
+int64_t Rounded(const ui::TTrackBar* bar, int64_t fallback) {
+  return bar ? platform::Round(bar->Value()) : fallback;
+}
+int64_t Rounded(const ui::TSpinBox* box, int64_t fallback) {
+  return box ? platform::Round(box->Value()) : fallback;
+}
+int32_t Index(const QComboBox* box, int32_t fallback) {
+  return box ? box->currentIndex() : fallback;
+}
+bool SoloOn(const ui::TSpeedButton* b) {
+  return b && b->ImageIndex == kSoloOnImage;
+}
+bool MuteOn(const ui::TSpeedButton* b) {
+  return b && b->ImageIndex == kMuteOnImage;
+}
+QString SampleOf(const platform::audio::WavePlayer* player) {
+  return player ? player->FileName() : QString();
+}
+
+void Settings(const TFormMain& f, ProjectValue& v) {
+  for (int i = 0; i < 20; ++i)
+    v.midiInputs[static_cast<size_t>(i)] = f.LBoxProp.value(1 + i, QStringLiteral("0"));
+  v.midiOut = Index(f.CBoxMOut, -1);
+  v.midiInstrument = Index(f.CBoxMInstr, -1);
+  v.channel = Rounded(f.SpinBoxCh, v.channel);
+  v.sampleRate = f.iSampleRate;
+  v.bits = f.iBits;
+  v.playDevice = Index(f.CBoxPlay, -1);
+  v.recDevice = Index(f.CBoxRec, -1);
+  v.lyricOffset = Rounded(f.TrackBarASync, 0);
+  if (f.UpDownBPM) v.tempo = f.UpDownBPM->Value();
+
+  v.channelSelect = f.BtnChSelect && f.BtnChSelect->Tag == 1;
+  v.velocityMode = f.BtnVelocity && f.BtnVelocity->Tag == 1;
+  // With channel select on, the programs that apply again once it is off.
+  for (int c = 1; c <= 16; ++c)
+    v.programs[c] = v.channelSelect ? (c <= 4 ? f.iSantChInstr[c] : 0) : f.iChInstr[c];
+
+  v.masterVolume = Rounded(f.TrackBarMVol, v.masterVolume);
+  v.masterBalance = Rounded(f.TrackBarMBal, v.masterBalance);
+  v.masterModulation = Rounded(f.TrackBarMMod, v.masterModulation);
+  v.masterPitch = Rounded(f.TrackBarMPitch, v.masterPitch);
+  for (int c = 1; c <= 4; ++c) {
+    v.trackVelocity[c] = f.TrVol[c].load();
+    v.pan[c] = f.iChPan[c];
+    v.modulation[c] = f.iChMod[c];
+  }
+  v.ch10Volume = f.iCh10Vol;
+  v.ch10Pan = f.iChPan[10];
+  v.ch10Modulation = f.iChMod[10];
+
+  v.lyricColor = Index(f.ColorBoxTxt, -1);
+  v.lyricFontSize = Index(f.ComboBox1, -1);
+  v.audioVolume = Rounded(f.TrackBarAVol, v.audioVolume);
+  for (int t = 1; t <= 12; ++t) v.trackVolume[t] = Rounded(f.TrackBarVol[t], v.trackVolume[t]);
+  v.recordVolume = Rounded(f.TrackBarRecVol, v.recordVolume);
+  for (int b = 1; b <= 10; ++b) v.eqBand[b] = Rounded(f.TrackBar[b], v.eqBand[b]);
+  if (f.SpBtnRpt) v.repeat = f.SpBtnRpt->Tag;
+  if (f.SpBtnDly) v.delay = f.SpBtnDly->Tag;
+
+  v.sample9 = SampleOf(f.ALWavePlayer9);
+  v.sample10 = SampleOf(f.ALWavePlayer10);
+  v.audioFile = f.sOrigFile;
+  v.audioSolo = SoloOn(f.SpBtnSoloA);
+  v.audioMute = MuteOn(f.SpBtnMuteA);
+}
+
+void Tracks(const TFormMain& f, ProjectValue& v) {
+  for (int t = 1; t <= 4; ++t) {
+    MelodicTrack& m = v.melodic[t];
+    m.solo = SoloOn(f.SpBtnSolo[t]);
+    m.mute = MuteOn(f.SpBtnMute[t]);
+    m.noteEntry = f.SpBtnKeyBrd[t] && f.SpBtnKeyBrd[t]->IsPressed();
+    m.root = Index(f.CBoxRoot[t], -1);
+    m.key = Index(f.CBoxKey[t], -1);
+    m.chord = f.PanelBtnChordTag[t].load();
+    // A box the window does not have yet leaves the start value.
+    m.density = Rounded(f.SpinDens[t], m.density);
+    m.width = Rounded(f.SpinWidth[t], m.width);
+  }
+  for (int t = 5; t <= 12; ++t) {
+    DrumTrack& d = v.drum[t];
+    d.solo = SoloOn(f.SpBtnSolo[t]);
+    d.mute = MuteOn(f.SpBtnMute[t]);
+    d.sound = Index(f.CBoxDrum[t], -1);
+    d.density = Rounded(f.SpinDens[t], d.density);
+    d.sequence = Rounded(f.SpinSeq[t], d.sequence);
+  }
+}
+
+void Cells(const TFormMain& f, ProjectValue& v) {
+  if (!f.Cells) return;
+  const TNoteCells& cells = *f.Cells;
+  for (int n = 0; n < kCells; ++n) {
+    const auto i = static_cast<size_t>(n);
+    v.color[i] = cells.Color(n);
+    if (HasNote(n)) {
+      v.note[i] = cells.NoteNumber(n);
+      v.key[i] = cells.Key(n);
+    }
+  }
+}
+
+// A slot's text is a box number 1 to 8, or empty.
+int BoxOf(const QString& text) {
+  bool ok = false;
+  const int box = text.toInt(&ok);
+  return ok && box >= 1 && box <= 8 && text == QString::number(box) ? box : 0;
+}
+
+void Slots(const TFormMain& f, ProjectValue& v) {
+  for (int k = 1; k <= 60; ++k) {
+    v.songSlots[k].led = f.Led[k].Value;
+    v.songSlots[k].box = BoxOf(f.Edit[k].Text);
+  }
+}
+
+}  // namespace
+
+ProjectValue GatherProject(const TFormMain& f) {
+  Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+  ProjectValue v;
+  Settings(f, v);
+  Tracks(f, v);
+  Cells(f, v);
+  Slots(f, v);
+  return v;
+}
+
+}  // namespace project

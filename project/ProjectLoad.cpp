@@ -1,0 +1,206 @@
+// The project loader: a project, an undo snapshot, the demo song or a drum-beat preset back
+// into the song. The file is read and checked whole first; only a file that will load changes
+// anything, and the request's flags are cleared and the progress box closed on every way out.
+#include "project/ProjectLoad.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+
+#include "platform/audio/FilePlayer.h"
+#include "platform/audio/OggPlayer.h"
+#include "platform/core/Numbers.h"
+#include "project/ProjectApply.h"
+#include "sequencer/SeqTimer.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
+#include "shell/midi/UnitMIDI.h"
+#include "ui/ComboBox.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+#include "ui/Timer.h"
+#include "ui/TrackBar.h"
+
+namespace {
+
+bool IsOlderFormat(const QString& path) {
+  return QFileInfo(path).suffix().toLower() == QStringLiteral("pmo");
+}
+
+TProjectLoad ReadProject(const QString& path) {
+  TProjectLoad load;
+  load.path = path;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    load.readError = file.exists() ? file.errorString() : QString();
+    return load;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    load.readError = file.errorString();
+    return load;
+  }
+  load.readable = true;
+  load.result = project::ReadProjectBytes(bytes);
+  return load;
+}
+
+QString RefusalText(const TProjectLoad& load) {
+  const QString name = QFileInfo(load.path).fileName();
+  if (!load.readable) {
+    if (load.readError.isEmpty()) return QStringLiteral("Project file not exists!");
+    return QStringLiteral("Project file \"%1\" could not be read. %2").arg(name, load.readError);
+  }
+  if (load.result.line < 0) return project::kInvalidProjectFile;
+  return QStringLiteral("%1\n\"%2\", line %3: %4")
+      .arg(project::kInvalidProjectFile, name)
+      .arg(load.result.line)
+      .arg(load.result.error);
+}
+
+// Clears the request and closes the progress box however the load ends.
+class LoadRequestGuard {
+ public:
+  explicit LoadRequestGuard(TFormMain& f) : f_(f) {}
+  ~LoadRequestGuard() {
+    f_.WillOpenProj = false;
+    f_.LoadBeat = false;
+    f_.LoadUndoProj = false;
+    if (FormStart) FormStart->HideProgressBox();
+  }
+  LoadRequestGuard(const LoadRequestGuard&) = delete;
+  LoadRequestGuard& operator=(const LoadRequestGuard&) = delete;
+
+ private:
+  TFormMain& f_;
+};
+
+}  // namespace
+
+bool project::CheckProjectToOpen(TFormMain& f) {
+  if (!f.WillOpenProj || IsOlderFormat(f.sNewProjName)) return true;
+  if (!f.ProjectLoad || f.ProjectLoad->path != f.sNewProjName)
+    f.ProjectLoad = std::make_shared<TProjectLoad>(ReadProject(f.sNewProjName));
+  if (f.ProjectLoad->readable && f.ProjectLoad->result.ok) return true;
+  f.LoadProjFile();
+  return false;
+}
+
+void TFormMain::LoadProjFile() {
+  Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+  if (!WillOpenProj) return;
+  if (IsOlderFormat(sNewProjName)) {
+    LoadOldProjFile();
+    return;
+  }
+  // The file read when the open began is used as it was checked; anything else is read now.
+  std::shared_ptr<TProjectLoad> load = std::move(ProjectLoad);
+  if (!load || load->path != sNewProjName)
+    load = std::make_shared<TProjectLoad>(ReadProject(sNewProjName));
+
+  LoadRequestGuard guard(*this);
+  sNewAFile.clear();
+  LoadStartFile = false;
+  if (!load->readable || !load->result.ok) {
+    // Nothing of the song has been touched: its unsaved changes stay marked as such.
+    OpenProjDlgFileName.clear();
+    sNewProjName.clear();
+    ui::Dialogs().ShowMessage(RefusalText(*load));
+    return;
+  }
+  const project::ProjectValue& value = load->result.value;
+  WriteUndoProj = false;
+  if (FormStart) FormStart->ShowProgressBox();
+
+  const bool beat = LoadBeat;
+  const bool undo = LoadUndoProj;
+  project::ApplyMode mode;
+  mode.beat = beat;
+  mode.projectName = beat || undo ? sOpenedProj : sNewProjName;
+  project::ApplyProject(*this, value, mode);
+  FinishProjectLoad(value, beat, undo);
+}
+
+void TFormMain::FinishProjectLoad(const project::ProjectValue& value, bool beat, bool undo) {
+  UpdateSongLength();
+  if (beat) {
+    OpenProjDlgFileName.clear();
+    sProjName = sOpenedProj;
+    sOpenedProj.clear();
+    if (LblProj) LblProj->setText(QStringLiteral("Project : ") + QFileInfo(sProjName).fileName());
+    sNewProjName.clear();
+    if (SpBtnPlay && SpBtnPlay->IsPressed()) {
+      // Chosen while playing: the song goes on from its start with the new drums.
+      Lnr = 0;
+      CellCount = 0;
+      if (ProgrBarSeqPlay) ProgrBarSeqPlay->setValue(0);
+      PlayedBox = 1;
+      if (ALDSAudioPlayer && !ALDSAudioPlayer->FileName().isEmpty()) {
+        ALDSAudioPlayer->Start();
+        ALDSAudioPlayer->SetCurrentSample(0);
+        PlayingA = true;
+      }
+      if (ALOggPlayer && !ALOggPlayer->FileName().isEmpty()) {
+        ALOggPlayer->Stop();
+        platform::WaitMoreThan(20);
+        ALOggPlayer->Start();
+        iOggCurSamp = 0;
+        PlayingA = true;
+      }
+      TimerBPM->Tag = 0;
+      StartStepClock();
+    } else {
+      TimerBPM->Tag = 0;
+    }
+  } else {
+    // Each box whose item changes selects its track's channel.
+    for (int t : {2, 3, 4, 1}) {
+      ui::TComboBox* box = CBoxInstrTr[t];
+      if (box && iChInstr[t] < box->count()) box->SetItemIndex(iChInstr[t]);
+    }
+    OpenProjDlgFileName.clear();
+    sProjName = undo ? sOpenedProj : sNewProjName;
+    sOpenedProj.clear();
+    if (LblProj) LblProj->setText(QStringLiteral("Project : ") + QFileInfo(sProjName).fileName());
+    sNewProjName.clear();
+  }
+
+  for (int c = 1; c <= 16; ++c) {
+    FChannel = static_cast<uint8_t>(c);
+    if (auto out = MidiOut()) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(c));
+    if (SpinBoxCh) SpinBoxCh->SetValue(c);
+    DoChChange();
+  }
+  if (!beat) project::ApplyChannelSelect(*this, value);
+  WillOpenProj = false;
+  StopReset();
+
+  if (undo) {
+    LoadUndoProj = false;
+    CheckCellsUsed();
+    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+    return;
+  }
+  TimerChanging->Tag = 0;
+  TimerChanging->SetEnabled(false);
+  if (beat) {
+    NewProjOpened = false;
+    if (BtnCh10) SpBtnTrack1Click(BtnCh10);
+  } else {
+    NewProjOpened = true;
+    if (SpBtnTrack[1]) SpBtnTrack1Click(SpBtnTrack[1]);
+  }
+  if (TrackBarMVol) TrackBarMVolChange(TrackBarMVol);
+  TimerChanging->SetEnabled(false);
+  TimerChanging->Tag = 0;
+  ++iUndoNrMax;
+  iUndoNr = iUndoNrMax;
+  sUndoProjName = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.ztl").arg(iUndoNr));
+  WriteUndoFile();
+  ProjChange = beat;
+}

@@ -1,0 +1,94 @@
+// The Open command and the links of its chain that the loader needs: the save question, and
+// the close that hands a checked file to the loader.
+#include <QDir>
+#include <QFileInfo>
+
+#include "project/ProjectLoad.h"
+#include "shell/UnitMain.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+
+namespace {
+
+bool Playing(const TFormMain& f) {
+  return f.IsPlaying() || f.Paused;
+}
+
+}  // namespace
+
+void TFormMain::SpBtnOpenProjClick(QObject*) {
+  if (AddProgress || WillOpenProj) {
+    ui::Dialogs().ShowMessage(QStringLiteral("Zentrillo is busy, please try again later."));
+    return;
+  }
+  CheckCellsUsed();
+  if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;
+
+  OpenProjDlgFileName.clear();
+  ui::FileDialogSpec spec;
+  spec.title = QStringLiteral("Open project");
+  spec.filter = QStringLiteral("Project file (*.ztl *.pmo)");
+  QString chosen = ui::Dialogs().OpenFile(spec);
+  if (chosen.isEmpty()) return;
+  const QFileInfo info(chosen);
+  const QString ext = info.suffix().toLower();
+  // "Song.ZTL" is opened as "Song.ztl" where that file exists; names are case-sensitive here.
+  if (ext == QStringLiteral("ztl") || ext == QStringLiteral("pmo")) {
+    const QString lower = info.dir().filePath(info.completeBaseName() + QStringLiteral(".") + ext);
+    if (QFileInfo(lower).isFile()) chosen = lower;
+  }
+  if (!QFileInfo(chosen).isFile()) {
+    ui::Dialogs().ShowMessage(QStringLiteral("Project file not exists!"));
+    return;
+  }
+  OpenProjDlgFileName = chosen;
+  WillOpenProj = true;
+  sNewProjName = chosen;
+  // A file that will not load is refused before playing stops or anything is asked.
+  if (!project::CheckProjectToOpen(*this)) return;
+
+  if (RecordingSetUp() || Playing(*this))
+    SpBtnStopClick(SpBtnStop);
+  else if (ProjChange)
+    AskSaveProject();
+  else
+    CloseProj();
+}
+
+void TFormMain::AskSaveProject() {
+  const QString name =
+      sProjName.isEmpty() ? QStringLiteral("untitled") : QFileInfo(sProjName).fileName();
+  AskQuestion(QStringLiteral("Do you want to save changes to project %1?").arg(name));
+  if (DlgYes) {
+    DlgYes = false;
+    SpBtnSaveProjClick(SpBtnSaveProj);
+  } else if (DlgNo) {
+    DlgNo = false;
+    ProjChange = false;
+    CloseProj();
+  } else if (DlgCancel) {
+    DlgCancel = false;
+    OpenProjDlgFileName.clear();
+    sNewProjName.clear();
+    WillOpenProj = false;
+    WillCloseProj = false;
+  }
+}
+
+// Until emptying the song and the reset are built, the close checks the waiting file again (it
+// may have changed while a save ran) and loads it over the song.
+void TFormMain::CloseProj() {
+  if (!project::CheckProjectToOpen(*this)) return;
+  LoadProjFile();
+}
+
+// The older format's reader is not built: such a file is refused and nothing changes.
+void TFormMain::LoadOldProjFile() {
+  OpenProjDlgFileName.clear();
+  sNewProjName.clear();
+  WillOpenProj = false;
+  LoadBeat = false;
+  LoadUndoProj = false;
+  SeqStop = false;
+  ui::Dialogs().ShowMessage(QStringLiteral("Invalid project file!"));
+}

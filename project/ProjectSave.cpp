@@ -1,0 +1,200 @@
+// The project writer and the Save and Save As commands.
+//
+// The song is taken on the GUI thread at once and written on the file thread, so a playing song
+// goes on undisturbed; the result comes back to the GUI thread, which then shows the project's
+// name and goes on with an open, close or shut-down that waited for the save.
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QThread>
+
+#include "project/ProjectGather.h"
+#include "project/ProjectWrites.h"
+#include "project/format/ProjectFiles.h"
+#include "project/format/ProjectWriter.h"
+#include "sequencer/lyrics/LyricsText.h"
+#include "shell/UnitMain.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+
+namespace {
+
+const QString kBusy = QStringLiteral("Zentrillo is busy, please try again later.");
+
+QString FileNameOf(const QString& path) {
+  return QFileInfo(path).fileName();
+}
+
+QString ProjectLabel(const QString& path) {
+  return QStringLiteral("Project : ") + FileNameOf(path);
+}
+
+bool HasLineBreak(const QString& s) {
+  return s.contains(u'\r') || s.contains(u'\n');
+}
+
+// The name with ".ztl" in place of its extension, or added when it has none.
+QString WithProjectExtension(const QString& chosen) {
+  const QFileInfo info(chosen);
+  const QString name = info.fileName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return info.dir().filePath((dot >= 0 ? name.left(dot) : name) + QStringLiteral(".ztl"));
+}
+
+void AssertGuiThread() {
+  Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+}
+
+}  // namespace
+
+TProjectWrites& ProjectWritesOf(TFormMain& f) {
+  if (!f.ProjectWrites) f.ProjectWrites = std::make_shared<TProjectWrites>();
+  return *f.ProjectWrites;
+}
+
+void TFormMain::CreateProjectControls(QBoxLayout* row) {
+  LblProj = new QLabel(QStringLiteral("Project :"), this);
+  LblProj->setObjectName(QStringLiteral("LblProj"));
+  LblProj->setToolTip(QStringLiteral("Save as ..."));
+  row->addWidget(LblProj);
+  SpBtnOpenProj = new ui::TSpeedButton(this, QStringLiteral("SpBtnOpenProj"));
+  SpBtnOpenProj->setText(QStringLiteral("Open"));
+  SpBtnOpenProj->setToolTip(QStringLiteral("Open project"));
+  SpBtnOpenProj->OnClick = [this](QObject* s) { SpBtnOpenProjClick(s); };
+  row->addWidget(SpBtnOpenProj);
+}
+
+void TFormMain::WaitForProjectWrites() {
+  if (ProjectWrites) ProjectWrites->jobs.WaitIdle();
+}
+
+bool TFormMain::ProjectSaveRunning() const {
+  return ProjectWrites && ProjectWrites->savesRunning > 0;
+}
+
+void TFormMain::DropProjectRequests() {
+  OpenProjDlgFileName.clear();
+  sNewProjName.clear();
+  WillCloseProj = false;
+  WillOpenProj = false;
+  WillCloseApp = false;
+}
+
+void TFormMain::SpBtnSaveProjClick(QObject*) {
+  if (AddProgress) {
+    ui::Dialogs().ShowMessage(kBusy);
+    return;
+  }
+  if (!sProjName.isEmpty())
+    WriteProjFile();
+  else
+    SaveProjAs();
+}
+
+void TFormMain::SaveProjAs() {
+  if (AddProgress) {
+    ui::Dialogs().ShowMessage(kBusy);
+    return;
+  }
+  ui::FileDialogSpec spec;
+  spec.title = QStringLiteral("Save project as");
+  spec.filter = QStringLiteral("Project file (*.ztl)");
+  const QString chosen = ui::Dialogs().SaveFile(spec);
+  if (chosen.isEmpty()) {
+    DropProjectRequests();
+    return;
+  }
+  const QString name = WithProjectExtension(chosen);
+  if (QFileInfo::exists(name)) {
+    AskQuestion(QStringLiteral("Do you want to replace existing file %1?").arg(FileNameOf(name)));
+    if (!DlgYes) {
+      DlgNo = DlgCancel = false;
+      DropProjectRequests();
+      return;
+    }
+    DlgYes = false;
+  }
+  WriteProjFileTo(name, true);
+}
+
+void TFormMain::WriteProjFile() {
+  WriteProjFileTo(sProjName, false);
+}
+
+void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
+  AssertGuiThread();
+  project::ProjectSave save;
+  save.path = path;
+  save.lyricsPath = project::LyricsPathFor(path);
+  save.value = project::GatherProject(*this);
+  const QStringList rows = MemoATxt ? lyrics::MemoRows(*MemoATxt) : QStringList();
+  if (PlayAKar) {
+    save.lyrics = project::LyricsRule::Keep;
+  } else if (rows.isEmpty()) {
+    save.lyrics = project::LyricsRule::Remove;
+  } else {
+    save.lyrics = project::LyricsRule::Write;
+    save.lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
+  }
+
+  // A line break in a name would add lines to the file and shift every value after it.
+  QString broken = project::TextWithLineBreak(save.value);
+  if (broken.isEmpty() && HasLineBreak(path)) broken = path;
+  if (!broken.isEmpty()) {
+    ui::Dialogs().ShowMessage(
+        QStringLiteral("The project cannot be saved: the file name \"%1\" holds a line break.")
+            .arg(QString(broken).replace(u'\r', u' ').replace(u'\n', u' ')));
+    DropProjectRequests();
+    return;
+  }
+
+  const QString labelBefore = LblProj ? LblProj->text() : QString();
+  if (LblProj)
+    LblProj->setText(QStringLiteral("Saving project file \"%1\".").arg(FileNameOf(path)));
+  const project::LyricsRule rule = save.lyrics;
+  const QString lyricsPath = save.lyricsPath;
+
+  TProjectWrites& writes = ProjectWritesOf(*this);
+  ++writes.savesRunning;
+  writes.jobs.Post([this, save = std::move(save), path, nameOnSuccess, labelBefore, rule,
+                    lyricsPath, rows]() mutable {
+    const project::SaveOutcome outcome = project::SaveProject(std::move(save));
+    QMetaObject::invokeMethod(
+        this,
+        [=, this] {
+          --ProjectWritesOf(*this).savesRunning;
+          if (outcome.projectWritten) {
+            if (nameOnSuccess) sProjName = path;
+            if (LblProj) LblProj->setText(ProjectLabel(path));
+          } else if (LblProj) {
+            LblProj->setText(labelBefore);
+          }
+          if (!outcome.ok) {
+            const bool lyricsFile = outcome.failedPath != path;
+            ui::Dialogs().ShowMessage(QStringLiteral("%1 \"%2\" could not be saved. %3")
+                                          .arg(lyricsFile ? QStringLiteral("Lyrics file")
+                                                          : QStringLiteral("Project file"),
+                                               FileNameOf(outcome.failedPath), outcome.error));
+            DropProjectRequests();
+            return;
+          }
+          if (rule == project::LyricsRule::Write) {
+            sTxtFileName = lyricsPath;
+            // Typing during the save keeps the text marked as changed.
+            if (MemoATxt && lyrics::MemoRows(*MemoATxt) == rows) TextModified = false;
+          } else if (rule == project::LyricsRule::Remove) {
+            sTxtFileName.clear();
+          }
+          ProjChange = false;
+          if (WillOpenProj || WillCloseProj) {
+            WillCloseProj = false;
+            CloseProj();
+          }
+          if (WillCloseApp) SpBtnStopClick(SpBtnStop);
+        },
+        Qt::QueuedConnection);
+  });
+}

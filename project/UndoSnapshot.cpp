@@ -1,0 +1,93 @@
+// Undo snapshots: the song after every settled edit, as a numbered project file in the
+// temporary folder, with a copy of the lyrics beside it.
+//
+// The song is taken on the GUI thread and written on the file thread; the flags and the
+// project-changed state are settled at once, so callers see them right after the call.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QThread>
+
+#include "project/ProjectGather.h"
+#include "project/ProjectWrites.h"
+#include "project/format/ProjectFiles.h"
+#include "project/format/ProjectWriter.h"
+#include "sequencer/lyrics/LyricsText.h"
+#include "shell/UnitMain.h"
+#include "ui/DialogService.h"
+#include "ui/Timer.h"
+
+void TFormMain::WriteUndoFile() {
+  Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+  NotWriteUndo = true;
+  WriteUndoProj = true;
+
+  project::SnapshotSave save;
+  save.path = sUndoProjName;
+  save.value = project::GatherProject(*this);
+  save.lyricsPath = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.txt").arg(iUndoNrMax));
+  const QStringList rows = MemoATxt ? lyrics::MemoRows(*MemoATxt) : QStringList();
+  save.withLyrics = !PlayAKar && !rows.isEmpty();
+  if (save.withLyrics)
+    save.lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
+
+  TProjectWrites& writes = ProjectWritesOf(*this);
+  writes.jobs.Post([this, save = std::move(save)]() mutable {
+    const project::SaveOutcome outcome = project::SaveSnapshot(std::move(save));
+    QMetaObject::invokeMethod(
+        this,
+        [=, this] {
+          TProjectWrites& w = ProjectWritesOf(*this);
+          if (outcome.ok) {
+            w.undoFailureShown = false;
+            return;
+          }
+          // One report for a run of failures, not one for every edit.
+          if (w.undoFailureShown) return;
+          w.undoFailureShown = true;
+          ui::Dialogs().ShowMessage(
+              QStringLiteral("Undo file \"%1\" could not be saved. %2")
+                  .arg(QFileInfo(outcome.failedPath).fileName(), outcome.error));
+        },
+        Qt::QueuedConnection);
+  });
+
+  NotWriteUndo = false;
+  if (NewProjOpened) {
+    NewProjOpened = false;
+    ProjChange = false;
+  } else {
+    CheckCellsUsed();
+    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  }
+}
+
+void TFormMain::SaveUndoProj() {
+  if (!WriteUndoProj || WillCloseApp || WillOpenProj || WillCloseProj || ClosingProj ||
+      NotWriteUndo || LoadUndoProj)
+    return;
+  WriteUndoProj = false;
+  ++iUndoNrMax;
+  iUndoNr = iUndoNrMax;
+  sUndoProjName = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.ztl").arg(iUndoNrMax));
+  WriteUndoFile();
+}
+
+void TFormMain::TimerChangingTimer(QObject*) {
+  if (NotWriteUndo || BlockUndo) {
+    BlockUndo = false;
+    TimerChanging->Tag = 0;
+    TimerChanging->SetEnabled(false);
+    return;
+  }
+  if (WriteUndoProj) {
+    ++TimerChanging->Tag;
+    if (TimerChanging->Tag < 3) return;
+    SaveUndoProj();
+    CheckCellsUsed();
+    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  }
+  TimerChanging->Tag = 0;
+  TimerChanging->SetEnabled(false);
+}

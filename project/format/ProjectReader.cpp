@@ -1,0 +1,268 @@
+#include "project/format/ProjectReader.h"
+
+#include <cmath>
+
+#include "platform/core/Numbers.h"
+#include "platform/core/TextFile.h"
+
+namespace project {
+
+namespace {
+
+int HexDigit(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= '0' && u <= '9') return u - '0';
+  if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+  if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+  return -1;
+}
+
+// Reads the lines by number; the first line that does not convert ends the reading.
+class LineReader {
+ public:
+  explicit LineReader(const QStringList& lines) : lines_(lines) {}
+
+  bool Failed() const { return failedLine_ >= 0; }
+  int FailedLine() const { return failedLine_; }
+  const QString& Error() const { return error_; }
+
+  const QString& Text(int n) const { return lines_.at(n); }
+  bool Flag(int n) const { return lines_.at(n) == QStringLiteral("1"); }
+
+  template <class T>
+  void Whole(int n, T& field) {
+    int32_t v = 0;
+    if (!Convert(n, v)) return;
+    field = static_cast<T>(v);  // a narrower field keeps the low bits
+  }
+  void Real(int n, double& field) {
+    double v = 0;
+    if (Failed()) return;
+    if (!ParseReal(lines_.at(n), v))
+      return Fail(n, QStringLiteral("'%1' is not a valid floating point value"));
+    field = v;
+  }
+  void Color(int n, uint32_t& field) {
+    double v = 0;
+    Real(n, v);
+    if (Failed()) return;
+    const bool isColor = v >= 0 && v <= 4294967295.0 && std::floor(v) == v;
+    field = isColor ? static_cast<uint32_t>(v) : 0;
+  }
+  // A line the song does not take back: a value where it converts, else the default stays.
+  template <class T>
+  void Lenient(int n, T& field) {
+    int32_t v = 0;
+    if (ParseWhole(lines_.at(n), v)) field = static_cast<T>(v);
+  }
+  // A note number of a cell: 0 to 127, anything else refuses the file.
+  void Note(int n, int32_t& field) {
+    int32_t v = 0;
+    if (!Convert(n, v)) return;
+    if (v < 0 || v > 127) return Fail(n, QStringLiteral("'%1' is not a valid note number"));
+    field = v;
+  }
+  // A cell's key: 0 major, 1 minor; other numbers are taken as the nearer of the two.
+  void Key(int n, int32_t& field) {
+    int32_t v = 0;
+    if (!Convert(n, v)) return;
+    field = v <= 0 ? 0 : 1;
+  }
+  void Slot(int n, int& box) {
+    if (lines_.at(n).isEmpty()) {
+      box = 0;
+      return;
+    }
+    int32_t v = 0;
+    if (!Convert(n, v)) return;
+    box = v >= 1 && v <= 8 ? v : 0;
+  }
+
+ private:
+  bool Convert(int n, int32_t& v) {
+    if (Failed()) return false;
+    if (ParseWhole(lines_.at(n), v)) return true;
+    Fail(n, QStringLiteral("'%1' is not a valid integer value"));
+    return false;
+  }
+  void Fail(int n, const QString& format) {
+    failedLine_ = n;
+    error_ = format.arg(lines_.at(n));
+  }
+
+  const QStringList& lines_;
+  int failedLine_ = -1;
+  QString error_;
+};
+
+void ReadSettings(LineReader& in, ProjectValue& v) {
+  for (int i = 0; i < 20; ++i)
+    v.midiInputs[static_cast<size_t>(i)] = in.Text(line::kFirstMidiIn + i);
+  in.Lenient(line::kMidiOut, v.midiOut);
+  in.Lenient(line::kMidiInstr, v.midiInstrument);
+  in.Lenient(line::kChannel, v.channel);
+  // The sample rate is unsigned 32-bit.
+  bool rateOk = false;
+  const qulonglong rate = in.Text(line::kSampleRate).toULongLong(&rateOk);
+  if (rateOk && rate <= 0xFFFFFFFFull) v.sampleRate = static_cast<uint32_t>(rate);
+  in.Lenient(line::kBits, v.bits);
+  in.Lenient(line::kPlayDevice, v.playDevice);
+  in.Lenient(line::kRecDevice, v.recDevice);
+  in.Whole(line::kLyricOffset, v.lyricOffset);
+  in.Real(line::kTempo, v.tempo);
+  for (int c = 1; c <= 16; ++c) in.Whole(line::Program(c), v.programs[c]);
+  v.velocityMode = in.Flag(line::kVelocityMode);
+  v.channelSelect = in.Flag(line::kChannelSelect);
+
+  in.Lenient(line::kMasterVolume, v.masterVolume);
+  for (int c = 1; c <= 4; ++c) in.Whole(line::Volume(c), v.trackVelocity[c]);
+  in.Whole(line::Volume(10), v.ch10Volume);
+  in.Lenient(line::kMasterBalance, v.masterBalance);
+  for (int c = 1; c <= 4; ++c) in.Whole(line::Pan(c), v.pan[c]);
+  in.Whole(line::Pan(10), v.ch10Pan);
+  in.Lenient(line::kMasterModulation, v.masterModulation);
+  for (int c = 1; c <= 4; ++c) in.Whole(line::Modulation(c), v.modulation[c]);
+  in.Whole(line::Modulation(10), v.ch10Modulation);
+  in.Lenient(line::kMasterPitch, v.masterPitch);
+
+  in.Whole(line::kLyricColor, v.lyricColor);
+  in.Whole(line::kLyricFontSize, v.lyricFontSize);
+  in.Whole(line::kAudioVolume, v.audioVolume);
+  for (int t = 1; t <= 12; ++t) in.Whole(line::TrackVolume(t), v.trackVolume[t]);
+  in.Whole(line::kRecordVolume, v.recordVolume);
+  for (int b = 1; b <= 10; ++b) in.Whole(line::EqBand(b), v.eqBand[b]);
+  in.Whole(line::kRepeat, v.repeat);
+  in.Whole(line::kDelay, v.delay);
+
+  auto sample = [&](int n) {
+    const QString& s = in.Text(n);
+    return s == QStringLiteral("0") ? QString() : s;
+  };
+  v.sample9 = sample(line::kSample9);
+  v.sample10 = sample(line::kSample10);
+  // "0" has stood for no audio file too.
+  v.audioFile = sample(line::kAudioFile);
+  v.lyricsFile = in.Text(line::kLyricsFile);
+  v.audioSolo = in.Flag(line::kAudioSolo);
+  v.audioMute = in.Flag(line::kAudioMute);
+}
+
+void ReadTracks(LineReader& in, ProjectValue& v) {
+  for (int t = 1; t <= 4; ++t) {
+    const int s = line::MelodicBlock(t);
+    MelodicTrack& m = v.melodic[t];
+    m.solo = in.Flag(s + line::kSolo);
+    m.mute = in.Flag(s + line::kMute);
+    m.noteEntry = in.Flag(s + line::kNoteEntry);
+    in.Whole(s + line::kRoot, m.root);
+    in.Whole(s + line::kKey, m.key);
+    in.Whole(s + line::kChord, m.chord);
+    if (t == 1 || t == 4) in.Whole(s + line::kDensity, m.density);
+    if (t != 2) in.Whole(s + line::kWidth, m.width);
+  }
+  for (int t = 5; t <= 12; ++t) {
+    const int s = line::DrumBlock(t);
+    DrumTrack& d = v.drum[t];
+    d.solo = in.Flag(s + line::kSolo);
+    d.mute = in.Flag(s + line::kMute);
+    in.Whole(s + line::kDrumSound, d.sound);
+    in.Whole(s + line::kSequence, d.sequence);
+    in.Whole(s + line::kDrumDensity, d.density);
+  }
+}
+
+void ReadCells(LineReader& in, ProjectValue& v) {
+  for (int n = 0; n < kCells && !in.Failed(); ++n) {
+    const auto i = static_cast<size_t>(n);
+    const int l = line::CellColor(n);
+    in.Color(l, v.color[i]);
+    if (HasNote(n)) {
+      in.Note(l + 1, v.note[i]);
+      in.Key(l + 2, v.key[i]);
+    }
+  }
+}
+
+void ReadSlots(LineReader& in, ProjectValue& v) {
+  for (int k = 1; k <= 60; ++k) {
+    in.Real(line::SlotLed(k), v.songSlots[k].led);
+    in.Slot(line::SlotText(k), v.songSlots[k].box);
+  }
+}
+
+}  // namespace
+
+bool IsProjectHeader(const QString& line) {
+  return line == kHeader || line == kHeaderV6 || line == kHeaderV5;
+}
+
+bool ParseWhole(const QString& text, int32_t& value) {
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n && text.at(i) == u' ') ++i;
+  bool negative = false;
+  if (i < n && (text.at(i) == u'+' || text.at(i) == u'-')) {
+    negative = text.at(i) == u'-';
+    ++i;
+  }
+  int base = 10;
+  if (i < n && (text.at(i) == u'$' || text.at(i) == u'x' || text.at(i) == u'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < n && text.at(i) == u'0' &&
+             (text.at(i + 1) == u'x' || text.at(i + 1) == u'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i == n) return false;
+  // Decimal numbers must fit 32 signed bits; hexadecimal ones may use all 32 bits.
+  const int64_t limit = base == 16 ? 0xFFFFFFFFll : (negative ? 0x80000000ll : 0x7FFFFFFFll);
+  int64_t magnitude = 0;
+  for (; i < n; ++i) {
+    const int d = HexDigit(text.at(i));
+    if (d < 0 || d >= base) return false;
+    magnitude = magnitude * base + d;
+    if (magnitude > limit) return false;
+  }
+  const int64_t signedValue = negative ? -magnitude : magnitude;
+  value = static_cast<int32_t>(static_cast<uint32_t>(signedValue));
+  return true;
+}
+
+bool ParseReal(const QString& text, double& value) {
+  // Digits, signs, a separator and an exponent: no blanks inside, no words.
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  for (QChar c : t)
+    if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u',' && c != u'+' && c != u'-' &&
+        c != u'e' && c != u'E')
+      return false;
+  return platform::ParseDecimal(t, value);
+}
+
+ReadResult ReadProjectLines(const QStringList& lines) {
+  ReadResult result;
+  if (lines.size() != kLineCount || !IsProjectHeader(lines.at(0))) {
+    result.error = kInvalidProjectFile;
+    return result;
+  }
+  LineReader in(lines);
+  ReadSettings(in, result.value);
+  ReadTracks(in, result.value);
+  ReadCells(in, result.value);
+  ReadSlots(in, result.value);
+  if (in.Failed()) {
+    result.line = in.FailedLine();
+    result.error = in.Error();
+    result.value = ProjectValue();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+ReadResult ReadProjectBytes(const QByteArray& bytes) {
+  return ReadProjectLines(platform::SplitLines(platform::DecodeText(bytes)));
+}
+
+}  // namespace project

@@ -1,0 +1,247 @@
+// The main window as a musician sees it on a real X server (Xvfb): every control inside its
+// panel and clear of its neighbours in each style, clicks at the scaled places, and the hints.
+// The screen size is given on the command line (--screen=1366x768); a picture of each style is
+// written to the build folder for a person to look at.
+#include <gtest/gtest.h>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <memory>
+
+#include "app/MainBlock.h"
+#include "compose/arrangement/SlotLed.h"
+#include "grid/GridGeometry.h"
+#include "grid/GridPanel.h"
+#include "grid/NoteCells.h"
+#include "shell/DeviceAccess.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
+#include "tests/PrivateHome.h"
+#include "tests/TestSupport.h"
+#include "ui/Application.h"
+#include "ui/ComboBox.h"
+#include "ui/Led.h"
+#include "ui/ScaledLayout.h"
+#include "ui/ScriptedDialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/Timer.h"
+
+namespace {
+
+QSize g_screen(1920, 1080);
+bool g_onX = false;
+
+const QStringList kStyles = {"Default",   "LightGray", "CopperDark",
+                             "NightDark", "Turquoise", "Coral"};
+
+// The controls a person can see: named widgets of ours, not the inner parts of Qt's controls.
+bool IsControl(const QWidget* w) {
+  const QString name = w->objectName();
+  return !name.isEmpty() && !name.startsWith(QStringLiteral("qt_")) && w->isVisible();
+}
+
+// Inner parts that Qt's compound controls own; their layout is Qt's business.
+bool InsideCompound(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+        qobject_cast<const QTextBrowser*>(p))
+      return true;
+  return false;
+}
+
+// Siblings that are meant to lie over one another.
+bool MayOverlap(const QWidget* a, const QWidget* b) {
+  auto isKey = [](const QWidget* w) { return w->objectName().startsWith(QStringLiteral("Key")); };
+  if (isKey(a) && isKey(b)) return true;  // the black keys lie over the white ones
+  // The hide buttons and the step lights lie on the grid's own strips for them.
+  auto onGrid = [](const QWidget* w) {
+    return w->objectName().startsWith(QStringLiteral("BtnHide")) ||
+           w->objectName() == QStringLiteral("StepLights");
+  };
+  auto isGrid = [](const QWidget* w) { return w->objectName() == QStringLiteral("GridPanel"); };
+  return (onGrid(a) && isGrid(b)) || (isGrid(a) && onGrid(b));
+}
+
+class MainLayout : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (devices::PlaybackNames().isEmpty()) return;
+    dialogs = std::make_unique<ui::ScriptedDialogService>();
+    dialogs->QueueClose();   // a first run's properties dialog
+    dialogs->QueueFile("");  // and its demo offer
+    CreateZentrilloWindows();
+    FormStart->TimerStart->SetEnabled(false);
+    FormMain->resize(g_screen);
+    FormMain->show();
+    // Without a window manager nothing maximises the window: it takes the screen by hand.
+    FormMain->setGeometry(QRect(QPoint(0, 0), g_screen));
+    started = test_support::SpinUntil([] {
+      return FormMain->SpBtnPlay->isEnabled() &&
+             FormMain->ScaledView->viewport()->size() == g_screen;
+    });
+  }
+  static void TearDownTestSuite() { dialogs.reset(); }
+  void SetUp() override {
+    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ASSERT_TRUE(started);
+  }
+
+  // Clicks a point of `control` (its centre when none is given) where it shows on the screen.
+  static void ClickScaled(QWidget* control, QPoint at = {}) {
+    if (at.isNull()) at = control->rect().center();
+    const QPoint design = control->mapTo(FormMain->ScaledLayout1, at);
+    const QPoint onView = FormMain->ScaledView->MapFromDesign(QPointF(design) + QPointF(0.5, 0.5));
+    QTest::mouseClick(FormMain->ScaledView->viewport(), Qt::LeftButton, {}, onView);
+    QCoreApplication::processEvents();
+  }
+
+  static inline std::unique_ptr<ui::ScriptedDialogService> dialogs;
+  static inline bool started = false;
+};
+
+TEST_F(MainLayout, TheContentFillsTheScreenAtItsAspectRatio) {
+  const double scale = FormMain->ScaledView->Scale();
+  EXPECT_DOUBLE_EQ(scale, std::min(g_screen.width() / 1100.0, g_screen.height() / 660.0));
+  EXPECT_GE(scale, 1.0);
+  EXPECT_EQ(FormMain->ScaledLayout1->size(), QSize(1100, 660));
+  EXPECT_TRUE(FormMain->windowState() & Qt::WindowMaximized);
+  // The whole content is on the screen: its far corner maps inside the view.
+  const QPoint corner = FormMain->ScaledView->MapFromDesign(QPointF(1100, 660));
+  EXPECT_LE(corner.x(), g_screen.width());
+  EXPECT_LE(corner.y(), g_screen.height());
+}
+
+// Every visible control lies inside its parent and clear of its visible siblings, in each style.
+TEST_F(MainLayout, EveryControlLiesInsideItsPanelAndClearOfItsNeighbours) {
+  const QString pictures = QStringLiteral(ZT_LAYOUT_PICTURES);
+  QDir().mkpath(pictures);
+  for (int style = 0; style < kStyles.size(); ++style) {
+    SCOPED_TRACE(kStyles[style].toStdString());
+    FormMain->CBoxStyle->SetItemIndex(style);
+    QCoreApplication::processEvents();
+    const QList<QWidget*> all = FormMain->ScaledLayout1->findChildren<QWidget*>();
+    int checked = 0;
+    for (QWidget* w : all) {
+      if (!IsControl(w) || InsideCompound(w)) continue;
+      QWidget* parent = w->parentWidget();
+      if (!parent || qobject_cast<QScrollArea*>(parent->parentWidget())) continue;
+      ++checked;
+      // The keys keep their fixed places: the last white key reaches one unit past the panel.
+      const QRect inside = w->objectName() == QStringLiteral("Key96")
+                               ? parent->rect().adjusted(0, 0, 1, 0)
+                               : parent->rect();
+      EXPECT_TRUE(inside.contains(w->geometry()))
+          << w->objectName().toStdString() << " " << w->geometry().x() << "," << w->geometry().y()
+          << " " << w->width() << "x" << w->height() << " outside "
+          << parent->objectName().toStdString() << " " << parent->width() << "x"
+          << parent->height();
+      for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other <= w || !IsControl(other) || other->isWindow() || MayOverlap(w, other)) continue;
+        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+            << w->objectName().toStdString() << " overlaps " << other->objectName().toStdString()
+            << " in " << parent->objectName().toStdString();
+      }
+    }
+    EXPECT_GT(checked, 200);
+    FormMain->grab().save(QDir(pictures).filePath(QStringLiteral("%1-%2x%3.png")
+                                                      .arg(kStyles[style])
+                                                      .arg(g_screen.width())
+                                                      .arg(g_screen.height())));
+  }
+  FormMain->CBoxStyle->SetItemIndex(0);
+}
+
+TEST_F(MainLayout, ClicksAtTheScaledPlacesReachCellSlotLightAndPlay) {
+  // A cell of track 5: its click turns it on.
+  const int cell = 1408;
+  ASSERT_EQ(FormMain->Cells->Color(cell), grid::kCadetBlue);
+  ClickScaled(FormMain->GridPanel, grid::CellRect(cell).center());
+  EXPECT_NE(FormMain->Cells->Color(cell), grid::kCadetBlue);
+  ClickScaled(FormMain->GridPanel, grid::CellRect(cell).center());
+  // The slot light of slot 7 selects it.
+  ClickScaled(FormMain->SlotLeds[7]);
+  EXPECT_EQ(FormMain->SelSlot, 6);
+  // Play starts the song; Stop ends it.
+  ClickScaled(FormMain->SpBtnPlay);
+  EXPECT_TRUE(FormMain->IsPlaying());
+  ClickScaled(FormMain->SpBtnStop);
+  EXPECT_TRUE(test_support::SpinUntil([] { return !FormMain->IsPlaying(); }));
+}
+
+TEST_F(MainLayout, HintsAreTheControlsToolTips) {
+  struct Row {
+    QWidget* control;
+    const char* hint;
+  };
+  const Row rows[] = {
+      {FormMain->BtnHide[1], "View/Hide track 1 control"},
+      {FormMain->BtnHide[12], "View/Hide track 12 control"},
+      {FormMain->SpBtnSeqLyrics, "View/Hide text editor"},
+      {FormMain->BtnHome, "View/Hide home website"},
+      {FormMain->BtnChSelect, "External midi channel select"},
+      {FormMain->BtnVelocity, "External midi key velocity"},
+      {FormMain->BtnProp, "View audio properties"},
+      {FormMain->BtnNotesOff, "Notes Off"},
+      {FormMain->SpBtnTrack[1], "Show track 1 notes"},
+      {FormMain->BtnCh10, "Select percussion (Ch 10)"},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.control, nullptr) << r.hint;
+    EXPECT_EQ(r.control->toolTip(), QString::fromUtf8(r.hint));
+  }
+}
+
+}  // namespace
+
+// Starts a private X server of the size asked for, then the tests on it.
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg.startsWith(QStringLiteral("--screen="))) {
+      const QStringList wh = arg.mid(9).split(u'x');
+      if (wh.size() == 2) g_screen = QSize(wh[0].toInt(), wh[1].toInt());
+    }
+  }
+  QTemporaryDir home;
+  test_support::UsePrivateHome(home);
+  QProcess xvfb;
+  const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  if (!server.isEmpty() && !qEnvironmentVariableIsSet("ZT_LAYOUT_OFFSCREEN")) {
+    // -displayfd: the server picks a free display itself and writes its number to stdout.
+    xvfb.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(g_screen.width()).arg(g_screen.height()),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    if (xvfb.waitForStarted(test_support::kDeadlineMs)) {
+      while (!number.contains('\n') && xvfb.state() == QProcess::Running &&
+             xvfb.waitForReadyRead(test_support::kDeadlineMs))
+        number += xvfb.readAllStandardOutput();
+    }
+    if (number.trimmed().toInt() > 0 || number.trimmed() == "0") {
+      qputenv("DISPLAY", ":" + number.trimmed());
+      g_onX = true;
+    }
+  }
+  qputenv("QT_QPA_PLATFORM", g_onX ? "xcb" : "offscreen");
+  int result = 0;
+  {
+    ui::TApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    result = RUN_ALL_TESTS();
+  }
+  if (xvfb.state() == QProcess::Running) {
+    xvfb.terminate();
+    if (!xvfb.waitForFinished(3000)) xvfb.kill();
+    xvfb.waitForFinished(2000);
+  }
+  return result;
+}

@@ -1,0 +1,168 @@
+// Stages 1 to 4: the head of a melodic track and its notes over the slots and passes.
+#include "tests/midiexport/export/StageFixture.h"
+
+namespace export_test {
+namespace {
+
+using std::vector;
+
+const QByteArray kEnd = Hex("00 FF 2F 00");
+
+// The stages up to track t of a song.
+std::unique_ptr<Export> Exported(const ExportSong& s, int t = 1) {
+  auto e = std::make_unique<Export>(s);
+  e->RunTo(t);
+  return e;
+}
+
+TEST(MelodicStage, TrackWithoutNotesHoldsItsHeadOnly) {
+  ExportSong s = OneBoxSong();
+  auto e = Exported(s, 4);
+  const QByteArray head = Hex("00 FF 21 01 00  00 FF 03 16") + "1 Acoustic Grand Piano" +
+                          Hex("00 C1 00  00 B1 07 7F  00 0A 3F  00 0B 7F  01 5B 64  00 5D 00");
+  EXPECT_EQ(ToHex(e->TrackBytes(1)), ToHex(head + kEnd));
+  EXPECT_EQ(e->model.Chunks[1].Title, QByteArray("1 Acoustic Grand Piano"));
+  EXPECT_EQ(e->model.Chunks[1].Data.size(), 9u);
+  EXPECT_EQ(e->stages.Tag, 5);
+  // Every track is written, on its own channel nibble; track 3's name tells it is the chords.
+  for (int t = 1; t <= 4; ++t) {
+    EXPECT_EQ(e->model.Chunks[size_t(t)].Data[2].Status, 0xC0 | t) << t;
+    EXPECT_EQ(e->model.Chunks[size_t(t)].Data[3].Status, 0xB0 | t) << t;
+  }
+  EXPECT_EQ(e->model.Chunks[3].Title, QByteArray("1 Acoustic Grand Piano chord"));
+}
+
+TEST(MelodicStage, HeadTakesProgramAndClampedPan) {
+  ExportSong s = OneBoxSong();
+  s.Track(2).InstrumentIndex = 24;
+  s.Track(2).InstrumentText = QStringLiteral("25 Acoustic Guitar (nylon)");
+  s.Track(2).Pan = 200;
+  s.Track(4).Pan = -3;
+  auto e = Exported(s, 4);
+  EXPECT_TRUE(e->TrackBytes(2).contains(Hex("00 C2 18  00 B2 07 7F  00 0A 7F")));
+  EXPECT_TRUE(e->TrackBytes(4).contains(Hex("00 B4 07 7F  00 0A 00")));
+}
+
+TEST(MelodicStage, OneBoxSongNotesLastUntilTheNextOneAndAStepPastTheEnd) {
+  ExportSong s = OneBoxSong();
+  Note(s, 1, 1, 1, 60);
+  Note(s, 1, 1, 9, 64);
+  auto e = Exported(s);
+  EXPECT_EQ(ToHex(e->NoteBytes(1)),
+            ToHex(Hex("00 91 3C 7E  83 00 81 3C 00  00 91 40 7E  83 30 81 40 00") + kEnd));
+}
+
+TEST(MelodicStage, FirstNoteCarriesTheEmptyStepsBeforeIt) {
+  ExportSong s = OneBoxSong();
+  Note(s, 1, 1, 5, 60);
+  auto e = Exported(s);
+  EXPECT_TRUE(e->NoteBytes(1).startsWith(Hex("81 40 91 3C 7E")));  // 192 ticks
+  EXPECT_EQ(e->NoteDelays(1), (vector<uint64_t>{192, 624}));       // 13 steps: one past the end
+}
+
+TEST(MelodicStage, ChordsFollowEachCellsKey) {
+  ExportSong s = OneBoxSong();
+  s.Track(1).ChordSetting = 2;
+  Note(s, 1, 1, 1, 60, 0);
+  Note(s, 1, 1, 9, 60, 1);
+  auto e = Exported(s);
+  EXPECT_EQ(e->Keys(1, true), (vector<int>{60, 64, 67, 70, 60, 63, 67, 70}));
+  EXPECT_EQ(e->Keys(1, false), (vector<int>{60, 64, 67, 70, 60, 63, 67, 70}));
+  // The chord sounds together and stops with its root.
+  EXPECT_EQ(e->NoteDelays(1),
+            (vector<uint64_t>{0, 0, 0, 0, 384, 0, 0, 0, 0, 0, 0, 0, 432, 0, 0, 0}));
+}
+
+TEST(MelodicStage, TrackThreeAddsTheOctaveBelowInItsOrder) {
+  ExportSong s = OneBoxSong();
+  s.Track(3).ChordSetting = 1;
+  Note(s, 3, 1, 5, 60);
+  Note(s, 3, 1, 9, 62, 0, grid::kFuchsia);  // a strummed chord note plays too
+  auto e = Exported(s, 3);
+  EXPECT_EQ(e->Keys(3, true), (vector<int>{60, 48, 64, 67, 62, 50, 66, 69}));
+  EXPECT_EQ(e->Keys(3, false), (vector<int>{60, 48, 64, 67, 62, 50, 66, 69}));
+  // Only the root carries the start delay; the next chord's note-offs come first.
+  EXPECT_TRUE(
+      e->NoteBytes(3).startsWith(Hex("81 40 93 3C 7E  00 30 7E  00 40 7E  00 43 7E  "
+                                     "81 40 83 3C 00  00 30 00  00 40 00  00 43 00  00 93 3E 7E")));
+}
+
+TEST(MelodicStage, PassesRepeatTheSlotsAndANoteSoundsAcrossThePassEnd) {
+  ExportSong s = OneBoxSong();
+  Note(s, 1, 1, 9, 60);
+  s.Repeat = 2;
+  EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{384, 768, 0, 432}));
+  for (int repeat : {-1, 0, 1}) {
+    s.Repeat = repeat;
+    EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{384, 432})) << repeat;
+  }
+}
+
+TEST(MelodicStage, SlotsOutsideTheBoxesAddNoStepsAndAnEmptySlotEndsTheSong) {
+  ExportSong s = OneBoxSong();
+  Note(s, 1, 1, 1, 60);
+  Note(s, 1, 2, 1, 62);
+  s.Slots[1] = 9;
+  s.Slots[2] = 2;
+  s.Slots[4] = 1;  // after the empty slot 4: never played
+  EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{0, 768, 0, 816}));
+  s.Slots[0] = 0;
+  EXPECT_EQ(Exported(s)->model.Chunks[1].Data.size(), 9u);
+}
+
+TEST(MelodicStage, ARestEndsTheNoteAndTheNextNoteCarriesTheSilence) {
+  ExportSong s = OneBoxSong();
+  Note(s, 1, 1, 1, 60);
+  Rest(s, 1, 1, 5);
+  Note(s, 1, 1, 9, 64);
+  Rest(s, 1, 1, 12);
+  auto e = Exported(s);
+  EXPECT_EQ(ToHex(e->NoteBytes(1)),
+            ToHex(Hex("00 91 3C 7E  81 40 81 3C 00  81 40 91 40 7E  81 10 81 40 00") + kEnd));
+}
+
+TEST(MelodicStage, PendingCellsAndFuchsiaOffTrackThreeAreNoNotes) {
+  ExportSong s = OneBoxSong();
+  Note(s, 1, 1, 1, 60, 0, grid::kYellow);
+  Note(s, 2, 1, 1, 60, 0, grid::kFuchsia);
+  auto e = Exported(s, 2);
+  EXPECT_EQ(e->model.Chunks[1].Data.size(), 9u);
+  EXPECT_EQ(e->model.Chunks[2].Data.size(), 9u);
+}
+
+TEST(MelodicStage, MutedTrackWritesVelocityZero) {
+  ExportSong s = OneBoxSong();
+  s.Track(1).Velocity = 0;
+  Note(s, 1, 1, 1, 60);
+  EXPECT_TRUE(Exported(s)->NoteBytes(1).startsWith(Hex("00 91 3C 00")));
+}
+
+TEST(MelodicStage, KeysOutsideTheRangeAreLeftOutAndTheirTimeKept) {
+  ExportSong s = OneBoxSong();
+  s.Track(1).ChordSetting = 1;
+  Note(s, 1, 1, 1, 122);  // fifth 129 left out
+  Note(s, 1, 1, 5, 128);  // every note of the chord above 127
+  Note(s, 1, 1, 9, 60);
+  auto e = Exported(s);
+  EXPECT_EQ(e->Keys(1, true), (vector<int>{122, 126, 60, 64, 67}));
+  EXPECT_EQ(e->Keys(1, false), (vector<int>{122, 126, 60, 64, 67}));
+  // The left-out chord's 192 ticks of sound pass to the next note-on.
+  EXPECT_EQ(e->NoteDelays(1), (vector<uint64_t>{0, 0, 192, 0, 192, 0, 0, 432, 0, 0}));
+  for (const midiseq::Command& c : e->model.Chunks[1].Data) {
+    EXPECT_LE(c.BParm1, 127);
+    EXPECT_LE(c.BParm2, 127);
+  }
+}
+
+TEST(MelodicStage, ADelayLeftAtTheEndGoesToTheEndOfTrack) {
+  ExportSong s = OneBoxSong();
+  Note(s, 1, 1, 1, 60);
+  Note(s, 1, 1, 9, 130);  // its note-off's 432 ticks too
+  auto e = Exported(s);
+  EXPECT_EQ(e->NoteDelays(1), (vector<uint64_t>{0, 384}));
+  EXPECT_EQ(e->model.Chunks[1].Data.back().Ticks, 432u);
+  EXPECT_TRUE(midiseq::IsEndOfTrack(e->model.Chunks[1].Data.back()));
+}
+
+}  // namespace
+}  // namespace export_test

@@ -1,0 +1,152 @@
+// Stage 5: the drum tracks merged into the channel-10 track, and the whole file it writes.
+#include <QTemporaryDir>
+
+#include "tests/midiexport/export/StageFixture.h"
+
+namespace export_test {
+namespace {
+
+using std::vector;
+
+const QByteArray kEnd = Hex("00 FF 2F 00");
+
+// Bass drum (36) on track 5, snare (38) on track 7.
+ExportSong DrumSong() {
+  ExportSong s = OneBoxSong();
+  for (int t = 5; t <= 12; ++t) s.Drum(t).DrumIndex = 9;
+  s.Drum(7).DrumIndex = 11;
+  return s;
+}
+
+struct FileExport : Export {
+  explicit FileExport(const ExportSong& s) : Export(s) {
+    model.MidiFileName = dir.filePath(QStringLiteral("song.mid"));
+  }
+  QByteArray File() const { return midiseq_test::ReadAll(model.MidiFileName); }
+  QTemporaryDir dir;
+};
+
+TEST(PercussionStage, OneHitGivesTheHeadAndOneNote) {
+  ExportSong s = DrumSong();
+  Hit(s, 5, 1, 1);
+  FileExport e(s);
+  e.RunTo(5);
+  const QByteArray track = Hex("00 FF 21 01 00  00 FF 03 0A") + "Percussion" +
+                           Hex("00 C9 00  00 B9 07 7E  00 0A 3F  00 0B 7F  01 5B 64  00 5D 00"
+                               "00 99 24 7E") +
+                           kEnd;
+  EXPECT_EQ(ToHex(e.TrackBytes(5)), ToHex(track));
+  EXPECT_TRUE(e.stages.Saved);
+  EXPECT_EQ(e.stages.Tag, 6);
+  const QByteArray file = e.File();
+  EXPECT_TRUE(file.startsWith(Hex("4D 54 68 64 00 00 00 06 00 01 00 06 00 60")));
+  EXPECT_TRUE(file.endsWith(Hex("4D 54 72 6B 00 00 00 2E") + track));
+  EXPECT_EQ(e.model.Chunks[5].Title, QByteArray("Percussion"));
+  // The tool ends on the conductor track, as after any save.
+  EXPECT_EQ(e.model.TrkCh.ItemIndex, 0);
+  EXPECT_EQ(e.model.Log.last(), QStringLiteral("[+] Saved."));
+}
+
+TEST(PercussionStage, HitsByPositionTrackAndRepeat) {
+  const struct {
+    const char* name;
+    vector<std::tuple<int, int, bool>> hits;  // track, step, off-beat
+    const char* notes;
+  } cases[] = {
+      {"step 2", {{5, 2, false}}, "30 99 24 7E"},
+      {"off-beat of step 1", {{5, 1, true}}, "18 99 24 7E"},
+      {"re-hit", {{5, 1, false}, {5, 3, false}}, "00 99 24 7E  00 89 24 00  60 99 24 7E"},
+      {"tracks 5 and 7 together", {{7, 1, false}, {5, 1, false}}, "00 99 24 7E  00 26 7E"},
+      {"track 12 after an off-beat", {{12, 1, false}, {6, 1, true}}, "00 99 24 7E  18 24 7E"},
+  };
+  for (const auto& c : cases) {
+    ExportSong s = DrumSong();
+    for (const auto& [t, step, off] : c.hits) Hit(s, t, 1, step, off);
+    FileExport e(s);
+    e.RunTo(5);
+    EXPECT_EQ(ToHex(e.NoteBytes(5)), ToHex(Hex(c.notes) + kEnd)) << c.name;
+  }
+}
+
+TEST(PercussionStage, TimeRunsOnAcrossSlotsAndPasses) {
+  ExportSong s = DrumSong();
+  s.Bpm = 130;
+  s.Interval = 115;
+  Hit(s, 5, 1, 1);
+  s.Slots[1] = 9;  // passed over without time
+  s.Slots[2] = 1;
+  s.Repeat = 2;
+  FileExport e(s);
+  e.RunTo(5);
+  // 32 positions at 130 beats per minute are 771 ticks, not 32 × 24.
+  EXPECT_EQ(ToHex(e.NoteBytes(5)), ToHex(Hex("00 99 24 7E  00 89 24 00  86 03 99 24 7E"
+                                             "00 89 24 00  86 03 99 24 7E  00 89 24 00"
+                                             "86 03 99 24 7E") +
+                                         kEnd));
+  for (int repeat : {-1, 0, 1}) {
+    s.Repeat = repeat;
+    FileExport once(s);
+    once.RunTo(5);
+    EXPECT_EQ(once.Keys(5, true).size(), 2u) << repeat;
+  }
+}
+
+TEST(PercussionStage, HeadClampsChannelTenAndHitsTakeTheirTracksVelocity) {
+  ExportSong s = DrumSong();
+  s.Ch10Vol = 300;
+  s.Ch10Pan = -1;
+  s.Drum(5).Velocity = 0;
+  s.Drum(7).Velocity = 90;
+  Hit(s, 5, 1, 1);
+  Hit(s, 7, 1, 2);
+  s.Slots[0] = 0;  // and no slot: no note at all
+  FileExport e(s);
+  e.RunTo(5);
+  EXPECT_TRUE(e.TrackBytes(5).contains(Hex("00 B9 07 7F  00 0A 00")));
+  EXPECT_EQ(e.model.Chunks[5].Data.size(), 9u);
+  s.Slots[0] = 1;
+  FileExport played(s);
+  played.RunTo(5);
+  EXPECT_EQ(ToHex(played.NoteBytes(5)), ToHex(Hex("00 99 24 00  30 26 5A") + kEnd));
+}
+
+TEST(PercussionStage, AFailedSaveIsReported) {
+  ExportSong s = DrumSong();
+  Export e(s);
+  e.model.MidiFileName = QStringLiteral("/nonexistent-folder/song.mid");
+  e.RunTo(5);
+  EXPECT_FALSE(e.stages.Saved);
+  EXPECT_EQ(e.stages.Tag, 6);
+  EXPECT_EQ(e.model.Log.last(), QStringLiteral("[-] Save failed."));
+}
+
+TEST(WholeExport, SixTracksThatAnotherReaderReads) {
+  ExportSong s = DrumSong();
+  s.Bpm = 137.5;
+  s.Interval = 109;
+  s.Slots[1] = 2;
+  s.Repeat = 2;
+  for (int t = 1; t <= 4; ++t) s.Track(t).ChordSetting = 1 + t % 2;
+  for (int step = 1; step <= 16; step += 3) {
+    Note(s, 1, 1, step, uint8_t(60 + step), step % 2);
+    Note(s, 2, 2, step, uint8_t(40 + step));
+    Note(s, 3, 1, step, uint8_t(10 + step));  // the octave below falls under key 0 at first
+    Note(s, 4, 2, step, uint8_t(120 + step % 8));
+    Hit(s, 5 + step % 8, 1, step);
+    Hit(s, 5 + step % 4, 2, step, true);
+  }
+  Rest(s, 1, 1, 3);
+  FileExport e(s);
+  e.RunTo(5);
+  ASSERT_TRUE(e.stages.Saved);
+  const QByteArray file = e.File();
+  EXPECT_TRUE(file.startsWith(Hex("4D 54 68 64 00 00 00 06 00 01 00 06 00 60")));
+  const midiseq_test::ReaderRun mido = midiseq_test::ReadWithMido(e.model.MidiFileName);
+  if (!mido.available) GTEST_SKIP() << "python3-mido is missing";
+  EXPECT_EQ(mido.exitCode, 0) << mido.output.toStdString();
+  EXPECT_TRUE(mido.output.startsWith("type 1 tracks 6 division 96\n")) << mido.output.toStdString();
+  EXPECT_TRUE(mido.output.contains("tempo=436364")) << mido.output.toStdString();
+}
+
+}  // namespace
+}  // namespace export_test

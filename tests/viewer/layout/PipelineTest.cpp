@@ -1,0 +1,173 @@
+// The layout pipeline from a file to the symbol lists of its tracks: chords, bars, rests,
+// clefs, beams and lyrics, as the sheet builds them.
+#include <gtest/gtest.h>
+
+#include "tests/viewer/layout/LayoutFixture.h"
+
+namespace {
+
+using namespace layout_fixtures;
+using clefwarden::TMidiOptions;
+
+constexpr int Q = 480;  // quarter at division 480
+constexpr int M = 4 * Q;
+
+struct TPipelineCase {
+  const char* name;
+  Bytes file;
+  std::function<void(TMidiOptions&)> adjust;
+  size_t track;
+  std::string symbols;
+};
+
+void OneStaffNoRounding(TMidiOptions& o) {
+  o.twoStaffs = false;
+  o.combineInterval = 0;
+}
+
+std::vector<TPipelineCase> PipelineCases() {
+  return {
+      {"track without notes gets bars, closing bar and whole rests",
+       FileOf(Q, {{{{0, Q, 72}, {2 * M, Q, 76}}}}),
+       {},
+       1,
+       "time bar@0 rest@0:whole bar@1920 rest@1920:whole bar@3840"},
+      {"notes of one start make one chord", FileOf(Q, {{{{0, Q, 60}, {0, Q, 64}, {Q, Q, 67}}}}),
+       OneStaffNoRounding, 0,
+       "time bar@0 chord@0:60+64/quarter chord@480:67/quarter rest@960:half bar@1920"},
+      {"notes one pulse apart make two chords", FileOf(Q, {{{{0, Q, 60}, {1, Q, 64}}}}),
+       OneStaffNoRounding, 0,
+       "time bar@0 chord@0:60/quarter chord@1:64/quarter rest@481:half rest@1441:quarter "
+       "bar@1920"},
+      {"a measure averaging 60 keeps a bass main clef",
+       FileOf(Q, {{{{0, Q, 40}, {Q, Q, 40}, {2 * Q, Q, 40}, {M, M, 60}}}}), OneStaffNoRounding, 0,
+       "time bar@0 chord@0:40/quarter/bass chord@480:40/quarter/bass chord@960:40/quarter/bass "
+       "rest@1440:quarter bar@1920 chord@1920:60/whole/bass bar@3840"},
+      {"a measure averaging 60 is treble in a high track",
+       FileOf(Q, {{{{0, Q, 80}, {Q, Q, 80}, {2 * Q, Q, 80}, {M, M, 60}}}}), OneStaffNoRounding, 0,
+       "time bar@0 chord@0:80/quarter chord@480:80/quarter chord@960:80/quarter "
+       "rest@1440:quarter bar@1920 chord@1920:60/whole bar@3840"},
+      {"empty measures keep the clef; a change puts a small clef one pulse before its bar",
+       FileOf(Q, {{{{M, M, 40}, {3 * M, M, 80}}}}), OneStaffNoRounding, 0,
+       "time bar@0 rest@0:whole clef@1919:bass bar@1920 chord@1920:40/whole/bass bar@3840 "
+       "rest@3840:whole clef@5759:treble bar@5760 chord@5760:80/whole bar@7680"},
+      {"in 4/4 six eighths are beamed as four and two",
+       FileOf(Q, {{{{0, Q / 2, 72},
+                    {240, 240, 72},
+                    {480, 240, 72},
+                    {720, 240, 72},
+                    {960, 240, 72},
+                    {1200, 240, 72}}}}),
+       OneStaffNoRounding, 0,
+       "time bar@0 chord@0:72/eighth/first chord@240:72/eighth/member "
+       "chord@480:72/eighth/member chord@720:72/eighth/member chord@960:72/eighth/first "
+       "chord@1200:72/eighth/member rest@1440:quarter bar@1920"},
+      {"in 6/8 six eighths are one run",
+       FileOf(Q,
+              {{{{0, Q / 2, 72},
+                 {240, 240, 72},
+                 {480, 240, 72},
+                 {720, 240, 72},
+                 {960, 240, 72},
+                 {1200, 240, 72}}}},
+              6, 3),
+       OneStaffNoRounding, 0,
+       "time bar@0 chord@0:72/eighth/first chord@240:72/eighth/member "
+       "chord@480:72/eighth/member chord@720:72/eighth/member chord@960:72/eighth/member "
+       "chord@1200:72/eighth/member bar@1440"},
+      {"in the lyric interval the first bar stands at the first lyric",
+       FileOf(Q, {{{{1000, Q, 60}, {1480, Q, 62}}, {{1000, "la"}, {1480, "li"}}}}),
+       [](TMidiOptions& o) {
+         OneStaffNoRounding(o);
+         o.showLyricsIntervalOnly = true;
+       },
+       0, "time bar@1000 chord@1000:60/quarter chord@1480:62/quarter rest@1960:half bar@2920"},
+      {"5/4 is laid out in measures of four quarters",
+       FileOf(Q, {{{{0, M, 67}, {M, Q, 67}, {M + Q, Q, 67}}}}, 5, 2), OneStaffNoRounding, 0,
+       "time bar@0 chord@0:67/whole bar@1920 chord@1920:67/quarter chord@2400:67/quarter "
+       "rest@2880:half bar@3840"},
+      {"a dotted-quarter gap gets a quarter and an eighth rest, a sixteenth gap none",
+       FileOf(Q, {{{{0, Q, 60}, {1200, Q, 62}, {1800, 120, 64}}}}), OneStaffNoRounding, 0,
+       "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:eighth chord@1200:62/quarter "
+       "chord@1800:64/sixteenth bar@1920"},
+      {"a sixteenth two steps before the next note is drawn as an eighth",
+       FileOf(96, {{{{0, 24, 60}, {48, 24, 62}}}}), [](TMidiOptions& o) { o.twoStaffs = false; }, 0,
+       "time bar@0 chord@0:60/eighth chord@48:62/sixteenth rest@72:half rest@264:quarter "
+       "bar@384"},
+  };
+}
+
+class Pipeline : public LayoutFixture {};
+
+TEST_F(Pipeline, BuildsTheSymbolListsTheCasesPredict) {
+  for (const TPipelineCase& c : PipelineCases()) {
+    SCOPED_TRACE(c.name);
+    Build(c.file, c.adjust);
+    EXPECT_EQ(SymbolsOf(c.track), c.symbols);
+  }
+}
+
+TEST_F(Pipeline, TheWorkedExampleGivesTwoStaffsInOneRow) {
+  Build(FileOf(Q, {{{{0, Q, 60}, {Q, Q, 62}, {2 * Q, Q, 64}, {3 * Q, Q, 65}, {M, Q, 67}}}}));
+  ASSERT_EQ(sheet->NumTracks(), 2);
+  EXPECT_EQ(sheet->MainKey()->ToString(), "C major, A minor");
+  EXPECT_EQ(SymbolsOf(0),
+            "time bar@0 rest@0:quarter chord@480:62/quarter chord@960:64/quarter "
+            "chord@1440:65/quarter bar@1920 chord@1920:67/quarter rest@2400:half "
+            "rest@3360:quarter bar@3840");
+  EXPECT_EQ(SymbolsOf(1), "time bar@0 chord@0:60/quarter rest@480:half rest@1440:quarter bar@1920");
+  ASSERT_EQ(sheet->Staffs().size(), 2u);
+  ASSERT_EQ(sheet->StaffVertRanges().size(), 1u);
+  EXPECT_EQ(sheet->StaffVertRanges()[0].fromStaff, 0);
+  EXPECT_EQ(sheet->StaffVertRanges()[0].toStaff, 1);
+  // The lower staff's notes average 60, which is not below middle C.
+  EXPECT_EQ(sheet->Staffs()[1]->Clef(), clefwarden::TClef::Treble);
+  for (const auto& chords : sheet->Chords())
+    for (const clefwarden::TChordSymbol* chord : chords)
+      EXPECT_EQ(chord->Stem()->Direction(), clefwarden::StemUp) << chord->StartTime();
+  EXPECT_EQ(paints, 1);
+}
+
+TEST_F(Pipeline, LyricsOfOneTimeAreJoinedAndLaterOnesTrimmed) {
+  // The lyric at 490 moves onto the note at 480 with the start times it lies close to.
+  Build(FileOf(Q, {{{{0, Q, 60}, {Q, Q, 62}, {2 * Q, Q, 64}},
+                    {{0, " Hel"}, {Q, " \tlo"}, {490, "ng "}, {2 * Q, "  end\r\n"}}}}),
+        [](TMidiOptions& o) { o.twoStaffs = false; });
+  ASSERT_EQ(sheet->Lyrics().size(), 1u);
+  ASSERT_TRUE(sheet->Lyrics()[0]);
+  std::vector<std::pair<int, QString>> lyrics;
+  for (const auto& lyric : *sheet->Lyrics()[0])
+    lyrics.emplace_back(lyric->StartTime(), lyric->Text());
+  const std::vector<std::pair<int, QString>> expected{{0, " Hel"}, {480, "long "}, {960, "end"}};
+  EXPECT_EQ(lyrics, expected);
+  // Each staff shows its own track's lyrics.
+  ASSERT_NE(sheet->Staffs()[0]->Lyrics(), nullptr);
+  EXPECT_EQ(sheet->Staffs()[0]->Lyrics()->size(), 3u);
+}
+
+TEST_F(Pipeline, NoShownTrackLeavesTheSheetWithoutStaffs) {
+  Build(FileOf(Q, {{{{0, Q, 60}}}}), [](TMidiOptions& o) {
+    o.twoStaffs = false;
+    o.tracks = {false};
+  });
+  EXPECT_EQ(sheet->NumTracks(), 0);
+  EXPECT_TRUE(sheet->Symbols().empty());
+  EXPECT_TRUE(sheet->Staffs().empty());
+  EXPECT_TRUE(sheet->StaffVertRanges().empty());
+  EXPECT_EQ(sheet->ToString(), "MusicNotes staffs=0\\nEnd MusicNotes\\n");
+}
+
+TEST_F(Pipeline, AKeyChosenInTheOptionsIsUsedInsteadOfTheGuess) {
+  // G major notes would be guessed as one sharp.
+  const Bytes gMajor = FileOf(Q, {{{{0, Q, 67}, {Q, Q, 66}, {2 * Q, Q, 71}}}});
+  Build(gMajor, [](TMidiOptions& o) { o.twoStaffs = false; });
+  EXPECT_EQ(sheet->MainKey()->NumSharps(), 1);
+  Build(gMajor, [](TMidiOptions& o) {
+    o.twoStaffs = false;
+    o.key = 8;  // F major
+  });
+  EXPECT_EQ(sheet->MainKey()->NumFlats(), 1);
+  EXPECT_EQ(sheet->MainKey()->NumSharps(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// Opening, saving, closing and the song's history of snapshots, reached through the window's
+// buttons, menu items and keys.
+#include <QAction>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "tests/viewer/window/WindowFixture.h"
+#include "viewer/sheetview/MusicNotesPanel.h"
+#include "viewer/window/Gauge.h"
+
+namespace {
+
+using window_fixtures::ReadAll;
+using window_fixtures::SongBytes;
+using window_fixtures::WindowFixture;
+using window_fixtures::WriteAll;
+
+const QString kAsk = QStringLiteral("Do you want to save changes to Midi file?");
+
+class FileCommands : public WindowFixture {};
+
+TEST_F(FileCommands, OpeningShowsTheSongAndStartsItsHistory) {
+  const QString song = OpenSong();
+  EXPECT_EQ(form->MidiFileName(), song);
+  EXPECT_EQ(form->LastMidiPath(), song);
+  EXPECT_EQ(form->UndoRedo(), 1);
+  EXPECT_EQ(ReadAll(Snapshot(1)), SongBytes());
+  EXPECT_FALSE(form->MemoTxt->isVisible());
+  EXPECT_TRUE(form->menuSave->isEnabled());
+  // The indicator runs while the file is opened and stops at a tick of its own timer.
+  EXPECT_TRUE(form->Gauge1->isVisible());
+  EXPECT_TRUE(test_support::SpinUntil([&] { return !form->Gauge1->isVisible(); }));
+  EXPECT_EQ(dialogs.fileDialogs.value(0).filter,
+            QStringLiteral("MIDI Files (*.mid *.kar *.MID *.KAR)"));
+}
+
+TEST_F(FileCommands, TwoEditsOneUndoThenCloseAsksAndYesKeepsTheShownStep) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  EditLyrics("Two");
+  EXPECT_EQ(form->UndoRedo(), 3);
+  form->BtnUndoMidi->click();
+  EXPECT_EQ(form->UndoRedo(), 2);
+  EXPECT_EQ(form->MidiFileName(), Snapshot(2));
+  const QByteArray second = ReadAll(Snapshot(2));
+
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  form->BtnCloseM->click();
+  EXPECT_EQ(dialogs.modalTexts, QStringList{kAsk});
+  EXPECT_EQ(ReadAll(song), second);
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(QFile::exists(Snapshot(n))) << n;
+  EXPECT_EQ(form->UndoRedo(), 0);
+  EXPECT_TRUE(form->MidiFileName().isEmpty());
+  EXPECT_TRUE(form->MemoTxt->isVisible());
+}
+
+TEST_F(FileCommands, AnswerNoLeavesTheSongAsLastEdited) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  EditLyrics("Two");
+  const QByteArray last = ReadAll(song);
+  form->BtnUndoMidi->click();
+  dialogs.QueueClick(QStringLiteral("No"));
+  form->BtnCloseM->click();
+  EXPECT_EQ(dialogs.modalTexts, QStringList{kAsk});
+  EXPECT_EQ(ReadAll(song), last);
+}
+
+TEST_F(FileCommands, TwoEditsThenCloseAsksNothingAndDeletesTheHistory) {
+  OpenSong();
+  EditLyrics("One");
+  EditLyrics("Two");
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(QFile::exists(Snapshot(n))) << n;
+  form->BtnCloseM->click();
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(QFile::exists(Snapshot(n))) << n;
+}
+
+TEST_F(FileCommands, UndoAndRedoWalkTheHistoryAndStopAtItsEnds) {
+  OpenSong();
+  form->BtnUndoMidi->click();
+  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Unable to undo")});
+  EXPECT_EQ(form->UndoRedo(), 1);
+
+  EditLyrics("One");
+  EditLyrics("Two");
+  form->BtnUndoMidi->click();
+  form->BtnUndoMidi->click();
+  EXPECT_EQ(form->UndoRedo(), 1);
+  EXPECT_EQ(form->MidiFileName(), Snapshot(1));
+  form->BtnRedoMidi->click();
+  form->BtnRedoMidi->click();
+  EXPECT_EQ(form->UndoRedo(), 3);
+  EXPECT_EQ(form->MidiFileName(), Snapshot(3));
+  form->BtnRedoMidi->click();
+  EXPECT_EQ(dialogs.messages.value(1), QStringLiteral("Unable to redo"));
+  EXPECT_EQ(form->UndoRedo(), 3);
+}
+
+TEST_F(FileCommands, AnEditAfterStepsBackReplacesTheStepsAhead) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  EditLyrics("Two");
+  EditLyrics("Three");
+  form->BtnUndoMidi->click();
+  form->BtnUndoMidi->click();
+  EXPECT_EQ(form->UndoRedo(), 2);
+  // The sheet's model now came from snapshot 2 but belongs to the song's file.
+  EXPECT_EQ(form->ScoreFile()->FileName(), song);
+  EditLyrics("Four");
+  EXPECT_EQ(form->UndoRedo(), 3);
+  EXPECT_EQ(ReadAll(Snapshot(3)), ReadAll(song));
+  EXPECT_FALSE(QFile::exists(Snapshot(4)));
+  form->BtnRedoMidi->click();
+  EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Unable to redo")});
+  // Nothing is pending: the shown step is the last one.
+  form->BtnCloseM->click();
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+}
+
+TEST_F(FileCommands, SaveAfterUndoWritesTheUndoneVersionAndStartsAFreshHistory) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  EditLyrics("Two");
+  form->BtnUndoMidi->click();
+  const QByteArray second = ReadAll(Snapshot(2));
+  QTest::keyClick(form->BtnReset, Qt::Key_F9);
+  EXPECT_EQ(ReadAll(song), second);
+  EXPECT_EQ(form->UndoRedo(), 1);
+  EXPECT_EQ(ReadAll(Snapshot(1)), second);
+  EXPECT_FALSE(QFile::exists(Snapshot(2)));
+  EXPECT_FALSE(QFile::exists(Snapshot(3)));
+  // Nothing is pending now: closing asks nothing.
+  form->BtnCloseM->click();
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+}
+
+TEST_F(FileCommands, SaveAsMakesTheChosenFileTheSong) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  const QByteArray before = ReadAll(song);
+  const QString copy = SongPath(QStringLiteral("copy.mid"));
+  dialogs.QueueFile(copy);
+  form->menuSaveAs->trigger();
+  EXPECT_EQ(dialogs.fileDialogs.value(1).defaultSuffix, QStringLiteral("mid"));
+  EXPECT_EQ(dialogs.fileDialogs.value(1).fileName, QStringLiteral("song.mid"));
+  EXPECT_EQ(form->LastMidiPath(), copy);
+  EXPECT_EQ(form->MidiFileName(), copy);
+  EXPECT_EQ(form->UndoRedo(), 1);
+  EXPECT_FALSE(QFile::exists(Snapshot(1)));
+  EXPECT_FALSE(QFile::exists(Snapshot(2)));
+  EXPECT_EQ(ReadAll(Snapshot(1, QStringLiteral("copy"))), before);
+
+  EditLyrics("Two");
+  EXPECT_EQ(ReadAll(song), before);
+  EXPECT_NE(ReadAll(copy), before);
+  EXPECT_EQ(ReadAll(Snapshot(2, QStringLiteral("copy"))), ReadAll(copy));
+  form->ScoreFile()->SaveALyricEvent(0, 0, QByteArray("Three"));
+  form->menuSave->trigger();
+  EXPECT_EQ(ReadAll(song), before);
+  EXPECT_EQ(ReadAll(Snapshot(1, QStringLiteral("copy"))), ReadAll(copy));
+  EXPECT_FALSE(QFile::exists(Snapshot(2, QStringLiteral("copy"))));
+}
+
+TEST_F(FileCommands, AFailedSaveShowsTheErrorAndChangesNothing) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  const QByteArray before = ReadAll(song);
+  form->ScoreFile()->SaveALyricEvent(0, 0, QByteArray("Lost"));
+
+  // A folder that is gone fails for every user.
+  dialogs.QueueFile(SongPath(QStringLiteral("gone/copy.mid")));
+  form->menuSaveAs->trigger();
+  EXPECT_EQ(dialogs.modalTexts, QStringList{QStringLiteral("Error, saving MIDI file.")});
+  EXPECT_EQ(form->LastMidiPath(), song);
+  EXPECT_EQ(form->UndoRedo(), 2);
+  EXPECT_TRUE(QFile::exists(Snapshot(2)));
+
+  QFile::setPermissions(songs.path(), QFile::ReadOwner | QFile::ExeOwner);
+  QFile probe(SongPath(QStringLiteral("probe")));
+  const bool folderWritable = probe.open(QIODevice::WriteOnly);
+  probe.close();
+  QFile::setPermissions(songs.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (folderWritable) {
+    // A read-only folder does not stop this user: a folder where the song was stops everyone.
+    ASSERT_TRUE(QFile::remove(song));
+    ASSERT_TRUE(QDir().mkdir(song));
+    QTest::keyClick(form->BtnReset, Qt::Key_F9);
+  } else {
+    QFile::setPermissions(songs.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QTest::keyClick(form->BtnReset, Qt::Key_F9);
+    QFile::setPermissions(songs.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ReadAll(song), before);
+  }
+  EXPECT_EQ(dialogs.modalTexts.value(1), QStringLiteral("Error, saving MIDI file."));
+  EXPECT_EQ(form->UndoRedo(), 2);
+  EXPECT_TRUE(QFile::exists(Snapshot(2)));
+}
+
+TEST_F(FileCommands, AnInvalidFileOpenedOverASongChangesNothing) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  form->BtnUndoMidi->click();  // a step back is pending: a question would come if the song went
+  const QString bad = SongPath(QStringLiteral("bad.mid"));
+  WriteAll(bad, QByteArray("MThd but not a MIDI file at all"));
+  dialogs.QueueFile(bad);
+  form->BtnOpemM->click();
+  EXPECT_FALSE(dialogs.modalTexts.isEmpty());
+  EXPECT_FALSE(dialogs.modalTexts.contains(kAsk));
+  EXPECT_EQ(form->LastMidiPath(), song);
+  EXPECT_EQ(form->MidiFileName(), Snapshot(1));
+  EXPECT_EQ(form->UndoRedo(), 1);
+  EXPECT_TRUE(QFile::exists(Snapshot(1)));
+  EXPECT_TRUE(QFile::exists(Snapshot(2)));
+  EXPECT_TRUE(form->Sheet()->Notes().HasLayout());
+}
+
+TEST_F(FileCommands, OpeningAnotherSongLeavesThePreviousOneAfterItsQuestion) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  form->BtnUndoMidi->click();
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  const QString other = OpenSong(QStringLiteral("SONG.KAR"));
+  EXPECT_EQ(dialogs.modalTexts, QStringList{kAsk});
+  EXPECT_EQ(ReadAll(song), SongBytes());
+  EXPECT_FALSE(QFile::exists(Snapshot(1)));
+  EXPECT_FALSE(QFile::exists(Snapshot(2)));
+  EXPECT_EQ(form->LastMidiPath(), other);
+  EXPECT_TRUE(QFile::exists(Snapshot(1, QStringLiteral("SONG"), QStringLiteral(".kar"))));
+}
+
+TEST_F(FileCommands, AVanishedSongIsNotReloaded) {
+  const QString song = OpenSong();
+  QFile::remove(song);
+  form->ReloadMidi();
+  EXPECT_EQ(dialogs.modalTexts, QStringList{QStringLiteral("Error, loading MIDI file.")});
+  EXPECT_EQ(form->UndoRedo(), 1);
+  EXPECT_EQ(form->MidiFileName(), song);
+}
+
+TEST_F(FileCommands, SaveWithoutAFileDoesNothing) {
+  QTest::keyClick(form->BtnReset, Qt::Key_F9);
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+  EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A wheel turn down at a point of a widget of the window.
+void WheelDown(QWidget* over) {
+  const QPoint at = over->rect().center();
+  QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(over, &wheel);
+  EXPECT_TRUE(wheel.isAccepted());
+}
+
+TEST_F(FileCommands, TheWheelScrollsOnlyOverTheSheet) {
+  const auto longSong = sheet_fixtures::LongSong(40);
+  OpenSong(QStringLiteral("long.mid"),
+           QByteArray(reinterpret_cast<const char*>(longSong.data()), qsizetype(longSong.size())));
+  QScrollBar* bar = form->Sheet()->ScrollBox()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  WheelDown(form->BtnReset);
+  WheelDown(form->ButtonsPanel);
+  EXPECT_EQ(bar->value(), 0);
+  WheelDown(form->Sheet()->ScrollBox()->viewport());
+  EXPECT_EQ(bar->value(), bar->singleStep());
+}
+
+// The ways out.
+
+TEST_F(FileCommands, EscWithNothingUnsavedEndsAtOnceAndKeepsTheHistory) {
+  OpenSong();
+  EditLyrics("One");
+  QTest::keyClick(form->BtnReset, Qt::Key_Escape);
+  EXPECT_EQ(endCode, 0);
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+  EXPECT_TRUE(QFile::exists(Snapshot(1)));
+  EXPECT_TRUE(QFile::exists(Snapshot(2)));
+}
+
+TEST_F(FileCommands, EscWithAStepBackTakesTheCloseRoad) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  form->BtnUndoMidi->click();
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  QTest::keyClick(form->BtnReset, Qt::Key_Escape);
+  EXPECT_EQ(endCode, 0);
+  EXPECT_EQ(dialogs.modalTexts, QStringList{kAsk});
+  EXPECT_EQ(ReadAll(song), SongBytes());
+  EXPECT_FALSE(QFile::exists(Snapshot(1)));
+  EXPECT_FALSE(QFile::exists(Snapshot(2)));
+}
+
+TEST_F(FileCommands, TheCloseButtonAsksOnlyWhenSomethingIsUnsaved) {
+  OpenSong();
+  EditLyrics("One");
+  form->close();
+  EXPECT_EQ(endCode, 0);
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+  EXPECT_FALSE(QFile::exists(Snapshot(1)));
+  EXPECT_FALSE(QFile::exists(Snapshot(2)));
+}
+
+TEST_F(FileCommands, TheExitButtonAsksAboutAStepBack) {
+  OpenSong();
+  EditLyrics("One");
+  form->BtnUndoMidi->click();
+  form->BtnExit->click();  // unanswered: No
+  EXPECT_EQ(endCode, 0);
+  EXPECT_EQ(dialogs.modalTexts, QStringList{kAsk});
+  EXPECT_FALSE(QFile::exists(Snapshot(2)));
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "ui/ScaledLayout.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QResizeEvent>
+#include <algorithm>
+
+namespace ui {
+
+ScaledFit FitScaled(QSizeF design, QSizeF room) {
+  ScaledFit fit;
+  if (design.width() <= 0 || design.height() <= 0 || room.width() <= 0 || room.height() <= 0)
+    return fit;
+  fit.scale = std::min(room.width() / design.width(), room.height() / design.height());
+  fit.origin = QPointF((room.width() - design.width() * fit.scale) / 2,
+                       (room.height() - design.height() * fit.scale) / 2);
+  return fit;
+}
+
+TScaledLayout::TScaledLayout(QWidget* parent, QWidget* content, QSize design)
+    : QGraphicsView(parent), content_(content), design_(design) {
+  setObjectName(QStringLiteral("ScaledLayoutView"));
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setTransformationAnchor(QGraphicsView::NoAnchor);
+  setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                 QPainter::SmoothPixmapTransform);
+  // Parts of the content repaint on their own (the step lights, the cells); a full update keeps
+  // the scaled picture free of seams between them.
+  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+  auto* scene = new QGraphicsScene(this);
+  scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(design)));
+  setScene(scene);
+  content_->setFixedSize(design);
+  proxy_ = scene->addWidget(content_);
+  proxy_->setPos(0, 0);
+  setFocusPolicy(Qt::StrongFocus);
+  Refit();
+}
+
+QPoint TScaledLayout::MapFromDesign(QPointF designPoint) const {
+  return mapFromScene(designPoint);
+}
+
+void TScaledLayout::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  Refit();
+}
+
+void TScaledLayout::showEvent(QShowEvent* event) {
+  QGraphicsView::showEvent(event);
+  Refit();
+}
+
+void TScaledLayout::Refit() {
+  fit_ = FitScaled(QSizeF(design_), QSizeF(viewport()->size()));
+  QTransform t;
+  t.scale(fit_.scale, fit_.scale);
+  setTransform(t);
+  // The scene's origin sits at the fitted corner of the viewport.
+  const double s = fit_.scale > 0 ? fit_.scale : 1.0;
+  setSceneRect(QRectF(-fit_.origin.x() / s, -fit_.origin.y() / s, viewport()->width() / s,
+                      viewport()->height() / s));
+}
+
+}  // namespace ui

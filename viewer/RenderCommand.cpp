@@ -1,0 +1,132 @@
+#include "viewer/RenderCommand.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "ui/DialogService.h"
+#include "viewer/layout/LayoutDump.h"
+#include "viewer/notation/MidiFile.h"
+#include "viewer/notation/MidiOptions.h"
+#include "viewer/sheetview/MusicNotesPanel.h"
+
+namespace clefwarden {
+
+namespace {
+
+constexpr int DefaultWidth = 1084;
+constexpr int MinWidth = 100;
+constexpr int MaxWidth = 8000;
+
+const char kUsage[] =
+    "Usage: Clefwarden --render FILE OUT.png [--width W] [name=value ...]\n"
+    "  W is the sheet panel's width in pixels (100 to 8000, 1084 unless given); the names are\n"
+    "  those of --dump layout.\n";
+
+int Usage(const QString& problem) {
+  QTextStream err(stderr);
+  err << problem << '\n' << kUsage;
+  return 2;
+}
+
+// Messages of the reading and the layout go to standard error; questions are answered No.
+class TRenderDialogs : public ui::DialogService {
+ public:
+  TRenderDialogs() { ui::SetDialogService(this); }
+  ~TRenderDialogs() override { ui::SetDialogService(nullptr); }
+  void ShowMessage(const QString& text) override { QTextStream(stderr) << text << '\n'; }
+  int ExecModal(QDialog&, const QString&) override { return 0; }
+  QString OpenFile(const ui::FileDialogSpec&) override { return {}; }
+  QString SaveFile(const ui::FileDialogSpec&) override { return {}; }
+};
+
+bool WritePng(const QImage& picture, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!picture.save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+std::optional<int> RunRenderCommand(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--render") != 0) return std::nullopt;
+  if (argc < 4) return Usage(QStringLiteral("No file to render and no picture to write given."));
+  const QString source = QFile::decodeName(argv[2]);
+  const QString destination = QFile::decodeName(argv[3]);
+  int width = DefaultWidth;
+  QStringList optionArgs;
+  for (int i = 4; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg == u"--width") {
+      bool ok = false;
+      width = i + 1 < argc ? QString::fromLocal8Bit(argv[++i]).toInt(&ok) : 0;
+      if (!ok || width < MinWidth || width > MaxWidth)
+        return Usage(QStringLiteral("The width must be a whole number from %1 to %2.")
+                         .arg(MinWidth)
+                         .arg(MaxWidth));
+    } else if (arg.indexOf(u'=') > 0) {
+      optionArgs << arg;
+    } else {
+      return Usage(QStringLiteral("Unknown argument \"%1\".").arg(arg));
+    }
+  }
+
+  // The panel is a widget: it needs an application, on the offscreen platform, never shown on
+  // a screen.
+  std::unique_ptr<QApplication> app;
+  if (QCoreApplication::instance() == nullptr) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int appArgc = 1;
+    static char name[] = "Clefwarden";
+    static char* appArgv[] = {name, nullptr};
+    app = std::make_unique<QApplication>(appArgc, appArgv);
+  }
+  TRenderDialogs dialogs;
+  QTextStream err(stderr);
+  try {
+    TMidiFile file(source);
+    if (!file.Valid()) {
+      for (const TMidiMessage& m : file.Messages()) err << m.Text << '\n';
+      err << "Not rendered: " << source << " is not a MIDI file with notes that can be read.\n";
+      return 1;
+    }
+    TMidiOptions options(file);
+    for (const QString& arg : optionArgs)
+      if (const std::optional<QString> problem = ApplyLayoutOption(arg, options)) {
+        err.flush();
+        return Usage(*problem);
+      }
+    for (const TMidiMessage& m : file.Messages()) err << m.Text << '\n';
+    err.flush();
+
+    TMusicNotesPanel panel;
+    panel.setAttribute(Qt::WA_DontShowOnScreen);
+    panel.resize(width, PanelStartHeight);
+    panel.show();
+    panel.Notes().BuildScoreSheet(&file, &options);
+    const QImage picture = panel.Picture();
+    if (picture.isNull()) {
+      err << "Not rendered: the sheet of " << source << " is too large for one picture.\n";
+      return 1;
+    }
+    if (!WritePng(picture, destination)) {
+      err << "Could not write " << destination << ".\n";
+      return 1;
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    err << "Could not read " << source << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace clefwarden

@@ -1,0 +1,56 @@
+#include "viewer/layout/ClefMeasures.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace clefwarden {
+
+namespace {
+
+constexpr int MiddleC = 60;
+constexpr int TrebleFrom = 65;  // F above middle C
+constexpr int BassUpTo = 55;    // G below middle C
+
+}  // namespace
+
+TClefMeasures::TClefMeasures(const std::vector<TMidiNote>& notes, int measurelen)
+    // A measure of no length would never end; such a track is one long measure.
+    : measure(std::max(measurelen, 1)) {
+  if (!notes.empty()) {
+    int64_t sum = 0;
+    for (const TMidiNote& note : notes) sum += note.NoteNumber;
+    mainclef = sum / int64_t(notes.size()) < MiddleC ? TClef::Bass : TClef::Treble;
+  }
+
+  TClef clef = mainclef;
+  int64_t boundary = measure;
+  size_t next = 0;
+  while (next < notes.size()) {
+    int64_t sum = 0;
+    int64_t count = 0;
+    for (; next < notes.size() && notes[next].StartTime < boundary; ++next) {
+      sum += notes[next].NoteNumber;
+      ++count;
+    }
+    const int64_t average = count > 0 ? sum / count : 0;
+    if (average == 0) {
+      // An empty measure keeps the clef it follows.
+    } else if (average >= TrebleFrom) {
+      clef = TClef::Treble;
+    } else if (average <= BassUpTo) {
+      clef = TClef::Bass;
+    } else {
+      clef = mainclef;
+    }
+    clefs.push_back(clef);
+    boundary += measure;
+  }
+  clefs.push_back(clef);
+}
+
+TClef TClefMeasures::GetClef(int starttime) const {
+  const int index = std::max(starttime / measure, 0);
+  return size_t(index) < clefs.size() ? clefs[size_t(index)] : clefs.back();
+}
+
+}  // namespace clefwarden

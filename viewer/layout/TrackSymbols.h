@@ -1,0 +1,69 @@
+#pragma once
+// The symbol list of one track, built in passes: the chords of notes that start together,
+// the measure bars, the rests that fill the gaps, the small clefs of clef changes; the lyric
+// symbols of the shown tracks; and the beams that join runs of chords. Each pass hands the
+// symbols on, so that every symbol ends up owned by exactly one track list.
+//
+// Chords are made with the sheet's key signature, which remembers accidentals measure by
+// measure: make them track after track, each in time order.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "viewer/layout/ClefMeasures.h"
+#include "viewer/layout/SymbolWidths.h"
+#include "viewer/notation/MidiTrack.h"
+#include "viewer/notation/TimeSignature.h"
+#include "viewer/symbols/ChordSymbol.h"
+#include "viewer/symbols/KeySignature.h"
+#include "viewer/symbols/Staff.h"
+
+namespace clefwarden {
+
+using TChordList = std::vector<std::unique_ptr<TChordSymbol>>;
+
+// The note numbers of every note of every track, track by track in note order: what the key
+// is guessed from.
+std::vector<int> NoteNumbersOf(const std::vector<TMidiTrack>& tracks);
+
+// One chord per run of notes with exactly equal start time, in order.
+TChordList MakeChords(const std::vector<TMidiNote>& notes, TKeySignature& key,
+                      const TTimeSignature& time, const TClefMeasures& clefs, int showNoteLetters);
+
+// The time signature, then the chords with a bar at every measure from `firstBar` on, bars on
+// up to `lastStart` and the closing bar.
+TSymbolList AddMeasureBars(TChordList chords, const TTimeSignature& time, int firstBar,
+                           int lastStart);
+
+// Appends the rests that fill the gap from `s` to `e`: one rest, or two for a dotted length;
+// none for a gap shorter than an eighth.
+void AppendRests(TSymbolList& list, int s, int e, const TTimeSignature& time);
+
+// The symbols with the rests for every gap between them, counted from `from`. A symbol without
+// a time of its own (the time signature) leaves the gap open.
+TSymbolList AddRests(TSymbolList symbols, const TTimeSignature& time, int from);
+
+// The symbols with a small clef one pulse before every bar whose measure changes the clef.
+TSymbolList AddClefChanges(TSymbolList symbols, const TClefMeasures& clefs);
+
+// The lyric symbols of every track: null for a track without lyric events. Texts of one start
+// time are joined; every text but the track's first loses blanks and control codes at its ends.
+TTrackLyrics CollectLyrics(const std::vector<TMidiTrack>& tracks);
+
+// A run of chords that may share a beam, as found in a track list.
+struct TChordRun {
+  std::vector<TChordSymbol*> chords;
+  int spacing = 0;   // width of what lies between the first chord and the last, and the last
+  size_t first = 0;  // indexes in the list
+  size_t last = 0;
+};
+
+// The next run of `n` chords from index `from`, stepping over blanks between them; none when
+// no such run remains.
+std::optional<TChordRun> FindChordRun(const TSymbolList& symbols, size_t from, int n);
+
+// Joins runs of 6 (in 3/4, 6/8 and 6/4 only), then of 3, 4 and 2 chords at a beat, then of 2
+// chords anywhere, in every track.
+void MakeBeams(std::vector<TSymbolList>& tracks, const TTimeSignature& time);
+
+}  // namespace clefwarden

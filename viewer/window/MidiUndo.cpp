@@ -1,0 +1,72 @@
+#include "viewer/window/MidiUndo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include "platform/core/TextFile.h"
+
+namespace clefwarden {
+
+namespace {
+const QString kExtensions[] = {QStringLiteral(".mid"), QStringLiteral(".kar")};
+}
+
+QString SongNameOf(const QString& path) {
+  return QFileInfo(path).completeBaseName();
+}
+
+QString LowerExtensionOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix();
+  return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+}
+
+QString UndoSnapshotPath(const QString& tempDir, const QString& song, int number,
+                         const QString& ext) {
+  return QDir(tempDir).filePath(QStringLiteral("Zentrillo ") + song + QStringLiteral(" UndoRedo") +
+                                QString::number(number) + ext);
+}
+
+int HighestUndoSnapshot(const QString& tempDir, const QString& song) {
+  for (int n = MaxUndoSnapshot; n >= 1; --n)
+    for (const QString& ext : kExtensions)
+      if (QFileInfo::exists(UndoSnapshotPath(tempDir, song, n, ext))) return n;
+  return 0;
+}
+
+void DeleteUndoSnapshots(const QString& tempDir, const QString& song, int first) {
+  for (int n = std::max(first, 0); n <= MaxUndoSnapshot; ++n)
+    for (const QString& ext : kExtensions) QFile::remove(UndoSnapshotPath(tempDir, song, n, ext));
+}
+
+bool CopyFileReplacing(const QString& from, const QString& to) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = source.readAll();
+  if (source.error() != QFileDevice::NoError) return false;
+  QSaveFile target(to);
+  if (!target.open(QIODevice::WriteOnly)) return false;
+  if (target.write(bytes) != bytes.size()) {
+    target.cancelWriting();
+    return false;
+  }
+  return target.commit();
+}
+
+QString MidiListFilePath(const QString& tempDir) {
+  return QDir(QDir(tempDir).filePath(QStringLiteral("Zentrillo72")))
+      .filePath(QStringLiteral("Zentrillo7MidiFile.ztlmid"));
+}
+
+std::optional<QString> ReadMidiListFile(const QString& listPath) {
+  QStringList lines;
+  if (!QFileInfo(listPath).isFile() || !platform::LoadLines(listPath, lines)) return std::nullopt;
+  if (lines.size() != 1) return std::nullopt;
+  const QString& named = lines.constFirst();
+  if (named.isEmpty() || !QFileInfo(named).isFile()) return std::nullopt;
+  return named;
+}
+
+}  // namespace clefwarden

@@ -1,0 +1,239 @@
+#pragma once
+// TFormMain: Clefwarden's one window. The sheet panel `MusicNotes` above a tool panel along the
+// bottom, the lyrics text editor `MemoTxt` lying over the sheet, the File and Edit menus, and
+// the state of the open song: its notation model, the options last given to the sheet, the
+// song's file and the number of the history snapshot now shown.
+//
+// The song's file (`sLastMidiPath`) is the one the hand-off or the open dialog chose, or the
+// name Save As chose; every save writes it. Its history lies in the temporary folder as
+// numbered snapshots (viewer/window/MidiUndo.h); `UndoRedoNr` is the one shown.
+//
+// Every way out (Exit, Ctrl+Q, the close button, SIGTERM and SIGINT) runs the close command
+// with its questions, then the clean-up, then ends the process in order; Esc ends at once when
+// nothing is unsaved. The window never frees itself before the process ends.
+//
+// Threads: GUI thread only; the progress timer ticks on its own thread and hands every tick
+// to the GUI thread.
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "viewer/instruments/InstrumentTables.h"
+#include "viewer/notation/MidiFile.h"
+#include "viewer/notation/MidiOptions.h"
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QLabel;
+class QTimer;
+class TMultimediaTimer;
+
+namespace ui {
+class TComboBox;
+class TSpeedButton;
+class TTrackBar;
+}  // namespace ui
+
+namespace clefwarden {
+
+class TMusicNotesPanel;
+class TGauge;
+class TPrinterTarget;
+class TPrintCommand;
+namespace player {
+class TMidiPlayer3;
+}
+namespace playback {
+class TMidiFile3;
+}
+
+enum class TPlayerOption { withoutPlayer, withPlayer };
+
+class TFormMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TFormMain(QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  bool IsLyricsEditing() const { return bIsLyricsEditing; }
+  const QString& MidiFileName() const { return FMidiFileName; }
+  int UndoRedo() const { return UndoRedoNr; }
+  const QString& LastMidiPath() const { return sLastMidiPath; }
+  const QString& TempDir() const { return sTempDir; }
+  TMidiFile* ScoreFile() const { return ScoreMidiFile.get(); }
+  TMusicNotesPanel* Sheet() const { return MusicNotes; }
+
+  // Files and history.
+  bool OpenFile(const QString& FileName);
+  bool StartScoreSheet(const QString& FileName);
+  void CloseFile();
+  void CloseInvalid();
+  void ReloadMidi();
+
+  // Handlers.
+  void FormShow();
+  void TimerStartTimer();
+  void TimerProgTimer();
+  void MenuOpenFileClick();
+  void MenuSaveClick();
+  void MenuSaveAsClick();
+  void MenuCloseFileClick();
+  void MenuPrintClick();
+  void BtnUndoMidiClick();
+  void BtnRedoMidiClick();
+  void menuExitClick();
+  // The window's keys, whichever of its controls has the focus; true when the key was taken.
+  bool FormKeyDown(int Key);
+
+  // What the instruments dialog sends: the rows marked Changed go to the player, and whether
+  // the file's own program changes come through.
+  void AssignInstruments(const QList<instruments::TTrackInstrument>& Records);
+  void AllowIntermediateChange(bool Allow);
+
+  // The song has changes that the user has not saved: a step back in its history or lyric
+  // edits not yet written.
+  bool HasUnsavedWork() const;
+
+  // Tool panel.
+  QWidget* ButtonsPanel = nullptr;
+  QLabel* LblSynthesizer = nullptr;
+  ui::TComboBox* CbSynthesizer = nullptr;
+  ui::TTrackBar* TbVolume = nullptr;
+  ui::TTrackBar* TbSpeed = nullptr;
+  TGauge* Gauge1 = nullptr;
+  QPushButton* BtnReset = nullptr;
+  ui::TSpeedButton* BtnPlay = nullptr;
+  ui::TSpeedButton* BtnPause = nullptr;
+  ui::TSpeedButton* BtnStop = nullptr;
+  QPushButton* BtnOpemM = nullptr;
+  QPushButton* BtnCloseM = nullptr;
+  QPushButton* BtnOpenTxt = nullptr;
+  QPushButton* BtnSaveTxt = nullptr;
+  QPushButton* BtnCloseTxt = nullptr;
+  QPushButton* BtnAddToM = nullptr;
+  QPushButton* BtnRemove = nullptr;
+  QPushButton* BtnSaveMidi = nullptr;
+  QPushButton* BtnUndoMidi = nullptr;
+  QPushButton* BtnRedoMidi = nullptr;
+  QPushButton* BtnPrint = nullptr;
+  QPushButton* BtnExit = nullptr;
+  TMusicNotesPanel* MusicNotes = nullptr;
+  // Printing the sheet: the system's printer, kept so that it remembers the user's choices.
+  std::unique_ptr<TPrinterTarget> PrintTarget;
+  std::unique_ptr<TPrintCommand> PrintCommand;
+  QPlainTextEdit* MemoTxt = nullptr;
+
+  // Menus.
+  QMenu* MenuFile = nullptr;
+  QMenu* MenuEdit = nullptr;
+  QAction* menuOpenFile = nullptr;
+  QAction* menuSave = nullptr;
+  QAction* menuSaveAs = nullptr;
+  QAction* menuCloseFile = nullptr;
+  QAction* menuPrint = nullptr;
+  QAction* menuExit = nullptr;
+  QAction* MenuUndoMidi = nullptr;
+  QAction* MenuRedoMidi = nullptr;
+
+  QTimer* TimerStart = nullptr;
+  TMultimediaTimer* TimerProg = nullptr;
+
+  // Public state of the window.
+  bool AddProgress = false;
+  bool Jump = false;
+  bool RemoveLyr = false;
+  bool AutoPlay = false;
+  QString sTxtFileName;
+  QString sAppDir;
+  QString sAppName;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormCreate();
+  void BuildToolPanel();
+  void BuildMenus();
+  void FormDestroy();
+  void FormMouseWheel(QWheelEvent* event);
+
+  // Reads the file with both readers. On refusal the readers' messages are shown and null comes
+  // back; with `mayClose` a message that asks for it closes the open file first.
+  std::unique_ptr<TMidiFile> ReadSong(const QString& FileName, bool mayClose);
+  void ShowSong(std::unique_ptr<TMidiFile> file, const QString& FileName);
+  void RebuildSheet();
+  void SetupFileMenus();
+  void DisableFileMenus();
+  // Runs after a reader refused a file that replaced the shown one (a reload or a history step).
+  void OpenedInvalid();
+
+  // The pending-change check before the song is left: asks whether the step back in its history
+  // is to be kept, and copies the shown snapshot over the song when it is.
+  void CheckPendingChanges();
+  QString SnapshotPath(int number) const;
+  void RecordSnapshot(int number);
+  void StartProgress();
+  // The long operation on that file is over: the indicator stops at its next tick.
+  void EndProgress(const QString& FileName);
+  // Stops a playing song, as the Stop button does.
+  void StopPlayer();
+  // Brings a step of the history onto the sheet.
+  void StepHistory(int step, const QString& failure);
+  void ShowWarning(const QString& text);
+  bool AskYesNo(const QString& text);
+  void Trace(const QString& text) const;
+
+  bool bIsLyricsEditing = false;
+  bool bMidiPlayerReady = false;
+  bool WillLoadText = false;
+  bool WillCloseText = false;
+  int iWLng = 0;
+  int ZoomTag = 100;
+  int UndoRedoNr = 0;
+  QString FMidiFileName;
+  QString sTempDir;
+  QString sOldTxtName;
+  QString sNewTxtName;
+  QString sLastMidiPath;
+  QString sLastTextPath;
+  QString sOpenMidiName;
+  QString sExt;
+  QString sFilName;
+  std::unique_ptr<playback::TMidiFile3> MidiFile2;
+  std::unique_ptr<player::TMidiPlayer3> MidiPlayer;
+  TPlayerOption FPlayerOption = TPlayerOption::withPlayer;
+
+  std::unique_ptr<TMidiFile> ScoreMidiFile;
+  std::unique_ptr<TMidiOptions> SheetOptions;
+  int LyricsTrackNr = -1;
+  bool bPaused = false;
+  int iMinWidth = 0;
+  int iSideWidth = 0;
+
+  bool shown_ = false;
+  bool ending_ = false;  // the way out has begun
+};
+
+// The program's forms, created once by RunClefwarden in this order and kept to the end.
+class TFormAddLyrics;
+class TFormAddToM;
+namespace instruments {
+class TFormInstruments;
+}
+extern TFormMain* FormMain;
+extern instruments::TFormInstruments* FormInstruments;
+extern TFormAddLyrics* FormAddLyrics;
+extern TFormAddToM* FormAddToM;
+
+// Creates the four forms (tests call this too).
+void CreateForms();
+
+int RunClefwarden(int argc, char** argv);
+
+}  // namespace clefwarden

@@ -1,0 +1,310 @@
+// The File and Edit commands of the main window: opening, saving, closing, and stepping through
+// the song's history of snapshots.
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <stdexcept>
+
+#include "common/WaveTimer.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+#include "viewer/instruments/UnitInstruments.h"
+#include "viewer/layout/SheetQuestion.h"
+#include "viewer/print/PrintCommand.h"
+#include "viewer/playback/MidiFile3.h"
+#include "viewer/player/MidiPlayer3.h"
+#include "viewer/sheetview/MusicNotesPanel.h"
+#include "viewer/window/Gauge.h"
+#include "viewer/window/MidiUndo.h"
+#include "viewer/window/UnitMain.h"
+
+namespace clefwarden {
+
+void TFormMain::ShowWarning(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Message"), text, QMessageBox::Ok, this);
+  ui::Dialogs().ExecModal(box, text);
+}
+
+bool TFormMain::AskYesNo(const QString& text) {
+  return AskSheetQuestion(text);
+}
+
+std::unique_ptr<TMidiFile> TFormMain::ReadSong(const QString& FileName, bool mayClose) {
+  std::unique_ptr<TMidiFile> file;
+  try {
+    file = std::make_unique<TMidiFile>(FileName);
+  } catch (const std::exception&) {
+    ShowWarning(QStringLiteral("Error, loading MIDI file."));
+    return nullptr;
+  }
+  for (const TMidiMessage& m : file->Messages()) {
+    if (m.CloseInvalidFirst && mayClose) CloseInvalid();
+    if (m.Box == TMidiMessage::TBox::Plain)
+      ui::Dialogs().ShowMessage(m.Text);
+    else
+      ShowWarning(m.Text);
+  }
+  if (!file->Valid()) return nullptr;
+  // The player reads the file on its own; a file it cannot play is refused as well, before
+  // anything of the shown song changes.
+  playback::TMidiFile3 probe;
+  if (!probe.ReadFromFile(FileName) || !probe.Valid()) {
+    ShowWarning(probe.ReadError().isEmpty() ? QStringLiteral("Error, loading MIDI file.")
+                                            : probe.ReadError());
+    return nullptr;
+  }
+  return file;
+}
+
+bool TFormMain::StartScoreSheet(const QString& FileName) {
+  if (bIsLyricsEditing) return false;
+  std::unique_ptr<TMidiFile> file = ReadSong(FileName, false);
+  if (!file) return false;
+  ShowSong(std::move(file), FileName);
+  return true;
+}
+
+void TFormMain::ShowSong(std::unique_ptr<TMidiFile> file, const QString& FileName) {
+  // The sheet still reads the previous file and options while it clears its old layout.
+  std::unique_ptr<TMidiFile> previous = std::move(ScoreMidiFile);
+  ScoreMidiFile = std::move(file);
+  LyricsTrackNr = ScoreMidiFile->LyricsTrack();
+  SetupFileMenus();
+  if (FormInstruments) FormInstruments->SetupInstList(TMidiOptions(*ScoreMidiFile));
+  FMidiFileName = FileName;
+  RebuildSheet();
+  previous.reset();
+}
+
+void TFormMain::RebuildSheet() {
+  if (!ScoreMidiFile) return;
+  auto options = std::make_unique<TMidiOptions>(*ScoreMidiFile);
+  MusicNotes->Notes().BuildScoreSheet(ScoreMidiFile.get(), options.get());
+  SheetOptions = std::move(options);
+}
+
+void TFormMain::SetupFileMenus() {
+  for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(true);
+}
+
+void TFormMain::DisableFileMenus() {
+  for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(false);
+}
+
+void TFormMain::MenuPrintClick() {
+  PrintCommand->MenuPrintClick();
+}
+
+bool TFormMain::OpenFile(const QString& FileName) {
+  if (!StartScoreSheet(FileName)) return false;
+  if (MidiPlayer) MidiPlayer->OpenFile(FileName);
+  bPaused = false;
+  return true;
+}
+
+void TFormMain::StopPlayer() {
+  if (!MidiPlayer || !MidiPlayer->Playing()) return;
+  MidiPlayer->StopPlaying();
+  BtnStop->SetIsPressed(true);
+}
+
+QString TFormMain::SnapshotPath(int number) const {
+  return UndoSnapshotPath(sTempDir, sFilName, number, sExt);
+}
+
+void TFormMain::RecordSnapshot(int number) {
+  // A snapshot that cannot be written leaves the history one step short; the song is whole.
+  CopyFileReplacing(sLastMidiPath, SnapshotPath(number));
+}
+
+void TFormMain::CheckPendingChanges() {
+  if (sLastMidiPath.isEmpty()) return;
+  sFilName = SongNameOf(sLastMidiPath);
+  const int highest = HighestUndoSnapshot(sTempDir, sFilName);
+  if (highest == UndoRedoNr) return;
+  if (AskYesNo(QStringLiteral("Do you want to save changes to Midi file?")))
+    CopyFileReplacing(SnapshotPath(UndoRedoNr), sLastMidiPath);
+}
+
+bool TFormMain::HasUnsavedWork() const {
+  if (!ScoreMidiFile) return false;
+  if (MusicNotes->Notes().CounterEdited() > 0) return true;
+  return HighestUndoSnapshot(sTempDir, SongNameOf(sLastMidiPath)) != UndoRedoNr;
+}
+
+void TFormMain::MenuOpenFileClick() {
+  Gauge1->setVisible(false);
+  Gauge1->setEnabled(false);
+  TimerProg->SetEnabled(false);
+  if (bIsLyricsEditing) {
+    ShowWarning(QStringLiteral("Editing in progress."));
+    return;
+  }
+  if (MemoTxt->isVisible() && ScoreMidiFile) {
+    MemoTxt->hide();
+    return;
+  }
+  StopPlayer();
+  ui::FileDialogSpec spec;
+  spec.title = QStringLiteral("Open MIDI file");
+  spec.filter = QStringLiteral("MIDI Files (*.mid *.kar *.MID *.KAR)");
+  if (!sLastMidiPath.isEmpty()) {
+    spec.folder = QFileInfo(sLastMidiPath).absolutePath();
+    spec.fileName = QFileInfo(sLastMidiPath).fileName();
+  }
+  const QString chosen = ui::Dialogs().OpenFile(spec);
+  if (chosen.isEmpty()) return;
+  const QString path = QFileInfo(chosen).absoluteFilePath();
+  // The new file is read whole before the previous song is left; a refused file leaves it.
+  if (!ReadSong(path, false)) return;
+  CheckPendingChanges();
+  if (!sLastMidiPath.isEmpty()) DeleteUndoSnapshots(sTempDir, SongNameOf(sLastMidiPath));
+  MemoTxt->hide();
+  StartProgress();
+  const QString ext = LowerExtensionOf(path);
+  if (!OpenFile(path)) {
+    // The file changed between the two reads; the song it replaced is still shown.
+    EndProgress(path);
+    return;
+  }
+  sExt = ext;
+  UndoRedoNr = 1;
+  sFilName = SongNameOf(path);
+  sLastMidiPath = path;
+  RecordSnapshot(1);
+  EndProgress(path);
+}
+
+void TFormMain::MenuSaveClick() {
+  if (!ScoreMidiFile) return;
+  if (!ScoreMidiFile->Write(ScoreMidiFile->FileName())) {
+    ShowWarning(QStringLiteral("Error, saving MIDI file."));
+    return;
+  }
+  MusicNotes->Notes().SetCounterEdited(0);
+  sFilName = SongNameOf(sLastMidiPath);
+  DeleteUndoSnapshots(sTempDir, sFilName);
+  UndoRedoNr = 1;
+  RecordSnapshot(1);
+}
+
+void TFormMain::MenuSaveAsClick() {
+  if (!ScoreMidiFile) return;
+  ui::FileDialogSpec spec;
+  spec.title = QStringLiteral("Save MIDI file as ...");
+  spec.folder = QFileInfo(sLastMidiPath).absolutePath();
+  spec.fileName = QFileInfo(sLastMidiPath).fileName();
+  spec.filter = QStringLiteral("MIDI File (*.mid);;MIDI file (*.kar)");
+  spec.defaultSuffix = QStringLiteral("mid");
+  const QString chosen = ui::Dialogs().SaveFile(spec);
+  if (chosen.isEmpty()) return;
+  const QString path = QFileInfo(chosen).absoluteFilePath();
+  if (!ScoreMidiFile->Write(path)) {
+    ShowWarning(QStringLiteral("Error, saving MIDI file."));
+    return;
+  }
+  // The chosen file becomes the song, with a history of its own.
+  DeleteUndoSnapshots(sTempDir, SongNameOf(sLastMidiPath));
+  MusicNotes->Notes().SetCounterEdited(0);
+  ScoreMidiFile->SetFileName(path);
+  FMidiFileName = path;
+  sLastMidiPath = path;
+  sFilName = SongNameOf(path);
+  sExt = LowerExtensionOf(path);
+  UndoRedoNr = 1;
+  RecordSnapshot(1);
+}
+
+void TFormMain::MenuCloseFileClick() {
+  StopPlayer();
+  CheckPendingChanges();
+  CloseFile();
+  if (MidiPlayer) MidiPlayer->ClearMidiFile();
+  UndoRedoNr = 0;
+  if (!sLastMidiPath.isEmpty()) DeleteUndoSnapshots(sTempDir, SongNameOf(sLastMidiPath));
+  MemoTxt->show();
+}
+
+void TFormMain::CloseFile() {
+  if (!ScoreMidiFile) return;
+  MusicNotes->Notes().ClearScoreSheet();
+  ScoreMidiFile.reset();
+  SheetOptions.reset();
+  LyricsTrackNr = -1;
+  FMidiFileName.clear();
+  DisableFileMenus();
+  bIsLyricsEditing = false;
+  if (FormInstruments) FormInstruments->HideAllTracks();
+}
+
+void TFormMain::CloseInvalid() {
+  MenuCloseFileClick();
+}
+
+void TFormMain::OpenedInvalid() {
+  // The shown file was given up for one that proved invalid: nothing is left to show.
+  if (ScoreMidiFile) CloseInvalid();
+}
+
+void TFormMain::ReloadMidi() {
+  AddProgress = false;
+  Jump = false;
+  RemoveLyr = false;
+  StopPlayer();
+  if (!QFileInfo::exists(sLastMidiPath)) {
+    ShowWarning(QStringLiteral("Error, loading MIDI file."));
+    return;
+  }
+  StartProgress();
+  std::unique_ptr<TMidiFile> song = ReadSong(sLastMidiPath, true);
+  if (!song) {
+    OpenedInvalid();
+    EndProgress(sLastMidiPath);
+    return;
+  }
+  ShowSong(std::move(song), sLastMidiPath);
+  if (MidiPlayer) MidiPlayer->OpenFile(sLastMidiPath);
+  bPaused = false;
+  sFilName = SongNameOf(sLastMidiPath);
+  // A change made after stepping back replaces the steps that lay ahead.
+  DeleteUndoSnapshots(sTempDir, sFilName, UndoRedoNr + 1);
+  ++UndoRedoNr;
+  RecordSnapshot(UndoRedoNr);
+  MemoTxt->hide();
+  EndProgress(sLastMidiPath);
+}
+
+void TFormMain::StepHistory(int step, const QString& failure) {
+  sFilName = SongNameOf(sLastMidiPath);
+  const int target = UndoRedoNr + step;
+  const QString targetPath = SnapshotPath(target);
+  if (target < 0 || !QFileInfo::exists(targetPath)) {
+    ui::Dialogs().ShowMessage(failure);
+    return;
+  }
+  StartProgress();
+  std::unique_ptr<TMidiFile> song = ReadSong(targetPath, true);
+  if (!song) {
+    OpenedInvalid();
+    EndProgress(sLastMidiPath);
+    return;
+  }
+  ShowSong(std::move(song), targetPath);
+  // The snapshot is shown, but the song stays the one file that saves write.
+  ScoreMidiFile->SetFileName(sLastMidiPath);
+  if (MidiPlayer) MidiPlayer->OpenFile(targetPath);
+  bPaused = false;
+  UndoRedoNr = target;
+  MemoTxt->hide();
+  EndProgress(sLastMidiPath);
+}
+
+void TFormMain::BtnUndoMidiClick() {
+  StepHistory(-1, QStringLiteral("Unable to undo"));
+}
+
+void TFormMain::BtnRedoMidiClick() {
+  StepHistory(+1, QStringLiteral("Unable to redo"));
+}
+
+}  // namespace clefwarden
