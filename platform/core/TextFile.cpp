@@ -85,18 +85,34 @@ bool LoadLines(const QString& path, QStringList& lines, QString* error) {
   return true;
 }
 
-bool SaveLines(const QString& path, const QStringList& lines, QString* error, bool breakAfterLast) {
+bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
+  // Unbuffered: a write that the disk cuts short then shows in its count. Through QFileDevice's
+  // buffer the short write goes unnoticed and the commit puts the cut-off file in the old one's
+  // place.
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     if (error) *error = f.errorString();
     return false;
   }
-  const QByteArray bytes = EncodeLines(lines, breakAfterLast);
-  if (f.write(bytes) != bytes.size() || !f.commit()) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    // After a short write, the next one fails and tells why (no space, file too large).
+    const qint64 written = f.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) {
+      if (error) *error = f.errorString();
+      f.cancelWriting();
+      return false;
+    }
+    done += written;
+  }
+  if (!f.commit()) {
     if (error) *error = f.errorString();
     return false;
   }
   return true;
+}
+
+bool SaveLines(const QString& path, const QStringList& lines, QString* error, bool breakAfterLast) {
+  return SaveBytes(path, EncodeLines(lines, breakAfterLast), error);
 }
 
 }  // namespace platform

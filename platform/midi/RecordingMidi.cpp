@@ -211,9 +211,16 @@ bool RecordingMidiSystem::InputOpen(unsigned id) const {
 }
 
 size_t RecordingMidiSystem::QueuedBuffers(unsigned id) const {
-  std::lock_guard lock(mutex_);
-  auto it = openIns_.find(id);
-  return it == openIns_.end() ? 0 : it->second->Delivery().QueuedBuffers();
+  InputDelivery* delivery = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = openIns_.find(id);
+    if (it == openIns_.end()) return 0;
+    delivery = &it->second->Delivery();
+  }
+  // Asked without the system's lock: a delivery holds its own lock while its handler adds a
+  // buffer, which takes the system's lock to note it.
+  return delivery->QueuedBuffers();
 }
 
 unsigned RecordingMidiSystem::OutCount() {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QTextDocument>
 
@@ -37,17 +36,7 @@ bool LoadRows(const QString& path, QStringList& rows, TextEncoding& encoding) {
 }
 
 bool SaveRows(const QString& path, const QStringList& rows, TextEncoding encoding, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  const QByteArray bytes = EncodeRows(rows, encoding);
-  if (f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  return platform::SaveBytes(path, EncodeRows(rows, encoding), error);
 }
 
 namespace {
@@ -138,8 +127,10 @@ TidiedText TidyForTiming(const QStringList& input) {
     }
     if (start < row.size()) out.pieces.append(row.mid(start));
   }
-  for (QString& row : rows) {
-    if (row.startsWith(u'/')) row.remove(0, 1);
+  // Only the row signs put in above come off: a first row may begin with a slash of its own.
+  for (qsizetype r = 0; r < rows.size(); ++r) {
+    QString& row = rows[r];
+    if (r > 0) row.remove(0, 1);
     if (row.endsWith(u' ')) row.chop(1);
     out.rows.append(row);
   }

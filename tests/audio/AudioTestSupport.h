@@ -1,9 +1,18 @@
 #pragma once
 // Helpers of the audio engine's tests: test signals, a level measure at one frequency, running
 // the command-line tools that make fixtures and check files.
-#include <QProcess>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -57,13 +66,54 @@ inline double RmsOf(const std::vector<float>& v) {
   return v.empty() ? 0 : std::sqrt(s / static_cast<double>(v.size()));
 }
 
-// Runs a program; returns its standard output, and the exit code through `code`.
+// Runs a program (searched on PATH, its errors discarded); returns its standard output, and the
+// exit code through `code` (-1 when it did not end by itself within a minute).
+//
+// Started with posix_spawnp rather than QProcess: Qt starts children with a clone system call of
+// its own that the thread sanitizer does not see, after which it reports races that are not there.
 inline QString RunTool(const QString& program, const QStringList& args, int* code = nullptr) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  if (code) *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  if (code) *code = -1;
+  std::vector<QByteArray> words{program.toLocal8Bit()};
+  for (const QString& a : args) words.push_back(a.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  QByteArray output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool timedOut = false;
+  while (spawned == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{out[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+      timedOut = true;
+      break;
+    }
+    char buffer[4096];
+    const ssize_t n = read(out[0], buffer, sizeof buffer);
+    if (n > 0)
+      output.append(buffer, n);
+    else if (n == 0 || errno != EINTR)
+      break;
+  }
+  close(out[0]);
+  if (spawned != 0) return {};
+  if (timedOut) kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (code && !timedOut && WIFEXITED(status)) *code = WEXITSTATUS(status);
+  return QString::fromUtf8(output).trimmed();
 }
 
 }  // namespace audio_test

@@ -1,6 +1,7 @@
 // The lyrics editor's commands: the file they write, their questions and what each answer keeps.
 #include <QFileInfo>
 
+#include "tests/FileSizeLimit.h"
 #include "tests/lyrics/LyricsFixture.h"
 #include "ui/ComboBox.h"
 
@@ -170,6 +171,32 @@ TEST_F(LyricsEditor, AFailedSaveKeepsTheTextAndSaysSo) {
   EXPECT_EQ(Rows(), QStringList({"precious"}));
   EXPECT_TRUE(f->TextModified);
   EXPECT_FALSE(f->WillCloseText);
+}
+
+TEST_F(LyricsEditor, ASaveThatRunsOutOfDiskKeepsTheOldFileAndTheText) {
+  Write(Path("song.txt"), "old words");
+  dialogs.QueueFile(Path("song.txt"));
+  f->SpBtnOpenTxt->Click();
+  QStringList rows;
+  for (int r = 0; r < 400; ++r) rows << QStringLiteral("a much longer text, row %1").arg(r);
+  SetRows(rows);
+  f->TextModified = true;
+  {
+    // The disk fills up after the first kilobytes of the new text.
+    test_support::FileSizeLimit full(4096);
+    ASSERT_TRUE(full.Active());
+    f->SpBtnSaveTxt->Click();
+  }
+  EXPECT_EQ(dialogs.messages, QStringList({"Text file song.txt could not be saved."}));
+  EXPECT_EQ(Bytes(Path("song.txt")), QByteArray("old words"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"song.txt"}));
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_TRUE(f->TextModified);
+
+  // With room again, the same command saves.
+  f->SpBtnSaveTxt->Click();
+  EXPECT_EQ(Bytes(Path("song.txt")), lyrics::EncodeRows(rows, lyrics::TextEncoding::Utf8));
+  EXPECT_FALSE(f->TextModified);
 }
 
 TEST_F(LyricsEditor, TimedTextRefusesEditsButSaves) {

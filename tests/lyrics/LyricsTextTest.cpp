@@ -30,6 +30,9 @@ TEST(LyricsTidy, RowsAndTheirStrayCharacters) {
       {{"x - - ! y"}, {"x y"}, {"x ", "y "}},
       {{" ", "", "  "}, {}, {}},
       {{"\u00A3 5 pounds"}, {"pounds"}, {"pounds "}},
+      // A slash left at the start of the first row is the text's own, not a row sign.
+      {{")/", "b"}, {"/", "b"}, {"/ ", "/b "}},
+      {{"a", "//b"}, {"a", "/b"}, {"a ", "//b "}},
   };
   for (const Case& c : cases) {
     const lyrics::TidiedText t = lyrics::TidyForTiming(c.in);

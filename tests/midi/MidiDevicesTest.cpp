@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -84,24 +85,29 @@ TEST(MidiDevicesTest, SynthesizerQueueIsBoundedWhileNothingRenders) {
 }
 
 // Holds the worker thread of a synthesizer before it loads its SoundFont, until released.
+// The loading thread is detached and may outlive the test: it shares the gate's state instead
+// of pointing into the test's stack.
 class LoadGate {
  public:
   std::function<void()> Hold() {
-    return [this] {
-      std::unique_lock lock(mutex_);
-      opened_.wait(lock, [this] { return open_; });
+    return [state = state_] {
+      std::unique_lock lock(state->mutex);
+      state->opened.wait(lock, [&] { return state->open; });
     };
   }
   void Release() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
+    std::lock_guard lock(state_->mutex);
+    state_->open = true;
+    state_->opened.notify_all();
   }
 
  private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
+  struct State {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 std::string QuickestSoundFont() {
@@ -206,10 +212,16 @@ TEST_F(JackMidiTest, AJackInputPortIsAnOutputDeviceThatReceivesNotes) {
   const int index = MidiOutDeviceList().indexOf(QStringLiteral("zt-test:receiver"));
   ASSERT_GT(index, 0) << MidiOutDeviceList().join(u',').toStdString();
   auto out = GetMidiOutDevice(index);
-  out->SendNoteOn(1, 60, 100);
-
+  // The connection is made by the server: a note sent before it is in place goes nowhere, so
+  // send until the first one gets through (for a minute at most).
   std::unique_lock lock(inbox.mutex);
-  ASSERT_TRUE(inbox.arrived.wait_for(lock, 5s, [&] { return !inbox.messages.empty(); }));
+  for (int i = 0; i < 600 && inbox.messages.empty(); ++i) {
+    lock.unlock();
+    out->SendNoteOn(1, 60, 100);
+    lock.lock();
+    inbox.arrived.wait_for(lock, 100ms, [&] { return !inbox.messages.empty(); });
+  }
+  ASSERT_FALSE(inbox.messages.empty());
   EXPECT_EQ(inbox.messages[0], (std::vector<unsigned char>{0x90, 0x3C, 0x64}));
 }
 
@@ -238,7 +250,7 @@ TEST_F(JackMidiTest, AJackOutputPortIsAnInputDevice) {
   std::vector<unsigned char> note = {0x90, 0x3C, 0x64};
   std::unique_lock lock(mutex);
   // The connection is made by the server; send until the first message gets through.
-  for (int i = 0; i < 50 && got.empty(); ++i) {
+  for (int i = 0; i < 600 && got.empty(); ++i) {
     lock.unlock();
     sender.sendMessage(&note);
     lock.lock();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "platform/core/TextFile.h"
+#include "tests/FileSizeLimit.h"
 
 namespace {
 
@@ -60,6 +62,27 @@ TEST(TextFile, FailuresLeaveEverythingAsItWas) {
   EXPECT_EQ(lines, QStringList{"kept"});
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(platform::SaveLines(dir.filePath("no/such/folder/x.txt"), lines, &error));
+}
+
+TEST(TextFile, ASaveCutShortByAFullDiskFailsAndKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lines.txt");
+  ASSERT_TRUE(platform::SaveLines(path, {"old"}));
+  const QStringList longer(2000, QStringLiteral("a line of the new file"));
+  QString error;
+  {
+    test_support::FileSizeLimit full(8192);
+    ASSERT_TRUE(full.Active());
+    EXPECT_FALSE(platform::SaveLines(path, longer, &error));
+    EXPECT_FALSE(platform::SaveBytes(path, QByteArray(9000, 'x')));
+    EXPECT_TRUE(platform::SaveBytes(path, QByteArray(8000, 'x'))) << "what fits is saved";
+    ASSERT_TRUE(platform::SaveLines(path, {"old"}));
+  }
+  EXPECT_FALSE(error.isEmpty());
+  QStringList back;
+  ASSERT_TRUE(platform::LoadLines(path, back));
+  EXPECT_EQ(back, QStringList({"old"}));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"lines.txt"}));
 }
 
 }  // namespace

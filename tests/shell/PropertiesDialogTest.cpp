@@ -11,6 +11,7 @@
 #include "shell/UnitMain.h"
 #include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/TestSupport.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
@@ -46,6 +47,29 @@ class PropertiesDialog : public ::testing::Test {
   }
   ui::ScriptedDialogService dialogs;
 };
+
+TEST_F(PropertiesDialog, AWriteThatRunsOutOfDiskSaysSoAndKeepsTheOldFile) {
+  QStringList old = pf::DefaultLines();
+  old[pf::kLyricOffset] = QStringLiteral("-250");
+  ASSERT_TRUE(platform::SaveLines(PropPath(), old));
+  QFile file(PropPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  {
+    // The disk fills up after the first hundred bytes of the new file.
+    test_support::FileSizeLimit full(100);
+    ASSERT_TRUE(full.Active());
+    OpenDialog([] { FormProp->SpBtnOK->click(); });
+  }
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].startsWith("The properties file could not be saved: "))
+      << dialogs.messages[0].toStdString();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+  EXPECT_EQ(QDir(QFileInfo(PropPath()).absolutePath()).entryList(QDir::Files),
+            QStringList({QFileInfo(PropPath()).fileName()}));
+}
 
 TEST_F(PropertiesDialog, OkWithoutChangesWritesTheFileAtOnce) {
   OpenDialog([] {
