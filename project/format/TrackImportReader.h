@@ -25,6 +25,7 @@ struct ImportedCell {
   double color = 0;  // the colour line's number, for the colour matcher
   int32_t note = 0;  // tracks 1 to 4 only
   int32_t key = 0;   // tracks 1 to 4 only
+  bool operator==(const ImportedCell&) const = default;
 };
 
 // What a track of the file holds. Which members mean something depends on the track: the
