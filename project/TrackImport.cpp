@@ -171,10 +171,13 @@ QString RefusalText(const QString& path, const project::TrackImportRead& read) {
       .arg(read.error);
 }
 
-// The chosen name with the extension ".ztl" in place of its own.
+// The chosen name with the extension ".ztl" in place of its own. Names are case-sensitive here:
+// a chosen "Song.ZTL" is taken as it is when there is no "Song.ztl".
 QString WithImportExtension(const QString& chosen) {
   const QFileInfo info(chosen);
-  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".ztl"));
+  const QString ztl = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ztl"));
+  if (!QFileInfo(ztl).isFile() && info.suffix().toLower() == QStringLiteral("ztl")) return chosen;
+  return ztl;
 }
 
 }  // namespace

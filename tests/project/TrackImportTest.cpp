@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <algorithm>
 
 #include "grid/NoteCells.h"
 #include "project/ProjectGather.h"
@@ -152,6 +153,14 @@ class TrackImport : public ProjectWindow {
   QString Snapshot(int n) const {
     return QDir(f->sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.ztl").arg(n));
   }
+  // Whether every channel was set up, 1 to 16 in order, with no other program between.
+  bool SetUpAllChannels() {
+    std::vector<int> channels;
+    for (const Bytes& m : out->Sent())
+      if ((m[0] & 0xF0) == 0xC0) channels.push_back((m[0] & 0x0F) + 1);
+    const std::vector<int> all = Channels1To16();
+    return std::search(channels.begin(), channels.end(), all.begin(), all.end()) != channels.end();
+  }
   bool SentProgram(int channel, int program) {
     for (const Bytes& m : out->Sent())
       if (m.size() >= 2 && m[0] == 0xC0 + channel - 1 && m[1] == program) return true;
@@ -186,6 +195,7 @@ TEST_F(TrackImport, EveryTrackArrivesWholeAndAloneWithOneSnapshot) {
     // The channel of a melodic track is set up with its program; a drum track selects track 1.
     EXPECT_EQ(f->SpinBoxCh->RoundedValue(), t <= 4 ? t : 1);
     EXPECT_TRUE(f->SpBtnTrack[t <= 4 ? t : 1]->IsPressed());
+    EXPECT_TRUE(SetUpAllChannels());
     if (t <= 4) EXPECT_TRUE(SentProgram(t, other.programs[t]));
     EXPECT_EQ(f->iTrImp, 0);
     EXPECT_FALSE(f->TimerChanging->Enabled());
@@ -368,6 +378,14 @@ TEST_F(TrackImport, TheButtonsAskForAProjectFileAndRefuseWhatCannotBeImported) {
   EXPECT_EQ(f->iUndoNrMax, 11);
   EXPECT_EQ(f->OpenImpDlgFileName, otherPath);
   EXPECT_EQ(f->CBoxRoot[4]->ItemIndex(), other.melodic[4].root);
+
+  // A file named in capitals is found under its own name.
+  other.melodic[4].root = 50;
+  const QString upper = Write("Upper.ZTL", other);
+  Import(4, upper);
+  EXPECT_EQ(dialogs.messages.size(), 2);
+  EXPECT_EQ(f->OpenImpDlgFileName, upper);
+  EXPECT_EQ(f->CBoxRoot[4]->ItemIndex(), 50);
 }
 
 }  // namespace
