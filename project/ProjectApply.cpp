@@ -276,4 +276,8 @@ void ApplyChannelSelect(TFormMain& f, const ProjectValue& v) {
   f.EnableBtns();
 }
 
+void ApplySample(TFormMain& f, int track, const QString& path) {
+  Sample(f, track, path);
+}
+
 }  // namespace project

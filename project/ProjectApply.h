@@ -21,5 +21,8 @@ struct ApplyMode {
 void ApplyProject(TFormMain& f, const ProjectValue& v, const ApplyMode& mode);
 // The external channel selection, applied once the channels are set up.
 void ApplyChannelSelect(TFormMain& f, const ProjectValue& v);
+// The wave sample of track 9 or 10: the old one unloaded, then `path` loaded (empty: none); a
+// missing or unreadable file is reported and leaves the track without a sample.
+void ApplySample(TFormMain& f, int track, const QString& path);
 
 }  // namespace project

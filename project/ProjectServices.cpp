@@ -4,4 +4,3 @@
 void TFormMain::SpBtnResetClick(QObject*) {}
 void TFormMain::SpBtnUndoClick(QObject*) {}
 void TFormMain::SpBtnRedoClick(QObject*) {}
-void TFormMain::ImportTrackFromProject() {}

@@ -918,6 +918,14 @@ class TFormMain : public QWidget {
   void SpBtnOpenProjClick(QObject* Sender);
   void AskSaveProject();
   void ImportTrackFromProject();
+  // Track import (project/TrackImport.cpp): BtnImport1 .. 12 (tags 0 .. 11) on the tracks'
+  // control bars import track iTrImp of another project file into the song.
+  Indexed<ui::TSpeedButton*, 1, 12> BtnImport;
+  QStringList LBoxImp;         // the imported file's lines, kept until the next import
+  QString OpenImpDlgFileName;  // the import dialog's file name
+  void CreateImportControls();
+  void BtnImport1Click(QObject* Sender);
+  void ImportTrack();
 
   // ---- Services of the MIDI export ----
   // The export panel (midiexport/ExportDriver.cpp): an export takes the song in one step,
