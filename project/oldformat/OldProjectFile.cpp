@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -194,9 +195,16 @@ QByteArray WriteOldProjectBytes(const OldProjectValue& v) {
 
 bool SaveOldProjectFile(const QString& path, const OldProjectValue& value, QString* error) {
   const QByteArray bytes = WriteOldProjectBytes(value);
+  // Unbuffered, so that a disk that takes only part of the file is seen here: through the
+  // buffer a short write is lost and the commit reports a cut file as saved.
   QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-    return true;
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  for (qint64 done = 0; written && done < bytes.size();) {
+    const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+    written = n > 0;
+    done += std::max<qint64>(n, 0);
+  }
+  if (written && file.commit()) return true;
   if (error) *error = file.errorString();
   file.cancelWriting();
   return false;
