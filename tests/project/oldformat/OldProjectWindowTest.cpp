@@ -12,6 +12,7 @@
 #include "project/ProjectGather.h"
 #include "project/format/ProjectWriter.h"
 #include "project/oldformat/OldProjectFile.h"
+#include "tests/audiofile/AudioFileFixture.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/ComboBox.h"
 #include "ui/SpinBox.h"
@@ -65,7 +66,18 @@ TEST_F(OldProject, OpenShowsTheSixBoxesAndSaveWritesTheFileBackUnchanged) {
   const QString path = WriteSong("Song.pmo", song);
   const int snapshots = f->iUndoNrMax;
   out->Clear();
+  // How the progress box looks while the volumes are set.
+  QString caption;
+  int height = 0;
+  const ui::Handler volumeChange = f->TrackBarAVol->OnChange;
+  f->TrackBarAVol->OnChange = [&](QObject* s) {
+    if (FormStart->isVisible()) caption = FormStart->windowTitle(), height = FormStart->height();
+    volumeChange(s);
+  };
   Open(path);
+  f->TrackBarAVol->OnChange = volumeChange;
+  EXPECT_EQ(caption, "Loading file ...");
+  EXPECT_EQ(height, 50);
 
   EXPECT_EQ(dialogs.messages, QStringList());
   EXPECT_EQ(dialogs.modalTexts, QStringList());
@@ -259,25 +271,32 @@ TEST_F(OldProject, ValuesOutsideTheirControlsLeaveTheControlsOrAreClamped) {
   EXPECT_EQ(f->sProjName, Path("Odd.pmo"));
 }
 
-TEST_F(OldProject, AnAudioFileThatIsMissingOrNoAudioIsReportedAndTheLoadGoesOn) {
+TEST_F(OldProject, TheAudioFileOpensAndAMissingOrOtherFileIsReportedWhileTheLoadGoesOn) {
   ASSERT_TRUE(WriteAll(Path("Notes.txt"), "not audio"));
+  ASSERT_TRUE(WriteWave(Path("Tune.WAV"), 60000));
   struct Case {
     QString audio;
-    const char* message;
+    const char* message;  // nullptr: the file opens
   } cases[] = {{Path("Gone.ogg"), "Audio file could not be found!"},
-               {Path("Notes.txt"), "Invalid audio file format."}};
+               {Path("Notes.txt"), "Invalid audio file format."},
+               {Path("Tune.WAV"), nullptr}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.audio.toStdString());
     dialogs.messages.clear();
     QStringList lines = song;
     lines[58] = c.audio;
     Open(WriteSong("Audio.pmo", lines));
-    EXPECT_EQ(dialogs.messages, QStringList{c.message});
-    EXPECT_TRUE(f->sOrigFile.isEmpty());
+    EXPECT_EQ(dialogs.messages, c.message ? QStringList{c.message} : QStringList());
+    EXPECT_EQ(f->sOrigFile, c.message ? QString() : c.audio);
     EXPECT_EQ(f->sProjName, Path("Audio.pmo"));
     EXPECT_EQ(f->Cells->Color(MainCellNr(4, 6, 16)), kLime);
     EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
   }
+  // The open audio file is saved with the song.
+  EXPECT_EQ(f->sExt1, ".wav");
+  Save();
+  EXPECT_EQ(CrLfLines(ReadAll(Path("Audio.pmo"))).at(58), Path("Tune.WAV"));
+  f->SpBtnCloseAClick(f->SpBtnCloseA);
 }
 
 TEST_F(OldProject, SaveAsksBeforeTheFormatDropsPartOfTheSong) {
