@@ -204,7 +204,9 @@ void TFormMain::LoadOldProjFile() {
     if (SpinBoxCh) SpinBoxCh->SetValue(c);
     DoChChange();
   }
-  if (UpDownBPM) UpDownBPM->SetValue(static_cast<double>(static_cast<float>(v.tempo)));
+  // The tempo is held as a 32-bit float; the spin box clamps it to its range.
+  const double tempo = std::clamp(v.tempo, -1e9, 1e9);
+  if (UpDownBPM) UpDownBPM->SetValue(static_cast<double>(static_cast<float>(tempo)));
   UpdateBPM();
   StopReset();
 

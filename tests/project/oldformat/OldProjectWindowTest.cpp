@@ -246,14 +246,15 @@ TEST_F(OldProject, ValuesOutsideTheirControlsLeaveTheControlsOrAreClamped) {
   f->CBoxKey[1]->setCurrentIndex(0);
   const int root3 = f->CBoxRoot[3]->ItemIndex();
   QStringList lines = song;
-  lines[2] = "5";      // no such key: the key boxes stay, the notes take theirs
-  lines[3] = "-1";     // a width of 255, clamped to 24
-  lines[5] = "0";      // repeats on without a count
-  lines[8] = "5";      // a bar at -5, clamped to 0
-  lines[20] = "128";   // no such instrument
-  lines[59] = "0";     // track 2 keeps its root
-  lines[60] = "4000";  // no such root
-  lines[64] = "200";   // no note the grid can name: the cell stays empty
+  lines[2] = "5";                      // no such key: the key boxes stay, the notes take theirs
+  lines[3] = "-1";                     // a width of 255, clamped to 24
+  lines[5] = "0";                      // repeats on without a count
+  lines[6] = "1" + QString(50, u'0');  // a tempo beyond any float, clamped to 220
+  lines[8] = "5";                      // a bar at -5, clamped to 0
+  lines[20] = "128";                   // no such instrument
+  lines[59] = "0";                     // track 2 keeps its root
+  lines[60] = "4000";                  // no such root
+  lines[64] = "200";                   // no note the grid can name: the cell stays empty
   lines[65] = "11";
   Open(WriteSong("Odd.pmo", lines));
   EXPECT_EQ(dialogs.messages, QStringList());
@@ -262,6 +263,7 @@ TEST_F(OldProject, ValuesOutsideTheirControlsLeaveTheControlsOrAreClamped) {
   EXPECT_EQ(f->SpinWidth[1]->Value(), 24);
   EXPECT_EQ(f->SpBtnRpt->Tag, 0);
   EXPECT_EQ(f->SpBtnRpt->text(), "PlayLength");
+  EXPECT_EQ(f->UpDownBPM->Value(), 220);
   EXPECT_EQ(f->TrackBarVol[1]->Value(), 0);
   EXPECT_EQ(f->CBoxInstrTr[1]->ItemIndex(), 0);
   EXPECT_EQ(f->CBoxRoot[2]->ItemIndex(), 20);
