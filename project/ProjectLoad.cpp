@@ -14,6 +14,7 @@
 #include "platform/audio/FilePlayer.h"
 #include "platform/audio/OggPlayer.h"
 #include "platform/core/Numbers.h"
+#include "project/OldProject.h"
 #include "project/ProjectApply.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
@@ -83,7 +84,8 @@ class LoadRequestGuard {
 }  // namespace
 
 bool project::CheckProjectToOpen(TFormMain& f) {
-  if (!f.WillOpenProj || IsOlderFormat(f.sNewProjName)) return true;
+  if (!f.WillOpenProj) return true;
+  if (IsOlderFormat(f.sNewProjName)) return project::CheckOldProjectToOpen(f);
   if (!f.ProjectLoad || f.ProjectLoad->path != f.sNewProjName)
     f.ProjectLoad = std::make_shared<TProjectLoad>(ReadProject(f.sNewProjName));
   if (f.ProjectLoad->readable && f.ProjectLoad->result.ok) return true;

@@ -20,9 +20,8 @@ struct TProjectLoad {
 namespace project {
 
 // With an open waiting (WillOpenProj), reads and checks sNewProjName. False when the file is
-// refused: the loader has then reported it and dropped the request. True when nothing waits,
-// for a file of the older format (its own reader checks it), and for a project file that
-// will load.
+// refused: the loader has then reported it and dropped the request. True when nothing waits
+// and for a file that will load (a ".pmo" file is checked by the older format's reader).
 bool CheckProjectToOpen(TFormMain& f);
 
 }  // namespace project

@@ -81,14 +81,3 @@ void TFormMain::CloseProj() {
   if (!project::CheckProjectToOpen(*this)) return;
   LoadProjFile();
 }
-
-// The older format's reader is not built: such a file is refused and nothing changes.
-void TFormMain::LoadOldProjFile() {
-  OpenProjDlgFileName.clear();
-  sNewProjName.clear();
-  WillOpenProj = false;
-  LoadBeat = false;
-  LoadUndoProj = false;
-  SeqStop = false;
-  ui::Dialogs().ShowMessage(QStringLiteral("Invalid project file!"));
-}

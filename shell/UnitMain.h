@@ -914,6 +914,11 @@ class TFormMain : public QWidget {
   void FinishProjectLoad(const project::ProjectValue& value, bool beat, bool undo);
   void LoadOldProjFile();
   std::shared_ptr<struct TProjectLoad> ProjectLoad;  // the waiting file, read and checked
+  // The older format (project/OldProjectLoad.cpp, OldProjectSave.cpp): the waiting ".pmo" file,
+  // read and checked, and the text encoding of the last one loaded, which its save keeps.
+  void WriteOldProjFile();
+  std::shared_ptr<struct TOldProjectLoad> OldProjectLoad;
+  uint8_t OldProjEncoding = 0;
   ui::TSpeedButton* SpBtnOpenProj = nullptr;
   void SpBtnOpenProjClick(QObject* Sender);
   void AskSaveProject();

@@ -1,0 +1,138 @@
+// Saving a project that was opened from an older project file back in that format. The file is
+// small, so it is written at once on the GUI thread; a song the format cannot hold whole is
+// saved in it only when the user agrees.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QThread>
+
+#include "grid/NoteCells.h"
+#include "platform/audio/WavePlayer.h"
+#include "project/OldProject.h"
+#include "sequencer/lyrics/LyricsText.h"
+#include "shell/UnitMain.h"
+#include "ui/ComboBox.h"
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+#include "ui/TrackBar.h"
+
+namespace {
+
+int32_t IndexOf(const QComboBox* box) {
+  return box ? box->currentIndex() : -1;
+}
+int32_t Rounded(const ui::TSpinBox* box) {
+  return box ? box->RoundedValue() : 0;
+}
+// The file keeps the bar's position negated.
+int32_t Negated(const ui::TTrackBar* bar) {
+  return bar ? -bar->RoundedValue() : 0;
+}
+
+bool HasLineBreak(const QString& s) {
+  return s.contains(u'\r') || s.contains(u'\n');
+}
+
+bool CellLost(const TNoteCells& cells, int n) {
+  const uint32_t color = cells.Color(n);
+  if (oldformat::CellLine(n) < 0) return color != grid::EmptyColor(n);  // boxes g and h
+  if (color == grid::kSkyBlue) return true;                             // a rest, a silenced hit
+  return grid::IsNoteCell(n) && color == grid::kFuchsia;                // a chord-track variant
+}
+
+}  // namespace
+
+oldformat::OldProjectValue project::GatherOldProject(const TFormMain& f) {
+  oldformat::OldProjectValue v;
+  v.root1 = IndexOf(f.CBoxRoot[1]);
+  v.key = IndexOf(f.CBoxKey[1]);
+  v.width = Rounded(f.SpinWidth[1]);
+  v.density = Rounded(f.SpinDens[1]);
+  v.repeat = f.SpBtnRpt ? f.SpBtnRpt->Tag : 0;
+  v.tempo = f.UpDownBPM ? f.UpDownBPM->Value() : 130;
+  v.audioVolume = Negated(f.TrackBarAVol);
+  for (int t = 1; t <= 12; ++t) v.trackVolume[static_cast<size_t>(t)] = Negated(f.TrackBarVol[t]);
+  for (int t = 1; t <= 4; ++t) v.instrument[static_cast<size_t>(t)] = IndexOf(f.CBoxInstrTr[t]);
+  for (int t = 5; t <= 12; ++t) v.drumSound[static_cast<size_t>(t)] = IndexOf(f.CBoxDrum[t]);
+  v.audioFile = f.sOrigFile;
+  for (int t = 2; t <= 4; ++t) v.root[static_cast<size_t>(t)] = f.Root[t];
+  if (f.Cells) {
+    const TNoteCells& cells = *f.Cells;
+    for (int n = 0; n < grid::kCellCount; ++n) {
+      if (oldformat::CellLine(n) < 0) continue;
+      const auto i = static_cast<size_t>(n);
+      const uint32_t color = cells.Color(n);
+      if (grid::IsNoteCell(n))
+        v.note[i] = color == grid::kLime ? cells.NoteNumber(n) : 0;
+      else
+        v.hit[i] = color == (n >= grid::kMainCellCount ? grid::kFuchsia : grid::kAqua);
+    }
+  }
+  const auto encoding = static_cast<oldformat::TextEncoding>(f.OldProjEncoding);
+  if (encoding <= oldformat::TextEncoding::Utf16BeSigned) v.encoding = encoding;
+  return v;
+}
+
+bool project::OldFormatLosesSong(const TFormMain& f) {
+  if (f.Cells)
+    for (int n = 0; n < grid::kCellCount; ++n)
+      if (CellLost(*f.Cells, n)) return true;
+  for (int k = 1; k <= 60; ++k)
+    if (f.Edit[k].Tag != (k <= 6 ? k : 0)) return true;
+  if (f.MemoATxt && !lyrics::MemoRows(*f.MemoATxt).isEmpty()) return true;
+  if (!f.sTxtFileName.isEmpty()) return true;
+  for (const platform::audio::WavePlayer* p : {f.ALWavePlayer9, f.ALWavePlayer10})
+    if (p && !p->FileName().isEmpty()) return true;
+  return false;
+}
+
+void TFormMain::WriteOldProjFile() {
+  Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+  const QString fileName = QFileInfo(sProjName).fileName();
+  if (project::OldFormatLosesSong(*this)) {
+    AskQuestion(QStringLiteral("Project %1 is in the older format, which cannot keep boxes g and "
+                               "h, the song arrangement, rests, lyrics or samples. Save it in "
+                               "the older format anyway?")
+                    .arg(fileName));
+    if (DlgYes) {
+      DlgYes = false;
+    } else if (DlgNo) {
+      DlgNo = false;
+      SaveProjAs();  // the current format keeps the whole song
+      return;
+    } else {
+      DlgCancel = false;
+      DropProjectRequests();
+      return;
+    }
+  }
+
+  const oldformat::OldProjectValue value = project::GatherOldProject(*this);
+  // A line break would add lines to the file and shift every value after it.
+  for (const QString* text : {&value.audioFile, static_cast<const QString*>(&sProjName)}) {
+    if (!HasLineBreak(*text)) continue;
+    ui::Dialogs().ShowMessage(
+        QStringLiteral("The project cannot be saved: the file name \"%1\" holds a line break.")
+            .arg(QString(*text).replace(u'\r', u' ').replace(u'\n', u' ')));
+    DropProjectRequests();
+    return;
+  }
+  QString error;
+  const bool saved = oldformat::SaveOldProjectFile(sProjName, value, &error);
+  OldProjectLoad.reset();  // a file checked before this save may be the one just written
+  if (!saved) {
+    ui::Dialogs().ShowMessage(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(sProjName, error));
+    DropProjectRequests();
+    return;
+  }
+  if (LblProj) LblProj->setText(QStringLiteral("Project : ") + fileName);
+  ProjChange = false;
+  if (WillOpenProj || WillCloseProj) {
+    WillCloseProj = false;
+    CloseProj();
+  }
+  if (WillCloseApp) SpBtnStopClick(SpBtnStop);
+}
