@@ -15,6 +15,7 @@
 #include "platform/audio/OggPlayer.h"
 #include "platform/core/Numbers.h"
 #include "project/ProjectApply.h"
+#include "project/format/ProjectFiles.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
@@ -83,7 +84,8 @@ class LoadRequestGuard {
 }  // namespace
 
 bool project::CheckProjectToOpen(TFormMain& f) {
-  if (!f.WillOpenProj || IsOlderFormat(f.sNewProjName)) return true;
+  if (!f.WillOpenProj) return true;
+  if (IsOlderFormat(f.sNewProjName)) return project::CheckOldProjectToOpen(f);
   if (!f.ProjectLoad || f.ProjectLoad->path != f.sNewProjName)
     f.ProjectLoad = std::make_shared<TProjectLoad>(ReadProject(f.sNewProjName));
   if (f.ProjectLoad->readable && f.ProjectLoad->result.ok) return true;
@@ -182,6 +184,10 @@ void TFormMain::FinishProjectLoad(const project::ProjectValue& value, bool beat,
 
   if (undo) {
     LoadUndoProj = false;
+    // The snapshot's lyrics are a copy in the temporary folder, not the project's own file.
+    if (!sTxtFileName.isEmpty() && !sTempDir.isEmpty() &&
+        QFileInfo(sTxtFileName).absolutePath() == QDir(sTempDir).absolutePath())
+      sTxtFileName = sProjName.isEmpty() ? QString() : project::LyricsPathFor(sProjName);
     CheckCellsUsed();
     ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
     return;

@@ -20,9 +20,11 @@ struct TProjectLoad {
 namespace project {
 
 // With an open waiting (WillOpenProj), reads and checks sNewProjName. False when the file is
-// refused: the loader has then reported it and dropped the request. True when nothing waits,
-// for a file of the older format (its own reader checks it), and for a project file that
-// will load.
+// refused: the loader has then reported it and dropped the request. True when nothing waits
+// and for a file that will load; a file of the older format goes to CheckOldProjectToOpen.
 bool CheckProjectToOpen(TFormMain& f);
+
+// The same check for a waiting file of the older format (".pmo"), by that format's reader.
+bool CheckOldProjectToOpen(TFormMain& f);
 
 }  // namespace project

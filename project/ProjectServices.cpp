@@ -1,7 +1,4 @@
 // Project commands still to come.
 #include "shell/UnitMain.h"
 
-void TFormMain::SpBtnResetClick(QObject*) {}
-void TFormMain::SpBtnUndoClick(QObject*) {}
-void TFormMain::SpBtnRedoClick(QObject*) {}
 void TFormMain::ImportTrackFromProject() {}
