@@ -112,6 +112,9 @@ TEST_F(ProjectCommands, CloseAsksForAChangedSongAndEachAnswerDoesItsPart) {
     Click(f->SpBtnCloseProj);
     EXPECT_EQ(dialogs.modalTexts, QStringList{"Do you want to save changes to project untitled?"});
     EXPECT_EQ(QFile::exists(Path("Saved.ztl")), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(project::ReadProjectBytes(ReadAll(Path("Saved.ztl"))).value.color[64], grid::kAqua);
+    }
     if (c.closed) {
       ExpectEmptyUnnamedSong();
     } else {
@@ -120,8 +123,6 @@ TEST_F(ProjectCommands, CloseAsksForAChangedSongAndEachAnswerDoesItsPart) {
       EXPECT_FALSE(f->WillCloseProj);
     }
   }
-  if (QFile::exists(Path("Saved.ztl")))
-    EXPECT_EQ(project::ReadProjectBytes(ReadAll(Path("Saved.ztl"))).value.color[64], grid::kAqua);
   EXPECT_EQ(dialogs.unscripted, 0);
 }
 
@@ -332,24 +333,29 @@ TEST_F(ProjectCommands, DeleteRemovesTheProjectsFilesAfterAskingAndEmptiesTheSon
   };
   const Case cases[] = {
       {"Song.ztl", "SpBtnNo", {}, {"Song.ztl", "Song.txt"}},
+      {"Song.ztl", nullptr, {}, {"Song.ztl", "Song.txt"}},  // closed without a button
       {"Song.ztl", "SpBtnYes", {"Song.ztl", "Song.txt"}, {"Song.pmo"}},
       {"Song.pmo", "SpBtnYes", {"Song.pmo"}, {"Song.ztl", "Song.txt"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.project) + " " + c.answer);
+    const QString answer = c.answer ? c.answer : "closed";
+    SCOPED_TRACE((c.project + (" " + answer)).toStdString());
     for (const char* name : {"Song.ztl", "Song.txt", "Song.pmo"})
       ASSERT_TRUE(WriteAll(Path(name), "x"));
     OpenedSong("Song.ztl");
     f->sProjName = Path(c.project);
     dialogs.modalTexts.clear();
-    dialogs.QueueClick(c.answer);
+    if (c.answer)
+      dialogs.QueueClick(c.answer);
+    else
+      dialogs.QueueClose();
     Click(f->SpBtnDeleteProj);
     EXPECT_EQ(dialogs.modalTexts,
               QStringList{"Do you want to permanently delete project " + Path(c.project) + "?"});
     for (const QString& name : c.gone)
       EXPECT_FALSE(QFile::exists(Path(name))) << name.toStdString();
     for (const QString& name : c.kept) EXPECT_TRUE(QFile::exists(Path(name))) << name.toStdString();
-    if (QString(c.answer) == "SpBtnYes") {
+    if (answer == "SpBtnYes") {
       ExpectEmptyUnnamedSong();
       EXPECT_TRUE(f->sTxtFileName.isEmpty());
     } else {
