@@ -16,6 +16,7 @@
 #include "platform/core/Numbers.h"
 #include "project/OldProject.h"
 #include "project/ProjectApply.h"
+#include "project/format/ProjectFiles.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
@@ -184,6 +185,10 @@ void TFormMain::FinishProjectLoad(const project::ProjectValue& value, bool beat,
 
   if (undo) {
     LoadUndoProj = false;
+    // The snapshot's lyrics are a copy in the temporary folder, not the project's own file.
+    if (!sTxtFileName.isEmpty() && !sTempDir.isEmpty() &&
+        QFileInfo(sTxtFileName).absolutePath() == QDir(sTempDir).absolutePath())
+      sTxtFileName = sProjName.isEmpty() ? QString() : project::LyricsPathFor(sProjName);
     CheckCellsUsed();
     ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
     return;

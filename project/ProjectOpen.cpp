@@ -1,5 +1,4 @@
-// The Open command and the links of its chain that the loader needs: the save question, and
-// the close that hands a checked file to the loader.
+// The Open command and the save question that the open and close chains ask.
 #include <QDir>
 #include <QFileInfo>
 
@@ -73,11 +72,4 @@ void TFormMain::AskSaveProject() {
     WillOpenProj = false;
     WillCloseProj = false;
   }
-}
-
-// Until emptying the song and the reset are built, the close checks the waiting file again (it
-// may have changed while a save ran) and loads it over the song.
-void TFormMain::CloseProj() {
-  if (!project::CheckProjectToOpen(*this)) return;
-  LoadProjFile();
 }

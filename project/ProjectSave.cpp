@@ -55,18 +55,6 @@ TProjectWrites& ProjectWritesOf(TFormMain& f) {
   return *f.ProjectWrites;
 }
 
-void TFormMain::CreateProjectControls(QBoxLayout* row) {
-  LblProj = new QLabel(QStringLiteral("Project :"), this);
-  LblProj->setObjectName(QStringLiteral("LblProj"));
-  LblProj->setToolTip(QStringLiteral("Save as ..."));
-  row->addWidget(LblProj);
-  SpBtnOpenProj = new ui::TSpeedButton(this, QStringLiteral("SpBtnOpenProj"));
-  SpBtnOpenProj->setText(QStringLiteral("Open"));
-  SpBtnOpenProj->setToolTip(QStringLiteral("Open project"));
-  SpBtnOpenProj->OnClick = [this](QObject* s) { SpBtnOpenProjClick(s); };
-  row->addWidget(SpBtnOpenProj);
-}
-
 void TFormMain::WaitForProjectWrites() {
   if (ProjectWrites) ProjectWrites->jobs.WaitIdle();
 }
@@ -88,10 +76,12 @@ void TFormMain::SpBtnSaveProjClick(QObject*) {
     ui::Dialogs().ShowMessage(kBusy);
     return;
   }
-  if (!sProjName.isEmpty())
-    WriteProjFile();
-  else
+  if (sProjName.isEmpty())
     SaveProjAs();
+  else if (QFileInfo(sProjName).suffix().toLower() == QStringLiteral("pmo"))
+    WriteOldProjFile();
+  else
+    WriteProjFile();
 }
 
 void TFormMain::SaveProjAs() {

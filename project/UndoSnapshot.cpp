@@ -23,6 +23,20 @@ void TFormMain::WriteUndoFile() {
   NotWriteUndo = true;
   WriteUndoProj = true;
 
+  // A window without a temporary folder (one built without the start-up) keeps no history:
+  // a snapshot never lands in the working folder.
+  if (!sTempDir.isEmpty() && !QFileInfo(sUndoProjName).isRelative()) PostSnapshot();
+  NotWriteUndo = false;
+  if (NewProjOpened) {
+    NewProjOpened = false;
+    ProjChange = false;
+  } else {
+    CheckCellsUsed();
+    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  }
+}
+
+void TFormMain::PostSnapshot() {
   project::SnapshotSave save;
   save.path = sUndoProjName;
   save.value = project::GatherProject(*this);
@@ -52,15 +66,6 @@ void TFormMain::WriteUndoFile() {
         },
         Qt::QueuedConnection);
   });
-
-  NotWriteUndo = false;
-  if (NewProjOpened) {
-    NewProjOpened = false;
-    ProjChange = false;
-  } else {
-    CheckCellsUsed();
-    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
-  }
 }
 
 void TFormMain::SaveUndoProj() {

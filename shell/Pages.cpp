@@ -73,10 +73,6 @@ void TFormMain::CreateKeyboardControls() {
   SpBtnPause->StaysPressed = true;
   SpBtnPause->OnClick = [this](QObject* s) { SpBtnPauseClick(s); };
   SpBtnRec = hidden(QStringLiteral("SpBtnRec"));
-  SpBtnUndo = hidden(QStringLiteral("SpBtnUndo"));
-  SpBtnUndo->OnClick = [this](QObject* s) { SpBtnUndoClick(s); };
-  SpBtnRedo = hidden(QStringLiteral("SpBtnRedo"));
-  SpBtnRedo->OnClick = [this](QObject* s) { SpBtnRedoClick(s); };
 
   // The home panel: the browser lies over the keyboard and the pages.
   PanelHome = new QWidget(ScaledLayout1);

@@ -931,6 +931,21 @@ class TFormMain : public QWidget {
   void CreateImportControls();
   void BtnImport1Click(QObject* Sender);
   void ImportTrack();
+  // The project panel's other commands: Close, Delete, Reset, Undo and Redo, and Save As by a
+  // click on the project's name (PanelProj2 and LblProj on it).
+  QWidget* PanelProj2 = nullptr;
+  ui::TSpeedButton* SpBtnCloseProj = nullptr;
+  ui::TSpeedButton* SpBtnDeleteProj = nullptr;
+  // The form's "SpBtnReset"; that member name already holds the tracks' clear buttons.
+  ui::TSpeedButton* SpBtnResetProj = nullptr;
+  void SpBtnCloseProjClick(QObject* Sender);
+  void SpBtnDeleteProjClick(QObject* Sender);
+  void PanelProj2Click(QObject* Sender);
+  // Undo (-1) or Redo (+1): the snapshot below or above the current one.
+  void StepUndo(int direction);
+  QString UndoSnapshotPath(int number) const;
+  // The snapshot that WriteUndoFile asks for, handed to the file thread.
+  void PostSnapshot();
 
   // ---- Services of the MIDI export ----
   // The export panel (midiexport/ExportDriver.cpp): an export takes the song in one step,

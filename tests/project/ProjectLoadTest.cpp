@@ -78,8 +78,9 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   EXPECT_EQ(f->sProjName, first);
   EXPECT_EQ(f->LblProj->text(), "Project : First.ztl");
   EXPECT_FALSE(f->ProjChange);
-  EXPECT_EQ(f->iUndoNrMax, 5);
-  EXPECT_EQ(f->iUndoNr, 5);
+  // The history starts again: the blank song, then the opened one.
+  EXPECT_EQ(f->iUndoNrMax, 2);
+  EXPECT_EQ(f->iUndoNr, 2);
   EXPECT_TRUE(f->SpBtnTrack[1]->IsPressed());
   // What the controls and cells now hold.
   EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
@@ -113,7 +114,7 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   ASSERT_EQ(FileLines(second).size(), 3541);
   EXPECT_EQ(ReadAll(second), ReadAll(fourth));
   // The snapshot of the opened song is the song as the file has it.
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(6))).value,
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(2))).value,
             project::ReadProjectBytes(ReadAll(second)).value);
 }
 
@@ -185,7 +186,7 @@ TEST_F(ProjectLoad, DamagedFilesAreRefusedWithTheirReasonAndTheSongStaysAsItWas)
     if (c.loads) {
       EXPECT_EQ(dialogs.messages, QStringList());
       EXPECT_EQ(f->sProjName, Path("Bad.ztl"));
-      EXPECT_EQ(f->iUndoNrMax, snapshots + 1);
+      EXPECT_EQ(f->iUndoNrMax, 2);  // the history starts again with the opened file
     } else {
       EXPECT_EQ(dialogs.messages, QStringList{c.message});
       EXPECT_EQ(project::GatherProject(*f), before);

@@ -219,7 +219,8 @@ TEST_F(ProjectSave, SaveAsForcesTheProjectExtensionAndAsksBeforeReplacing) {
     ASSERT_EQ(dialogs.modalTexts.size(), 1);
     EXPECT_EQ(dialogs.modalTexts.at(0), "Do you want to replace existing file Song.ztl?");
     EXPECT_EQ(ReadAll(Path("Song.ztl")) == "mine", !c.replaced);
-    EXPECT_EQ(f->sProjName, c.replaced ? Path("Song.ztl") : QString());
+    // Unnamed still: the waiting close emptied the saved song, or the save did not happen.
+    EXPECT_EQ(f->sProjName, QString());
     EXPECT_FALSE(f->WillCloseProj);  // carried on by the save, or dropped with it
     EXPECT_FALSE(f->DlgYes || f->DlgNo || f->DlgCancel);
   }

@@ -1,6 +1,0 @@
-// Project commands still to come.
-#include "shell/UnitMain.h"
-
-void TFormMain::SpBtnResetClick(QObject*) {}
-void TFormMain::SpBtnUndoClick(QObject*) {}
-void TFormMain::SpBtnRedoClick(QObject*) {}
