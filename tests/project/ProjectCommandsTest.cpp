@@ -387,15 +387,15 @@ TEST_F(ProjectCommands, SaveAsByAClickOnTheNameAndSaveOfAnOlderFormatProject) {
   EXPECT_EQ(f->sProjName, Path("Named.ztl"));
   EXPECT_EQ(FileLines(Path("Named.ztl")).size(), 3541);
 
-  // A project opened from the older format is not saved over in the current one.
-  ASSERT_TRUE(WriteAll(Path("Old.pmo"), "old"));
+  // A project opened from the older format is saved in that format, under its name.
   f->sProjName = Path("Old.pmo");
-  f->WillCloseProj = true;
   dialogs.messages.clear();
   ClickSave();
-  EXPECT_EQ(ReadAll(Path("Old.pmo")), "old");
-  EXPECT_EQ(dialogs.messages.size(), 1);
-  EXPECT_FALSE(f->WillCloseProj);
+  Settle();
+  const QStringList old = FileLines(Path("Old.pmo"));
+  ASSERT_EQ(old.size(), 1603);
+  EXPECT_EQ(old[0], "Tunewrack2ProjectFile");
+  EXPECT_TRUE(dialogs.messages.isEmpty());
   f->sProjName.clear();
 }
 
