@@ -387,11 +387,16 @@ TEST_F(ProjectCommands, SaveAsByAClickOnTheNameAndSaveOfAnOlderFormatProject) {
   EXPECT_EQ(f->sProjName, Path("Named.ztl"));
   EXPECT_EQ(FileLines(Path("Named.ztl")).size(), 3541);
 
-  // A project opened from the older format is saved in that format, under its name.
+  // A project opened from the older format is saved in that format, under its name, once the
+  // user agrees to what the format leaves out (the new song's arrangement is not boxes 1 to 6).
   f->sProjName = Path("Old.pmo");
   dialogs.messages.clear();
+  dialogs.modalTexts.clear();
+  dialogs.QueueClick("SpBtnYes");
   ClickSave();
   Settle();
+  ASSERT_EQ(dialogs.modalTexts.size(), 1);
+  EXPECT_TRUE(dialogs.modalTexts[0].startsWith("Project Old.pmo is in the older format"));
   const QStringList old = FileLines(Path("Old.pmo"));
   ASSERT_EQ(old.size(), 1603);
   EXPECT_EQ(old[0], "Tunewrack2ProjectFile");

@@ -64,7 +64,6 @@ class OldProject : public ProjectWindow {
 
 TEST_F(OldProject, OpenShowsTheSixBoxesAndSaveWritesTheFileBackUnchanged) {
   const QString path = WriteSong("Song.pmo", song);
-  const int snapshots = f->iUndoNrMax;
   out->Clear();
   // How the progress box looks while the volumes are set.
   QString caption;
@@ -86,7 +85,7 @@ TEST_F(OldProject, OpenShowsTheSixBoxesAndSaveWritesTheFileBackUnchanged) {
   EXPECT_FALSE(f->ProjChange);
   EXPECT_FALSE(f->WillOpenProj);
   EXPECT_TRUE(f->sNewProjName.isEmpty());
-  EXPECT_EQ(f->iUndoNrMax, snapshots + 1);
+  EXPECT_EQ(f->iUndoNrMax, 2);  // a new history: the closed song's blank, then this one
   EXPECT_TRUE(QFile::exists(f->sUndoProjName));
   EXPECT_FALSE(FormStart->isVisible());
   EXPECT_EQ(FormStart->windowTitle(), "Zentrillo dialog");
@@ -227,7 +226,7 @@ TEST_F(OldProject, RefusedFilesLeaveTheOpenSongAsItWas) {
       EXPECT_EQ(f->sProjName, Path("Other.pmo"));
       EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
       EXPECT_EQ(f->Cells->Color(MainCellNr(1, 1, 1)), kLime);
-      EXPECT_EQ(f->iUndoNrMax, snapshots + 1);
+      EXPECT_EQ(f->iUndoNrMax, 2);  // a new history: the closed song's blank, then this one
     } else {
       EXPECT_EQ(dialogs.messages, QStringList{"Invalid project file!"});
       EXPECT_EQ(dialogs.modalTexts, QStringList());  // refused before anything is asked
