@@ -6,7 +6,10 @@
 #include "platform/audio/AudioChain.h"
 #include "platform/core/Numbers.h"
 #include "platform/midi/SynthDevice.h"
+#include "shell/Messages.h"
 #include "shell/UnitMain.h"
+#include "ui/DialogService.h"
+#include "ui/Timer.h"
 
 namespace {
 
@@ -70,6 +73,27 @@ void TFormMain::CreateAudioChain(QWidget* gaugeParent) {
       [this](int ch, double v, double lo, double hi) { ALPPMRecMeterValueChange(ch, v, lo, hi); });
   a.wavePlayer9.SetOnStop([this] { ALWavePlayer9->SetEnabled(false); });
   a.wavePlayer10.SetOnStop([this] { ALWavePlayer10->SetEnabled(false); });
+
+  TimerAudioWatch = new ui::TTimer(this, QStringLiteral("TimerAudioWatch"), 250);
+  TimerAudioWatch->OnTimer = [this](QObject*) { CheckAudioOutputs(); };
+  TimerAudioWatch->SetEnabled(true);
+}
+
+void TFormMain::CheckAudioOutputs() {
+  QString why;
+  bool lost = false;
+  for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10})
+    if (!lost && out->DeviceLost(&why)) lost = true;
+  if (!lost) return;
+  const QString device = ALAudioOut->DeviceName();
+  ALDSAudioPlayer->SetEnabled(false);
+  ALOggPlayer->SetEnabled(false);
+  ALAudioMixer9->Stop();
+  ALAudioMixer10->Stop();
+  ALWavePlayer9->Close();
+  ALWavePlayer10->Close();
+  for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10}) out->Close();
+  ui::Dialogs().ShowMessage(shell_messages::AudioOutputLost(device, why));
 }
 
 void TFormMain::ConnectSynthToOutput() {
@@ -139,6 +163,7 @@ void TFormMain::ALPPMRecMeterValueChange(int AChannel, double AValue, double, do
 }
 
 void TFormMain::StopAudioChain() {
+  TimerAudioWatch->SetEnabled(false);
   ALAudioMixer->Stop();
   ALDSAudioPlayer->SetEnabled(false);
   ALOggPlayer->SetEnabled(false);

@@ -4,6 +4,15 @@
 // Texts of the shell that name the platform.
 namespace shell_messages {
 
+// The playback device went away while open (unplugged, its sound server ended or dropped us).
+inline QString AudioOutputLost(const QString& device, const QString& why) {
+  return QStringLiteral(
+             "The audio playback device \"%1\" stopped working (%2). The audio file, the wave "
+             "tracks and the built-in synthesizer are silent until you choose a playback device "
+             "in the properties.")
+      .arg(device.isEmpty() ? QStringLiteral("default") : device, why);
+}
+
 inline const QString kNoPlayback = QStringLiteral(
     "Audio playback device could not be found. Please open the sound settings of your desktop "
     "and select and enable some playback device.");

@@ -996,6 +996,10 @@ class TFormMain : public QWidget {
   void PlaceDesignControls();
   void CreateShellControls(QWidget* parent);
   void CreateAudioChain(QWidget* gaugeParent);
+  // Watches the open audio outputs: a device that goes away while open closes them and says so,
+  // and the song plays on.
+  ui::TTimer* TimerAudioWatch = nullptr;
+  void CheckAudioOutputs();
   std::unique_ptr<platform::audio::AudioSource> synthSource_;
   bool synthConnected_ = false;
   void CreateMasterControls(QWidget* parent);

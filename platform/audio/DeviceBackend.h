@@ -28,6 +28,10 @@ class BackendStream {
  public:
   virtual ~BackendStream() = default;
   virtual int SampleRate() const = 0;
+  // True once the device has gone away or stopped taking audio (unplugged, its server ended or
+  // dropped the stream), with the system's words for it; the stream stays broken until closed.
+  // Asked on the GUI thread.
+  virtual bool Failed(QString* why) const = 0;
 };
 
 class DeviceBackend {

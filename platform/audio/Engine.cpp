@@ -57,7 +57,9 @@ void Engine::RenderLoop() {
 }
 
 std::shared_ptr<OutputStream> Engine::AcquireOutputStream(const QString& device, QString* error) {
-  if (auto existing = streams_[device].lock()) return existing;
+  // A stream whose device went away is never handed out again.
+  if (auto existing = streams_[device].lock(); existing && !existing->Failed(nullptr))
+    return existing;
   auto stream = OutputStream::Open(*backend_, device, error);
   if (stream) streams_[device] = stream;
   return stream;

@@ -14,8 +14,15 @@ class ManualBackend::Stream final : public BackendStream {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
   int SampleRate() const override { return owner_.rate_; }
+  bool Failed(QString* why) const override {
+    std::lock_guard lock(owner_.mutex_);
+    if (lost_.isEmpty()) return false;
+    if (why) *why = lost_;
+    return true;
+  }
 
   ManualBackend& owner_;
+  QString lost_;  // under the owner's mutex
   StreamRequest request_;
   QString device_;
 };
@@ -43,6 +50,14 @@ std::unique_ptr<BackendStream> ManualBackend::Open(const StreamRequest& request,
   auto stream = std::make_unique<Stream>(*this, request, device);
   streams_.push_back(stream.get());
   return stream;
+}
+
+void ManualBackend::LoseDevice(const QString& device, const QString& why) {
+  std::lock_guard lock(mutex_);
+  for (Stream* s : streams_)
+    if (s->device_ == device) s->lost_ = why;
+  playback_.removeAll(device);
+  capture_.removeAll(device);
 }
 
 std::vector<float> ManualBackend::Play(const QString& device, int frames) {

@@ -27,6 +27,9 @@ class ManualBackend final : public DeviceBackend {
   int OpenStreams(Direction direction) const;
   void SetDeviceNames(Direction direction, QStringList names);
   void FailNextOpen(const QString& error);
+  // The device goes away: its open streams report `why` as their failure, and it leaves the
+  // device lists.
+  void LoseDevice(const QString& device, const QString& why);
 
  private:
   class Stream;

@@ -17,6 +17,10 @@ Output::~Output() {
   SetExtraSource(nullptr);
 }
 
+bool Output::DeviceLost(QString* why) const {
+  return stream_ && stream_->Failed(why);
+}
+
 bool Output::Open() {
   if (IsOpen()) return true;
   error_.clear();

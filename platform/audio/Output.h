@@ -36,6 +36,9 @@ class Output {
   bool Open();
   void Close();
   bool IsOpen() const { return stream_ != nullptr; }
+  // True, with the system's words in `why`, when the device of this open output has gone away
+  // or stopped taking audio; Close() and Open() again, or choose another device.
+  bool DeviceLost(QString* why = nullptr) const;
 
   // Drops the queued audio at once: the device plays from the chain's present state from its next
   // callback on.

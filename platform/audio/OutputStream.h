@@ -23,6 +23,8 @@ class OutputStream {
   OutputStream& operator=(const OutputStream&) = delete;
 
   int SampleRate() const;
+  // True, with the system's words, once the device stopped taking audio (GUI thread).
+  bool Failed(QString* why) const { return stream_->Failed(why); }
   bool Attach(Output* output);
   // Returns once the callback no longer sees `output`.
   void Detach(Output* output);

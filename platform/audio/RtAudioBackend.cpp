@@ -2,6 +2,7 @@
 // (it throws only without one), so every stream gets one and open errors are collected from it.
 #include <rtaudio/RtAudio.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <map>
@@ -18,7 +19,20 @@ namespace {
 
 thread_local std::string tLastOpenError;
 
+// Set on a stream's own callback thread while RtAudio runs its loop there: an error reported on
+// that thread (a write or read the device refused) belongs to that stream.
+class RtStream;
+thread_local RtStream* tCallbackStream = nullptr;
+void StreamError(RtStream* stream, const std::string& text);
+
 void CollectError(RtAudioError::Type type, const std::string& text) {
+  if (tCallbackStream) {
+    // An under- or overrun is recovered from by the next period.
+    if (type != RtAudioError::DEBUG_WARNING && text.find("underrun") == std::string::npos &&
+        text.find("overrun") == std::string::npos)
+      StreamError(tCallbackStream, text);
+    return;
+  }
   if (type != RtAudioError::WARNING && type != RtAudioError::DEBUG_WARNING) tLastOpenError = text;
 }
 
@@ -168,22 +182,70 @@ class RtStream final : public BackendStream {
 
   int SampleRate() const override { return rate_; }
 
+  bool Failed(QString* why) const override {
+    if (failed_.load(std::memory_order_acquire)) {
+      if (why) *why = QString::fromStdString(failure_);
+      return true;
+    }
+    // A JACK server that shuts down closes the stream from a thread of its own.
+    if (!audio_->isStreamRunning()) {
+      if (why) *why = QStringLiteral("the audio server closed the stream");
+      return true;
+    }
+    return false;
+  }
+
   static int Trampoline(void* out, void* in, unsigned frames, double, RtAudioStreamStatus,
                         void* self) {
     auto* s = static_cast<RtStream*>(self);
+    tCallbackStream = s;
+    if (!s->errorSinceLastCall_) s->errorsInARow_ = 0;
+    s->errorSinceLastCall_ = false;
+    if (s->failed_.load(std::memory_order_relaxed)) {
+      // The device no longer takes audio: keep the loop from spinning until the stream closes.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return 0;
+    }
     s->callback_(s->user_, static_cast<float*>(out), static_cast<const float*>(in),
                  static_cast<int>(frames));
     return 0;
   }
 
+  // On the callback thread. A device that has gone refuses every period: a few periods in a row
+  // with an error, none between them taken, break the stream; the first text is kept.
+  void Error(const std::string& text) {
+    errorSinceLastCall_ = true;
+    if (errorsInARow_ == 0) {
+      // "RtApiPulse::callbackEvent: audio write error, Entity killed." keeps what follows the
+      // layer's own function name.
+      const std::size_t name = text.rfind("::", text.find(' '));
+      const std::size_t colon = name == std::string::npos ? name : text.find(": ", name);
+      firstError_ = colon == std::string::npos ? text : text.substr(colon + 2);
+    }
+    if (++errorsInARow_ < kErrorsInARowToFail || failing_.exchange(true)) return;
+    failure_ = firstError_;
+    failed_.store(true, std::memory_order_release);
+  }
+
   RtAudio& Audio() { return *audio_; }
 
  private:
+  static constexpr int kErrorsInARowToFail = 8;
+  // Callback-thread state.
+  bool errorSinceLastCall_ = false;
+  int errorsInARow_ = 0;
+  std::string firstError_;
+  std::atomic<bool> failing_{false}, failed_{false};
+  std::string failure_;  // written once, before failed_
   std::unique_ptr<RtAudio> audio_;
   int rate_;
   DeviceCallback callback_;
   void* user_;
 };
+
+void StreamError(RtStream* stream, const std::string& text) {
+  stream->Error(text);
+}
 
 class RtAudioBackend final : public DeviceBackend {
  public:

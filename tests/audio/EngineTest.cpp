@@ -82,6 +82,31 @@ TEST(OutputTest, OpenFailureIsReportedAndClosedOutputIsHarmless) {
   EXPECT_TRUE(out.Open());
 }
 
+TEST(OutputTest, ALostDeviceIsReportedByEveryOutputOnItAndNeverReused) {
+  Rig rig;
+  Output first(rig.engine, 100), second(rig.engine, 100);
+  first.SetDeviceName(kDevice);
+  second.SetDeviceName(kDevice);
+  ASSERT_TRUE(first.Open());
+  ASSERT_TRUE(second.Open());
+  QString why;
+  EXPECT_FALSE(first.DeviceLost(&why));
+
+  rig.backend->LoseDevice(kDevice, QStringLiteral("unplugged"));
+  EXPECT_TRUE(first.DeviceLost(&why));
+  EXPECT_EQ(why, QStringLiteral("unplugged"));
+  EXPECT_TRUE(second.DeviceLost());
+
+  // Reopened while the other output still holds the broken stream, and the device is back:
+  // a fresh stream, not the broken one.
+  first.Close();
+  EXPECT_FALSE(first.DeviceLost());
+  rig.backend->SetDeviceNames(Direction::Playback, {kDevice});
+  ASSERT_TRUE(first.Open());
+  EXPECT_FALSE(first.DeviceLost());
+  EXPECT_EQ(rig.backend->OpenStreams(Direction::Playback), 2);
+}
+
 class CountingSource final : public AudioSource {
  public:
   void Render(float* stereo, int frames) override {
