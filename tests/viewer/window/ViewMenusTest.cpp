@@ -10,6 +10,7 @@
 #include "tests/viewer/layout/LayoutFixture.h"
 #include "tests/viewer/window/WindowFixture.h"
 #include "ui/TrackBar.h"
+#include "viewer/instruments/UnitInstruments.h"
 #include "viewer/layout/LayoutDump.h"
 #include "viewer/notation/TimeSignature.h"
 #include "viewer/playback/MidiFile3.h"
@@ -17,11 +18,13 @@
 #include "viewer/sheet/CommonVars.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
 #include "viewer/symbols/KeySignature.h"
+#include "viewer/window/Gauge.h"
 #include "viewer/window/RadioGroup.h"
 
 namespace {
 
 using clefwarden::TFormMain;
+namespace instruments = clefwarden::instruments;
 using clefwarden::TMidiOptions;
 using layout_fixtures::TTrackRows;
 using window_fixtures::SongBytes;
@@ -99,7 +102,13 @@ QAction* ByCaption(const QMenu* menu, const QString& caption) {
 
 class ViewMenus : public WindowFixture {
  protected:
-  std::unique_ptr<TMidiOptions> Options() const { return form->GetOptionsFromMenus().options; }
+  // The options the menus make now; they stay, with the time signature they point at, until
+  // the next call.
+  const TMidiOptions* Options() {
+    made = form->GetOptionsFromMenus();
+    return made.options.get();
+  }
+  TFormMain::TMenuOptions made;
   QList<QAction*> TrackItems(const QMenu* menu, int fixed) const {
     return menu->actions().mid(fixed);
   }
@@ -195,46 +204,38 @@ struct TCommandRow {
   const char* name;
   QByteArray song;
   std::function<void(TFormMain&)> command;
+  bool hidesEditor;
+  bool indicator;
   std::function<void(TFormMain&, const TMidiOptions&, const QString& before, const QString& after)>
-      expect;
+      expect = {};
   QStringList messages = {};
 };
 
-TEST_F(ViewMenus, EachCommandChangesItsOptionAndTheSheet) {
+using TOptions = const TMidiOptions&;
+using TText = const QString&;
+
+TEST_F(ViewMenus, EachCommandHidesTheEditorRunsTheIndicatorAndTakesEffectAsItShould) {
+  instruments::TFormInstruments dialog;
+  clefwarden::FormInstruments = &dialog;
   const QByteArray noLyrics = Tracks(2);
+  const QByteArray singing = Tracks(4, {1, 3});
+  auto trigger = [](QMenu* TFormMain::*menu, const char* caption) {
+    return [menu, caption](TFormMain& f) { ByCaption(f.*menu, caption)->trigger(); };
+  };
+  auto triggerItem = [](QAction* TFormMain::*item) {
+    return [item](TFormMain& f) { (f.*item)->trigger(); };
+  };
   const std::vector<TCommandRow> rows = {
-      {"Up 2", SongBytes(), [](TFormMain& f) { ByCaption(f.MenuTranspose, "Up 2")->trigger(); },
-       [](TFormMain& f, const TMidiOptions& o, const QString&, const QString&) {
-         EXPECT_EQ(o.transpose, 2);
-         EXPECT_EQ(f.Player()->Pitch(), 2);
-         EXPECT_EQ(f.Sheet()->Notes().Tracks().at(0).Notes().at(0).NoteNumber, 74);
-       }},
-      {"key", SongBytes(),
-       [](TFormMain& f) { ByCaption(f.MenuKey, "D major, B minor")->trigger(); },
-       [](TFormMain& f, const TMidiOptions& o, const QString&, const QString& after) {
-         EXPECT_EQ(o.key, clefwarden::TKeySignature(2, 0).Notescale());
-         EXPECT_EQ(f.Sheet()->Notes().MainKey()->NumSharps(), 2);
-         EXPECT_TRUE(after.contains("key 2 sharps")) << after.toStdString();
-       }},
-      {"Letters", SongBytes(),
-       [](TFormMain& f) { ByCaption(f.menuShowNoteName, "Letters")->trigger(); },
-       [](TFormMain& f, const TMidiOptions& o, const QString& before, const QString& after) {
-         EXPECT_EQ(o.showNoteLetters, 1);
-         EXPECT_EQ(f.Sheet()->Notes().ShowNoteLetters(), 1);
-         EXPECT_NE(before, after);  // the chords make room for their names
-       }},
-      {"Large notes", SongBytes(), [](TFormMain& f) { f.MenuLargeNote->trigger(); },
-       [](TFormMain&, const TMidiOptions& o, const QString&, const QString&) {
-         EXPECT_TRUE(o.largeNoteSize);
-         EXPECT_EQ(clefwarden::CommonVars().Line_Space(), 7);
-       }},
-      {"Show measure numbers", SongBytes(),
-       [](TFormMain& f) { f.MenuShowMeasureNumbers->trigger(); },
-       [](TFormMain& f, const TMidiOptions& o, const QString& before, const QString& after) {
-         EXPECT_TRUE(o.showMeasures);
-         EXPECT_EQ(f.MenuShowMeasureNumbers->text(), "Hide measure numbers");
-         // Each bar makes room for its number.
-         EXPECT_GT(FirstWidth(after, "bar"), FirstWidth(before, "bar"));
+      {"zoom", SongBytes(), trigger(&TFormMain::MenuSelectRatio, "140 %"), false, true,
+       [](TFormMain& f, TOptions, TText, TText) { EXPECT_EQ(f.Zoom(), 140); }},
+      {"tool panel", SongBytes(), triggerItem(&TFormMain::menuShowToolPanel), false, false,
+       [](TFormMain& f, TOptions, TText, TText) { EXPECT_FALSE(f.ButtonsPanel->isVisible()); }},
+      {"View tracks with lyrics", singing, triggerItem(&TFormMain::MenuViewTrWithLyrics), true,
+       true,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         EXPECT_EQ(o.tracks, std::vector<bool>({false, true, false, true}));
+         EXPECT_TRUE(f.MenuLyricsTrackOnly->isChecked());
+         EXPECT_EQ(f.Sheet()->Notes().NumTracks(), 2);
        }},
       {"View tracks with lyrics without lyrics",
        noLyrics,
@@ -244,31 +245,149 @@ TEST_F(ViewMenus, EachCommandChangesItsOptionAndTheSheet) {
          EXPECT_FALSE(f.MenuLyricsTrackOnly->isEnabled());
          f.MenuLyricsTrackOnlyClick();
        },
-       [](TFormMain& f, const TMidiOptions& o, const QString& before, const QString& after) {
+       true,
+       true,
+       [](TFormMain& f, TOptions o, TText before, TText after) {
          EXPECT_FALSE(f.MenuViewTrWithLyrics->isChecked());
          EXPECT_EQ(o.tracks, std::vector<bool>({true, true}));
          EXPECT_EQ(before, after);
        },
        {"No tracks with lyrics."}},
-      {"Hide all tracks", SongBytes(), [](TFormMain& f) { f.MenuHideAllTracks->trigger(); },
-       [](TFormMain& f, const TMidiOptions& o, const QString&, const QString&) {
+      {"Hide measures without lyrics", singing,
+       [](TFormMain& f) {
+         f.MenuLyricsTrackOnly->trigger();
+         f.MemoTxt->show();
+         ASSERT_TRUE(test_support::SpinUntil([&] { return !f.Gauge1->isVisible(); }));
+         f.MenuHideMeasuresWithoutLyrics->trigger();
+       },
+       true, false,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         EXPECT_TRUE(o.showLyricsIntervalOnly);
+         EXPECT_EQ(f.MenuHideMeasuresWithoutLyrics->text(), "View measures without lyrics");
+       }},
+      {"Show measure numbers", SongBytes(), triggerItem(&TFormMain::MenuShowMeasureNumbers), true,
+       true,
+       [](TFormMain& f, TOptions o, TText before, TText after) {
+         EXPECT_TRUE(o.showMeasures);
+         EXPECT_EQ(f.MenuShowMeasureNumbers->text(), "Hide measure numbers");
+         // Each bar makes room for its number.
+         EXPECT_GT(FirstWidth(after, "bar"), FirstWidth(before, "bar"));
+       }},
+      {"Max measures per staff", SongBytes(), trigger(&TFormMain::MenuMeasuresPerStaff, " 2"), true,
+       false,
+       [](TFormMain& f, TOptions o, TText, TText after) {
+         EXPECT_EQ(o.numMeasuresPerStaff, 2);
+         EXPECT_TRUE(after.contains("measures 2")) << after.toStdString();
+         EXPECT_EQ(f.Sheet()->Notes().Options()->numMeasuresPerStaff, 2);
+       }},
+      {"Large notes", SongBytes(), triggerItem(&TFormMain::MenuLargeNote), true, true,
+       [](TFormMain&, TOptions o, TText, TText) {
+         EXPECT_TRUE(o.largeNoteSize);
+         EXPECT_EQ(clefwarden::CommonVars().Line_Space(), 7);
+       }},
+      {"View all tracks", SongBytes(),
+       [](TFormMain& f) {
+         f.MenuHideAllTracks->trigger();
+         f.MenuSelectAllTracks->trigger();
+       },
+       true, true,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         EXPECT_EQ(o.tracks, std::vector<bool>(4, true));
+         EXPECT_EQ(f.Sheet()->Notes().NumTracks(), 4);
+       }},
+      {"Hide all tracks", SongBytes(), triggerItem(&TFormMain::MenuHideAllTracks), false, false,
+       [](TFormMain& f, TOptions o, TText, TText) {
          EXPECT_EQ(o.tracks, std::vector<bool>(4, false));
-         EXPECT_TRUE(f.MemoTxt->isVisible());
          EXPECT_EQ(f.Sheet()->Notes().NumTracks(), 0);
+       }},
+      {"a track item", SongBytes(),
+       [](TFormMain& f) { f.menuSelectViewedTrack->actions().at(5)->trigger(); }, false, false,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         EXPECT_EQ(o.tracks, std::vector<bool>({true, false, true, true}));
+         EXPECT_EQ(f.Sheet()->Notes().NumTracks(), 3);
+       }},
+      {"Change track instrument", SongBytes(), triggerItem(&TFormMain::MenuChangeTrInstr), false,
+       false,
+       [](TFormMain&, TOptions, TText, TText) {
+         EXPECT_TRUE(clefwarden::FormInstruments->isVisible());
+         clefwarden::FormInstruments->hide();
+       }},
+      {"Mute all tracks", SongBytes(), triggerItem(&TFormMain::MenuMuteAllTracks), false, false,
+       [](TFormMain& f, TOptions o, TText before, TText after) {
+         EXPECT_EQ(o.mute, std::vector<bool>(4, true));
+         EXPECT_EQ(before, after);
+         for (int t = 1; t <= 4; ++t) EXPECT_FALSE(f.Player()->MidiFile()->GetTrack(t)->Active());
+       }},
+      {"a mute item", SongBytes(),
+       [](TFormMain& f) { f.menuSelectMutedTrack->actions().at(4)->trigger(); }, false, false,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         EXPECT_EQ(o.mute, std::vector<bool>({false, true, false, false}));
+         EXPECT_FALSE(f.Player()->MidiFile()->GetTrack(2)->Active());
+         EXPECT_TRUE(f.Player()->MidiFile()->GetTrack(1)->Active());
+       }},
+      {"key", SongBytes(), trigger(&TFormMain::MenuKey, "D major, B minor"), true, true,
+       [](TFormMain& f, TOptions o, TText, TText after) {
+         EXPECT_EQ(o.key, clefwarden::TKeySignature(2, 0).Notescale());
+         EXPECT_EQ(f.Sheet()->Notes().MainKey()->NumSharps(), 2);
+         EXPECT_TRUE(after.contains("key 2 sharps")) << after.toStdString();
+       }},
+      {"time signature", SongBytes(), trigger(&TFormMain::MenuTimeSig, "3/4"), false, false,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         ASSERT_NE(o.time, nullptr);
+         EXPECT_EQ(o.time->Numerator(), 3);
+         EXPECT_EQ(o.time->Measure(), 288);
+         EXPECT_EQ(f.MenuDefaultLength->text(), "288 pulses (Default)");
+       }},
+      {"Up 2", SongBytes(), trigger(&TFormMain::MenuTranspose, "Up 2"), true, true,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         EXPECT_EQ(o.transpose, 2);
+         EXPECT_EQ(f.Player()->Pitch(), 2);
+         EXPECT_EQ(f.Sheet()->Notes().Tracks().at(0).Notes().at(0).NoteNumber, 74);
+       }},
+      {"measure length", SongBytes(),
+       [](TFormMain& f) {
+         ASSERT_GT(f.MenuMeasureLength->actions().size(), 2) << "no candidate lengths";
+         f.MenuMeasureLength->actions().at(2)->trigger();
+       },
+       false, false,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         // A measure of L pulses: the quarter becomes 96 x L / 384.
+         const int length = clefwarden::TRadioGroup::TagOf(f.MenuMeasureLength->actions().at(2));
+         ASSERT_NE(o.time, nullptr);
+         EXPECT_EQ(o.time->Quarter(), 96 * length / 384);
+         EXPECT_EQ(f.Sheet()->Notes().Time()->Quarter(), 96 * length / 384);
+       }},
+      {"combine interval", SongBytes(), trigger(&TFormMain::MenuCombineNotes, "20 milliseconds"),
+       false, false,
+       [](TFormMain& f, TOptions o, TText, TText) {
+         EXPECT_EQ(o.combineInterval, 20);
+         EXPECT_EQ(f.Sheet()->Notes().Options()->combineInterval, 20);
+       }},
+      {"Letters", SongBytes(), trigger(&TFormMain::menuShowNoteName, "Letters"), true, true,
+       [](TFormMain& f, TOptions o, TText before, TText after) {
+         EXPECT_EQ(o.showNoteLetters, 1);
+         EXPECT_EQ(f.Sheet()->Notes().ShowNoteLetters(), 1);
+         EXPECT_NE(before, after);  // the chords make room for their names
        }},
   };
   for (const TCommandRow& row : rows) {
     SCOPED_TRACE(row.name);
     OpenSong(QStringLiteral("song.mid"), row.song);
     ASSERT_NE(form->ScoreFile(), nullptr);
+    ASSERT_TRUE(test_support::SpinUntil([&] { return !form->Gauge1->isVisible(); }));
     dialogs.modalTexts.clear();
+    form->MemoTxt->show();
     const QString before = Dump(*form);
     row.command(*form);
-    row.expect(*form, *Options(), before, Dump(*form));
+    EXPECT_EQ(form->MemoTxt->isVisible(), !row.hidesEditor);
+    EXPECT_EQ(form->Gauge1->isVisible(), row.indicator);
+    if (row.expect) row.expect(*form, *Options(), before, Dump(*form));
     EXPECT_EQ(dialogs.modalTexts, row.messages);
     form->BtnReset->click();
+    if (!form->ButtonsPanel->isVisible()) form->menuShowToolPanel->trigger();
     form->BtnCloseM->click();
   }
+  clefwarden::FormInstruments = nullptr;
 }
 
 TEST_F(ViewMenus, AClickOnTheCheckedRadioItemRebuildsNothing) {
@@ -432,6 +551,33 @@ TEST_F(ViewMenus, TheToolPanelHidesAndTheSheetTakesItsRoom) {
   EXPECT_TRUE(test_support::SpinUntil([&] { return form->Sheet()->height() == sheet; }));
 }
 
+// Rows of the image holding a dark pixel.
+QList<int> InkedRows(const QImage& image) {
+  QList<int> rows;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) {
+        rows << y;
+        break;
+      }
+  return rows;
+}
+
+TEST_F(ViewMenus, AFileWithNoTrackToViewShowsTheNotice) {
+  std::vector<midi_bytes::Track> chunks(2);
+  chunks[0].TimeSig(0, 4, 2).Tempo(0, 500000).End();
+  chunks[1].Note(0, 9, 36, 96).Note(0, 9, 38, 96).End();
+  OpenSong(QStringLiteral("drums.mid"), AsBytes(midi_bytes::Smf(1, 96, chunks)));
+  EXPECT_EQ(Options()->tracks, std::vector<bool>{false});
+  clefwarden::TSheetImage* image = form->Sheet()->SheetImage();
+  EXPECT_EQ(image->height(), 170);
+  const QList<int> rows = InkedRows(image->CopyPixels(image->rect()));
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_GE(rows.front(), 50);
+  EXPECT_LE(rows.back(), 90);
+  EXPECT_FALSE(form->MenuHideMeasuresWithoutLyrics->isEnabled());
+}
+
 TEST_F(ViewMenus, ResetWithoutAFileMovesOnlyTheBars) {
   form->MenuLargeNote->trigger();
   form->TbVolume->SetValue(-10);
@@ -454,7 +600,7 @@ TEST_F(ViewMenus, ResetSettingsBringsTheDefaultsBack) {
   form->MenuHideMeasuresWithoutLyrics->trigger();
 
   form->BtnReset->click();
-  const std::unique_ptr<TMidiOptions> options = Options();
+  const TMidiOptions* options = Options();
   EXPECT_EQ(options->transpose, 0);
   EXPECT_EQ(options->key, -1);
   EXPECT_EQ(options->showNoteLetters, 0);
