@@ -32,7 +32,6 @@ class QPushButton;
 class QLabel;
 class QTimer;
 class TMultimediaTimer;
-class QActionGroup;
 
 namespace ui {
 class TComboBox;
