@@ -49,6 +49,7 @@ void TFormMain::BuildViewMenus() {
       Item(MenuView, "MenuViewTrWithLyrics", QStringLiteral("View tracks with lyrics"));
   MenuHideMeasuresWithoutLyrics =
       Item(MenuView, "MenuHideMeasuresWithoutLyrics", captions::kHideMeasures);
+  MenuHideMeasuresWithoutLyrics->setEnabled(false);
   connect(MenuHideMeasuresWithoutLyrics, &QAction::triggered, this,
           &TFormMain::MenuHideMeasuresWithoutLyricsClick);
   MenuShowMeasureNumbers = Item(MenuView, "MenuShowMeasureNumbers", captions::kShowNumbers);

@@ -164,6 +164,7 @@ TEST_F(ViewMenus, TheMenusStartWithTheirCaptionsAndChecks) {
   EXPECT_FALSE(form->MenuNotes->menuAction()->isEnabled());
   EXPECT_FALSE(form->MenuShowMeasureNumbers->isEnabled());
   EXPECT_FALSE(form->MenuViewTrWithLyrics->isEnabled());
+  EXPECT_FALSE(form->MenuHideMeasuresWithoutLyrics->isEnabled());
   EXPECT_EQ(form->menuShowToolPanel->text(), "Hide tool panel");
   EXPECT_FALSE(form->MenuShowMeasureNumbers->isCheckable());
   EXPECT_FALSE(form->MenuHideMeasuresWithoutLyrics->isCheckable());
@@ -587,6 +588,17 @@ TEST_F(ViewMenus, ResetWithoutAFileMovesOnlyTheBars) {
   EXPECT_EQ(form->TbSpeed->Value(), -100);
   EXPECT_TRUE(form->MenuLargeNote->isChecked());
   EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+}
+
+TEST_F(ViewMenus, CommandsThatNeedAFileSaySoWithoutOne) {
+  // Their items are disabled then; the commands refuse on their own as well.
+  form->MenuHideMeasuresWithoutLyricsClick();
+  form->MenuChangeTrInstrClick();
+  form->MenuShowMeasureNumbersClick();
+  EXPECT_EQ(dialogs.modalTexts, QStringList({"No MIDI file opened.", "No MIDI file opened."}));
+  EXPECT_EQ(form->MenuHideMeasuresWithoutLyrics->text(), "Hide measures without lyrics");
+  EXPECT_EQ(form->MenuShowMeasureNumbers->text(), "Show measure numbers");
+  EXPECT_EQ(form->GetOptionsFromMenus().options, nullptr);
 }
 
 TEST_F(ViewMenus, ResetSettingsBringsTheDefaultsBack) {
