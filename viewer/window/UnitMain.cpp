@@ -194,6 +194,7 @@ void TFormMain::BuildToolPanel() {
   }
   row->addStretch(1);
 
+  connect(BtnReset, &QPushButton::clicked, this, &TFormMain::BtnResetClick);
   connect(BtnOpemM, &QPushButton::clicked, this, &TFormMain::MenuOpenFileClick);
   connect(BtnCloseM, &QPushButton::clicked, this, &TFormMain::MenuCloseFileClick);
   connect(BtnSaveMidi, &QPushButton::clicked, this, &TFormMain::MenuSaveClick);
@@ -236,6 +237,10 @@ void TFormMain::BuildMenus() {
       add(MenuEdit, "MenuRedoMidi", QStringLiteral("Redo MIDI"), &TFormMain::BtnRedoMidiClick);
   MenuUndoMidi->setEnabled(false);
   MenuRedoMidi->setEnabled(false);
+  BuildLyricMenuItems();
+  BuildViewMenus();
+  BuildTrackMenu();
+  BuildNotesMenu();
   DisableFileMenus();
 }
 
@@ -261,6 +266,9 @@ void TFormMain::FormShow() {
   if (name != face || size != letterSize || style != 0 || !antialiasing)
     MusicNotes->SetLettersFont(face, letterSize, 0, true);
   ZoomTag = 100;
+  ClearSheetImage();
+  CreatePlayer();
+  BtnResetClick();
   BtnReset->setFocus();
   TimerStart->start();
 }

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ class TMusicNotesPanel;
 class TGauge;
 class TPrinterTarget;
 class TPrintCommand;
+class TRadioGroup;
+class TTimeSignature;
 namespace player {
 class TMidiPlayer3;
 }
@@ -98,6 +101,128 @@ class TFormMain : public QMainWindow {
   // edits not yet written.
   bool HasUnsavedWork() const;
 
+  // View, Track and Notes menus. Every display setting of the sheet lives in these menus
+  // (hidden items included); a change makes fresh options from them and rebuilds the sheet.
+  // Two-state items keep their state in the caption, which names the next click's action.
+  struct TMenuOptions {
+    std::unique_ptr<TMidiOptions> options;
+    // The time signature the menus chose, which `options` points at; null for the file's own.
+    std::unique_ptr<TTimeSignature> time;
+  };
+  // Options for the open file from the menus; empty without a file.
+  TMenuOptions GetOptionsFromMenus() const;
+  void RebuildSheet();
+  // Builds the per-file items of the open file from `Options` and gives the number of tracks
+  // ticked as viewed.
+  void SetupFileMenus(const TMidiOptions& Options, int& Viewed);
+  void RemoveTrackMenuItems();
+  void EnableFileMenus();
+  void DisableFileMenus();
+  void ApplyOptionsToMenus(const TMidiOptions& Options);
+  void BuildTimeSigMenu();
+  void BuildMeasureLengthMenu();
+  void ShowNoLyricsBanner();
+  void ClearSheetImage();
+  void FitWindowToZoom(double Zoom);
+  // Selects a transposition by value; false when no item has it or it is already checked.
+  bool SetPitch(int UpDownVal);
+  void GetTitleFont(QString& Font_Name, int& Font_Size, int& Font_style, bool& bAntialiasing);
+  void SetTitleFont(const QString& Font_Name, int Font_Size, int Font_style, bool bAntialiasing);
+  void GetLettersFont(QString& Font_Name, int& Font_Size, int& Font_style, bool& bAntialiasing);
+  void SetLettersFont(const QString& Font_Name, int Font_Size, int Font_style, bool bAntialiasing);
+  void MenuScaleClick(QAction* Sender);
+  void menuShowToolPanelClick();
+  void MenuLyricsTrackOnlyClick();
+  void MenuHideMeasuresWithoutLyricsClick();
+  void MenuShowMeasureNumbersClick();
+  void MenuStaffMeasuresClick(QAction* Sender);
+  void MenuSmall_LargeNoteClick(QAction* Sender);
+  void MenuSelectAllTracksClick();
+  void MenuHideAllTracksClick();
+  void MenuViewTrackClick(QAction* Sender);
+  void MenuChangeTrInstrClick();
+  void MenuMuteAllTracksClick();
+  void MenuUnmuteAllTracksClick();
+  void MenuMuteTrackClick(QAction* Sender);
+  void OnKeyChange(QAction* Sender);
+  void OnChangeTimeSignature(QAction* Sender);
+  void MenuTransposeClick(QAction* Sender);
+  void OnMeasureLengthChange(QAction* Sender);
+  void OnCombineIntervalClick(QAction* Sender);
+  void OnChangeNoteLettes(QAction* Sender);
+  void BtnResetClick();
+  int LyricsTrack() const { return LyricsTrackNr; }
+  int Zoom() const { return ZoomTag; }
+  // The desktop's work-area width; tests replace it.
+  std::function<int()> WorkAreaWidth;
+
+  QMenu* MenuView = nullptr;
+  QMenu* MenuTrack = nullptr;
+  QMenu* MenuNotes = nullptr;
+  QMenu* MenuSelectRatio = nullptr;
+  QMenu* MenuMeasuresPerStaff = nullptr;
+  QMenu* menuSelectViewedTrack = nullptr;
+  QMenu* menuSelectMutedTrack = nullptr;
+  QMenu* MenuKey = nullptr;
+  QMenu* MenuTimeSig = nullptr;
+  QMenu* MenuTranspose = nullptr;
+  QMenu* MenuMeasureLength = nullptr;
+  QMenu* MenuCombineNotes = nullptr;
+  QMenu* menuShowNoteName = nullptr;
+  QMenu* MenuEditTrLyrics = nullptr;
+  QMenu* PopupMenu = nullptr;
+  QAction* menuShowToolPanel = nullptr;
+  QAction* MenuViewTrWithLyrics = nullptr;
+  QAction* MenuHideMeasuresWithoutLyrics = nullptr;
+  QAction* MenuShowMeasureNumbers = nullptr;
+  QAction* MenuSmallNote = nullptr;
+  QAction* MenuLargeNote = nullptr;
+  QAction* MenuLyricsTrackOnly = nullptr;
+  QAction* MenuSelectAllTracks = nullptr;
+  QAction* MenuHideAllTracks = nullptr;
+  QAction* MenuChangeTrInstr = nullptr;
+  QAction* MenuMuteAllTracks = nullptr;
+  QAction* MenuUnmuteAllTracks = nullptr;
+  QAction* MenuDefaultLength = nullptr;
+  QAction* MenuEditTrWithLyrics = nullptr;
+  QAction* MenuExitLyricsEditing = nullptr;
+  TRadioGroup* ZoomItems = nullptr;
+  TRadioGroup* MeasuresPerStaffItems = nullptr;
+  TRadioGroup* NoteSizeItems = nullptr;
+  TRadioGroup* KeyItems = nullptr;
+  TRadioGroup* TimeSigItems = nullptr;
+  TRadioGroup* TransposeItems = nullptr;
+  TRadioGroup* MeasureLengthItems = nullptr;
+  TRadioGroup* CombineItems = nullptr;
+  TRadioGroup* NoteNameItems = nullptr;
+  TRadioGroup* EditTrackItems = nullptr;
+  TRadioGroup* PopupTrackItems = nullptr;
+
+  // The player's part of start-up and of "Reset settings", and the play position.
+  player::TMidiPlayer3* Player() const { return MidiPlayer.get(); }
+  void CreatePlayer();
+  void ResetPlayerBars();
+  bool SetPlayPosition(int TickVal, bool AutoScroll, bool ScrollGradually);
+
+ private:
+  void BuildViewMenus();
+  void BuildTrackMenu();
+  void BuildNotesMenu();
+  void BuildKeyMenu();
+  void BuildLyricMenuItems();
+  bool HideMeasuresOn() const;
+  bool MeasureNumbersOn() const;
+  void SetHideMeasures(bool on, bool enabled);
+  void SetLyricsTrackOnly(bool checked);
+  QList<QAction*> TrackItems(QMenu* menu, int fixed) const;
+  void ResetTrackView();
+  void MutePlayerTrack(int index, bool muted);
+  void HideEditor();
+  void ShowInformation(const QString& text);
+  // The time signature the sheet's options point at when the menus chose one.
+  std::unique_ptr<TTimeSignature> SheetTimeSig;
+
+ public:
   // Tool panel.
   QWidget* ButtonsPanel = nullptr;
   QLabel* LblSynthesizer = nullptr;
@@ -167,9 +292,6 @@ class TFormMain : public QMainWindow {
   // back; with `mayClose` a message that asks for it closes the open file first.
   std::unique_ptr<TMidiFile> ReadSong(const QString& FileName, bool mayClose);
   void ShowSong(std::unique_ptr<TMidiFile> file, const QString& FileName);
-  void RebuildSheet();
-  void SetupFileMenus();
-  void DisableFileMenus();
   // Runs after a reader refused a file that replaced the shown one (a reload or a history step).
   void OpenedInvalid();
 

@@ -1,6 +1,8 @@
 // The File and Edit commands of the main window: opening, saving, closing, and stepping through
 // the song's history of snapshots.
+#include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <stdexcept>
@@ -10,12 +12,13 @@
 #include "ui/SpeedButton.h"
 #include "viewer/instruments/UnitInstruments.h"
 #include "viewer/layout/SheetQuestion.h"
-#include "viewer/print/PrintCommand.h"
 #include "viewer/playback/MidiFile3.h"
 #include "viewer/player/MidiPlayer3.h"
+#include "viewer/print/PrintCommand.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
 #include "viewer/window/Gauge.h"
 #include "viewer/window/MidiUndo.h"
+#include "viewer/window/RadioGroup.h"
 #include "viewer/window/UnitMain.h"
 
 namespace clefwarden {
@@ -68,27 +71,23 @@ void TFormMain::ShowSong(std::unique_ptr<TMidiFile> file, const QString& FileNam
   // The sheet still reads the previous file and options while it clears its old layout.
   std::unique_ptr<TMidiFile> previous = std::move(ScoreMidiFile);
   ScoreMidiFile = std::move(file);
-  LyricsTrackNr = ScoreMidiFile->LyricsTrack();
-  SetupFileMenus();
-  if (FormInstruments) FormInstruments->SetupInstList(TMidiOptions(*ScoreMidiFile));
+  const TMidiOptions defaults(*ScoreMidiFile);
+  ApplyOptionsToMenus(defaults);
+  int viewed = 0;
+  SetupFileMenus(defaults, viewed);
+  if (FormInstruments) FormInstruments->SetupInstList(defaults);
   FMidiFileName = FileName;
   RebuildSheet();
+  if (viewed == 0) ShowNoLyricsBanner();
   previous.reset();
-}
-
-void TFormMain::RebuildSheet() {
-  if (!ScoreMidiFile) return;
-  auto options = std::make_unique<TMidiOptions>(*ScoreMidiFile);
-  MusicNotes->Notes().BuildScoreSheet(ScoreMidiFile.get(), options.get());
-  SheetOptions = std::move(options);
-}
-
-void TFormMain::SetupFileMenus() {
-  for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(true);
-}
-
-void TFormMain::DisableFileMenus() {
-  for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(false);
+  // A new song starts with all its tracks in view.
+  SetLyricsTrackOnly(false);
+  SetHideMeasures(false, false);
+  const bool lyrics = LyricsTrackNr != -1;
+  MenuEditTrWithLyrics->setVisible(lyrics);
+  PopupMenu->actions().at(0)->setVisible(lyrics);
+  MenuViewTrWithLyrics->setEnabled(lyrics);
+  MenuLyricsTrackOnly->setEnabled(lyrics);
 }
 
 void TFormMain::MenuPrintClick() {
@@ -99,6 +98,7 @@ bool TFormMain::OpenFile(const QString& FileName) {
   if (!StartScoreSheet(FileName)) return false;
   if (MidiPlayer) MidiPlayer->OpenFile(FileName);
   bPaused = false;
+  SetPlayPosition(0, true, false);
   return true;
 }
 
@@ -219,7 +219,9 @@ void TFormMain::MenuCloseFileClick() {
   StopPlayer();
   CheckPendingChanges();
   CloseFile();
+  NoteNameItems->Check(NoteNameItems->ByTag(0));
   if (MidiPlayer) MidiPlayer->ClearMidiFile();
+  ClearSheetImage();
   UndoRedoNr = 0;
   if (!sLastMidiPath.isEmpty()) DeleteUndoSnapshots(sTempDir, SongNameOf(sLastMidiPath));
   MemoTxt->show();
@@ -227,12 +229,17 @@ void TFormMain::MenuCloseFileClick() {
 
 void TFormMain::CloseFile() {
   if (!ScoreMidiFile) return;
+  SetLyricsTrackOnly(false);
+  SetHideMeasures(false, false);
   MusicNotes->Notes().ClearScoreSheet();
   ScoreMidiFile.reset();
   SheetOptions.reset();
+  SheetTimeSig.reset();
   LyricsTrackNr = -1;
   FMidiFileName.clear();
   DisableFileMenus();
+  menuSelectViewedTrack->menuAction()->setEnabled(true);
+  RemoveTrackMenuItems();
   bIsLyricsEditing = false;
   if (FormInstruments) FormInstruments->HideAllTracks();
 }
@@ -265,6 +272,8 @@ void TFormMain::ReloadMidi() {
   ShowSong(std::move(song), sLastMidiPath);
   if (MidiPlayer) MidiPlayer->OpenFile(sLastMidiPath);
   bPaused = false;
+  // After lyric editing the tracks that sing are the ones to see.
+  if (LyricsTrackNr != -1) MenuLyricsTrackOnlyClick();
   sFilName = SongNameOf(sLastMidiPath);
   // A change made after stepping back replaces the steps that lay ahead.
   DeleteUndoSnapshots(sTempDir, sFilName, UndoRedoNr + 1);

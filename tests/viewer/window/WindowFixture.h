@@ -1,8 +1,8 @@
 #pragma once
 // The score program's main window in a test: its own temporary folder (where the history
-// snapshots go) and song folder, scripted dialogs, songs written as files, and lyric editing
-// ended as the sheet ends it: a lyric saved into the model, the model written, the song
-// reloaded.
+// snapshots go) and song folder, a recording MIDI output for its player, scripted dialogs, songs
+// written as files, and lyric editing ended as the sheet ends it: a lyric saved into the model, the
+// model written, the song reloaded.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/core/Processes.h"
+#include "platform/midi/RecordingMidi.h"
 #include "tests/TestSupport.h"
 #include "tests/viewer/sheetview/SheetFixtures.h"
 #include "ui/ScriptedDialogService.h"
@@ -45,11 +46,14 @@ class WindowFixture : public ::testing::Test {
       endCode = code;
       throw test_support::ProcessEnded(code);
     });
+    midi->AddOut({"Test synth"});
+    platform::midi::InstallSystem(midi);
     form = std::make_unique<clefwarden::TFormMain>();
     form->show();
   }
   ~WindowFixture() override {
     form.reset();
+    platform::midi::InstallSystem(nullptr);
     platform::SetProcessExitForTests([](int code) { throw test_support::ProcessEnded(code); });
   }
 
@@ -78,6 +82,8 @@ class WindowFixture : public ::testing::Test {
     form->ReloadMidi();
   }
 
+  std::shared_ptr<platform::midi::RecordingMidiSystem> midi =
+      std::make_shared<platform::midi::RecordingMidiSystem>();
   QTemporaryDir temp;
   QTemporaryDir songs;
   ui::ScriptedDialogService dialogs;
