@@ -120,6 +120,7 @@ void TFormMain::FormCreate() {
   };
 
   qApp->installEventFilter(this);
+  SetupLyrics();
 }
 
 void TFormMain::BuildToolPanel() {
@@ -388,6 +389,7 @@ void TFormMain::menuExitClick() {
 void TFormMain::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (ending_) return;
+  if (!MayLeaveText()) return;
   MenuCloseFileClick();
   if (ScoreMidiFile) return;  // the close command was refused (lyric editing goes on)
   ending_ = true;

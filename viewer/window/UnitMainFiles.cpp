@@ -1,6 +1,7 @@
 // The File and Edit commands of the main window: opening, saving, closing, and stepping through
 // the song's history of snapshots.
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <stdexcept>
@@ -85,10 +86,13 @@ void TFormMain::RebuildSheet() {
 
 void TFormMain::SetupFileMenus() {
   for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(true);
+  FillLyricTrackItems();
 }
 
 void TFormMain::DisableFileMenus() {
   for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(false);
+  if (MenuExitLyricsEditing) MenuExitLyricsEditing->setEnabled(false);
+  if (MenuEditTrLyrics) MenuEditTrLyrics->setEnabled(false);
 }
 
 void TFormMain::MenuPrintClick() {
