@@ -93,7 +93,6 @@ void TFormMain::SetupLyrics() {
   MusicNotes->LyricEditing().SetHost(lyricHost_.get());
   auto* keys = new TLyricKeys(*this, enterDown_);
   qApp->installEventFilter(keys);
-  MemoTxt->viewport()->installEventFilter(keys);
 
   auto add = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
     QAction* action = menu->addAction(caption);
@@ -155,6 +154,11 @@ void TFormMain::SetupLyrics() {
     TextEditItems << action;
   }
   EnableTextItems(false);
+
+  // The lyric dialog's transport group follows the window's buttons.
+  ui::TSpeedButton* transport[] = {BtnPlay, BtnPause, BtnStop};
+  for (int i = 0; i < 3; ++i)
+    connect(transport[i], &QAbstractButton::clicked, this, [this, i] { FollowTransport(i); });
 
   connect(BtnOpenTxt, &QPushButton::clicked, this, &TFormMain::BtnOpenTxtClick);
   connect(BtnSaveTxt, &QPushButton::clicked, this, &TFormMain::BtnSaveTxtClick);
