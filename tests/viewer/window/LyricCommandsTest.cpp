@@ -176,6 +176,25 @@ TEST_F(LyricCommands, TheLyricDialogsKeys) {
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Add lyrics"));
 }
 
+TEST(LyricCodes, EscapesAtTheEndsStandForBlanksAndBreaks) {
+  const std::pair<const char*, const char*> cases[] = {{"la", "la"},       {"..1la", " la"},
+                                                       {"la..2", "la\n"},  {"..3la..1", "\rla "},
+                                                       {"l..1a", "l..1a"}, {"..1", " "}};
+  for (const auto& [coded, text] : cases)
+    EXPECT_EQ(clefwarden::DecodeLyricCodes(coded), QByteArray(text)) << coded;
+}
+
+TEST_F(LyricCommands, TheLyricIsGivenBackInTheFormTheSheetProposes) {
+  clefwarden::TFormAddLyrics* dialog = AddLyrics();
+  const std::pair<QString, const char*> cases[] = {{QStringLiteral("la "), "la..1"},
+                                                   {QStringLiteral("..2la"), "..2la"},
+                                                   {QStringLiteral("caf\u00E9"), "caf\xE9"}};
+  for (const auto& [typed, lyric] : cases) {
+    dialog->EdLyrics->setText(typed);
+    EXPECT_EQ(dialog->Lyrics(), QByteArray(lyric)) << typed.toStdString();
+  }
+}
+
 TEST_F(LyricCommands, ALyricTheFileCannotHoldIsRefusedInTheDialog) {
   OpenSong();
   form->MenuEditTrWithLyricsClick();
