@@ -271,6 +271,8 @@ class TFormMain : public QMainWindow {
   void PressStop();
   // Before the program ends: asks whether unsaved song text is to be saved; false to stay.
   bool MayLeaveText();
+  // The editor holds song text that was changed and not saved.
+  bool TextUnsaved() const;
   std::shared_ptr<TLyricEditHost> lyricHost_;
   TFormAddLyrics* ownAddLyrics_ = nullptr;
   TFormAddToM* ownAddToM_ = nullptr;

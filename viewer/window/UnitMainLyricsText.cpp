@@ -211,10 +211,14 @@ void TFormMain::SaveLyricsText() {
   }
 }
 
+bool TFormMain::TextUnsaved() const {
+  const QStringList lines = EditorLines(*MemoTxt);
+  return MemoTxt->document()->isModified() && !lines.isEmpty() &&
+         lines != QStringList{kPlaceholder};
+}
+
 bool TFormMain::MayLeaveText() {
-  const bool unsaved = MemoTxt->document()->isModified() && !EditorLines(*MemoTxt).isEmpty() &&
-                       EditorLines(*MemoTxt) != QStringList{kPlaceholder};
-  if (!unsaved) return true;
+  if (!TextUnsaved()) return true;
   const QString name = sTxtFileName.isEmpty() ? kUntitled : sTxtFileName;
   switch (AskYesNoCancel(this, SaveTextQuestion(name))) {
     case TAnswer::Yes:

@@ -432,12 +432,16 @@ TEST_F(TextFiles, AFailedSaveKeepsTheTextAndItsState) {
   EXPECT_TRUE(form->MemoTxt->document()->isModified());
 }
 
-TEST_F(TextFiles, ClosingTheProgramAsksAboutUnsavedTextAndCancelStays) {
+TEST_F(TextFiles, LeavingTheProgramAsksAboutUnsavedTextAndCancelStays) {
   TypeText(QStringLiteral("words"));
   dialogs.QueueClick(QStringLiteral("Cancel"));
   form->close();
-  EXPECT_EQ(dialogs.modalTexts, QStringList{SaveQuestion(QStringLiteral("Untitled song text"))});
+  dialogs.QueueClick(QStringLiteral("Cancel"));
+  QTest::keyClick(form->MemoTxt, Qt::Key_Escape);  // Esc ends at once only when nothing is unsaved
+  const QString question = SaveQuestion(QStringLiteral("Untitled song text"));
+  EXPECT_EQ(dialogs.modalTexts, (QStringList{question, question}));
   EXPECT_FALSE(endCode.has_value());
+  EXPECT_EQ(Lines(form->MemoTxt), QStringList{"words"});
 }
 
 TEST_F(TextFiles, TheEditingItemsFollowTheLoadedText) {
