@@ -6,6 +6,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "viewer/sheetview/LyricEditing.h"
+
 namespace clefwarden {
 
 namespace {
@@ -59,6 +61,11 @@ TMusicNotesPanel::TMusicNotesPanel(QWidget* owner) : QWidget(owner), Fpen(Color_
   FscrollBox->setWidget(holder_);
 
   connect(FsheetImage, &TSheetImage::Pressed, this, &TMusicNotesPanel::OnSheetMouseDown);
+  lyricEditor_ = std::make_unique<TSheetLyricEditor>(*this);
+  connect(FsheetImage, &TSheetImage::Pressed, this,
+          [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+            lyricEditor_->SheetMouseDown(button, at);
+          });
   connect(FsheetImage, &TSheetImage::Clicked, this,
           [this] { FscrollBox->setFocus(Qt::MouseFocusReason); });
   connect(FscrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {

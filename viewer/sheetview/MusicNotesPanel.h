@@ -22,6 +22,8 @@
 
 namespace clefwarden {
 
+class TSheetLyricEditor;
+
 // One line of the scroll box: one wheel step, one ScrollUpDown.
 inline constexpr int SheetScrollLine = 20;
 
@@ -60,6 +62,9 @@ class TMusicNotesPanel : public QWidget {
   void PaintSheet(bool withTitle);
   int SheetHeight() const;
 
+  // Lyric editing on this sheet (viewer/sheetview/LyricEditing.h).
+  TSheetLyricEditor& LyricEditing() { return *lyricEditor_; }
+
   // Called after every painting of the sheet, to place the position and loop bars again.
   void SetBarsPlacer(std::function<void()> placer) { barsPlacer_ = std::move(placer); }
 
@@ -97,6 +102,7 @@ class TMusicNotesPanel : public QWidget {
   TPen Fpen;
   std::function<void()> barsPlacer_;
   std::unique_ptr<TMusicNotes> notes_;
+  std::unique_ptr<TSheetLyricEditor> lyricEditor_;
 };
 
 }  // namespace clefwarden

@@ -120,6 +120,8 @@ void TFormMain::FormCreate() {
   };
 
   qApp->installEventFilter(this);
+  SetupLyrics();
+  DisableFileMenus();  // no file yet; the lyric menus exist from here on
 }
 
 void TFormMain::BuildToolPanel() {
@@ -237,11 +239,9 @@ void TFormMain::BuildMenus() {
       add(MenuEdit, "MenuRedoMidi", QStringLiteral("Redo MIDI"), &TFormMain::BtnRedoMidiClick);
   MenuUndoMidi->setEnabled(false);
   MenuRedoMidi->setEnabled(false);
-  BuildLyricMenuItems();
   BuildViewMenus();
   BuildTrackMenu();
   BuildNotesMenu();
-  DisableFileMenus();
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -396,6 +396,7 @@ void TFormMain::menuExitClick() {
 void TFormMain::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (ending_) return;
+  if (!MayLeaveText()) return;
   MenuCloseFileClick();
   if (ScoreMidiFile) return;  // the close command was refused (lyric editing goes on)
   ending_ = true;

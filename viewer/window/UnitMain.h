@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,9 @@ class TTrackBar;
 namespace clefwarden {
 
 class TMusicNotesPanel;
+class TFormAddLyrics;
+class TFormAddToM;
+class TLyricEditHost;
 class TGauge;
 class TPrinterTarget;
 class TPrintCommand;
@@ -169,8 +173,6 @@ class TFormMain : public QMainWindow {
   QMenu* MenuMeasureLength = nullptr;
   QMenu* MenuCombineNotes = nullptr;
   QMenu* menuShowNoteName = nullptr;
-  QMenu* MenuEditTrLyrics = nullptr;
-  QMenu* PopupMenu = nullptr;
   QAction* menuShowToolPanel = nullptr;
   QAction* MenuViewTrWithLyrics = nullptr;
   QAction* MenuHideMeasuresWithoutLyrics = nullptr;
@@ -184,8 +186,6 @@ class TFormMain : public QMainWindow {
   QAction* MenuMuteAllTracks = nullptr;
   QAction* MenuUnmuteAllTracks = nullptr;
   QAction* MenuDefaultLength = nullptr;
-  QAction* MenuEditTrWithLyrics = nullptr;
-  QAction* MenuExitLyricsEditing = nullptr;
   TRadioGroup* ZoomItems = nullptr;
   TRadioGroup* MeasuresPerStaffItems = nullptr;
   TRadioGroup* NoteSizeItems = nullptr;
@@ -195,8 +195,6 @@ class TFormMain : public QMainWindow {
   TRadioGroup* MeasureLengthItems = nullptr;
   TRadioGroup* CombineItems = nullptr;
   TRadioGroup* NoteNameItems = nullptr;
-  TRadioGroup* EditTrackItems = nullptr;
-  TRadioGroup* PopupTrackItems = nullptr;
 
   // The player's part of start-up and of "Reset settings", and the play position.
   player::TMidiPlayer3* Player() const { return MidiPlayer.get(); }
@@ -209,7 +207,6 @@ class TFormMain : public QMainWindow {
   void BuildTrackMenu();
   void BuildNotesMenu();
   void BuildKeyMenu();
-  void BuildLyricMenuItems();
   bool HideMeasuresOn() const;
   bool MeasureNumbersOn() const;
   void SetHideMeasures(bool on, bool enabled);
@@ -223,6 +220,43 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<TTimeSignature> SheetTimeSig;
 
  public:
+  // Lyrics: the lyric dialogs, lyric editing on the sheet and the song text in `MemoTxt`
+  // (UnitMainLyrics*.cpp).
+  // The program's lyric dialogs (made here when the program has not made them).
+  TFormAddLyrics* AddLyricsDialog();
+  TFormAddToM* AddToMDialog();
+  void StartLyricsEditing(int trackNo);
+  void OnEditTrackClick(QAction* item);
+  void MenuEditTrWithLyricsClick();
+  void MenuExitLyricsEditingClick();
+  void BtnRemoveClick();
+  void BtnAddToMClick();
+  void MemoTxtClick();
+  void BtnOpenTxtClick();
+  void BtnSaveTxtClick();
+  void BtnCloseTxtClick();
+  void SaveLyricsText();
+  void SaveLyricsTextAs();
+  void SplitIntoWords(QString Line);
+  // Prepares the editor's text for adding and fills the syllable list from it.
+  void PrepareLyricsText();
+  // Presses Play (0), Pause (1) or Stop (2) in the lyric dialog; call it with every change of
+  // the window's own transport buttons.
+  void FollowTransport(int button);
+  // Shows the playing-position bar at a tick without scrolling, -1 hides it (stand-in until the
+  // position bar lands).
+  void LocatePositionBar(int tick);
+  QMenu* MenuLyrics = nullptr;
+  QMenu* MenuEditTrLyrics = nullptr;
+  QMenu* PopupMenu = nullptr;
+  QAction* MenuEditTrWithLyrics = nullptr;
+  QAction* PopupEditTrWithLyrics = nullptr;
+  QAction* MenuExitLyricsEditing = nullptr;
+  QAction* MenuOpenTxt = nullptr;
+  QAction* MenuCloseTxt = nullptr;
+  QList<QAction*> TextEditItems;  // Undo, Cut, Copy, Paste, Select all, Delete selected text
+  QStringList LBoxDataCopy;
+
   // Tool panel.
   QWidget* ButtonsPanel = nullptr;
   QLabel* LblSynthesizer = nullptr;
@@ -340,6 +374,25 @@ class TFormMain : public QMainWindow {
 
   bool shown_ = false;
   bool ending_ = false;  // the way out has begun
+
+  // Lyrics (UnitMainLyrics*.cpp).
+  void SetupLyrics();
+  // Steps 2 and 3 of setting up the file menus: the track items of "Edit track lyrics" and the
+  // pop-up menu, and the last track with lyrics.
+  void FillLyricTrackItems();
+  void RemoveLyricTrackItems();
+  void EmptyTextEditor();
+  void LoadTextFile(const QString& FileName);
+  void EnableTextItems(bool enabled);
+  void PressStop();
+  // Before the program ends: asks whether unsaved song text is to be saved; false to stay.
+  bool MayLeaveText();
+  // The editor holds song text that was changed and not saved.
+  bool TextUnsaved() const;
+  std::shared_ptr<TLyricEditHost> lyricHost_;
+  TFormAddLyrics* ownAddLyrics_ = nullptr;
+  TFormAddToM* ownAddToM_ = nullptr;
+  bool enterDown_ = false;  // the Enter key is held down
 };
 
 // The program's forms, created once by RunClefwarden in this order and kept to the end.

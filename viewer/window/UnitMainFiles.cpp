@@ -127,6 +127,7 @@ void TFormMain::CheckPendingChanges() {
 }
 
 bool TFormMain::HasUnsavedWork() const {
+  if (TextUnsaved()) return true;
   if (!ScoreMidiFile) return false;
   if (MusicNotes->Notes().CounterEdited() > 0) return true;
   return HighestUndoSnapshot(sTempDir, SongNameOf(sLastMidiPath)) != UndoRedoNr;

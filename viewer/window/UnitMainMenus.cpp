@@ -174,22 +174,6 @@ void TFormMain::BuildKeyMenu() {
   for (const int tag : kKeyTags) KeyItems->Add(MenuKey, KeyCaption(tag), tag);
 }
 
-void TFormMain::BuildLyricMenuItems() {
-  // The lyric commands themselves belong to the lyric editing; the per-track items are built
-  // with the other per-file items.
-  MenuEditTrLyrics = SubMenu(MenuEdit, "MenuEditTrLyrics", QStringLiteral("Edit track lyrics"));
-  MenuEditTrWithLyrics =
-      Item(MenuEditTrLyrics, "MenuEditTrWithLyrics", QStringLiteral("Edit tracks with lyrics"));
-  MenuEditTrLyrics->addSeparator();
-  MenuExitLyricsEditing =
-      Item(MenuEdit, "MenuExitLyricsEditing", QStringLiteral("Exit lyrics editing"));
-  EditTrackItems = new TRadioGroup(this, {});
-  PopupMenu = new QMenu(this);
-  PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
-  Item(PopupMenu, "PopupEditTrWithLyrics", QStringLiteral("Edit tracks with lyrics"));
-  PopupTrackItems = new TRadioGroup(this, {});
-}
-
 QList<QAction*> TFormMain::TrackItems(QMenu* menu, int fixed) const {
   return menu->actions().mid(fixed);
 }
@@ -200,15 +184,7 @@ void TFormMain::SetupFileMenus(const TMidiOptions& Options, int& Viewed) {
   RemoveTrackMenuItems();
   const std::vector<TMidiTrack>& tracks = ScoreMidiFile->Tracks();
 
-  for (TRadioGroup* group : {PopupTrackItems, EditTrackItems}) {
-    QMenu* menu = group == PopupTrackItems ? PopupMenu : MenuEditTrLyrics;
-    LyricsTrackNr = -1;
-    for (size_t i = 0; i < tracks.size(); ++i) {
-      group->Add(menu, TrackCaption(int(i), tracks[i]), int(i));
-      if (HoldsLyrics(tracks[i])) LyricsTrackNr = int(i);
-    }
-  }
-  if (PopupMenu->actions().size() > 1) PopupMenu->setDefaultAction(PopupMenu->actions().at(1));
+  FillLyricTrackItems();  // the lyric editing's track items, and the lyrics track
 
   Viewed = 0;
   const bool lyricsOnly = MenuLyricsTrackOnly->isChecked();
@@ -236,9 +212,7 @@ void TFormMain::SetupFileMenus(const TMidiOptions& Options, int& Viewed) {
 void TFormMain::RemoveTrackMenuItems() {
   const QList<QAction*> signatures = TimeSigItems->actions();
   if (signatures.size() > 2) TimeSigItems->Remove(signatures.at(2));
-  for (QAction* item : TrackItems(MenuEditTrLyrics, 2)) EditTrackItems->Remove(item);
-  for (QAction* item : TrackItems(PopupMenu, 1)) PopupTrackItems->Remove(item);
-  PopupMenu->setDefaultAction(nullptr);
+  RemoveLyricTrackItems();
   for (QAction* item : TrackItems(menuSelectViewedTrack, 4)) delete item;
   for (QAction* item : TrackItems(menuSelectMutedTrack, 3)) delete item;
 }

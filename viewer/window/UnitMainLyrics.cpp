@@ -1,0 +1,317 @@
+// Lyric editing from the main window: the lyric dialogs, entering and leaving lyric editing on
+// a track, removing lyrics, and what the sheet asks of the window while lyrics are edited.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/DialogService.h"
+#include "ui/SpeedButton.h"
+#include "viewer/layout/SheetQuestion.h"
+#include "viewer/player/MidiPlayer3.h"
+#include "viewer/sheetview/LyricEditing.h"
+#include "viewer/sheetview/MusicNotesPanel.h"
+#include "viewer/window/LyricForms.h"
+#include "viewer/window/MenuRules.h"
+#include "viewer/window/UnitMain.h"
+
+namespace clefwarden {
+
+namespace {
+
+void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, QStringLiteral("Message"), text, QMessageBox::Ok, owner);
+  ui::Dialogs().ExecModal(box, text);
+}
+
+const QString kNoMidiFile = QStringLiteral("No MIDI file opened.");
+const QString kNoLyricTracks = QStringLiteral("No tracks with lyrics.");
+
+// What the sheet asks of the window while lyrics are edited.
+class TMainLyricHost : public TLyricEditHost {
+ public:
+  explicit TMainLyricHost(TFormMain& form) : form_(form) {}
+  bool AddingWords() const override { return form_.AddProgress; }
+  bool RemovingLyrics() const override { return form_.RemoveLyr; }
+  bool& JumpFlag() override { return form_.Jump; }
+  bool& AutoPlayFlag() override { return form_.AutoPlay; }
+  void ClickPlay() override {
+    form_.BtnPlay->Click();
+    form_.FollowTransport(0);
+  }
+  void ExitLyricsEditing() override { form_.MenuExitLyricsEditingClick(); }
+  void ReloadMidi() override { form_.ReloadMidi(); }
+  QString FirstWord() const override { return form_.AddToMDialog()->Words().value(0); }
+  bool WordsEmpty() const override { return form_.AddToMDialog()->Words().isEmpty(); }
+  void DropFirstWord() override {
+    QStringList words = form_.AddToMDialog()->Words();
+    if (!words.isEmpty()) words.removeFirst();
+    form_.AddToMDialog()->SetWords(words);
+  }
+  void LocatePositionBar(int tick) override { form_.LocatePositionBar(tick); }
+  void ShowWarning(const QString& text) override {
+    ShowMessageBox(&form_, QMessageBox::Warning, text);
+  }
+  bool AskYesNo(const QString& text) override { return AskSheetQuestion(text); }
+
+ private:
+  TFormMain& form_;
+};
+
+// Follows the Enter key for the whole program (auto-repeat does not count as a new press), and
+// turns a click into the text editor into its click command.
+class TLyricKeys : public QObject {
+ public:
+  TLyricKeys(TFormMain& form, bool& enterDown) : QObject(&form), form_(form), down_(enterDown) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
+        down_ = type == QEvent::KeyPress;
+    } else if (type == QEvent::MouseButtonPress && watched == form_.MemoTxt->viewport()) {
+      form_.MemoTxtClick();
+    }
+    return false;
+  }
+
+ private:
+  TFormMain& form_;
+  bool& down_;
+};
+
+}  // namespace
+
+void TFormMain::SetupLyrics() {
+  lyricHost_ = std::make_shared<TMainLyricHost>(*this);
+  MusicNotes->LyricEditing().SetHost(lyricHost_.get());
+  auto* keys = new TLyricKeys(*this, enterDown_);
+  qApp->installEventFilter(keys);
+
+  auto add = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  MenuEditTrLyrics = MenuEdit->addMenu(QStringLiteral("Edit track lyrics"));
+  MenuEditTrLyrics->setObjectName(QStringLiteral("MenuEditTrLyrics"));
+  MenuEditTrWithLyrics =
+      add(MenuEditTrLyrics, "MenuEditTrWithLyrics", QStringLiteral("Edit tracks with lyrics"),
+          &TFormMain::MenuEditTrWithLyricsClick);
+  MenuEditTrLyrics->addSeparator();
+  MenuExitLyricsEditing =
+      add(MenuEdit, "MenuExitLyricsEditing", QStringLiteral("Exit lyrics editing"),
+          &TFormMain::MenuExitLyricsEditingClick);
+  MenuExitLyricsEditing->setEnabled(false);
+  MenuEditTrLyrics->setEnabled(false);
+
+  PopupMenu = new QMenu(this);
+  PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+  PopupEditTrWithLyrics =
+      add(PopupMenu, "PopupEditTrWithLyrics", QStringLiteral("Edit tracks with lyrics"),
+          &TFormMain::MenuEditTrWithLyricsClick);
+
+  MenuLyrics = menuBar()->addMenu(QStringLiteral("Lyrics"));
+  MenuLyrics->setObjectName(QStringLiteral("MenuLyrics"));
+  MenuOpenTxt =
+      add(MenuLyrics, "MenuOpenTxt", QStringLiteral("Open text file"), &TFormMain::BtnOpenTxtClick);
+  MenuCloseTxt = add(MenuLyrics, "MenuCloseTxt", QStringLiteral("Close text file"),
+                     &TFormMain::BtnCloseTxtClick);
+  MenuLyrics->addSeparator();
+  struct TTextItem {
+    const char* name;
+    const char* caption;
+    void (QPlainTextEdit::*operation)();
+  };
+  const TTextItem items[] = {
+      {"MenuUndoTxt", "Undo text", &QPlainTextEdit::undo},
+      {"MenuCutTxt", "Cut text", &QPlainTextEdit::cut},
+      {"MenuCopyTxt", "Copy text", &QPlainTextEdit::copy},
+      {"MenuPasteTxt", "Paste text", &QPlainTextEdit::paste},
+      {"MenuSelectAllTxt", "Select all text", &QPlainTextEdit::selectAll},
+      {"MenuDelSelTxt", "Delete selected text", nullptr},
+  };
+  for (const TTextItem& item : items) {
+    QAction* action = MenuLyrics->addAction(QLatin1String(item.caption));
+    action->setObjectName(QLatin1String(item.name));
+    const auto operation = item.operation;
+    connect(action, &QAction::triggered, this, [this, operation] {
+      MemoTxt->show();
+      if (AddProgress) return;
+      MemoTxt->setFocus();
+      if (operation)
+        (MemoTxt->*operation)();
+      else
+        MemoTxt->textCursor().removeSelectedText();
+    });
+    TextEditItems << action;
+  }
+  EnableTextItems(false);
+
+  // The lyric dialog's transport group follows the window's buttons.
+  ui::TSpeedButton* transport[] = {BtnPlay, BtnPause, BtnStop};
+  for (int i = 0; i < 3; ++i)
+    connect(transport[i], &QAbstractButton::clicked, this, [this, i] { FollowTransport(i); });
+
+  connect(BtnOpenTxt, &QPushButton::clicked, this, &TFormMain::BtnOpenTxtClick);
+  connect(BtnSaveTxt, &QPushButton::clicked, this, &TFormMain::BtnSaveTxtClick);
+  connect(BtnCloseTxt, &QPushButton::clicked, this, &TFormMain::BtnCloseTxtClick);
+  connect(BtnAddToM, &QPushButton::clicked, this, &TFormMain::BtnAddToMClick);
+  connect(BtnRemove, &QPushButton::clicked, this, &TFormMain::BtnRemoveClick);
+}
+
+TFormAddLyrics* TFormMain::AddLyricsDialog() {
+  TFormAddLyrics* dialog = FormAddLyrics;
+  if (!dialog) {
+    if (!ownAddLyrics_) ownAddLyrics_ = new TFormAddLyrics(this);
+    dialog = ownAddLyrics_;
+  }
+  dialog->SetMainWindow(this);
+  return dialog;
+}
+
+TFormAddToM* TFormMain::AddToMDialog() {
+  TFormAddToM* dialog = FormAddToM;
+  if (!dialog) {
+    if (!ownAddToM_) ownAddToM_ = new TFormAddToM(this);
+    dialog = ownAddToM_;
+  }
+  dialog->SetMainWindow(this);
+  return dialog;
+}
+
+void TFormMain::FollowTransport(int button) {
+  AddLyricsDialog()->FollowTransport(button);
+}
+
+void TFormMain::LocatePositionBar(int tick) {
+  Q_UNUSED(tick);
+}
+
+void TFormMain::PressStop() {
+  if (MidiPlayer && MidiPlayer->Playing()) {
+    StopPlayer();
+    FollowTransport(2);
+  }
+}
+
+void TFormMain::RemoveLyricTrackItems() {
+  if (!MenuEditTrLyrics) return;
+  // Everything after the first item (and its separator) is the file's.
+  const QList<QAction*> editItems = MenuEditTrLyrics->actions();
+  for (qsizetype i = 2; i < editItems.size(); ++i) delete editItems[i];
+  const QList<QAction*> popupItems = PopupMenu->actions();
+  for (qsizetype i = 1; i < popupItems.size(); ++i) delete popupItems[i];
+  PopupMenu->setDefaultAction(nullptr);
+}
+
+void TFormMain::FillLyricTrackItems() {
+  if (!MenuEditTrLyrics || !ScoreMidiFile) return;
+  RemoveLyricTrackItems();
+
+  auto* editGroup = new QActionGroup(MenuEditTrLyrics);
+  auto* popupGroup = new QActionGroup(PopupMenu);
+  LyricsTrackNr = -1;
+  const std::vector<TMidiTrack>& tracks = ScoreMidiFile->Tracks();
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const QString caption = TrackCaption(int(i), tracks[i]);
+    for (QMenu* menu : {MenuEditTrLyrics, PopupMenu}) {
+      QAction* item = menu->addAction(caption);
+      item->setObjectName(QStringLiteral("Track%1").arg(i));
+      item->setCheckable(true);
+      item->setData(int(i));
+      (menu == PopupMenu ? popupGroup : editGroup)->addAction(item);
+      connect(item, &QAction::triggered, this, [this, item] { OnEditTrackClick(item); });
+    }
+    const auto& lyrics = tracks[i].Lyrics();
+    if (lyrics && !lyrics->empty()) LyricsTrackNr = int(i);
+  }
+  if (PopupMenu->actions().size() > 1) PopupMenu->setDefaultAction(PopupMenu->actions().value(1));
+  MenuEditTrLyrics->setEnabled(true);
+  MenuExitLyricsEditing->setEnabled(false);
+  // Without a lyric track the first items are hidden.
+  MenuEditTrWithLyrics->setVisible(LyricsTrackNr != -1);
+  PopupEditTrWithLyrics->setVisible(LyricsTrackNr != -1);
+}
+
+void TFormMain::OnEditTrackClick(QAction* item) {
+  item->setChecked(true);
+  StartLyricsEditing(item->data().toInt());
+}
+
+void TFormMain::StartLyricsEditing(int trackNo) {
+  if (!ScoreMidiFile) return;
+  if (!AddProgress && !RemoveLyr)
+    ui::Dialogs().ShowMessage(
+        QStringLiteral("Click the note position, where you want to edit the song lyrics."));
+  MemoTxt->hide();
+  MenuExitLyricsEditing->setEnabled(true);
+  MenuEditTrLyrics->setEnabled(false);
+  bIsLyricsEditing = true;
+  TSheetLyricEditor& editing = MusicNotes->LyricEditing();
+  editing.SetDialog(AddLyricsDialog());
+  editing.SetLyricsEditMode(true, trackNo);
+}
+
+void TFormMain::MenuEditTrWithLyricsClick() {
+  MemoTxt->hide();
+  if (!ScoreMidiFile) {
+    ShowMessageBox(this, QMessageBox::Warning, kNoMidiFile);
+    return;
+  }
+  if (LyricsTrackNr == -1) {
+    ShowMessageBox(this, QMessageBox::Information, kNoLyricTracks);
+    return;
+  }
+  StartLyricsEditing(LyricsTrackNr);
+}
+
+void TFormMain::MenuExitLyricsEditingClick() {
+  if (MenuEditTrLyrics) MenuEditTrLyrics->setEnabled(ScoreMidiFile != nullptr);
+  MenuExitLyricsEditing->setEnabled(false);
+  bIsLyricsEditing = false;
+  if (!MusicNotes->LyricEditing().SetLyricsEditMode(false, -1)) {
+    // The edits could not be written: editing goes on, so that nothing is lost.
+    MenuEditTrLyrics->setEnabled(false);
+    MenuExitLyricsEditing->setEnabled(true);
+    bIsLyricsEditing = true;
+    return;
+  }
+  PressStop();
+  AddProgress = false;
+  Jump = false;
+  RemoveLyr = false;
+  if (LyricsTrackNr == -1)
+    for (QAction* item : MenuEditTrLyrics->actions())
+      if (item->isCheckable()) item->setChecked(false);
+  // The sheet shows every track again.
+  if (ScoreMidiFile && SheetOptions && !SheetOptions->isLyricsEditing &&
+      MusicNotes->Notes().EditingLyricsTrack() == -1)
+    RebuildSheet();
+  AddToMDialog()->ClearWords();
+}
+
+void TFormMain::BtnRemoveClick() {
+  if (enterDown_ || !ScoreMidiFile) return;
+  PressStop();
+  MemoTxt->hide();
+  if (LyricsTrackNr == -1) {
+    ShowMessageBox(this, QMessageBox::Information, kNoLyricTracks);
+  } else {
+    RemoveLyr = true;
+    ui::Dialogs().ShowMessage(
+        QStringLiteral("Click the lyrics position, where you want to begin delete the lyrics."));
+    MenuEditTrWithLyricsClick();
+  }
+  LocatePositionBar(0);
+}
+
+}  // namespace clefwarden
