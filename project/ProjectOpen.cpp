@@ -79,6 +79,7 @@ void TFormMain::AskSaveProject() {
 // may have changed while a save ran) and loads it over the song.
 void TFormMain::CloseProj() {
   if (!project::CheckProjectToOpen(*this)) return;
+  ResetDrumBeats();
   LoadProjFile();
 }
 
