@@ -136,6 +136,17 @@ TEST_F(DrumBeats, ThatTitleDropsAPatternStillWaitingToLoad) {
   EXPECT_EQ(Shown(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(DrumBeats, ALaterChoiceWinsOverOneStillWaitingToLoad) {
+  Choose(1, 3);
+  ASSERT_TRUE(f->DrumBeatPending);
+  Choose(2, 1);
+  WaitForBeat();
+  test_support::SpinFor(400);  // the first choice's pauses have run out: it loads nothing
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 0, 0, 0, 0, 0}));
+  ExpectDrumsOf(Preset(2, 1), "BasicFunk");
+  EXPECT_FALSE(f->SeqStop);
+}
+
 struct Refusal {
   const char* name;
   QByteArray bytes;  // empty: no file at all
