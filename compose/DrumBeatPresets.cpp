@@ -17,6 +17,7 @@
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
+#include "ui/Events.h"
 #include "ui/SpeedButton.h"
 
 namespace gen = compose::generators;
@@ -145,32 +146,35 @@ void TFormMain::CBoxDrumBeat1Change(QObject* Sender) {
   HaltedForBeat = true;
   QTimer::singleShot(TimerBPM->Interval() + kSettleMs + 1, this, [this, run, load] {
     if (run != DrumBeatRun) return;
-    StopAllSound();
+    ui::Guard([this] { StopAllSound(); });
     load();
   });
 }
 
 void TFormMain::LoadDrumBeat(int list, const QString& path) {
   DrumBeatPending = false;
-  // However the load ends, the flags are put back and a halted clock runs again.
-  struct Restore {
-    TFormMain& f;
-    ~Restore() {
-      f.WillOpenProj = f.LoadBeat = false;
-      f.SeqStop = false;
-      f.RestartAfterDrumBeat();
-      f.RunAfterDrumBeat();
+  // However the load ends, the flags are put back and a halted clock runs again; what waited
+  // for the pattern runs after that, also when the load failed.
+  ui::Guard([&] {
+    try {
+      if (!WillCloseApp) {
+        for (int j = 1; j <= gen::kDrumBeatLists; ++j)
+          if (j != list && CBoxDrumBeat[j]) CBoxDrumBeat[j]->SetItemIndex(0);
+        sOpenedProj = sProjName;
+        sNewProjName = path;
+        WillOpenProj = true;
+        LoadBeat = true;
+        LoadProjFile();
+      }
+    } catch (...) {
+      WillOpenProj = LoadBeat = SeqStop = false;
+      RestartAfterDrumBeat();
+      throw;
     }
-  } restore{*this};
-  if (WillCloseApp) return;
-  for (int j = 1; j <= gen::kDrumBeatLists; ++j)
-    if (j != list && CBoxDrumBeat[j]) CBoxDrumBeat[j]->SetItemIndex(0);
-  sOpenedProj = sProjName;
-  sNewProjName = path;
-  WillOpenProj = true;
-  LoadBeat = true;
-  LoadProjFile();
-  HaltedForBeat = false;  // the loader started the clock again where the song plays
+    WillOpenProj = LoadBeat = SeqStop = false;
+    RestartAfterDrumBeat();
+  });
+  if (!WillCloseApp) ui::Guard([this] { RunAfterDrumBeat(); });
 }
 
 void TFormMain::EndDrumBeatLoad(bool dropped) {
