@@ -362,6 +362,8 @@ project::ProjectValue Preset(const Groove& g) {
 project::ProjectValue DrumBeatPreset(int list, int item) {
   static const std::map<std::string, Groove> grooves = MakeGrooves();
   const compose::generators::DrumBeatStyle& style = compose::generators::DrumBeatStyleOf(list);
+  if (item < 1 || item > static_cast<int>(style.items.size()))
+    throw std::out_of_range("no beat-library item " + std::to_string(item));
   const std::string file(style.items[static_cast<size_t>(item - 1)].file);
   return Preset(grooves.at(file));
 }
