@@ -170,4 +170,6 @@ void TFormMain::PlaceTrackControls() {
     layout->addWidget(row);
     row->show();
   }
+  CreateDrumBeatControls();
+  CreateSongButton();
 }

@@ -111,6 +111,7 @@ void TFormMain::CloseProj() {
   sProjName.clear();
   sTxtFileName.clear();
   if (LblProj) LblProj->setText(QStringLiteral("Project :"));
+  ResetDrumBeats();
   ProjChange = false;
   ClosingProj = true;
   SpBtnResetClick(SpBtnResetProj);

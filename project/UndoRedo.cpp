@@ -50,6 +50,7 @@ void TFormMain::StepUndo(int direction) {
     sOpenedProj.clear();
     return;
   }
+  ResetDrumBeats();
   iUndoNr = target;
   ProjChange = false;
   if (IsPlaying() || Paused) {

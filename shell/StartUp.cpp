@@ -6,6 +6,7 @@
 #include "platform/audio/DeviceBackend.h"
 #include "platform/audio/Recorders.h"
 #include "platform/core/Folders.h"
+#include "shell/DemoProjectNames.h"
 #include "shell/DeviceAccess.h"
 #include "shell/GeneralMidi.h"
 #include "shell/Messages.h"
@@ -22,58 +23,6 @@
 
 namespace {
 
-const char* const kDemoProjects[] = {"1 Guitar melody in C3_1",
-                                     "2 Guitar melody in C3_2",
-                                     "3 Guitar melody in C3_3",
-                                     "4 Guitar melody in C3_4",
-                                     "5 Guitar melody in C3_5",
-                                     "6 Guitar melody in C3_6",
-                                     "7 Guitar melody in C3_7",
-                                     "8 Guitar melody in C3_8",
-                                     "9 Distortion guitar in C3_1",
-                                     "10 Guitar and guitar in C4_1",
-                                     "11 Piano and guitar in C3m_1",
-                                     "12 Piano and guitar in C3m_2",
-                                     "13 Piano and guitar in C3_1",
-                                     "14 Piano in B3m_1",
-                                     "15 Piano in B3m_2",
-                                     "16 Piano in B3m_3",
-                                     "17 Piano in B3m_4",
-                                     "18 Piano in B5_1",
-                                     "19 Piano in C3_1",
-                                     "20 Piano in C3_2",
-                                     "21 Piano in C3_3",
-                                     "22 Piano in C3_4",
-                                     "23 Piano in C4_1",
-                                     "24 Piano in C4_2",
-                                     "25 Piano in C4m_1",
-                                     "26 Piano in C5_1",
-                                     "27 Piano in D3m_1",
-                                     "28 Piano in E3_2",
-                                     "29 Piano in E3m_1",
-                                     "30 Piano in F3#_1",
-                                     "31 Piano in G3m_1",
-                                     "32 Piano in G3m_2",
-                                     "33 Deep lead and pad in C0_1",
-                                     "34 Deep lead and contrabass in D0m_1",
-                                     "35 Deep lead in D0m_1",
-                                     "36 Choir and guitar in C3_1",
-                                     "37 Lead and choir in E3_1",
-                                     "38 Pad and guitar in C4_1",
-                                     "39 Synth bass and guitar in C3_1",
-                                     "40 Synth bass and guitar in C3_2",
-                                     "41 Synth bass and guitar in C3_3",
-                                     "42 Synth bass and guitar in C3_4",
-                                     "43 Synth bass and guitar in C3_5",
-                                     "44 Pick and bass C3_1",
-                                     "45 Pick and bass C3_2",
-                                     "46 Pick and chord C3_1",
-                                     "47 Pick C3_1",
-                                     "48 Pick C3_2",
-                                     "49 Pick C3m_1",
-                                     "50 Pick C3m_2",
-                                     "51 Pick C3m_3"};
-
 // Fills a list silently and selects its first entry (running its handler), or nothing.
 void FillAndSelectFirst(ui::TComboBox* box, const QStringList& items) {
   box->Clear();
@@ -85,7 +34,7 @@ void FillAndSelectFirst(ui::TComboBox* box, const QStringList& items) {
 
 void TFormMain::CopyDemoProjects() {
   const QDir source(QDir(sAppDir).filePath(QStringLiteral("data")));
-  for (const char* name : kDemoProjects) {
+  for (const char* name : shell::kDemoProjects) {
     const QString file = QString::fromUtf8(name) + QStringLiteral(".ztl");
     const QString from = source.filePath(file);
     if (!QFile::exists(from)) continue;

@@ -883,6 +883,45 @@ class TFormMain : public QWidget {
   void CreateGeneratorControls(QWidget* parent);
   // ---- end of the generators section ----
 
+  // ---- Beat library and the song command (compose/DrumBeatPresets.cpp, SongCommand.cpp) ----
+  // Seven lists of drum-beat presets above the drum tracks ("Beat library"), item 0 a style's
+  // title; a pattern loads its preset file from DrumBeatFolder() into the drum tracks, in
+  // steps on the GUI thread's timers (DrumBeatPending meanwhile). One handler serves the seven
+  // lists, by Tag. The Song button builds a new song from the generators and a preset.
+  QWidget* Panel5_12Btns = nullptr;
+  QWidget* Panel1_4Btns = nullptr;
+  Indexed<QWidget*, 1, 7> PanelBeatsLib;
+  Indexed<ui::TComboBox*, 1, 7> CBoxDrumBeat;
+  ui::TSpeedButton* SpBtnSong = nullptr;
+  QString sBeatDir;  // where DrumBeats1 .. 7 lie; empty: the program's data folder
+  bool DrumBeatPending = false;
+  void CreateDrumBeatControls();
+  void CBoxDrumBeat1Change(QObject* Sender);
+  void SpBtnSongClick(QObject* Sender);
+  QString DrumBeatFolder() const;
+  // The preset file of a list's item 1..n; empty for a title or an item that does not exist.
+  QString DrumBeatPath(int list, int item) const;
+  // The seven lists back to their titles, 1 to 7 (closing a project, undo, redo).
+  void ResetDrumBeats();
+  // Runs `next` once the pattern being loaded is in, or at once when none is waiting.
+  void WhenDrumBeatLoaded(std::function<void()> next);
+
+ private:
+  Indexed<int, 1, 7> DrumBeatShown;  // the item each list showed after its last change
+  int DrumBeatRun = 0;               // counts the loads begun; a later one drops an earlier one
+  int DrumBeatPendingList = 0;
+  bool HaltedForBeat = false;  // the step clock was halted for the waiting load
+  std::function<void()> AfterDrumBeat;
+  void QueueAfterDrumBeat(std::function<void()> next);
+  void LoadDrumBeat(int list, const QString& path);
+  void EndDrumBeatLoad(bool dropped);
+  void RestartAfterDrumBeat();
+  void RunAfterDrumBeat();
+  void CreateSongButton();
+
+ public:
+  // ---- end of the beat library section ----
+
   // ---- Services of the project writer, undo and loader ----
   void WritePropFile();
   // The project writer and the undo snapshot writer take the song on the GUI thread and write

@@ -61,10 +61,13 @@ bool InsideCompound(const QWidget* w) {
 bool MayOverlap(const QWidget* a, const QWidget* b) {
   auto isKey = [](const QWidget* w) { return w->objectName().startsWith(QStringLiteral("Key")); };
   if (isKey(a) && isKey(b)) return true;  // the black keys lie over the white ones
-  // The hide buttons and the step lights lie on the grid's own strips for them.
+  // The hide buttons, the step lights and the two button rows lie on the grid's own strips for
+  // them.
   auto onGrid = [](const QWidget* w) {
     return w->objectName().startsWith(QStringLiteral("BtnHide")) ||
-           w->objectName() == QStringLiteral("StepLights");
+           w->objectName() == QStringLiteral("StepLights") ||
+           w->objectName() == QStringLiteral("Panel1_4Btns") ||
+           w->objectName() == QStringLiteral("Panel5_12Btns");
   };
   auto isGrid = [](const QWidget* w) { return w->objectName() == QStringLiteral("GridPanel"); };
   return (onGrid(a) && isGrid(b)) || (isGrid(a) && onGrid(b));

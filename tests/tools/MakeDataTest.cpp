@@ -1,0 +1,74 @@
+// The data files the program ships: what the generator writes today is what data/ holds, and
+// every preset and demo song is a project file the loader takes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "compose/generators/Bass.h"
+#include "compose/generators/DrumBeatList.h"
+#include "grid/NoteCells.h"
+#include "project/format/ProjectReader.h"
+#include "shell/DemoProjectNames.h"
+#include "tools/make-data/MakeData.h"
+
+namespace {
+
+namespace gen = compose::generators;
+
+QByteArray ReadData(const QString& relative) {
+  QFile file(QDir(QStringLiteral(ZT_DATA_DIR)).filePath(relative));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(MakeData, TheCheckedInFilesAreWhatTheGeneratorWritesToday) {
+  const std::vector<make_data::DataFile> files = make_data::ProjectFiles();
+  ASSERT_EQ(files.size(), size_t(gen::kDrumBeatPresets) + std::size(shell::kDemoProjects));
+  for (const make_data::DataFile& file : files) {
+    const QByteArray checkedIn = ReadData(file.path);
+    ASSERT_FALSE(checkedIn.isEmpty()) << file.path.toStdString() << " is missing";
+    EXPECT_TRUE(checkedIn == file.bytes)
+        << file.path.toStdString()
+        << " differs from the generator's output: run the target zt_regenerate_data";
+    const project::ReadResult read = project::ReadProjectBytes(checkedIn);
+    EXPECT_TRUE(read.ok) << file.path.toStdString() << " line " << read.line << ": "
+                         << read.error.toStdString();
+  }
+}
+
+TEST(MakeData, EveryPresetHoldsOnlyDrumsWithAKickOrSnareForTheBassToFollow) {
+  const project::ProjectValue blank;
+  for (int list = 1; list <= gen::kDrumBeatLists; ++list) {
+    for (int item = 1; item <= int(gen::DrumBeatStyleOf(list).items.size()); ++item) {
+      const std::string name = gen::DrumBeatFile(list, item);
+      const project::ProjectValue v =
+          project::ReadProjectBytes(ReadData(QString::fromStdString(name))).value;
+      bool kickOrSnare = false, hits = false;
+      for (int n = 0; n < grid::kCellCount; ++n) {
+        const auto i = size_t(n);
+        if (grid::IsNoteCell(n)) {
+          ASSERT_EQ(v.color[i], blank.color[i]) << name;
+          continue;
+        }
+        const uint32_t hit = n < grid::kMainCellCount ? grid::kAqua : grid::kFuchsia;
+        const uint32_t empty = n < grid::kMainCellCount ? grid::kCadetBlue : grid::kTomato;
+        ASSERT_TRUE(v.color[i] == hit || v.color[i] == empty) << name << " cell " << n;
+        if (v.color[i] != hit) continue;
+        hits = true;
+        const grid::CellPlace at = grid::PlaceOf(n);
+        if (!at.offBeat && gen::IsKickOrSnare(v.drum[at.track].sound)) kickOrSnare = true;
+      }
+      EXPECT_TRUE(hits) << name;
+      EXPECT_TRUE(kickOrSnare) << name;
+      EXPECT_EQ(v.songSlots, blank.songSlots) << name;
+    }
+  }
+}
+
+TEST(MakeData, TheQuickStartIsAPdfBesideTheSongs) {
+  const QByteArray pdf = ReadData(make_data::kQuickStartName);
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+}
+
+}  // namespace
