@@ -28,6 +28,7 @@
 #include "tests/TestSupport.h"
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
+#include "ui/ImageList.h"
 #include "ui/Led.h"
 #include "ui/ScaledLayout.h"
 #include "ui/ScriptedDialogService.h"
@@ -197,6 +198,66 @@ TEST_F(MainLayout, HintsAreTheControlsToolTips) {
     ASSERT_NE(r.control, nullptr) << r.hint;
     EXPECT_EQ(r.control->toolTip(), QString::fromUtf8(r.hint));
   }
+}
+
+// A button shows the picture of its image index, and a caption only where it has one.
+QImage Picture(const QIcon& icon) {
+  return icon.pixmap(QSize(24, 24)).toImage();
+}
+
+TEST_F(MainLayout, ButtonsShowTheirPicturesAndOnlyTheirOwnCaptions) {
+  struct Row {
+    ui::TSpeedButton* button;
+    int image;
+    const char* text;
+  };
+  const Row rows[] = {
+      {FormMain->SpBtnPlay, ui::kImagePlay, ""},
+      {FormMain->SpBtnPause, ui::kImagePause, ""},
+      {FormMain->SpBtnStop, ui::kImageStop, ""},
+      {FormMain->SpBtnRec, ui::kImageRecord, "      Rec"},
+      {FormMain->SpBtnChord[1], 14, ""},
+      {FormMain->SpBtnChord[3], 13, ""},
+      {FormMain->SpBtnSeqLyrics, 37, "Lyrics"},
+      {FormMain->BtnHome, 27, "Home"},
+      {FormMain->BtnProp, 39, "Properties"},
+      {FormMain->SpBtnCopy, 33, "Copy"},
+      {FormMain->SpBtnLength, 32, "Repeat"},
+      {FormMain->SpBtnMute[1], 11, ""},
+      {FormMain->SpBtnSolo[12], 10, ""},
+      {FormMain->SpBtnDiv[5], 7, ""},
+      {FormMain->SpBtnReset[2], 15, "Reset"},
+      {FormMain->SpBtnKeyBrd[4], 17, "AddNote"},
+      {FormMain->SpBtnRandom[8], 21, ""},
+      {FormMain->SpBtnTrack[1], 34, "Track 1"},
+      {FormMain->BtnCh10, 33, "Percussion"},
+      {FormMain->BtnNotesOff, 34, "NotesOn"},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.button, nullptr) << r.image;
+    SCOPED_TRACE(r.button->objectName().toStdString());
+    EXPECT_EQ(r.button->ImageIndex, r.image);
+    EXPECT_EQ(Picture(r.button->icon()), Picture(ui::ListImage(r.image)));
+    EXPECT_EQ(r.button->text(), QString::fromLatin1(r.text));
+  }
+}
+
+TEST_F(MainLayout, ClicksChangeThePicturesOfPageAndChordButtons) {
+  ClickScaled(FormMain->SpBtnSeqLyrics);
+  EXPECT_EQ(Picture(FormMain->SpBtnSeqLyrics->icon()), Picture(ui::ListImage(29)));
+  EXPECT_EQ(FormMain->SpBtnSeqLyrics->text(), QStringLiteral("Sequencer"));
+  ClickScaled(FormMain->SpBtnSeqLyrics);
+  EXPECT_EQ(Picture(FormMain->SpBtnSeqLyrics->icon()), Picture(ui::ListImage(37)));
+  // The chord button lies on track 1's control bar, which its hide button opens.
+  ClickScaled(FormMain->BtnHide[1]);
+  ASSERT_TRUE(FormMain->SpBtnChord[1]->isVisible());
+  FormMain->VertScrollBox1->ensureWidgetVisible(FormMain->SpBtnChord[1]);  // the page scrolls
+  for (int image : {13, 18, 14}) {
+    ClickScaled(FormMain->SpBtnChord[1]);
+    EXPECT_EQ(Picture(FormMain->SpBtnChord[1]->icon()), Picture(ui::ListImage(image))) << image;
+  }
+  ClickScaled(FormMain->BtnHide[1]);
+  EXPECT_FALSE(FormMain->SpBtnChord[1]->isVisible());
 }
 
 }  // namespace
