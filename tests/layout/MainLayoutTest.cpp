@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -33,6 +34,7 @@
 #include "ui/ScaledLayout.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
 #include "ui/Timer.h"
 
 namespace {
@@ -152,6 +154,16 @@ TEST_F(MainLayout, EveryControlLiesInsideItsPanelAndClearOfItsNeighbours) {
       }
     }
     EXPECT_GT(checked, 200);
+    // Texts that are easily cut at the ends of crowded rows show whole: the clock and the tempo
+    // at their size hints, the mode buttons with picture, gap and caption inside their borders.
+    for (const QWidget* w :
+         {static_cast<QWidget*>(FormMain->LblTime), static_cast<QWidget*>(FormMain->UpDownBPM)})
+      EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+    for (const ui::TSpeedButton* b :
+         {FormMain->BtnChSelect, FormMain->BtnVelocity, FormMain->BtnNotesOff})
+      EXPECT_GE(b->width(),
+                2 + b->iconSize().width() + 4 + b->fontMetrics().horizontalAdvance(b->text()) + 2)
+          << b->objectName().toStdString();
     FormMain->grab().save(QDir(pictures).filePath(QStringLiteral("%1-%2x%3.png")
                                                       .arg(kStyles[style])
                                                       .arg(g_screen.width())
