@@ -9,6 +9,7 @@
 
 #include "grid/GridGeometry.h"
 #include "sequencer/StepLights.h"
+#include "shell/MainLayout.h"
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
@@ -85,6 +86,15 @@ void TFormMain::PlaceDesignControls() {
   LblTime->setMinimumWidth(
       LblTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 6);
   UpDownBPM->setMinimumWidth(64);
+
+  // The track control bars stack under the grid, edge to edge, as the page grows for them.
+  if (QLayout* seq = PanelSeq->layout()) {
+    seq->setSpacing(0);
+    seq->setContentsMargins(0, 0, 0, 0);
+  }
+
+  main_layout::GroupControls(*this);
+  main_layout::NameTrackRows(*this);
 
   // The page scrolls without a frame, so the grid keeps its full width.
   VertScrollBox1->setFrameShape(QFrame::NoFrame);

@@ -23,6 +23,7 @@
 #include "grid/GridPanel.h"
 #include "grid/NoteCells.h"
 #include "shell/DeviceAccess.h"
+#include "shell/MainLayout.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/PrivateHome.h"
@@ -36,6 +37,7 @@
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 #include "ui/Timer.h"
+#include "ui/TrackBar.h"
 
 namespace {
 
@@ -126,6 +128,16 @@ TEST_F(MainLayout, TheContentFillsTheScreenAtItsAspectRatio) {
 TEST_F(MainLayout, EveryControlLiesInsideItsPanelAndClearOfItsNeighbours) {
   const QString pictures = QStringLiteral(ZT_LAYOUT_PICTURES);
   QDir().mkpath(pictures);
+  // With every track's control bar open, so their controls are checked too.
+  auto toggleBars = [] {
+    for (int t = 1; t <= 12; ++t) {
+      FormMain->VertScrollBox1->ensureWidgetVisible(FormMain->BtnHide[t]);
+      ClickScaled(FormMain->BtnHide[t]);
+    }
+    FormMain->VertScrollBox1->ensureVisible(0, 0);
+  };
+  toggleBars();
+  for (int t = 1; t <= 12; ++t) ASSERT_TRUE(FormMain->PanelTrBtns[t]->isVisible()) << t;
   for (int style = 0; style < kStyles.size(); ++style) {
     SCOPED_TRACE(kStyles[style].toStdString());
     FormMain->CBoxStyle->SetItemIndex(style);
@@ -170,6 +182,7 @@ TEST_F(MainLayout, EveryControlLiesInsideItsPanelAndClearOfItsNeighbours) {
                                                       .arg(g_screen.height())));
   }
   FormMain->CBoxStyle->SetItemIndex(0);
+  toggleBars();
 }
 
 TEST_F(MainLayout, ClicksAtTheScaledPlacesReachCellSlotLightAndPlay) {
@@ -270,6 +283,76 @@ TEST_F(MainLayout, ClicksChangeThePicturesOfPageAndChordButtons) {
   }
   ClickScaled(FormMain->BtnHide[1]);
   EXPECT_FALSE(FormMain->SpBtnChord[1]->isVisible());
+}
+
+TEST_F(MainLayout, TrackRowsNameTheirSoundsAndFollowAChange) {
+  const std::pair<int, const char*> rows[] = {{1, "1: Bright Acoustic Piano"},
+                                              {4, "4: Electric Bass (finger)"},
+                                              {5, "5: Closed Hi-Hat"},
+                                              {12, "12: Crash Cymbal 1"}};
+  for (auto [t, name] : rows) EXPECT_EQ(FormMain->GridPanel->BoxLabel(t, 1), name) << t;
+  // A new percussion sound chosen on the track's control bar renames the row.
+  ClickScaled(FormMain->BtnHide[5]);
+  ui::TComboBox* drum = FormMain->CBoxDrum[5];
+  ASSERT_TRUE(drum->isVisible());
+  drum->setFocus();
+  QTest::keyClick(drum, Qt::Key_Down);
+  EXPECT_EQ(FormMain->GridPanel->BoxLabel(5, 1), main_layout::TrackRowName(5, drum->currentText()));
+  EXPECT_NE(FormMain->GridPanel->BoxLabel(5, 1), QStringLiteral("5: Closed Hi-Hat"));
+  // And so does one a project brings.
+  FormMain->CBoxInstrTr[2]->SetItemIndex(0);
+  EXPECT_EQ(FormMain->GridPanel->BoxLabel(2, 1),
+            main_layout::TrackRowName(2, FormMain->CBoxInstrTr[2]->currentText()));
+  ClickScaled(FormMain->BtnHide[5]);
+}
+
+TEST(MainLayoutNames, ARowNamesTheSoundWithoutItsNumber) {
+  EXPECT_EQ(main_layout::TrackRowName(2, QStringLiteral("25 Acoustic Guitar (steel)")),
+            QStringLiteral("2: Acoustic Guitar (steel)"));
+  EXPECT_EQ(main_layout::TrackRowName(12, QStringLiteral("49 Crash Cymbal 1")),
+            QStringLiteral("12: Crash Cymbal 1"));
+  EXPECT_EQ(main_layout::TrackRowName(3, QStringLiteral("Plain")), QStringLiteral("3: Plain"));
+}
+
+// Each group of controls opens with its caption, just left of its first control.
+TEST_F(MainLayout, GroupsAndSlidersCarryTheirCaptions) {
+  ClickScaled(FormMain->BtnHide[3]);
+  QCoreApplication::processEvents();
+  struct Row {
+    const char* caption;
+    const char* text;
+    QWidget* first;
+  };
+  const Row rows[] = {
+      {"LblMixA", "A", FormMain->SpBtnMuteA},
+      {"LblMix1", "1", FormMain->SpBtnMute[1]},
+      {"LblMix12", "12", FormMain->SpBtnMute[12]},
+      {"LblGroupTempo", "BPM", FormMain->UpDownBPM},
+      {"LblGroupEQ", "EQ", FormMain->TrackBar[1]},
+      {"LblGroupAudio", "Audio", FormMain->SpBtnOpenA},
+      {"LblGroupWave9", "Tr 9", FormMain->SpBtnOpenWave[9]},
+      {"LblGroupWave10", "Tr 10", FormMain->SpBtnOpenWave[10]},
+      {"LblGroupEffect", "Effect", FormMain->SpBtnOpenVST},
+      {"LblGroupRec", "Rec", FormMain->TrackBarRecVol},
+      {"LblVol3", "Vol", FormMain->TrackBarVol[3]},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.caption);
+    auto* caption = FormMain->ScaledLayout1->findChild<QLabel*>(QLatin1String(r.caption));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_TRUE(r.first->isVisible());
+    EXPECT_EQ(caption->text(), QLatin1String(r.text));
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    const QRect at(caption->mapTo(FormMain->ScaledLayout1, QPoint()), caption->size());
+    const QRect next(r.first->mapTo(FormMain->ScaledLayout1, QPoint()), r.first->size());
+    EXPECT_LE(at.right(), next.left());
+    EXPECT_LT(next.left() - at.right(), 16);
+    EXPECT_TRUE(at.top() < next.bottom() && next.top() < at.bottom());  // on the same line
+  }
+  // The track volume slider lies on its own track's control bar.
+  EXPECT_TRUE(FormMain->PanelTrBtns[3]->isAncestorOf(FormMain->TrackBarVol[3]));
+  ClickScaled(FormMain->BtnHide[3]);
 }
 
 }  // namespace
