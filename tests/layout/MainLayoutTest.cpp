@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include "app/MainBlock.h"
+#include "compose/TrackLists.h"
 #include "compose/arrangement/SlotLed.h"
 #include "grid/GridGeometry.h"
 #include "grid/GridPanel.h"
@@ -304,6 +306,18 @@ TEST_F(MainLayout, TrackRowsNameTheirSoundsAndFollowAChange) {
   EXPECT_EQ(FormMain->GridPanel->BoxLabel(2, 1),
             main_layout::TrackRowName(2, FormMain->CBoxInstrTr[2]->currentText()));
   ClickScaled(FormMain->BtnHide[5]);
+
+  // Every sound's name fits the label strip, in the grid's label font.
+  QFont font = FormMain->GridPanel->font();
+  font.setPixelSize(7);
+  const QFontMetrics metrics(font);
+  const int room = grid::BoxLabelRect(1, 1).width();
+  for (const QString& item : compose::InstrumentItems())
+    EXPECT_LE(metrics.horizontalAdvance(main_layout::TrackRowName(4, item)), room)
+        << item.toStdString();
+  for (const QString& item : compose::PercussionItems())
+    EXPECT_LE(metrics.horizontalAdvance(main_layout::TrackRowName(12, item)), room)
+        << item.toStdString();
 }
 
 TEST(MainLayoutNames, ARowNamesTheSoundWithoutItsNumber) {
