@@ -2,6 +2,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 #include <vector>
 
 #include "grid/GridPanel.h"

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void LoadImageResources() {
