@@ -102,7 +102,6 @@ void TFormMain::CreateComposeControls(QWidget* parent) {
     SpBtnChord[t] = new ui::TSpeedButton(row, QStringLiteral("SpBtnChord%1").arg(t));
     SpBtnChord[t]->Tag = t;
     SpBtnChord[t]->ImageIndex = 14;
-    SpBtnChord[t]->setText(QString::fromLatin1(ChordLookOf(0)->text));
     SpBtnChord[t]->OnClick = [this](QObject* s) { SpBtnChord1Click(s); };
     PanelBtnChordTag[t].store(kStartChordSetting[t]);
     RowLayout(row)->insertWidget(3, SpBtnChord[t]);
@@ -139,7 +138,6 @@ void TFormMain::CreateTrackEditControls(QWidget* parent) {
     SpBtnReset[t]->Tag = t;
     SpBtnReset[t]->OnClick = [this](QObject* s) { SpBtnReset1Click(s); };
     SpBtnDiv[t] = new ui::TSpeedButton(row, QStringLiteral("SpBtnDiv%1").arg(t));
-    SpBtnDiv[t]->setText(QStringLiteral("/2"));
     SpBtnDiv[t]->setToolTip(QStringLiteral("Divide"));
     SpBtnDiv[t]->ImageIndex = 7;
     SpBtnDiv[t]->Tag = t;

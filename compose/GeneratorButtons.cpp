@@ -2,7 +2,6 @@
 // randomizers' on the rows of tracks 5 to 12, and their handlers: each gathers its track's
 // settings, runs its generator on the window's grid and ends as every edit does.
 #include <QBoxLayout>
-#include <QStyle>
 
 #include "compose/TrackHelpers.h"
 #include "compose/WindowGrid.h"
@@ -118,7 +117,6 @@ void TFormMain::CreateGeneratorControls(QWidget* parent) {
     SpBtnRandom[t] = GeneratorButton(row, QStringLiteral("SpBtnRandom%1").arg(t), QString(),
                                      QStringLiteral("Randomize"), t);
     SpBtnRandom[t]->ImageIndex = kRandomizeImage;
-    SpBtnRandom[t]->setIcon(row->parentWidget()->style()->standardIcon(QStyle::SP_BrowserReload));
     SpBtnRandom[t]->OnClick = [this](QObject* s) { SpBtnRandom5Click(s); };
     SpinSeq[t] = SettingBox(row, QStringLiteral("SpinSeq%1").arg(t), QStringLiteral("Sequences"), 1,
                             gen::kDrumOrders, 1, t);

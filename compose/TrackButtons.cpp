@@ -84,7 +84,6 @@ void TFormMain::SpBtnChord1Click(QObject* Sender) {
       Chord[t] = look->chord;
       SpBtnChord[t]->ImageIndex = look->image;
       SpBtnChord[t]->setToolTip(QString::fromLatin1(look->hint));
-      SpBtnChord[t]->setText(QString::fromLatin1(look->text));
     }
   }
   EditSignal();

@@ -240,11 +240,11 @@ const QStringList& KeyItems() {
 std::optional<ChordLook> ChordLookOf(int setting) {
   switch (setting) {
     case 0:
-      return ChordLook{false, 14, "", "No chord"};
+      return ChordLook{false, 14, ""};
     case 1:
-      return ChordLook{true, 13, "Chord", "Chord"};
+      return ChordLook{true, 13, "Chord"};
     case 2:
-      return ChordLook{true, 18, "7 chord", "7 chord"};
+      return ChordLook{true, 18, "7 chord"};
     default:
       return std::nullopt;
   }

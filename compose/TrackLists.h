@@ -36,7 +36,6 @@ struct ChordLook {
   bool chord;
   int image;
   const char* hint;
-  const char* text;
 };
 // The look of a setting 0 to 2; nothing for any other value.
 std::optional<ChordLook> ChordLookOf(int setting);

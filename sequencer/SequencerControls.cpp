@@ -27,7 +27,6 @@ void TFormMain::CreateSequencerControls(QWidget* parent) {
     auto* b = new ui::TSpeedButton(parent, name);
     b->ImageIndex = image;
     b->Tag = item;
-    b->setText(solo ? QStringLiteral("S") : QStringLiteral("M"));
     b->setToolTip(solo ? QStringLiteral("Solo") : QStringLiteral("Mute"));
     b->setMaximumWidth(24);
     if (solo)

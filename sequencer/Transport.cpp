@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QThread>
+#include <tuple>
 
 #include "platform/audio/Output.h"
 #include "platform/core/Numbers.h"
@@ -13,6 +14,7 @@
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 #include "ui/DialogService.h"
+#include "ui/ImageList.h"
 #include "ui/Led.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
@@ -59,8 +61,16 @@ void TFormMain::CreateTransportControls(QBoxLayout* row) {
     b->setParent(ScaledLayout1);
     b->show();
   }
-  SpBtnPause->setText(tr("Pause"));
-  SpBtnRec->setText(tr("Rec"));
+  // The transport buttons show their pictures; Rec keeps its caption beside its picture.
+  for (auto [button, image, name] : {std::tuple{SpBtnPlay, ui::kImagePlay, "Play"},
+                                     {SpBtnPause, ui::kImagePause, "Pause"},
+                                     {SpBtnStop, ui::kImageStop, "Stop"},
+                                     {SpBtnRec, ui::kImageRecord, "Rec"}}) {
+    button->setText(QString());
+    button->setAccessibleName(QLatin1String(name));
+    button->ImageIndex = image;
+  }
+  SpBtnRec->setText(QStringLiteral("      Rec"));
   SpBtnRec->StaysPressed = true;
   for (ui::TSpeedButton* b : {SpBtnPlay, SpBtnPause, SpBtnStop}) {
     b->StaysPressed = true;

@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QScrollArea>
 
+#include "ui/SpinBox.h"
+
 #include "grid/GridGeometry.h"
 #include "sequencer/StepLights.h"
+#include "shell/MainLayout.h"
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
@@ -56,6 +59,12 @@ void TFormMain::PlaceDesignControls() {
   BtnNotesOff->setParent(PanelMSliders);
   BtnNotesOff->setGeometry(keyboard::kSlidersWidth - 68, 66, 68, 25);
   BtnNotesOff->show();
+  // The mode buttons keep their captions whole beside their pictures: small pictures, a smaller
+  // font and thin padding (the style's other rules still apply).
+  for (ui::TSpeedButton* b : {BtnChSelect, BtnVelocity, BtnNotesOff}) {
+    b->setIconSize(QSize(10, 10));
+    b->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 1px; font-size: 8pt; }"));
+  }
 
   // The step lights over the boxes, four to a box.
   StepLights->setParent(PanelSeq);
@@ -63,6 +72,29 @@ void TFormMain::PlaceDesignControls() {
   StepLights->setGeometry(grid::kHidePanelWidth, 0, 8 * grid::kBoxWidth, grid::kStepLightsHeight);
   StepLights->raise();
   StepLights->show();
+
+  // The mixer row: the solo and mute pictures take square buttons, so the tempo and the whole
+  // clock keep their room at the end of the row.
+  if (auto* mixer = ScaledLayout1->findChild<QWidget*>(QStringLiteral("PanelMixer")))
+    if (auto* row = qobject_cast<QBoxLayout*>(mixer->layout())) {
+      row->setSpacing(1);
+      row->setContentsMargins(4, 1, 4, 1);
+    }
+  for (ui::TSpeedButton* b : {SpBtnSoloA, SpBtnMuteA}) b->setFixedSize(20, 22);
+  for (int t = 1; t <= 12; ++t)
+    for (ui::TSpeedButton* b : {SpBtnSolo[t], SpBtnMute[t]}) b->setFixedSize(20, 22);
+  LblTime->setMinimumWidth(
+      LblTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 6);
+  UpDownBPM->setMinimumWidth(64);
+
+  // The track control bars stack under the grid, edge to edge, as the page grows for them.
+  if (QLayout* seq = PanelSeq->layout()) {
+    seq->setSpacing(0);
+    seq->setContentsMargins(0, 0, 0, 0);
+  }
+
+  main_layout::GroupControls(*this);
+  main_layout::NameTrackRows(*this);
 
   // The page scrolls without a frame, so the grid keeps its full width.
   VertScrollBox1->setFrameShape(QFrame::NoFrame);

@@ -66,8 +66,8 @@ void TFormMain::CreateControls() {
     transport->addWidget(b);
     return b;
   };
-  SpBtnPlay = makeButton(QStringLiteral("SpBtnPlay"), tr("Play"));
-  SpBtnStop = makeButton(QStringLiteral("SpBtnStop"), tr("Stop"));
+  SpBtnPlay = makeButton(QStringLiteral("SpBtnPlay"), QString());
+  SpBtnStop = makeButton(QStringLiteral("SpBtnStop"), QString());
   SpBtnSaveProj = makeButton(QStringLiteral("SpBtnSaveProj"), tr("Save"));
   SpBtnClose = makeButton(QStringLiteral("SpBtnClose"), tr("Close"));
   SpBtnClose->setToolTip(QStringLiteral("Close"));

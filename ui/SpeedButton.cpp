@@ -2,7 +2,16 @@
 
 #include <QMouseEvent>
 
+#include "ui/ImageList.h"
+
 namespace ui {
+
+TImageIndex& TImageIndex::operator=(int index) {
+  if (index == index_) return *this;
+  index_ = index;
+  owner_.setIcon(ListImage(index));
+  return *this;
+}
 
 TSpeedButton::TSpeedButton(QWidget* parent, const QString& name) : QPushButton(parent) {
   if (!name.isEmpty()) setObjectName(name);

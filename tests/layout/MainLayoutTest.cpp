@@ -6,7 +6,9 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -17,22 +19,27 @@
 #include <memory>
 
 #include "app/MainBlock.h"
+#include "compose/TrackLists.h"
 #include "compose/arrangement/SlotLed.h"
 #include "grid/GridGeometry.h"
 #include "grid/GridPanel.h"
 #include "grid/NoteCells.h"
 #include "shell/DeviceAccess.h"
+#include "shell/MainLayout.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/PrivateHome.h"
 #include "tests/TestSupport.h"
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
+#include "ui/ImageList.h"
 #include "ui/Led.h"
 #include "ui/ScaledLayout.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
 #include "ui/Timer.h"
+#include "ui/TrackBar.h"
 
 namespace {
 
@@ -126,6 +133,16 @@ TEST_F(MainLayout, TheContentFillsTheScreenAtItsAspectRatio) {
 TEST_F(MainLayout, EveryControlLiesInsideItsPanelAndClearOfItsNeighbours) {
   const QString pictures = QStringLiteral(ZT_LAYOUT_PICTURES);
   QDir().mkpath(pictures);
+  // With every track's control bar open, so their controls are checked too.
+  auto toggleBars = [] {
+    for (int t = 1; t <= 12; ++t) {
+      FormMain->VertScrollBox1->ensureWidgetVisible(FormMain->BtnHide[t]);
+      ClickScaled(FormMain->BtnHide[t]);
+    }
+    FormMain->VertScrollBox1->ensureVisible(0, 0);
+  };
+  toggleBars();
+  for (int t = 1; t <= 12; ++t) ASSERT_TRUE(FormMain->PanelTrBtns[t]->isVisible()) << t;
   for (int style = 0; style < kStyles.size(); ++style) {
     SCOPED_TRACE(kStyles[style].toStdString());
     FormMain->CBoxStyle->SetItemIndex(style);
@@ -154,12 +171,23 @@ TEST_F(MainLayout, EveryControlLiesInsideItsPanelAndClearOfItsNeighbours) {
       }
     }
     EXPECT_GT(checked, 200);
+    // Texts that are easily cut at the ends of crowded rows show whole: the clock and the tempo
+    // at their size hints, the mode buttons with picture, gap and caption inside their borders.
+    for (const QWidget* w :
+         {static_cast<QWidget*>(FormMain->LblTime), static_cast<QWidget*>(FormMain->UpDownBPM)})
+      EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+    for (const ui::TSpeedButton* b :
+         {FormMain->BtnChSelect, FormMain->BtnVelocity, FormMain->BtnNotesOff})
+      EXPECT_GE(b->width(),
+                2 + b->iconSize().width() + 4 + b->fontMetrics().horizontalAdvance(b->text()) + 2)
+          << b->objectName().toStdString();
     FormMain->grab().save(QDir(pictures).filePath(QStringLiteral("%1-%2x%3.png")
                                                       .arg(kStyles[style])
                                                       .arg(g_screen.width())
                                                       .arg(g_screen.height())));
   }
   FormMain->CBoxStyle->SetItemIndex(0);
+  toggleBars();
 }
 
 TEST_F(MainLayout, ClicksAtTheScaledPlacesReachCellSlotLightAndPlay) {
@@ -200,6 +228,148 @@ TEST_F(MainLayout, HintsAreTheControlsToolTips) {
     ASSERT_NE(r.control, nullptr) << r.hint;
     EXPECT_EQ(r.control->toolTip(), QString::fromUtf8(r.hint));
   }
+}
+
+// A button shows the picture of its image index, and a caption only where it has one.
+QImage Picture(const QIcon& icon) {
+  return icon.pixmap(QSize(24, 24)).toImage();
+}
+
+TEST_F(MainLayout, ButtonsShowTheirPicturesAndOnlyTheirOwnCaptions) {
+  struct Row {
+    ui::TSpeedButton* button;
+    int image;
+    const char* text;
+  };
+  const Row rows[] = {
+      {FormMain->SpBtnPlay, ui::kImagePlay, ""},
+      {FormMain->SpBtnPause, ui::kImagePause, ""},
+      {FormMain->SpBtnStop, ui::kImageStop, ""},
+      {FormMain->SpBtnRec, ui::kImageRecord, "      Rec"},
+      {FormMain->SpBtnChord[1], 14, ""},
+      {FormMain->SpBtnChord[3], 13, ""},
+      {FormMain->SpBtnSeqLyrics, 37, "Lyrics"},
+      {FormMain->BtnHome, 27, "Home"},
+      {FormMain->BtnProp, 39, "Properties"},
+      {FormMain->SpBtnCopy, 33, "Copy"},
+      {FormMain->SpBtnLength, 32, "Repeat"},
+      {FormMain->SpBtnMute[1], 11, ""},
+      {FormMain->SpBtnSolo[12], 10, ""},
+      {FormMain->SpBtnDiv[5], 7, ""},
+      {FormMain->SpBtnReset[2], 15, "Reset"},
+      {FormMain->SpBtnKeyBrd[4], 17, "AddNote"},
+      {FormMain->SpBtnRandom[8], 21, ""},
+      {FormMain->SpBtnTrack[1], 34, "Track 1"},
+      {FormMain->BtnCh10, 33, "Percussion"},
+      {FormMain->BtnNotesOff, 34, "NotesOn"},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.button, nullptr) << r.image;
+    SCOPED_TRACE(r.button->objectName().toStdString());
+    EXPECT_EQ(r.button->ImageIndex, r.image);
+    EXPECT_EQ(Picture(r.button->icon()), Picture(ui::ListImage(r.image)));
+    EXPECT_EQ(r.button->text(), QString::fromLatin1(r.text));
+  }
+}
+
+TEST_F(MainLayout, ClicksChangeThePicturesOfPageAndChordButtons) {
+  ClickScaled(FormMain->SpBtnSeqLyrics);
+  EXPECT_EQ(Picture(FormMain->SpBtnSeqLyrics->icon()), Picture(ui::ListImage(29)));
+  EXPECT_EQ(FormMain->SpBtnSeqLyrics->text(), QStringLiteral("Sequencer"));
+  ClickScaled(FormMain->SpBtnSeqLyrics);
+  EXPECT_EQ(Picture(FormMain->SpBtnSeqLyrics->icon()), Picture(ui::ListImage(37)));
+  // The chord button lies on track 1's control bar, which its hide button opens.
+  ClickScaled(FormMain->BtnHide[1]);
+  ASSERT_TRUE(FormMain->SpBtnChord[1]->isVisible());
+  FormMain->VertScrollBox1->ensureWidgetVisible(FormMain->SpBtnChord[1]);  // the page scrolls
+  for (int image : {13, 18, 14}) {
+    ClickScaled(FormMain->SpBtnChord[1]);
+    EXPECT_EQ(Picture(FormMain->SpBtnChord[1]->icon()), Picture(ui::ListImage(image))) << image;
+  }
+  ClickScaled(FormMain->BtnHide[1]);
+  EXPECT_FALSE(FormMain->SpBtnChord[1]->isVisible());
+}
+
+TEST_F(MainLayout, TrackRowsNameTheirSoundsAndFollowAChange) {
+  const std::pair<int, const char*> rows[] = {{1, "1: Bright Acoustic Piano"},
+                                              {4, "4: Electric Bass (finger)"},
+                                              {5, "5: Closed Hi-Hat"},
+                                              {12, "12: Crash Cymbal 1"}};
+  for (auto [t, name] : rows) EXPECT_EQ(FormMain->GridPanel->BoxLabel(t, 1), name) << t;
+  // A new percussion sound chosen on the track's control bar renames the row.
+  ClickScaled(FormMain->BtnHide[5]);
+  ui::TComboBox* drum = FormMain->CBoxDrum[5];
+  ASSERT_TRUE(drum->isVisible());
+  drum->setFocus();
+  QTest::keyClick(drum, Qt::Key_Down);
+  EXPECT_EQ(FormMain->GridPanel->BoxLabel(5, 1), main_layout::TrackRowName(5, drum->currentText()));
+  EXPECT_NE(FormMain->GridPanel->BoxLabel(5, 1), QStringLiteral("5: Closed Hi-Hat"));
+  // And so does one a project brings.
+  FormMain->CBoxInstrTr[2]->SetItemIndex(0);
+  EXPECT_EQ(FormMain->GridPanel->BoxLabel(2, 1),
+            main_layout::TrackRowName(2, FormMain->CBoxInstrTr[2]->currentText()));
+  ClickScaled(FormMain->BtnHide[5]);
+
+  // Every sound's name fits the label strip, in the grid's label font.
+  QFont font = FormMain->GridPanel->font();
+  font.setPixelSize(7);
+  const QFontMetrics metrics(font);
+  const int room = grid::BoxLabelRect(1, 1).width();
+  for (const QString& item : compose::InstrumentItems())
+    EXPECT_LE(metrics.horizontalAdvance(main_layout::TrackRowName(4, item)), room)
+        << item.toStdString();
+  for (const QString& item : compose::PercussionItems())
+    EXPECT_LE(metrics.horizontalAdvance(main_layout::TrackRowName(12, item)), room)
+        << item.toStdString();
+}
+
+TEST(MainLayoutNames, ARowNamesTheSoundWithoutItsNumber) {
+  EXPECT_EQ(main_layout::TrackRowName(2, QStringLiteral("25 Acoustic Guitar (steel)")),
+            QStringLiteral("2: Acoustic Guitar (steel)"));
+  EXPECT_EQ(main_layout::TrackRowName(12, QStringLiteral("49 Crash Cymbal 1")),
+            QStringLiteral("12: Crash Cymbal 1"));
+  EXPECT_EQ(main_layout::TrackRowName(3, QStringLiteral("Plain")), QStringLiteral("3: Plain"));
+}
+
+// Each group of controls opens with its caption, just left of its first control.
+TEST_F(MainLayout, GroupsAndSlidersCarryTheirCaptions) {
+  ClickScaled(FormMain->BtnHide[3]);
+  QCoreApplication::processEvents();
+  struct Row {
+    const char* caption;
+    const char* text;
+    QWidget* first;
+  };
+  const Row rows[] = {
+      {"LblMixA", "A", FormMain->SpBtnMuteA},
+      {"LblMix1", "1", FormMain->SpBtnMute[1]},
+      {"LblMix12", "12", FormMain->SpBtnMute[12]},
+      {"LblGroupTempo", "BPM", FormMain->UpDownBPM},
+      {"LblGroupEQ", "EQ", FormMain->TrackBar[1]},
+      {"LblGroupAudio", "Audio", FormMain->SpBtnOpenA},
+      {"LblGroupWave9", "Tr 9", FormMain->SpBtnOpenWave[9]},
+      {"LblGroupWave10", "Tr 10", FormMain->SpBtnOpenWave[10]},
+      {"LblGroupEffect", "Effect", FormMain->SpBtnOpenVST},
+      {"LblGroupRec", "Rec", FormMain->TrackBarRecVol},
+      {"LblVol3", "Vol", FormMain->TrackBarVol[3]},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.caption);
+    auto* caption = FormMain->ScaledLayout1->findChild<QLabel*>(QLatin1String(r.caption));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_TRUE(r.first->isVisible());
+    EXPECT_EQ(caption->text(), QLatin1String(r.text));
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    const QRect at(caption->mapTo(FormMain->ScaledLayout1, QPoint()), caption->size());
+    const QRect next(r.first->mapTo(FormMain->ScaledLayout1, QPoint()), r.first->size());
+    EXPECT_LE(at.right(), next.left());
+    EXPECT_LT(next.left() - at.right(), 16);
+    EXPECT_TRUE(at.top() < next.bottom() && next.top() < at.bottom());  // on the same line
+  }
+  // The track volume slider lies on its own track's control bar.
+  EXPECT_TRUE(FormMain->PanelTrBtns[3]->isAncestorOf(FormMain->TrackBarVol[3]));
+  ClickScaled(FormMain->BtnHide[3]);
 }
 
 }  // namespace
