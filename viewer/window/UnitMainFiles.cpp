@@ -1,6 +1,7 @@
 // The File and Edit commands of the main window: opening, saving, closing, and stepping through
 // the song's history of snapshots.
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <stdexcept>
@@ -72,6 +73,7 @@ void TFormMain::ShowSong(std::unique_ptr<TMidiFile> file, const QString& FileNam
   SetupFileMenus();
   if (FormInstruments) FormInstruments->SetupInstList(TMidiOptions(*ScoreMidiFile));
   FMidiFileName = FileName;
+  MusicNotes->LocatePositionBar(-1, false, false);
   RebuildSheet();
   previous.reset();
 }
@@ -85,10 +87,12 @@ void TFormMain::RebuildSheet() {
 
 void TFormMain::SetupFileMenus() {
   for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(true);
+  if (MenuActions) MenuActions->setEnabled(true);
 }
 
 void TFormMain::DisableFileMenus() {
   for (QAction* a : {menuSave, menuSaveAs, menuCloseFile, menuPrint}) a->setEnabled(false);
+  if (MenuActions) MenuActions->setEnabled(false);
 }
 
 void TFormMain::MenuPrintClick() {
@@ -99,13 +103,14 @@ bool TFormMain::OpenFile(const QString& FileName) {
   if (!StartScoreSheet(FileName)) return false;
   if (MidiPlayer) MidiPlayer->OpenFile(FileName);
   bPaused = false;
+  SetPlayPosition(0, true, false);
   return true;
 }
 
 void TFormMain::StopPlayer() {
   if (!MidiPlayer || !MidiPlayer->Playing()) return;
-  MidiPlayer->StopPlaying();
-  BtnStop->SetIsPressed(true);
+  BtnStopClick();
+  SetTransportButtonDown(QStringLiteral("BtnStop"), true, true);
 }
 
 QString TFormMain::SnapshotPath(int number) const {
