@@ -91,9 +91,13 @@ QRect BarBackgroundRect(const TBarRect& bar, double zoom, int heightExtra) {
 void DrawBarLine(QPainter& painter, const TBarRect& bar, double zoom) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
+  // Pixel centres at whole coordinates, as the saved rectangle counts them: the line then
+  // always lies within the four columns saved from one left of its rounded place.
+  painter.translate(0.5, 0.5);
   painter.scale(zoom, zoom);
   QPen pen = CommonVars().Pen_Blue().QtPen();
   pen.setWidthF(2.0 / zoom);
+  pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
   painter.drawLine(QPointF(bar.left, bar.top), QPointF(bar.left, bar.bottom));
   painter.restore();
