@@ -208,15 +208,16 @@ bool TFormMain::StopFile() {
 void TFormMain::BtnPlayClick() {
   MemoTxt->hide();
   if (!bPaused) SetPlayPosition(0, true, false);
-  PlayFile();
-  SetTransportButtonDown(kPlay, false, true);
+  // A Play that found nothing to play has put the Stop buttons down.
+  if (PlayFile()) SetTransportButtonDown(kPlay, false, true);
 }
 
 void TFormMain::BtnPauseClick() {
   MemoTxt->hide();
   if (MidiPlayer && MidiPlayer->Playing()) {
     PauseFile();
-    SetTransportButtonDown(kPause, false, true);
+    // The player has shown its Stop buttons pressed on stopping: a pause shows Pause.
+    SetTransportButtonDown(kPause, true, true);
   } else {
     SetTransportButtonDown(kStop, true, true);
   }
