@@ -3,6 +3,8 @@
 // dialog, the bytes the device receives, and a stop from the fire position. The player plays on
 // its own thread over a recording MIDI system; song time comes from a clock the test sets.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -330,6 +332,32 @@ TEST_F(Transport, TheActionsMenuKeysPlayPauseAndStop) {
   // Closing the file disables the menu again.
   form->BtnCloseM->click();
   EXPECT_FALSE(form->MenuActions->isEnabled());
+}
+
+TEST_F(Transport, TheMediaKeyPlaysAndPausesWhereverTheFocusIs) {
+  const auto press = [&](int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(form->TbSpeed, &down);
+  };
+  OpenSong();
+  form->TbSpeed->setFocus();
+  press(Qt::Key_MediaTogglePlayPause);
+  EXPECT_TRUE(player()->Playing());
+  EXPECT_EQ(Down(form.get()), QStringLiteral("BtnPlay"));
+  EXPECT_EQ(Down(lyricDialog), QStringLiteral("BtnPlay"));
+  Advance(600);
+  press(Qt::Key_MediaTogglePlayPause);
+  EXPECT_FALSE(player()->Playing());
+  EXPECT_EQ(Down(form.get()), QStringLiteral("BtnPause"));
+  EXPECT_EQ(Down(lyricDialog), QStringLiteral("BtnPause"));
+  // The Pause key only pauses.
+  press(Qt::Key_Pause);
+  EXPECT_FALSE(player()->Playing());
+  press(Qt::Key_MediaTogglePlayPause);
+  EXPECT_TRUE(player()->Playing());
+  press(Qt::Key_Pause);
+  EXPECT_FALSE(player()->Playing());
+  EXPECT_EQ(form->TbSpeed->RoundedValue(), -100) << "the keys never reach the focused bar";
 }
 
 TEST_F(Transport, TheFirePositionStopsTheSongAndTheWindowGoesOn) {
