@@ -5,8 +5,8 @@
 //
 // The panel owns the layout (`Notes()`), which paints through the panel after every build and
 // blanks it when cleared; a main window builds and clears the sheet through `Notes()`. The
-// playing-position and loop bars draw onto the sheet image through `SheetImage()` and are
-// placed again after every painting by the bars placer.
+// playing-position and loop bars are drawn onto the sheet image and placed again after every
+// painting.
 // Sizes in pixels; GUI thread only.
 #include <QImage>
 #include <QPointer>

@@ -3,6 +3,8 @@
 // dialog, the bytes the device receives, and a stop from the fire position. The player plays on
 // its own thread over a recording MIDI system; song time comes from a clock the test sets.
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -374,6 +376,19 @@ TEST_F(Transport, TheFirePositionStopsTheSongAndTheWindowGoesOn) {
   QTest::mouseClick(form->BtnPlay, Qt::LeftButton);
   EXPECT_TRUE(player()->Playing());
   Advance(100);
+}
+
+TEST_F(Transport, TheSongHandedOverAtTheStartPlays) {
+  const QString song = SongPath(QStringLiteral("handed.mid"));
+  window_fixtures::WriteAll(song, window_fixtures::SongBytes());
+  QDir().mkpath(QFileInfo(clefwarden::MidiListFilePath(temp.path())).absolutePath());
+  window_fixtures::WriteAll(clefwarden::MidiListFilePath(temp.path()), song.toUtf8() + "\r\n");
+  form->TimerStartTimer();
+  ASSERT_EQ(form->MidiFileName(), song);
+  EXPECT_EQ(form->PlayerState(), State::psPaused) << "at tick 0, ready to play";
+  QTest::mouseClick(form->BtnPlay, Qt::LeftButton);
+  EXPECT_TRUE(player()->Playing());
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
 }
 
 TEST_F(Transport, TheFilePropertiesAreThePlayersFile) {
