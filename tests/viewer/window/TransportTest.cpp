@@ -3,9 +3,9 @@
 // dialog, the bytes the device receives, and a stop from the fire position. The player plays on
 // its own thread over a recording MIDI system; song time comes from a clock the test sets.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
