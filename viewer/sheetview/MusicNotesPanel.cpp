@@ -57,6 +57,8 @@ TMusicNotesPanel::TMusicNotesPanel(QWidget* owner) : QWidget(owner), Fpen(Color_
   FsheetImage->SetPartPainter([this](QPainter& painter, const QRect& part) {
     PaintSheetPart(painter, *notes_, Fzoom, part, Fpen);
   });
+  FsheetImage->SetOverlayPainter(
+      [this](QPainter& painter, const QRect& part) { PaintBarsOver(painter, part); });
   PlaceSheetImage(SheetLeftWithBar);
   FscrollBox->setWidget(holder_);
 
@@ -132,6 +134,10 @@ int TMusicNotesPanel::SheetHeight() const {
 void TMusicNotesPanel::PaintSheet(bool withTitle) {
   if (!notes_->HasLayout()) return;
   if (withTitle) PaintTitle(Editing());
+  const int position = FlastPlayingPosInfo.pulseTime;
+  const int begin = FlastBeginPosInfo.pulseTime;
+  const int end = FlastEndPosInfo.pulseTime;
+  ForgetBars();
   // The scroll bar follows the new height on its own; the rows to hold are the top ones, where
   // the painting ends.
   painting_ = true;
@@ -139,6 +145,7 @@ void TMusicNotesPanel::PaintSheet(bool withTitle) {
   PlaceSheetImage(FsheetImage->x());
   PlaceStaffRows(*notes_);
   FsheetImage->SetView(0, ViewHeight());
+  PlaceBarsAgain(position, begin, end);
   if (barsPlacer_) barsPlacer_();
   PlaceSheetImage(ShowsVerticalBar() ? SheetLeftWithBar : SheetLeftWithoutBar);
   FsheetImage->update();
@@ -151,6 +158,10 @@ void TMusicNotesPanel::PaintSheet(bool withTitle) {
 void TMusicNotesPanel::BlankSheet() {
   FtitleImage->Image().fill(Qt::white);
   FtitleImage->update();
+  // The bars keep their pulse times, but what they saved is gone with the sheet.
+  positionOnSheet_.drawn = false;
+  beginOnSheet_.drawn = false;
+  endOnSheet_.drawn = false;
   // Without a layout the sheet paints white.
   FsheetImage->Invalidate();
 }

@@ -5,9 +5,11 @@
 //
 // The panel owns the layout (`Notes()`), which paints through the panel after every build and
 // blanks it when cleared; a main window builds and clears the sheet through `Notes()`. The
-// playing-position and loop bars draw onto the sheet image through `SheetImage()` and are
-// placed again after every painting by the bars placer.
+// playing-position and loop bars are drawn onto the sheet image and placed again after every
+// painting.
 // Sizes in pixels; GUI thread only.
+#include <QImage>
+#include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
 #include <cstdint>
@@ -17,12 +19,21 @@
 
 #include "viewer/layout/MusicNotes.h"
 #include "viewer/sheet/Painter.h"
+#include "viewer/sheetview/PositionBarPlaces.h"
 #include "viewer/sheetview/SheetImage.h"
 #include "viewer/sheetview/SheetPainting.h"
 
 namespace clefwarden {
 
 class TSheetLyricEditor;
+// A bar drawn over the sheet: the pulse time it shows (-1: not shown), the zoom it was drawn at,
+// and its left and top in layout units.
+struct TPlayingPositionInfo {
+  int pulseTime = -1;
+  double zoom = 1.0;
+  int loc_X = 0;
+  int loc_Y = 0;
+};
 
 // One line of the scroll box: one wheel step, one ScrollUpDown.
 inline constexpr int SheetScrollLine = 20;
@@ -66,7 +77,29 @@ class TMusicNotesPanel : public QWidget {
   TSheetLyricEditor& LyricEditing() { return *lyricEditor_; }
 
   // Called after every painting of the sheet, to place the position and loop bars again.
+  // Called after every painting of the sheet, once the panel has placed its bars again.
   void SetBarsPlacer(std::function<void()> placer) { barsPlacer_ = std::move(placer); }
+
+  // The playing-position bar and the two loop bars (PositionBars.cpp). Each is drawn straight
+  // onto the sheet image over the pixels it saved first, which are put back when it moves or
+  // hides; painting the sheet places the bars again at their pulse times.
+  // Shows the position bar at a pulse time (-1 hides it), scrolling to it when asked; nothing
+  // while the lyric dialog is visible.
+  void LocatePositionBar(int Position, bool AutoScroll, bool ScrollGradually);
+  // The same without scrolling, also while the lyric dialog is visible: lyric editing shows
+  // where the edited lyric stands.
+  void LocatePositionBarForEditing(int Position);
+  // Pulse time of the position bar; -1 when none is shown.
+  int GetPositionBarLocation() const { return FlastPlayingPosInfo.pulseTime; }
+  // Shows the loop bars at the beginning and the end of a range (-1 hides a bar).
+  void LocateBeginEndBar(int BeginPos, int EndPos);
+  // The program's lyric dialog, while whose showing the player's position leaves the bar.
+  void SetLyricDialog(QWidget* dialog) { lyricDialog_ = dialog; }
+  const TPlayingPositionInfo& LastPlayingPosInfo() const { return FlastPlayingPosInfo; }
+  const TPlayingPositionInfo& LastBeginPosInfo() const { return FlastBeginPosInfo; }
+  const TPlayingPositionInfo& LastEndPosInfo() const { return FlastEndPosInfo; }
+  // The pixels saved under the position bar (null before it was first drawn).
+  const QImage& PositionBarBackground() const { return reserveBMP; }
 
   // The panel as it shows the title band above the whole sheet (not only what is in view), in
   // panel coordinates; a null image when it is too large to make.
@@ -92,6 +125,25 @@ class TMusicNotesPanel : public QWidget {
   void PlaceSheetImage(int left);
   bool Editing() const;
 
+  // The bars (PositionBars.cpp).
+  struct TBarOnSheet {
+    bool drawn = false;  // its line is on the sheet image over the saved pixels
+    TBarRect rect;
+  };
+  void ShowPositionBar(int Position, bool AutoScroll, bool ScrollGradually);
+  void DrawPositionBar(const TBarRect& bar, bool AutoScroll, bool ScrollGradually);
+  void DrawLoopBars(const TBarRect& begin, const TBarRect& end, int flags);
+  void SaveUnderBar(TPlayingPositionInfo& info, TBarOnSheet& onSheet, QImage& saved,
+                    const TBarRect& bar, int heightExtra);
+  void RestoreUnderBar(const TPlayingPositionInfo& info, TBarOnSheet& onSheet, const QImage& saved);
+  // Draws the bars that stand on the sheet over rows painted afresh.
+  void PaintBarsOver(QPainter& painter, const QRect& part) const;
+  // The sheet was painted anew: the bars are off it and go back to their pulse times.
+  void ForgetBars();
+  void PlaceBarsAgain(int position, int begin, int end);
+  void MoveScrollBoxToBar(int x, int y, bool gradual);
+  bool LyricDialogShown() const;
+
   QScrollArea* FscrollBox = nullptr;
   TTitleImage* FtitleImage = nullptr;
   QWidget* holder_ = nullptr;  // the scroll box's content, holding the sheet image
@@ -101,6 +153,16 @@ class TMusicNotesPanel : public QWidget {
   TTitleFont titleFont_;
   TPen Fpen;
   std::function<void()> barsPlacer_;
+  TPlayingPositionInfo FlastPlayingPosInfo;
+  TPlayingPositionInfo FlastBeginPosInfo;
+  TPlayingPositionInfo FlastEndPosInfo;
+  QImage reserveBMP;
+  QImage reserveBMP2;
+  QImage reserveBMP3;
+  TBarOnSheet positionOnSheet_;
+  TBarOnSheet beginOnSheet_;
+  TBarOnSheet endOnSheet_;
+  QPointer<QWidget> lyricDialog_;
   std::unique_ptr<TMusicNotes> notes_;
   std::unique_ptr<TSheetLyricEditor> lyricEditor_;
 };

@@ -5,6 +5,7 @@
 
 #include "ui/Application.h"
 #include "viewer/instruments/UnitInstruments.h"
+#include "viewer/sheetview/MusicNotesPanel.h"
 #include "viewer/window/EndSignals.h"
 #include "viewer/window/LyricForms.h"
 #include "viewer/window/UnitMain.h"
@@ -48,6 +49,7 @@ void CreateForms() {
   FormInstruments = new instruments::TFormInstruments();
   FormAddLyrics = new TFormAddLyrics();
   FormAddToM = new TFormAddToM();
+  FormMain->Sheet()->SetLyricDialog(FormAddLyrics);
   QObject::connect(FormInstruments, &instruments::TFormInstruments::AssignInstruments, FormMain,
                    &TFormMain::AssignInstruments, Qt::QueuedConnection);
   QObject::connect(FormInstruments, &instruments::TFormInstruments::AllowIntermediateChange,

@@ -92,6 +92,7 @@ void TFormMain::FormCreate() {
   column->addWidget(ButtonsPanel);
   setCentralWidget(client);
   BuildMenus();
+  BuildTransport();
   client->setFixedSize(kClientWidth, kClientHeight);
   adjustSize();
   client->setMinimumSize(0, 0);
@@ -291,6 +292,10 @@ void TFormMain::TimerStartTimer() {
   }
   sExt = ext;
   ShowSong(std::move(song), path);
+  // The player reads the song too, or Play would find no file.
+  if (MidiPlayer) MidiPlayer->OpenFile(path);
+  bPaused = false;
+  SetPlayPosition(0, true, false);
   UndoRedoNr = 1;
   sFilName = SongNameOf(path);
   sLastMidiPath = path;
@@ -327,8 +332,14 @@ bool TFormMain::FormKeyDown(int Key) {
     case Qt::Key_MediaTogglePlayPause:
     case Qt::Key_MediaPlay:
     case Qt::Key_Pause:
-      // The transport answers these once the player is wired to the window.
-      return false;
+      if (BtnPlay->IsPressed()) {
+        BtnPauseClick();
+        SetTransportButtonDown(QStringLiteral("BtnPause"), true, true);
+      } else if (Key != Qt::Key_Pause) {
+        BtnPlayClick();
+        SetTransportButtonDown(QStringLiteral("BtnPlay"), true, true);
+      }
+      return true;
     case Qt::Key_F9:
       MenuSaveClick();
       return true;

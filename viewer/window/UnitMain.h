@@ -17,8 +17,9 @@
 #include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <QStringList>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,8 @@ class TMidiPlayer3;
 }
 namespace playback {
 class TMidiFile3;
-}
+struct TMidiEvent;
+}  // namespace playback
 
 enum class TPlayerOption { withoutPlayer, withPlayer };
 
@@ -100,6 +102,53 @@ class TFormMain : public QMainWindow {
   // the file's own program changes come through.
   void AssignInstruments(const QList<instruments::TTrackInstrument>& Records);
   void AllowIntermediateChange(bool Allow);
+
+  // Transport (UnitMainTransport.cpp): playing, pausing and stopping the song, the position bar
+  // that follows it, the volume and speed bars and the output device.
+  struct TFileProperty {
+    bool Valid = false;
+    int FileFormat = 0;
+    int TickUnit = 0;
+    int TicksPerQuarter = 0;
+    int Tracks = 0;
+    int PlayTime = 0;   // milliseconds
+    int PlayTicks = 0;  // ticks
+  };
+  enum class TPlayerState { psNotReady, psPlaying, psPaused, psStopped };
+  bool PlayFile();
+  bool PauseFile();
+  bool StopFile();
+  void BtnPlayClick();
+  void BtnPauseClick();
+  void BtnStopClick();
+  // Moves a stopped player and the sheet's position bar to a tick; Play then starts there.
+  bool SetPlayPosition(int TickVal, bool AutoScroll, bool ScrollGradually);
+  // A click on the sheet outside lyric editing, with the tick of the clicked place (negative
+  // when it hit none).
+  void MusicNotesSheetMouseDown(QObject* Sender, int StartTime);
+  TFileProperty GetFileProperty() const;
+  TPlayerState PlayerState() const;
+  // Outside lyric editing: the sheet's position bar (scrolling to it) and loop bars.
+  void LocatePositionBar(int Pos, bool ScrollGradually);
+  void LocateBeginEndBar(int BeginPos, int EndPos);
+  // What "Reset settings" does to the transport: both bars to their start positions, and both
+  // change handlers run even when a position stays.
+  void ResetPlayerBars();
+  void CreatePlayer();
+  void FillSynthList();
+  void CbSynthesizerChange();
+  void TbVolumeChange();
+  void TbSpeedChange();
+  void MidiPlayerPosUpdate(uint32_t TimePos, uint32_t TicksPos);
+  void MidiPlayerPlayEnd(QObject* Sender);
+  void MidiPlayerMidiEvent(int32_t Track, const playback::TMidiEvent& Event);
+  void MidiPlayerArrivedAtFirePos(uint32_t TimePos, uint32_t TicksPos, int32_t& Action);
+  player::TMidiPlayer3* Player() const { return MidiPlayer.get(); }
+  bool Paused() const { return bPaused; }
+  QMenu* MenuActions = nullptr;
+  QAction* menuPlay = nullptr;
+  QAction* menuPause = nullptr;
+  QAction* menuStop = nullptr;
 
   // The song has changes that the user has not saved: a step back in its history or lyric
   // edits not yet written.
@@ -196,12 +245,6 @@ class TFormMain : public QMainWindow {
   TRadioGroup* CombineItems = nullptr;
   TRadioGroup* NoteNameItems = nullptr;
 
-  // The player's part of start-up and of "Reset settings", and the play position.
-  player::TMidiPlayer3* Player() const { return MidiPlayer.get(); }
-  void CreatePlayer();
-  void ResetPlayerBars();
-  bool SetPlayPosition(int TickVal, bool AutoScroll, bool ScrollGradually);
-
  private:
   void BuildViewMenus();
   void BuildTrackMenu();
@@ -243,8 +286,8 @@ class TFormMain : public QMainWindow {
   // Presses Play (0), Pause (1) or Stop (2) in the lyric dialog; call it with every change of
   // the window's own transport buttons.
   void FollowTransport(int button);
-  // Shows the playing-position bar at a tick without scrolling, -1 hides it (stand-in until the
-  // position bar lands).
+  // Shows the playing-position bar at a tick without scrolling, also while the lyric dialog is
+  // shown (lyric editing shows where the edited lyric stands); -1 hides it.
   void LocatePositionBar(int tick);
   QMenu* MenuLyrics = nullptr;
   QMenu* MenuEditTrLyrics = nullptr;
@@ -321,6 +364,11 @@ class TFormMain : public QMainWindow {
   void BuildMenus();
   void FormDestroy();
   void FormMouseWheel(QWheelEvent* event);
+  // The transport's menu and the wiring of its controls (UnitMainTransport.cpp).
+  void BuildTransport();
+  // Sets one of the Play, Pause and Stop buttons down here or in the lyric dialog, the others
+  // of its group up, without running a handler.
+  void SetTransportButtonDown(const QString& name, bool here, bool inLyricDialog);
 
   // Reads the file with both readers. On refusal the readers' messages are shown and null comes
   // back; with `mayClose` a message that asks for it closes the open file first.

@@ -77,6 +77,7 @@ void TFormMain::ShowSong(std::unique_ptr<TMidiFile> file, const QString& FileNam
   SetupFileMenus(defaults, viewed);
   if (FormInstruments) FormInstruments->SetupInstList(defaults);
   FMidiFileName = FileName;
+  MusicNotes->LocatePositionBar(-1, false, false);
   RebuildSheet();
   if (viewed == 0) ShowNoLyricsBanner();
   previous.reset();
@@ -104,8 +105,8 @@ bool TFormMain::OpenFile(const QString& FileName) {
 
 void TFormMain::StopPlayer() {
   if (!MidiPlayer || !MidiPlayer->Playing()) return;
-  MidiPlayer->StopPlaying();
-  BtnStop->SetIsPressed(true);
+  BtnStopClick();
+  SetTransportButtonDown(QStringLiteral("BtnStop"), true, true);
 }
 
 QString TFormMain::SnapshotPath(int number) const {

@@ -156,11 +156,6 @@ void TFormMain::SetupLyrics() {
   }
   EnableTextItems(false);
 
-  // The lyric dialog's transport group follows the window's buttons.
-  ui::TSpeedButton* transport[] = {BtnPlay, BtnPause, BtnStop};
-  for (int i = 0; i < 3; ++i)
-    connect(transport[i], &QAbstractButton::clicked, this, [this, i] { FollowTransport(i); });
-
   connect(BtnOpenTxt, &QPushButton::clicked, this, &TFormMain::BtnOpenTxtClick);
   connect(BtnSaveTxt, &QPushButton::clicked, this, &TFormMain::BtnSaveTxtClick);
   connect(BtnCloseTxt, &QPushButton::clicked, this, &TFormMain::BtnCloseTxtClick);
@@ -193,7 +188,7 @@ void TFormMain::FollowTransport(int button) {
 }
 
 void TFormMain::LocatePositionBar(int tick) {
-  Q_UNUSED(tick);
+  MusicNotes->LocatePositionBarForEditing(tick);
 }
 
 void TFormMain::PressStop() {

@@ -226,6 +226,7 @@ void TFormMain::EnableFileMenus() {
   for (QAction* a : {MenuChangeTrInstr, MenuEditTrLyrics->menuAction(), MenuTrack->menuAction(),
                      MenuNotes->menuAction(), menuSave, menuSaveAs, menuPrint, menuCloseFile})
     a->setEnabled(true);
+  if (MenuActions) MenuActions->setEnabled(true);
 }
 
 void TFormMain::DisableFileMenus() {
@@ -235,6 +236,7 @@ void TFormMain::DisableFileMenus() {
                      MenuEditTrLyrics->menuAction(), MenuExitLyricsEditing, MenuViewTrWithLyrics,
                      MenuTrack->menuAction(), MenuNotes->menuAction()})
     a->setEnabled(false);
+  if (MenuActions) MenuActions->setEnabled(false);
 }
 
 void TFormMain::ApplyOptionsToMenus(const TMidiOptions& Options) {

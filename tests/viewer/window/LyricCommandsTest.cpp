@@ -343,17 +343,20 @@ TEST_F(LyricCommands, TheAutoPlayToggleSetsTheFlagWithOrWithoutItsPicture) {
 }
 
 TEST_F(LyricCommands, TheLyricDialogsTransportFollowsTheWindows) {
+  OpenSong();
   clefwarden::TFormAddLyrics* dialog = AddLyrics();
   EXPECT_TRUE(dialog->BtnStop->IsPressed());
-  QTest::mouseClick(form->BtnPause, Qt::LeftButton);
-  EXPECT_TRUE(dialog->BtnPause->IsPressed());
+  QTest::mouseClick(form->BtnPlay, Qt::LeftButton);
+  EXPECT_TRUE(dialog->BtnPlay->IsPressed());
   EXPECT_FALSE(dialog->BtnStop->IsPressed());
   // And the dialog's buttons run the window's.
   dialog->show();
-  QTest::mouseClick(dialog->BtnPlay, Qt::LeftButton);
-  EXPECT_TRUE(form->BtnPlay->IsPressed());
-  EXPECT_FALSE(form->BtnPause->IsPressed());
+  QTest::mouseClick(dialog->BtnPause, Qt::LeftButton);
+  EXPECT_TRUE(form->BtnPause->IsPressed());
+  EXPECT_FALSE(form->BtnPlay->IsPressed());
   dialog->hide();
+  QTest::mouseClick(form->BtnStop, Qt::LeftButton);
+  EXPECT_TRUE(dialog->BtnStop->IsPressed());
 }
 
 class TextFiles : public WindowFixture {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/core/Processes.h"
@@ -39,15 +40,19 @@ inline QByteArray SongBytes() {
 
 class WindowFixture : public ::testing::Test {
  protected:
-  WindowFixture() {
+  // The window finds the recording MIDI system with `outs` as its output devices, or the MIDI
+  // system a test installed itself before.
+  enum class OwnMidi { Install, Keep };
+  explicit WindowFixture(std::initializer_list<const char*> outs = {"Test synth"},
+                         OwnMidi own = OwnMidi::Install) {
     QFile::setPermissions(temp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", temp.path().toUtf8());
     platform::SetProcessExitForTests([this](int code) {
       endCode = code;
       throw test_support::ProcessEnded(code);
     });
-    midi->AddOut({"Test synth"});
-    platform::midi::InstallSystem(midi);
+    for (const char* name : outs) midi->AddOut({name});
+    if (own == OwnMidi::Install) platform::midi::InstallSystem(midi);
     form = std::make_unique<clefwarden::TFormMain>();
     form->show();
   }
