@@ -137,7 +137,7 @@ void TFormMain::CreateControls() {
   CreateRecordingControls(audioFileRow);  // after the keyboard panel, which makes SpBtnRec
   audioFileLayout->addStretch(1);
   CreateLyricsControls(PanelLyrics);  // the lyrics page exists from here on
-  CreateImportControls();            // the import buttons join the tracks' rows
+  CreateImportControls();             // the import buttons join the tracks' rows
   PlaceTrackControls();               // into the track control bars of the pages
   PlaceDesignControls();
   ScaledView = new ui::TScaledLayout(this, ScaledLayout1, QSize(kDesignWidth, kDesignHeight));

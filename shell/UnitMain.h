@@ -997,10 +997,10 @@ class TFormMain : public QWidget {
   ui::TComboBox* CBoxTimeSign = nullptr;
   class QProgressBar* AniIndicator = nullptr;  // busy while enabled
   ui::TTimer* TimerProgress = nullptr;
-  ui::TSpeedButton* SpBtnTest2 = nullptr;  // on PanelTest
+  ui::TSpeedButton* SpBtnTest2 = nullptr;            // on PanelTest
   std::shared_ptr<midiexport::ExportJob> ExportRun;  // the running export
   midiexport::ScoreViewer* ScoreView = nullptr;      // the score program and its list file
-  bool ViewSheet = false;  // the running export is for the score program
+  bool ViewSheet = false;                            // the running export is for the score program
   void CreateExportControls(QWidget* parent);
   void SpBtnExportClick(QObject* Sender);
   void SpBtnSheetClick(QObject* Sender);

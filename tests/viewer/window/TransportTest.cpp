@@ -38,8 +38,8 @@ class TransportBase : public window_fixtures::WindowFixture {
   TransportBase() : WindowFixture({"Test synth", "Second synth"}) {
     clefwarden::FormAddLyrics = lyricDialog = new clefwarden::TFormAddLyrics;
     // Counts every run of the dialog's own button handlers.
-    for (ui::TSpeedButton* button : {lyricDialog->BtnPlay, lyricDialog->BtnPause,
-                                     lyricDialog->BtnStop}) {
+    for (ui::TSpeedButton* button :
+         {lyricDialog->BtnPlay, lyricDialog->BtnPause, lyricDialog->BtnStop}) {
       button->OnClick = [this, run = button->OnClick](QObject* sender) {
         ++lyricClicks;
         if (run) run(sender);

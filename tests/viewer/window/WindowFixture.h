@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <memory>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 #include "platform/core/Processes.h"
