@@ -1,6 +1,7 @@
 // The score button of the real program's main window: the export into the public folder, the
-// MIDI list file and the start of the score program, played here by a stand-in program that
-// runs from a folder of the test's own (the real one beside the tests is never ended).
+// MIDI list file and the start of the score program, played by a stand-in program, and once by
+// a copy of the real one, that runs from a folder of the test's own (so that no other running
+// score program is ever ended).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
+#include "viewer/window/MidiUndo.h"
 
 namespace {
 
@@ -72,11 +74,13 @@ class ScoreButtonTest : public ::testing::Test {
   bool Idle() const {
     return !f->TimerProgress->Enabled() && !f->ExportRun && !f->ScoreView->Pending();
   }
-  bool Running() const {
+  QList<pid_t> Viewers() const {
+    QList<pid_t> pids;
     for (const platform::ProcessEntry& p : platform::UserProcesses())
-      if (system_routines::RunsProgram(p, system_routines::ProgramFor(program, {}))) return true;
-    return false;
+      if (system_routines::RunsProgram(p, system_routines::ProgramFor(program, {}))) pids << p.pid;
+    return pids;
   }
+  bool Running() const { return !Viewers().isEmpty(); }
   QList<Start> Starts() const {
     QList<Start> starts;
     for (const QByteArray& line : midiseq_test::ReadAll(log).split('\n')) {
@@ -185,6 +189,32 @@ TEST_F(ScoreButtonTest, AFileThatCannotBeWrittenStartsNoViewerAndTheNextPressExp
   EXPECT_EQ(midiseq_test::ReadAll(list), QFile::encodeName(midiFile) + "\r\n");
   ASSERT_TRUE(test_support::SpinUntil([&] { return Starts().size() == 1; }));
   EXPECT_TRUE(Starts().at(0).listExisted);
+}
+
+// The real score program in place of the stand-in: it opens the exported song (its history
+// starts with the song's first snapshot), and the next press replaces it with a new one.
+TEST_F(ScoreButtonTest, TheRealScoreProgramOpensTheSongAndTheNextPressReplacesIt) {
+  ASSERT_TRUE(QFile::remove(program));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZT_CLEFWARDEN), program));
+  const QString opened = clefwarden::UndoSnapshotPath(
+      platform::SystemTempFolder(), QStringLiteral("ZentrilloProject"), 1, QStringLiteral(".mid"));
+  QFile::remove(opened);
+  Note(1, 1, 1, 60);
+  Press();
+  ASSERT_TRUE(test_support::SpinUntil([&] { return QFile::exists(opened); }))
+      << "the score program did not open the song";
+  const QList<pid_t> first = Viewers();
+  ASSERT_EQ(first.size(), 1);
+
+  Note(1, 1, 5, 67);
+  Press();
+  // The first one closes as its window's close button does, which ends its history; then the
+  // new one opens the song again.
+  ASSERT_TRUE(test_support::SpinUntil([&] {
+    const QList<pid_t> now = Viewers();
+    return now.size() == 1 && now[0] != first[0] && QFile::exists(opened);
+  })) << "the score program was not replaced";
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 }
 
 TEST_F(ScoreButtonTest, AViewerThatCannotStartIsReported) {
