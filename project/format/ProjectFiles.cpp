@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/core/TextFile.h"
 #include "project/format/ProjectReader.h"
@@ -38,13 +37,9 @@ QString RecordedLyricsPath(const QString& path) {
   return lines.at(line::kLyricsFile);
 }
 
+// Atomic, and a write the disk cuts short fails instead of replacing the old file.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-    return true;
-  if (error) *error = file.errorString();
-  file.cancelWriting();
-  return false;
+  return platform::SaveBytes(path, bytes, error);
 }
 
 SaveOutcome SaveProject(ProjectSave save) {
