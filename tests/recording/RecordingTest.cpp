@@ -389,7 +389,7 @@ TEST_F(RecordingTest, PlayRecordsTheChosenFileAndStopFinishesIt) {
   f->ALDSAudioPlayer->SetFileName(tone);
   f->SpBtnPlay->Click();
   WaitForTheRecordingStart();
-  if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
+  ASSERT_TRUE(f->IsPlaying());
   ASSERT_TRUE(f->Recording) << dialogs.messages.join('|').toStdString();
   PlayTone();
   LetItRecord();
@@ -414,7 +414,7 @@ TEST_F(RecordingTest, RecWhileTheSongPlaysRecordsAtOnceUnlessTheFileIsTheOpenAud
   f->ALDSAudioPlayer->SetFileName(tone);
   f->SpBtnPlay->Click();
   WaitForTheRecordingStart();
-  if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
+  ASSERT_TRUE(f->IsPlaying());
   PlayTone();
 
   // The properties confirmed unchanged keep the song playing.
@@ -464,7 +464,7 @@ TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
   const QString file = f->sRecFileName;
   f->SpBtnPlay->Click();
   WaitForTheRecordingStart();
-  if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
+  ASSERT_TRUE(f->IsPlaying());
   ASSERT_TRUE(f->Recording);
   PlayTone();
   ASSERT_TRUE(SpinUntil([&] { return !f->IsPlaying() && Idle(); }));
@@ -487,7 +487,6 @@ TEST_F(RecordingTest, TheOpenAudioFileIsNeverRecordedOver) {
   f->SpBtnPlay->Click();
   WaitForTheRecordingStart();
   EXPECT_FALSE(f->IsPlaying());
-  if (dialogs.messages.isEmpty()) GTEST_SKIP() << "Play is not built yet";
   EXPECT_EQ(dialogs.messages, QStringList{"Record file is opened in the audio player. Zentrillo "
                                           "is unable to overwrite an opened file."});
   EXPECT_TRUE(Idle());
@@ -508,7 +507,7 @@ TEST_F(RecordingTest, ClosingWhileRecordingFinishesTheFileThenAsksOnce) {
     Rec(file);
     f->SpBtnPlay->Click();
     WaitForTheRecordingStart();
-    if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
+    ASSERT_TRUE(f->IsPlaying());
     ASSERT_TRUE(f->Recording);
     PlayTone();
     LetItRecord();
@@ -540,7 +539,7 @@ TEST_F(RecordingTest, PlayStartsTheRecordingInStepsThatLeaveTheGuiThreadFree) {
   Rec(dir.filePath("take1"));
   const QString file = f->sRecFileName;
   f->SpBtnPlay->Click();
-  if (!f->IsPlaying()) GTEST_SKIP() << "Play is not built yet";
+  ASSERT_TRUE(f->IsPlaying());
   bool ranBetween = false;
   QMetaObject::invokeMethod(
       f, [&] { ranBetween = f->RecordingStarting(); }, Qt::QueuedConnection);
