@@ -129,28 +129,25 @@ void TFormMain::SetupLyrics() {
   struct TTextItem {
     const char* name;
     const char* caption;
-    void (QPlainTextEdit::*operation)();
+    void (*operation)(QPlainTextEdit&);
   };
-  const TTextItem items[] = {
-      {"MenuUndoTxt", "Undo text", &QPlainTextEdit::undo},
-      {"MenuCutTxt", "Cut text", &QPlainTextEdit::cut},
-      {"MenuCopyTxt", "Copy text", &QPlainTextEdit::copy},
-      {"MenuPasteTxt", "Paste text", &QPlainTextEdit::paste},
-      {"MenuSelectAllTxt", "Select all text", &QPlainTextEdit::selectAll},
-      {"MenuDelSelTxt", "Delete selected text", nullptr},
+  static const TTextItem items[] = {
+      {"MenuUndoTxt", "Undo text", [](QPlainTextEdit& e) { e.undo(); }},
+      {"MenuCutTxt", "Cut text", [](QPlainTextEdit& e) { e.cut(); }},
+      {"MenuCopyTxt", "Copy text", [](QPlainTextEdit& e) { e.copy(); }},
+      {"MenuPasteTxt", "Paste text", [](QPlainTextEdit& e) { e.paste(); }},
+      {"MenuSelectAllTxt", "Select all text", [](QPlainTextEdit& e) { e.selectAll(); }},
+      {"MenuDelSelTxt", "Delete selected text",
+       [](QPlainTextEdit& e) { e.textCursor().removeSelectedText(); }},
   };
   for (const TTextItem& item : items) {
     QAction* action = MenuLyrics->addAction(QLatin1String(item.caption));
     action->setObjectName(QLatin1String(item.name));
-    const auto operation = item.operation;
-    connect(action, &QAction::triggered, this, [this, operation] {
+    connect(action, &QAction::triggered, this, [this, operation = item.operation] {
       MemoTxt->show();
       if (AddProgress) return;
       MemoTxt->setFocus();
-      if (operation)
-        (MemoTxt->*operation)();
-      else
-        MemoTxt->textCursor().removeSelectedText();
+      operation(*MemoTxt);
     });
     TextEditItems << action;
   }

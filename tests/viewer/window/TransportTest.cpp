@@ -227,8 +227,12 @@ TEST_P(TransportTable, ClicksGiveThePositionStateAndButtons) {
   if (!firstRun.empty() && row.state == State::psPlaying) {
     // Playing again from 0 sends the song's first notes again.
     Advance(1200);
-    const Lines again = NoteOns();
-    ASSERT_FALSE(again.empty());
+    // The engine's thread sends what it has reached a moment after the clock moved there.
+    Lines again;
+    ASSERT_TRUE(test_support::SpinUntil([&] {
+      again = NoteOns();
+      return again.size() >= firstRun.size();
+    }));
     EXPECT_EQ(Lines(again.begin(), again.begin() + std::min(again.size(), firstRun.size())),
               Lines(firstRun.begin(), firstRun.begin() + std::min(again.size(), firstRun.size())));
   }
