@@ -1,5 +1,6 @@
 #include "project/format/TrackImportReader.h"
 
+#include "project/format/LineReader.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/ProjectValue.h"
 
@@ -7,60 +8,13 @@ namespace project {
 
 namespace {
 
-// The track's lines in the order the import uses them; the first that does not convert ends
-// the reading.
-class TrackLines {
- public:
-  explicit TrackLines(const QStringList& lines) : lines_(lines) {}
+// A sample path line: "0" holds none.
+QString Path(const LineReader& in, int n) {
+  const QString& s = in.Text(n);
+  return s == QStringLiteral("0") ? QString() : s;
+}
 
-  bool Failed() const { return failedLine_ >= 0; }
-  int FailedLine() const { return failedLine_; }
-  const QString& Error() const { return error_; }
-
-  bool Flag(int n) const { return lines_.at(n) == QStringLiteral("1"); }
-  QString Path(int n) const {
-    const QString& s = lines_.at(n);
-    return s == QStringLiteral("0") ? QString() : s;
-  }
-  template <class T>
-  void Whole(int n, T& field) {
-    int32_t v = 0;
-    if (Convert(n, v)) field = static_cast<T>(v);  // a narrower field keeps the low bits
-  }
-  void Real(int n, double& field) {
-    if (Failed()) return;
-    if (!ParseReal(lines_.at(n), field))
-      Fail(n, QStringLiteral("'%1' is not a valid floating point value"));
-  }
-  void Note(int n, int32_t& field) {
-    int32_t v = 0;
-    if (!Convert(n, v)) return;
-    if (v < 0 || v > 127) return Fail(n, QStringLiteral("'%1' is not a valid note number"));
-    field = v;
-  }
-  void Key(int n, int32_t& field) {
-    int32_t v = 0;
-    if (Convert(n, v)) field = v <= 0 ? 0 : 1;
-  }
-
- private:
-  bool Convert(int n, int32_t& v) {
-    if (Failed()) return false;
-    if (ParseWhole(lines_.at(n), v)) return true;
-    Fail(n, QStringLiteral("'%1' is not a valid integer value"));
-    return false;
-  }
-  void Fail(int n, const QString& format) {
-    failedLine_ = n;
-    error_ = format.arg(lines_.at(n));
-  }
-
-  const QStringList& lines_;
-  int failedLine_ = -1;
-  QString error_;
-};
-
-void ReadMelodic(TrackLines& in, ImportedTrack& v) {
+void ReadMelodic(LineReader& in, ImportedTrack& v) {
   const int t = v.track;
   in.Whole(line::Program(t), v.program);
   in.Whole(line::Volume(t), v.velocity);
@@ -84,11 +38,11 @@ void ReadMelodic(TrackLines& in, ImportedTrack& v) {
   }
 }
 
-void ReadDrum(TrackLines& in, ImportedTrack& v) {
+void ReadDrum(LineReader& in, ImportedTrack& v) {
   const int t = v.track;
   in.Whole(line::TrackVolume(t), v.volumeBar);
-  if (t == 9) v.sample = in.Path(line::kSample9);
-  if (t == 10) v.sample = in.Path(line::kSample10);
+  if (t == 9) v.sample = Path(in, line::kSample9);
+  if (t == 10) v.sample = Path(in, line::kSample10);
   const int b = line::DrumBlock(t);
   v.solo = in.Flag(b + line::kSolo);
   v.mute = in.Flag(b + line::kMute);
@@ -110,7 +64,7 @@ TrackImportRead ReadImportTrack(const QStringList& lines, int track) {
     result.error = kInvalidProjectFile;
     return result;
   }
-  TrackLines in(lines);
+  LineReader in(lines);
   result.value.track = track;
   if (track >= 1 && track <= 4)
     ReadMelodic(in, result.value);
