@@ -25,6 +25,7 @@
 #include "platform/midi/RtMidiPorts.h"
 #include "tests/TestSupport.h"
 #include "tests/viewer/playback/SmfBytes.h"
+#include "tests/viewer/player/PortsOnlySystem.h"
 #include "ui/ComboBox.h"
 #include "ui/ScriptedDialogService.h"
 #include "viewer/instruments/UnitInstruments.h"
@@ -36,36 +37,9 @@ namespace {
 using namespace clefwarden::player;
 using clefwarden::instruments::TFormInstruments;
 using clefwarden::instruments::TTrackInstrument;
+using player_test::PortsOnlySystem;
 using Message = std::vector<unsigned char>;
 using Messages = std::vector<Message>;
-
-// The machine's ALSA and JACK ports without the built-in synthesizer, which has no place in
-// this test; there is no default output.
-class PortsOnlySystem : public platform::midi::MidiSystem {
- public:
-  unsigned OutCount() override { return static_cast<unsigned>(outs_.size()); }
-  platform::midi::Result GetOutCaps(unsigned id, platform::midi::OutCaps& caps) override {
-    if (id >= outs_.size()) return platform::midi::kErrBadDeviceId;
-    caps = {platform::midi::LimitName(outs_[id].fullName), false};
-    return platform::midi::kOk;
-  }
-  platform::midi::Result OpenOut(unsigned id,
-                                 std::unique_ptr<platform::midi::OutPort>& port) override {
-    if (id >= outs_.size()) return platform::midi::kErrBadDeviceId;
-    return platform::midi::OpenRtMidiOut(id, outs_[id], port);
-  }
-  unsigned InCount() override { return 0; }
-  platform::midi::Result GetInCaps(unsigned, platform::midi::InCaps&) override {
-    return platform::midi::kErrBadDeviceId;
-  }
-  platform::midi::Result OpenIn(unsigned, platform::midi::InClient*, uintptr_t,
-                                std::unique_ptr<platform::midi::InPort>&) override {
-    return platform::midi::kErrBadDeviceId;
-  }
-
- private:
-  std::vector<platform::midi::PortRef> outs_ = platform::midi::ListRtMidiOutPorts();
-};
 
 struct Inbox {
   std::mutex mutex;
