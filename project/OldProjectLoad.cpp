@@ -11,6 +11,7 @@
 
 #include "grid/NoteCells.h"
 #include "project/OldProject.h"
+#include "project/ProjectLoad.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
@@ -131,24 +132,6 @@ void Slots(TFormMain& f) {
   f.RepaintSlotLights();
 }
 
-// Ends the request and restores the progress box however the load ends.
-class OldLoadGuard {
- public:
-  explicit OldLoadGuard(TFormMain& f) : f_(f) {}
-  ~OldLoadGuard() {
-    f_.WillOpenProj = false;
-    f_.LoadBeat = false;
-    f_.LoadUndoProj = false;
-    f_.SeqStop = false;
-    if (FormStart) FormStart->HideProgressBox();
-  }
-  OldLoadGuard(const OldLoadGuard&) = delete;
-  OldLoadGuard& operator=(const OldLoadGuard&) = delete;
-
- private:
-  TFormMain& f_;
-};
-
 }  // namespace
 
 bool project::CheckOldProjectToOpen(TFormMain& f) {
@@ -179,7 +162,7 @@ void TFormMain::LoadOldProjFile() {
     ui::Dialogs().ShowMessage(RefusalText(*load));
     return;
   }
-  OldLoadGuard guard(*this);
+  project::LoadRequestGuard guard(*this, true);  // the older format also ends SeqStop
   const OldProjectValue& v = load->result.value;
   OldProjEncoding = static_cast<uint8_t>(v.encoding);
   WriteUndoProj = false;

@@ -65,24 +65,15 @@ QString RefusalText(const TProjectLoad& load) {
       .arg(load.result.error);
 }
 
-// Clears the request and closes the progress box however the load ends.
-class LoadRequestGuard {
- public:
-  explicit LoadRequestGuard(TFormMain& f) : f_(f) {}
-  ~LoadRequestGuard() {
-    f_.WillOpenProj = false;
-    f_.LoadBeat = false;
-    f_.LoadUndoProj = false;
-    if (FormStart) FormStart->HideProgressBox();
-  }
-  LoadRequestGuard(const LoadRequestGuard&) = delete;
-  LoadRequestGuard& operator=(const LoadRequestGuard&) = delete;
-
- private:
-  TFormMain& f_;
-};
-
 }  // namespace
+
+project::LoadRequestGuard::~LoadRequestGuard() {
+  f_.WillOpenProj = false;
+  f_.LoadBeat = false;
+  f_.LoadUndoProj = false;
+  if (clearsSeqStop_) f_.SeqStop = false;
+  if (FormStart) FormStart->HideProgressBox();
+}
 
 bool project::CheckProjectToOpen(TFormMain& f) {
   if (!f.WillOpenProj) return true;
@@ -106,7 +97,7 @@ void TFormMain::LoadProjFile() {
   if (!load || load->path != sNewProjName)
     load = std::make_shared<TProjectLoad>(ReadProject(sNewProjName));
 
-  LoadRequestGuard guard(*this);
+  project::LoadRequestGuard guard(*this);
   sNewAFile.clear();
   LoadStartFile = false;
   if (!load->readable || !load->result.ok) {

@@ -24,4 +24,19 @@ namespace project {
 // and for a file that will load (a ".pmo" file is checked by the older format's reader).
 bool CheckProjectToOpen(TFormMain& f);
 
+// Ends a load request and closes the progress box however the load ends; `clearsSeqStop` also
+// lets the step clock go again.
+class LoadRequestGuard {
+ public:
+  explicit LoadRequestGuard(TFormMain& f, bool clearsSeqStop = false)
+      : f_(f), clearsSeqStop_(clearsSeqStop) {}
+  ~LoadRequestGuard();
+  LoadRequestGuard(const LoadRequestGuard&) = delete;
+  LoadRequestGuard& operator=(const LoadRequestGuard&) = delete;
+
+ private:
+  TFormMain& f_;
+  bool clearsSeqStop_;
+};
+
 }  // namespace project
