@@ -81,18 +81,12 @@ void TFormMain::CreateAudioChain(QWidget* gaugeParent) {
 
 void TFormMain::CheckAudioOutputs() {
   QString why;
-  bool lost = false;
-  for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10})
-    if (!lost && out->DeviceLost(&why)) lost = true;
-  if (!lost) return;
+  const auto outputs = {ALAudioOut, ALAudioOut9, ALAudioOut10};
+  if (std::none_of(outputs.begin(), outputs.end(),
+                   [&](platform::audio::Output* out) { return out->DeviceLost(&why); }))
+    return;
   const QString device = ALAudioOut->DeviceName();
-  ALDSAudioPlayer->SetEnabled(false);
-  ALOggPlayer->SetEnabled(false);
-  ALAudioMixer9->Stop();
-  ALAudioMixer10->Stop();
-  ALWavePlayer9->Close();
-  ALWavePlayer10->Close();
-  for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10}) out->Close();
+  CloseAudioOutputs();
   ui::Dialogs().ShowMessage(shell_messages::AudioOutputLost(device, why));
 }
 
@@ -105,7 +99,7 @@ void TFormMain::ConnectSynthToOutput() {
   synthConnected_ = true;
 }
 
-void TFormMain::OpenPlaybackDevice(const QString& name) {
+void TFormMain::CloseAudioOutputs() {
   ALDSAudioPlayer->SetEnabled(false);
   ALOggPlayer->SetEnabled(false);
   ALAudioMixer9->Stop();
@@ -113,6 +107,10 @@ void TFormMain::OpenPlaybackDevice(const QString& name) {
   ALWavePlayer9->Close();
   ALWavePlayer10->Close();
   for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10}) out->Close();
+}
+
+void TFormMain::OpenPlaybackDevice(const QString& name) {
+  CloseAudioOutputs();
   for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10})
     out->SetDeviceName(name);
   for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10}) out->Open();

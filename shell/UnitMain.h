@@ -1039,6 +1039,8 @@ class TFormMain : public QWidget {
   // and the song plays on.
   ui::TTimer* TimerAudioWatch = nullptr;
   void CheckAudioOutputs();
+  // Stops the audio file, the wave samples and their mixers and closes the three outputs.
+  void CloseAudioOutputs();
   std::unique_ptr<platform::audio::AudioSource> synthSource_;
   bool synthConnected_ = false;
   void CreateMasterControls(QWidget* parent);
