@@ -283,9 +283,6 @@ class TFormMain : public QMainWindow {
   void SplitIntoWords(QString Line);
   // Prepares the editor's text for adding and fills the syllable list from it.
   void PrepareLyricsText();
-  // Presses Play (0), Pause (1) or Stop (2) in the lyric dialog; call it with every change of
-  // the window's own transport buttons.
-  void FollowTransport(int button);
   // Shows the playing-position bar at a tick without scrolling, also while the lyric dialog is
   // shown (lyric editing shows where the edited lyric stands); -1 hides it.
   void LocatePositionBar(int tick);
@@ -432,7 +429,6 @@ class TFormMain : public QMainWindow {
   void EmptyTextEditor();
   void LoadTextFile(const QString& FileName);
   void EnableTextItems(bool enabled);
-  void PressStop();
   // Before the program ends: asks whether unsaved song text is to be saved; false to stay.
   bool MayLeaveText();
   // The editor holds song text that was changed and not saved.

@@ -40,10 +40,7 @@ class TMainLyricHost : public TLyricEditHost {
   bool RemovingLyrics() const override { return form_.RemoveLyr; }
   bool& JumpFlag() override { return form_.Jump; }
   bool& AutoPlayFlag() override { return form_.AutoPlay; }
-  void ClickPlay() override {
-    form_.BtnPlay->Click();
-    form_.FollowTransport(0);
-  }
+  void ClickPlay() override { form_.BtnPlay->Click(); }
   void ExitLyricsEditing() override { form_.MenuExitLyricsEditingClick(); }
   void ReloadMidi() override { form_.ReloadMidi(); }
   QString FirstWord() const override { return form_.AddToMDialog()->Words().value(0); }
@@ -180,19 +177,8 @@ TFormAddToM* TFormMain::AddToMDialog() {
   return dialog;
 }
 
-void TFormMain::FollowTransport(int button) {
-  AddLyricsDialog()->FollowTransport(button);
-}
-
 void TFormMain::LocatePositionBar(int tick) {
   MusicNotes->LocatePositionBarForEditing(tick);
-}
-
-void TFormMain::PressStop() {
-  if (MidiPlayer && MidiPlayer->Playing()) {
-    StopPlayer();
-    FollowTransport(2);
-  }
 }
 
 void TFormMain::RemoveLyricTrackItems() {
@@ -277,7 +263,7 @@ void TFormMain::MenuExitLyricsEditingClick() {
     bIsLyricsEditing = true;
     return;
   }
-  PressStop();
+  StopPlayer();
   AddProgress = false;
   Jump = false;
   RemoveLyr = false;
@@ -293,7 +279,7 @@ void TFormMain::MenuExitLyricsEditingClick() {
 
 void TFormMain::BtnRemoveClick() {
   if (enterDown_ || !ScoreMidiFile) return;
-  PressStop();
+  StopPlayer();
   MemoTxt->hide();
   if (LyricsTrackNr == -1) {
     ShowMessageBox(this, QMessageBox::Information, kNoLyricTracks);

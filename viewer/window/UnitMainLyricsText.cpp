@@ -258,7 +258,7 @@ void TFormMain::BtnAddToMClick() {
     dialog->SetWords(dialog->Copy());
     MemoTxt->setPlainText(LBoxDataCopy.join(QLatin1Char('\n')));
     MemoTxt->setReadOnly(true);
-    PressStop();
+    StopPlayer();
     ui::Dialogs().ExecModal(*dialog, dialog->windowTitle());
     return;
   }
@@ -274,7 +274,7 @@ void TFormMain::BtnAddToMClick() {
     Warn(this, QStringLiteral("No MIDI file opened."));
     return;
   }
-  PressStop();
+  StopPlayer();
   PrepareLyricsText();
   MemoTxt->setReadOnly(true);
   LBoxDataCopy = EditorLines(*MemoTxt);
