@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -117,8 +118,17 @@ bool ParseTempo(const QString& text, double& value) {
   return true;
 }
 
+// Fifteen significant digits, and never an exponent, which the reader refuses: a tempo far out of
+// range still writes a file that reads back.
 QString TempoText(double tempo) {
-  return QString::number(tempo, 'g', 15);
+  if (tempo == 0) return QStringLiteral("0");  // and never "-0"
+  const QString text = QString::number(tempo, 'g', 15);
+  if (!text.contains(u'e')) return text;
+  if (std::abs(tempo) >= 1) return QString::number(tempo, 'f', 0);
+  QString small = QString::number(tempo, 'f', 15);
+  while (small.endsWith(u'0')) small.chop(1);
+  if (small.endsWith(u'.')) small.chop(1);
+  return small == u"-0" ? QStringLiteral("0") : small;
 }
 
 OldReadResult ReadOldProjectBytes(const QByteArray& bytes) {

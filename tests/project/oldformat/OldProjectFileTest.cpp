@@ -175,6 +175,26 @@ TEST(OldProjectFile, TheReaderTakesTheFilesOfTheFormatAndRefusesTheRest) {
   EXPECT_EQ(oldformat::ReadOldProjectBytes(edited(6, "127,5")).value.tempo, 127.5);
 }
 
+TEST(OldProjectFile, EveryTempoIsWrittenAsTheReaderTakesItAndReadsBackAlike) {
+  struct Case {
+    double tempo;
+    const char* text;
+  } cases[] = {{130, "130"},
+               {127.5, "127.5"},
+               {1e20, "100000000000000000000"},
+               {-3e15, "-3000000000000000"},
+               {1e-6, "0.000001"},
+               {-2e-17, "0"},
+               {-0.0, "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(oldformat::TempoText(c.tempo), c.text);
+    double read = 0;
+    ASSERT_TRUE(oldformat::ParseTempo(c.text, read));
+    EXPECT_EQ(oldformat::TempoText(read), c.text);
+  }
+}
+
 TEST(OldProjectFile, AFileReadWithASignatureIsWrittenBackWithIt) {
   const QByteArray golden = ReadAll(Golden("Song.pmo"));
   const QString text = QString::fromUtf8(golden);
