@@ -115,6 +115,11 @@ void TFormMain::SetupLyrics() {
   PopupEditTrWithLyrics =
       add(PopupMenu, "PopupEditTrWithLyrics", QStringLiteral("Edit tracks with lyrics"),
           &TFormMain::MenuEditTrWithLyricsClick);
+  // It is the sheet's own menu: a right click on the sheet opens it under the pointer.
+  TSheetImage* sheet = MusicNotes->SheetImage();
+  sheet->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(sheet, &QWidget::customContextMenuRequested, this,
+          [this, sheet](QPoint at) { PopupMenu->popup(sheet->mapToGlobal(at)); });
 
   MenuLyrics = menuBar()->addMenu(QStringLiteral("Lyrics"));
   MenuLyrics->setObjectName(QStringLiteral("MenuLyrics"));

@@ -1,6 +1,8 @@
 // The View, Track and Notes menus and "Reset settings", reached through the window's menu items
 // and buttons: what each command makes of the display options, the sheet and the player.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -183,6 +185,13 @@ TEST_F(ViewMenus, OpeningBuildsTheTrackItems) {
   // The pop-up and the Edit menu offer each track for lyric editing, the first by default.
   EXPECT_EQ(form->PopupMenu->actions().size(), 5);
   EXPECT_EQ(form->PopupMenu->defaultAction(), form->PopupMenu->actions().at(1));
+  // A right click on the sheet opens that pop-up.
+  QWidget* sheet = form->Sheet()->SheetImage();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20),
+                               sheet->mapToGlobal(QPoint(20, 20)));
+  QCoreApplication::sendEvent(sheet, &rightClick);
+  EXPECT_TRUE(form->PopupMenu->isVisible());
+  form->PopupMenu->hide();
   EXPECT_EQ(form->MenuEditTrLyrics->actions().size(), 6);
   EXPECT_TRUE(form->MenuViewTrWithLyrics->isEnabled());
   EXPECT_EQ(Captions(form->MenuTimeSig), QStringList({"3/4", "4/4 (Default)"}));
