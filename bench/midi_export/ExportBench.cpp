@@ -22,6 +22,7 @@
 #include "bench/common/StepLateness.h"
 #include "common/WaveTimer.h"
 #include "grid/NoteCells.h"
+#include "midiexport/UnitMidiFile.h"
 #include "midiexport/export/ExportJob.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
@@ -187,6 +188,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   auto owner = std::make_unique<TFormMain>();
   FormMain = owner.get();
+  // The Export button saves through the MIDI file tool window.
+  auto tool = std::make_unique<TFormMidiFile>();
+  FormMidiFile = tool.get();
+  FormMidiFile->FormCreate();
   // The song that plays: one note on every tick (track 5 on the steps, track 6 on the
   // off-beats), and a melody and chords for the export to write, over all 60 slots.
   for (int b = 1; b <= 8; ++b)
