@@ -11,6 +11,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <future>
+#include <system_error>
 #include <utility>
 
 #include "midiexport/ExportSnapshot.h"
@@ -45,6 +47,15 @@ void FillEmptyCopyright(QLineEdit& edit) {
 QString ScoreMidiFile() {
   return QDir(QDir(platform::PublicFolder()).filePath(QStringLiteral("Zentrillo72")))
       .filePath(QStringLiteral("ZentrilloProject.mid"));
+}
+
+// A finished export holds the tool window's previous sequence, some megabytes in small pieces:
+// it is freed on a thread of its own, here only when no thread can be had.
+void FreeOnItsOwnThread(std::future<void>& slot, std::shared_ptr<midiexport::ExportJob> run) {
+  try {
+    slot = std::async(std::launch::async, [run = std::move(run)]() mutable { run.reset(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 }  // namespace
@@ -182,16 +193,18 @@ void TFormMain::TimerProgressTimer(QObject*) {
   if (!ExportRun || ExportRun->Busy()) return;
   TimerProgress->Tag = ExportRun->Tag();
   if (TimerProgress->Tag > 6) {
-    const std::shared_ptr<midiexport::ExportJob> run = std::move(ExportRun);
+    std::shared_ptr<midiexport::ExportJob> run = std::move(ExportRun);
     const QString file = run->Model().MidiFileName;
     const QString reason = run->Failure().isEmpty() ? run->Model().SaveError : run->Failure();
+    const bool saved = run->Saved();
     if (FormMidiFile) run->HandOver(*FormMidiFile);
+    FreeOnItsOwnThread(ExportLeftovers, std::move(run));
     EnableExportControls(*this, true);
     TimerProgress->Tag = 0;
     TimerProgress->SetEnabled(false);
     SpBtnExport->setText(QStringLiteral("ExportMIDI"));
     const bool forScore = std::exchange(ViewSheet, false);
-    if (!run->Saved()) {
+    if (!saved) {
       ui::Dialogs().ShowMessage(midiexport::CannotCreateMessage(file, reason));
       return;
     }

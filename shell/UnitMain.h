@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 
 #include "clipboard/BoxClip.h"
@@ -999,8 +1000,10 @@ class TFormMain : public QWidget {
   ui::TTimer* TimerProgress = nullptr;
   ui::TSpeedButton* SpBtnTest2 = nullptr;            // on PanelTest
   std::shared_ptr<midiexport::ExportJob> ExportRun;  // the running export
-  midiexport::ScoreViewer* ScoreView = nullptr;      // the score program and its list file
-  bool ViewSheet = false;                            // the running export is for the score program
+  // The finished export being freed away from the GUI thread.
+  std::future<void> ExportLeftovers;
+  midiexport::ScoreViewer* ScoreView = nullptr;  // the score program and its list file
+  bool ViewSheet = false;                        // the running export is for the score program
   void CreateExportControls(QWidget* parent);
   void SpBtnExportClick(QObject* Sender);
   void SpBtnSheetClick(QObject* Sender);

@@ -1,11 +1,13 @@
 // MIDI export. BM_WholeExport: the six stages and the file of a song of 60 slots played 3
 // times with every cell of the grid set (chords of four notes on every melodic track), built
-// headless; target under 50 ms. BM_StepLatenessWhileExporting: the step clock at 220 BPM while
-// the Export button is pressed again and again (a new export as soon as one ends): the time
-// from each tick's deadline to its first MIDI byte, in ms, against the sequencer benchmark's
-// targets (p99 under 1 ms, max under 3 ms, p99 within 0.5 ms of a bare timer's).
-// `stall_max_ms`: the longest a plain thread sleeping 1 ms at a time overslept meanwhile.
-// ZT_BENCH_SECONDS sets the length of the lateness run (60 by default).
+// headless; target under 50 ms. `stage<k>_max_ms`: the longest run of each stage (stage 0 runs
+// on the GUI thread, the others on a worker); `handover_max_ms`: the longest hand-over of the
+// result to a window that holds the previous export (on the GUI thread).
+// BM_StepLatenessWhileExporting: the step clock at 220 BPM while the Export button is pressed again
+// and again (a new export as soon as one ends): the time from each tick's deadline to its first
+// MIDI byte, in ms, against the sequencer benchmark's targets (p99 under 1 ms, max under 3 ms, p99
+// within 0.5 ms of a bare timer's). `stall_max_ms`: the longest a plain thread sleeping 1 ms at a
+// time overslept meanwhile. ZT_BENCH_SECONDS sets the length of the lateness run (60 by default).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "grid/NoteCells.h"
 #include "midiexport/UnitMidiFile.h"
 #include "midiexport/export/ExportJob.h"
+#include "midiexport/sequence/MidiFileModel.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
@@ -74,14 +78,30 @@ void BM_WholeExport(benchmark::State& state) {
   QTemporaryDir dir;
   const midiexport::ExportSong song = FullSong();
   size_t events = 0;
+  std::vector<double> stageMs(6, 0.0);  // the longest run of each stage
+  midiseq::MidiFileModel window;        // what the tool window holds: the previous export
+  double handOverMs = 0;
   for (auto _ : state) {
     midiexport::ExportJob job(song, dir.filePath(QStringLiteral("full.mid")));
-    while (job.Tag() <= 5) job.RunStage();
+    while (job.Tag() <= 5) {
+      const int stage = job.Tag();
+      const auto begin = Clock::now();
+      job.RunStage();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+      stageMs[size_t(stage)] = std::max(stageMs[size_t(stage)], ms);
+    }
     if (!job.Saved()) state.SkipWithError("the file was not written");
     events = 0;
     for (const midiseq::Chunk& c : job.Model().Chunks) events += c.Data.size();
+    const auto begin = Clock::now();
+    job.HandOver(window);
+    handOverMs = std::max(handOverMs,
+                          std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
   }
   state.counters["events"] = static_cast<double>(events);
+  for (size_t k = 0; k < stageMs.size(); ++k)
+    state.counters["stage" + std::to_string(k) + "_max_ms"] = stageMs[k];
+  state.counters["handover_max_ms"] = handOverMs;
 }
 BENCHMARK(BM_WholeExport)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -63,12 +63,14 @@ void ExportJob::StartStage() {
 void ExportJob::HandOver(midiseq::MidiFileModel& to) {
   if (running_.valid()) running_.wait();
   midiseq::MidiFileModel& from = model_;
+  // The large parts are swapped: what the window showed before stays here, and is freed with
+  // the job.
   to.Container = std::move(from.Container);
   to.EventFormat = std::move(from.EventFormat);
   to.EventProfile = std::move(from.EventProfile);
   to.ViewProfile = std::move(from.ViewProfile);
   to.SongVars = std::move(from.SongVars);
-  to.Chunks = std::move(from.Chunks);
+  std::swap(to.Chunks, from.Chunks);
   to.SongOpen = from.SongOpen;
   to.Exporting = from.Exporting;
   to.NoteBass = from.NoteBass;
@@ -91,9 +93,9 @@ void ExportJob::HandOver(midiseq::MidiFileModel& to) {
   to.CellNot = from.CellNot;
   to.TrackName = std::move(from.TrackName);
   to.MidiFileName = std::move(from.MidiFileName);
-  to.TrkCh = std::move(from.TrkCh);
-  to.Events = std::move(from.Events);
-  to.Log = std::move(from.Log);
+  std::swap(to.TrkCh, from.TrkCh);
+  std::swap(to.Events, from.Events);
+  std::swap(to.Log, from.Log);
   to.StatusBarLbl1 = std::move(from.StatusBarLbl1);
   to.StatusBarLbl2 = std::move(from.StatusBarLbl2);
   to.BtnEditModeText = std::move(from.BtnEditModeText);

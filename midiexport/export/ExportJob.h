@@ -34,7 +34,9 @@ class ExportJob {
   const QString& Failure() const { return failure_; }
 
   // Moves the finished sequence and what the tool window shows of it into `to`; the window's
-  // clipboard, find request and own hooks stay.
+  // clipboard, find request and own hooks stay. Its old sequence, track list, event list and log
+  // come into this job in exchange: freeing them is a large part of the hand-over's cost, and
+  // whoever destroys the job may do that away from the GUI thread.
   void HandOver(midiseq::MidiFileModel& to);
   const midiseq::MidiFileModel& Model() const { return model_; }
 
