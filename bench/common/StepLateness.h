@@ -3,7 +3,6 @@
 // each message leaves, quantiles, and the lateness of a bare multimedia timer to compare with.
 #include <QtGlobal>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -69,29 +68,5 @@ inline std::vector<double> BareTimerLateness(uint16_t interval, int seconds) {
   }
   return late;
 }
-
-// A thread of its own that only sleeps 1 ms at a time, beside the run being measured: the
-// longest it overslept tells how long the machine itself held every thread back (a loaded or
-// virtual machine), to compare with the run's worst tick.
-class StallWitness {
- public:
-  StallWitness()
-      : thread_([this](std::stop_token stop) {
-          auto next = Clock::now();
-          while (!stop.stop_requested()) {
-            next += std::chrono::milliseconds(1);
-            std::this_thread::sleep_until(next);
-            const auto now = Clock::now();
-            const double over = std::chrono::duration<double, std::milli>(now - next).count();
-            if (over > longestMs_.load()) longestMs_.store(over);
-            if (now - next > std::chrono::milliseconds(1)) next = now;  // no catching up
-          }
-        }) {}
-  double LongestMs() const { return longestMs_.load(); }
-
- private:
-  std::atomic<double> longestMs_{0};
-  std::jthread thread_;
-};
 
 }  // namespace bench_support

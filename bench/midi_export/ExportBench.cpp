@@ -6,8 +6,8 @@
 // BM_StepLatenessWhileExporting: the step clock at 220 BPM while the Export button is pressed again
 // and again (a new export as soon as one ends): the time from each tick's deadline to its first
 // MIDI byte, in ms, against the sequencer benchmark's targets (p99 under 1 ms, max under 3 ms, p99
-// within 0.5 ms of a bare timer's). `stall_max_ms`: the longest a plain thread sleeping 1 ms at a
-// time overslept meanwhile. ZT_BENCH_SECONDS sets the length of the lateness run (60 by default).
+// within 0.5 ms of a bare timer's). ZT_BENCH_SECONDS sets the length of the lateness run (60 by
+// default).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -160,12 +160,10 @@ void BM_StepLatenessWhileExporting(benchmark::State& state) {
     });
     if (exporting) user.start(50);
     const auto start = Clock::now();
-    bench_support::StallWitness witness;
     form->StartStepClock();
     QEventLoop loop;
     QTimer::singleShot(Seconds() * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    state.counters["stall_max_ms"] = witness.LongestMs();
     form->ResetPlayPosition();
     user.stop();
     form->FMidiOut.store(nullptr);

@@ -8,9 +8,7 @@
 // thread's handler), the queue (handler to the tick starting on the GUI thread) and the tick
 // body (its start to its first MIDI byte). A bare timer of the same period runs alone for the
 // same time first; `excess_p99_ms` is the step lateness's p99 over the bare timer's.
-// `stall_max_ms` is the longest a plain thread sleeping 1 ms at a time overslept meanwhile: what
-// the machine itself cost every thread. ZT_BENCH_SECONDS sets the length of each run (60 by
-// default).
+// ZT_BENCH_SECONDS sets the length of each run (60 by default).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -89,7 +87,6 @@ void BM_StepLateness(benchmark::State& state) {
   std::vector<double> late, wake, queue, body;
   int64_t silent = 0;
   double interval = 0;
-  double stallMs = 0;
   for (auto _ : state) {
     form->UpDownBPM->SetValue(bpm);
     form->UpdateBPM();
@@ -120,12 +117,10 @@ void BM_StepLateness(benchmark::State& state) {
     if (busy) user.start(30);
 
     const auto start = Clock::now();
-    bench_support::StallWitness witness;
     form->StartStepClock();
     QEventLoop loop;
     QTimer::singleShot(Seconds() * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    stallMs = witness.LongestMs();
     form->ResetPlayPosition();
     user.stop();
     form->FMidiOut.store(nullptr);
@@ -150,11 +145,14 @@ void BM_StepLateness(benchmark::State& state) {
       // The last handler call and the last tick start before this byte are this tick's.
       while (h + 1 < handlerTimes.size() && handlerTimes[h + 1] <= t) ++h;
       while (g + 1 < starts.times.size() && starts.times[g + 1] <= t) ++g;
+      // A GUI thread already waiting for the tick (its start stamp came first) starts it as
+      // soon as the handler hands it over: no queue.
       if (h < handlerTimes.size() && g < starts.times.size() && handlerTimes[h] <= t &&
-          starts.times[g] <= t && handlerTimes[h] <= starts.times[g]) {
+          starts.times[g] <= t) {
+        const auto begin = std::max(handlerTimes[h], starts.times[g]);
         wake.push_back(sinceStart(handlerTimes[h]) - deadline);
-        queue.push_back(sinceStart(starts.times[g]) - sinceStart(handlerTimes[h]));
-        body.push_back(ms - sinceStart(starts.times[g]));
+        queue.push_back(sinceStart(begin) - sinceStart(handlerTimes[h]));
+        body.push_back(ms - sinceStart(begin));
       }
     }
   }
@@ -169,7 +167,6 @@ void BM_StepLateness(benchmark::State& state) {
   state.counters["queue_max_ms"] = queue.empty() ? 0.0 : queue.back();
   state.counters["body_p99_ms"] = Quantile(body, 0.99);
   state.counters["body_max_ms"] = body.empty() ? 0.0 : body.back();
-  state.counters["stall_max_ms"] = stallMs;
 }
 BENCHMARK(BM_StepLateness)
     ->ArgNames({"bpm", "busy"})
