@@ -127,20 +127,21 @@ double BareTimerP99(uint16_t interval) {
 void BM_StepLatenessWhileExporting(benchmark::State& state) {
   const bool exporting = state.range(0) != 0;
   TFormMain* form = FormMain;
-  // The longest the GUI thread spends in one export step: a press of Export or a timer tick.
-  double guiMaxMs = 0;
-  auto timed = [&guiMaxMs](const ui::Handler& handler) {
-    return [&guiMaxMs, handler](QObject* sender) {
+  // The longest the GUI thread spends in one export step: a press of Export, a timer tick.
+  double clickMaxMs = 0;
+  double tickMaxMs = 0;
+  auto timed = [](const ui::Handler& handler, double& maxMs) {
+    return [&maxMs, handler](QObject* sender) {
       const auto begin = Clock::now();
       handler(sender);
-      guiMaxMs = std::max(guiMaxMs,
-                          std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+      maxMs =
+          std::max(maxMs, std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
     };
   };
   const ui::Handler click = form->SpBtnExport->OnClick;
   const ui::Handler tick = form->TimerProgress->OnTimer;
-  form->SpBtnExport->OnClick = timed(click);
-  form->TimerProgress->OnTimer = timed(tick);
+  form->SpBtnExport->OnClick = timed(click, clickMaxMs);
+  form->TimerProgress->OnTimer = timed(tick, tickMaxMs);
   QTemporaryDir dir;
   ExportDialogs dialogs(dir.filePath(QStringLiteral("song.mid")));
   ui::SetDialogService(&dialogs);
@@ -185,7 +186,8 @@ void BM_StepLatenessWhileExporting(benchmark::State& state) {
   form->SpBtnExport->OnClick = click;
   form->TimerProgress->OnTimer = tick;
   state.counters["exports"] = dialogs.exports;
-  state.counters["gui_step_max_ms"] = guiMaxMs;
+  state.counters["click_max_ms"] = clickMaxMs;
+  state.counters["progress_tick_max_ms"] = tickMaxMs;
   state.counters["ticks"] = static_cast<double>(late.size());
   state.counters["median_ms"] = Quantile(late, 0.5);
   state.counters["p99_ms"] = Quantile(late, 0.99);
