@@ -2,6 +2,7 @@
 // levels the volume sliders set, the level meters and the wave players' stop events.
 #include <QProgressBar>
 #include <algorithm>
+#include <array>
 
 #include "platform/audio/AudioChain.h"
 #include "platform/core/Numbers.h"
@@ -12,6 +13,11 @@
 #include "ui/Timer.h"
 
 namespace {
+
+// The three playback outputs: the audio file's and those of the wave samples of tracks 9 and 10.
+std::array<platform::audio::Output*, 3> AudioOutputs(const TFormMain& f) {
+  return {f.ALAudioOut, f.ALAudioOut9, f.ALAudioOut10};
+}
 
 // The built-in synthesizer as an extra source of the main output.
 class SynthSource : public platform::audio::AudioSource {
@@ -81,9 +87,8 @@ void TFormMain::CreateAudioChain(QWidget* gaugeParent) {
 
 void TFormMain::CheckAudioOutputs() {
   QString why;
-  const auto outputs = {ALAudioOut, ALAudioOut9, ALAudioOut10};
-  if (std::none_of(outputs.begin(), outputs.end(),
-                   [&](platform::audio::Output* out) { return out->DeviceLost(&why); }))
+  if (std::ranges::none_of(AudioOutputs(*this),
+                           [&](platform::audio::Output* out) { return out->DeviceLost(&why); }))
     return;
   const QString device = ALAudioOut->DeviceName();
   CloseAudioOutputs();
@@ -106,14 +111,13 @@ void TFormMain::CloseAudioOutputs() {
   ALAudioMixer10->Stop();
   ALWavePlayer9->Close();
   ALWavePlayer10->Close();
-  for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10}) out->Close();
+  for (platform::audio::Output* out : AudioOutputs(*this)) out->Close();
 }
 
 void TFormMain::OpenPlaybackDevice(const QString& name) {
   CloseAudioOutputs();
-  for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10})
-    out->SetDeviceName(name);
-  for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10}) out->Open();
+  for (platform::audio::Output* out : AudioOutputs(*this)) out->SetDeviceName(name);
+  for (platform::audio::Output* out : AudioOutputs(*this)) out->Open();
 }
 
 void TFormMain::SelectCaptureDevice(const QString& name) {
@@ -177,8 +181,7 @@ void TFormMain::StopAudioChain() {
   ALPPMRecMeter->SetOnValueChange({});
   Audio->oggDecoder.SetEnabled(false);
   ALGraphicEQ->SetEnabled(false);
-  for (platform::audio::Output* out : {ALAudioOut, ALAudioOut9, ALAudioOut10})
-    out->SetEnabled(false);
+  for (platform::audio::Output* out : AudioOutputs(*this)) out->SetEnabled(false);
   ALOggLogger->SetEnabled(false);
   ALWaveLogger->SetEnabled(false);
 }
