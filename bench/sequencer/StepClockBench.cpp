@@ -7,7 +7,9 @@
 // Each tick's lateness is broken down into the timer's wake-up (deadline to the timer
 // thread's handler), the queue (handler to the tick starting on the GUI thread) and the tick
 // body (its start to its first MIDI byte). A bare timer of the same period runs alone for the
-// same time first; `excess_p99_ms` is the step lateness's p99 over the bare timer's.
+// same time first (`timer_p99_ms`, `timer_max_ms`); `excess_p99_ms` is the step lateness's
+// p99 over the bare timer's. The five latest ticks of each run, with their parts, go to
+// standard error.
 // ZT_BENCH_SECONDS sets the length of each run (60 by default).
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -60,11 +63,16 @@ void ScriptedUserStep(int n, const QString& folder) {
   }
 }
 
-double BareTimerP99(uint16_t interval) {
-  static std::map<uint16_t, double> known;
+struct BareTimer {
+  double p99, max;
+};
+
+BareTimer BareTimerFigures(uint16_t interval) {
+  static std::map<uint16_t, BareTimer> known;
   if (auto it = known.find(interval); it != known.end()) return it->second;
   auto late = bench_support::BareTimerLateness(interval, Seconds());
-  return known[interval] = Quantile(late, 0.99);
+  const double p99 = Quantile(late, 0.99);
+  return known[interval] = {p99, late.empty() ? 0.0 : late.back()};
 }
 
 // Stamps the moment each tick starts on the GUI thread: the step clock's hand-over to the GUI
@@ -80,18 +88,41 @@ class TickStartStamps : public QObject {
   }
 };
 
+// One tick's lateness and its parts, to tell where the worst ones lost their time.
+struct WorstTick {
+  double late;
+  Clock::time_point deadline;
+  double wake, queue, body;
+};
+
+// The five latest ticks, with their deadlines on the monotonic clock (seconds, as `perf
+// record -k CLOCK_MONOTONIC` stamps its events), on standard error.
+void PrintWorstTicks(std::vector<WorstTick>& ticks, int bpm, bool busy) {
+  std::sort(ticks.begin(), ticks.end(),
+            [](const WorstTick& a, const WorstTick& b) { return a.late > b.late; });
+  for (size_t i = 0; i < std::min<size_t>(5, ticks.size()); ++i) {
+    const auto& t = ticks[i];
+    const double at = std::chrono::duration<double>(t.deadline.time_since_epoch()).count();
+    std::fprintf(stderr, "worst bpm=%d busy=%d at=%.6f late=%.3f wake=%.3f queue=%.3f body=%.3f\n",
+                 bpm, busy ? 1 : 0, at, t.late, t.wake, t.queue, t.body);
+  }
+}
+
 void BM_StepLateness(benchmark::State& state) {
   const int bpm = static_cast<int>(state.range(0));
   const bool busy = state.range(1) != 0;
   QTemporaryDir folder;
   std::vector<double> late, wake, queue, body;
+  std::vector<WorstTick> ticks;
   int64_t silent = 0;
   double interval = 0;
   for (auto _ : state) {
     form->UpDownBPM->SetValue(bpm);
     form->UpdateBPM();
     interval = form->Interval;
-    state.counters["timer_p99_ms"] = BareTimerP99(form->Interval);
+    const BareTimer bare = BareTimerFigures(form->Interval);
+    state.counters["timer_p99_ms"] = bare.p99;
+    state.counters["timer_max_ms"] = bare.max;
 
     auto out = std::make_shared<StampingOut>();
     form->FMidiOut.store(out);
@@ -153,6 +184,10 @@ void BM_StepLateness(benchmark::State& state) {
         wake.push_back(sinceStart(handlerTimes[h]) - deadline);
         queue.push_back(sinceStart(begin) - sinceStart(handlerTimes[h]));
         body.push_back(ms - sinceStart(begin));
+        ticks.push_back({late.back(),
+                         start + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double, std::milli>(deadline)),
+                         wake.back(), queue.back(), body.back()});
       }
     }
   }
@@ -167,6 +202,7 @@ void BM_StepLateness(benchmark::State& state) {
   state.counters["queue_max_ms"] = queue.empty() ? 0.0 : queue.back();
   state.counters["body_p99_ms"] = Quantile(body, 0.99);
   state.counters["body_max_ms"] = body.empty() ? 0.0 : body.back();
+  PrintWorstTicks(ticks, bpm, busy);
 }
 BENCHMARK(BM_StepLateness)
     ->ArgNames({"bpm", "busy"})

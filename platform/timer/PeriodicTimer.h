@@ -16,7 +16,8 @@
 
 namespace platform::timer {
 
-// How long before its deadline a timer of a longer period wakes and closes in on it.
+// How long before its deadline a timer of a longer period calls its approach and then polls
+// the clock for the deadline.
 constexpr int kApproachLeadUs = 1500;
 constexpr uint32_t kApproachFromPeriodMs = 4;
 

@@ -76,8 +76,9 @@ TEST_F(DrumBeats, TheTitleClearsTheDrumCellsAndNothingElse) {
   EXPECT_FALSE(f->DrumBeatPending);  // nothing to load
   const project::ProjectValue blank;
   for (int n = 0; n < grid::kCellCount; ++n)
-    if (!grid::IsNoteCell(n))
+    if (!grid::IsNoteCell(n)) {
       ASSERT_EQ(f->Cells->Color(n), blank.color[static_cast<size_t>(n)]) << n;
+    }
   EXPECT_EQ(f->TrackBarVol[9]->Value(), 77);
   EXPECT_EQ(f->CBoxDrum[6]->ItemIndex(), rock.drum[6].sound);
 

@@ -86,7 +86,7 @@ TEST_F(SongCommand, TheBassRootIsTrackOnesPitchInTheLowestOctaves) {
   WaitForBeat();
   f->Cells->SetColor(grid::MainCellNr(12, 8, 16), kAqua);
   const std::pair<int, int> roots[] = {{36, 12}, {0, 0}, {1, 1}, {96, 12}, {95, 11}, {50, 2}};
-  for (const auto [root, bass] : roots) {
+  for (const auto& [root, bass] : roots) {
     f->CBoxRoot[1]->SetItemIndex(root);
     DrawBeat(0);
     PressSong();

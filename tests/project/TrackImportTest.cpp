@@ -196,7 +196,9 @@ TEST_F(TrackImport, EveryTrackArrivesWholeAndAloneWithOneSnapshot) {
     EXPECT_EQ(f->SpinBoxCh->RoundedValue(), t <= 4 ? t : 1);
     EXPECT_TRUE(f->SpBtnTrack[t <= 4 ? t : 1]->IsPressed());
     EXPECT_TRUE(SetUpAllChannels());
-    if (t <= 4) EXPECT_TRUE(SentProgram(t, other.programs[t]));
+    if (t <= 4) {
+      EXPECT_TRUE(SentProgram(t, other.programs[t]));
+    }
     EXPECT_EQ(f->iTrImp, 0);
     EXPECT_FALSE(f->TimerChanging->Enabled());
     EXPECT_EQ(f->iUndoNrMax, undo + 1);

@@ -330,7 +330,9 @@ TEST_F(OldProject, SaveAsksBeforeTheFormatDropsPartOfTheSong) {
     ASSERT_EQ(dialogs.modalTexts.size(), 1);
     EXPECT_EQ(dialogs.modalTexts.at(0), question);
     EXPECT_EQ(ReadAll(path) != old, c.older);
-    if (c.older) EXPECT_EQ(CrLfLines(ReadAll(path)), song);  // box g is not in the file
+    if (c.older) {
+      EXPECT_EQ(CrLfLines(ReadAll(path)), song);  // box g is not in the file
+    }
     EXPECT_EQ(QFile::exists(Path("Song.ztl")), c.current);
     EXPECT_FALSE(f->WillOpenProj);  // carried on by the save, or dropped with it
     // The waiting open ran after a save, and did not after Cancel.
