@@ -1,8 +1,9 @@
 // Step-clock lateness at 220 and 48 BPM: the time from each tick's deadline (the clock's start
 // plus k tick intervals) to the first MIDI byte of that tick leaving the MIDI layer, over a
 // song that sends one note on every tick. Once on an idle window, once while a scripted user
-// on the GUI thread toggles cells, moves a volume bar and saves a file. Figures in ms; ticks
-// that sent nothing (dropped or late by a whole interval) are counted apart.
+// on the GUI thread toggles cells, moves a volume bar and saves the project with the Save
+// button. Figures in ms; ticks that sent nothing (dropped or late by a whole interval) are
+// counted apart.
 //
 // Each tick's lateness is broken down into the timer's wake-up (deadline to the timer
 // thread's handler), the queue (handler to the tick starting on the GUI thread) and the tick
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -34,6 +34,7 @@
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
+#include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 #include "ui/TrackBar.h"
 
@@ -49,18 +50,12 @@ int Seconds() {
   return bench_support::BenchSeconds(60);
 }
 
-void ScriptedUserStep(int n, const QString& folder) {
-  // A drum cell of track 11 toggled, a volume bar moved, and every 20th step a file saved.
+void ScriptedUserStep(int n) {
+  // A drum cell of track 11 toggled, a volume bar moved, and every 20th step the project
+  // saved with the Save button.
   form->a1Click(grid::MainCellNr(11, 1 + n % 8, 1 + (n * 7) % 16));
   form->TrackBarVol[7]->SetValue(QRandomGenerator::global()->bounded(0, 127));
-  if (n % 20 == 0) {
-    QSaveFile file(QDir(folder).filePath(QStringLiteral("song.ztl")));
-    if (file.open(QIODevice::WriteOnly)) {
-      const QByteArray line(80, 'x');
-      for (int i = 0; i < 4000; ++i) file.write(line + "\r\n");
-      file.commit();
-    }
-  }
+  if (n % 20 == 0) form->SpBtnSaveProj->Click();
 }
 
 struct BareTimer {
@@ -144,7 +139,8 @@ void BM_StepLateness(benchmark::State& state) {
 
     QTimer user;
     int step = 0;
-    QObject::connect(&user, &QTimer::timeout, [&] { ScriptedUserStep(step++, folder.path()); });
+    form->sProjName = QDir(folder.path()).filePath(QStringLiteral("song.ztl"));
+    QObject::connect(&user, &QTimer::timeout, [&] { ScriptedUserStep(step++); });
     if (busy) user.start(30);
 
     const auto start = Clock::now();
@@ -154,6 +150,7 @@ void BM_StepLateness(benchmark::State& state) {
     loop.exec();
     form->ResetPlayPosition();
     user.stop();
+    form->WaitForProjectWrites();
     form->FMidiOut.store(nullptr);
     form->TimerBPM->removeEventFilter(&starts);
     form->TimerBPM->OnTimer = tick;
