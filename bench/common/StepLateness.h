@@ -45,13 +45,15 @@ inline double Quantile(std::vector<double>& v, double q) {
   return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
-// How late each event of a bare timer of `interval` ms comes, in ms, over `seconds`.
+// How late each event of a bare timer of `interval` ms comes, in ms, over `seconds`: a timer
+// of the step clock's kind, with an approach that does nothing.
 inline std::vector<double> BareTimerLateness(uint16_t interval, int seconds) {
   std::mutex m;
   std::vector<Clock::time_point> fired;
   TMultimediaTimer timer;
   timer.SetInterval(interval);
   timer.SetResolution(interval);
+  timer.OnApproach = [](QObject*) {};
   timer.OnTimer = [&](QObject*) {
     const auto now = Clock::now();
     std::lock_guard lock(m);

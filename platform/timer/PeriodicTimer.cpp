@@ -20,14 +20,12 @@ constexpr uint32_t kPeriodMin = 1;
 constexpr uint32_t kPeriodMax = 1000000;
 // Above every normal thread and below the audio servers' own threads.
 constexpr int kRealTimePriority = 8;
-// A long wait wakes later than a short one: the core may have gone into a deep idle state,
-// and on a virtual machine an idle processor is handed back to the host, which may return it
-// milliseconds late. So a timer of a longer period wakes early (kEarlyWake, at most an eighth
-// of its period), closes in with short sleeps, and polls the clock from the approach on,
-// keeping its core awake for the last stretch.
+// A long wait wakes later than a short one (the core may have gone into a deep idle state,
+// the wake-up is batched with others), so a timer wakes this long before its deadline and
+// closes in with short sleeps, the last stretch polling the clock.
 constexpr auto kApproachLead = std::chrono::microseconds(kApproachLeadUs);
-constexpr auto kEarlyWake = std::chrono::milliseconds(5);
 constexpr auto kShortSleep = std::chrono::microseconds(100);
+constexpr auto kPollLead = std::chrono::microseconds(150);
 // Periods below this are short waits already.
 constexpr auto kApproachFromPeriod = std::chrono::milliseconds(kApproachFromPeriodMs);
 
@@ -58,23 +56,17 @@ struct Timer {
   std::thread thread;
 };
 
-// How long before each deadline a timer of `period` wakes.
-Clock::duration EarlyWake(Clock::duration period) {
-  return std::max<Clock::duration>(kApproachLead,
-                                   std::min<Clock::duration>(kEarlyWake, period / 8));
-}
-
-// Waits for `until` with the mutex let go, in short sleeps or (`poll`) polling the clock.
+// The last stretch before `deadline`, with the mutex let go: short sleeps, then polling.
 // False when the timer was stopped meanwhile.
-bool CloseIn(const Timer& t, Clock::time_point until, bool poll) {
+bool CloseIn(const Timer& t, Clock::time_point deadline) {
   for (;;) {
     if (t.stop.load(std::memory_order_acquire)) return false;
-    const auto left = until - Clock::now();
+    const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) return true;
-    if (poll)
-      std::this_thread::yield();
+    if (left > kPollLead)
+      std::this_thread::sleep_for(std::min<Clock::duration>(kShortSleep, left - kPollLead));
     else
-      std::this_thread::sleep_for(std::min<Clock::duration>(kShortSleep, left));
+      std::this_thread::yield();
   }
 }
 
@@ -91,15 +83,14 @@ void Run(const std::shared_ptr<Timer>& t) {
   std::unique_lock lock(t->mutex);
   t->wake.wait(lock, [&] { return t->ready || t->stop; });
   const bool approach = t->period >= kApproachFromPeriod;
-  const Clock::duration early = approach ? EarlyWake(t->period) : Clock::duration::zero();
   Clock::time_point next = t->first;
   while (!t->stop) {
-    if (t->wake.wait_until(lock, next - early, [&] { return t->stop.load(); })) break;
+    const Clock::time_point wakeAt = approach ? next - kApproachLead : next;
+    if (t->wake.wait_until(lock, wakeAt, [&] { return t->stop.load(); })) break;
     lock.unlock();
     if (approach) {
-      if (!CloseIn(*t, next - kApproachLead, false)) break;
       if (t->approach) Call(t->approach);
-      if (!CloseIn(*t, next, true)) break;
+      if (!CloseIn(*t, next)) break;
     }
     Call(t->callback);
     lock.lock();

@@ -16,8 +16,7 @@
 
 namespace platform::timer {
 
-// How long before its deadline a timer of a longer period calls its approach and then polls
-// the clock for the deadline.
+// How long before its deadline a timer of a longer period wakes and closes in on it.
 constexpr int kApproachLeadUs = 1500;
 constexpr uint32_t kApproachFromPeriodMs = 4;
 
