@@ -50,12 +50,25 @@ int Seconds() {
   return bench_support::BenchSeconds(60);
 }
 
+// When the scripted user pressed Save, in order.
+std::vector<Clock::time_point> savePresses;
+
 void ScriptedUserStep(int n) {
   // A drum cell of track 11 toggled, a volume bar moved, and every 20th step the project
   // saved with the Save button.
   form->a1Click(grid::MainCellNr(11, 1 + n % 8, 1 + (n * 7) % 16));
   form->TrackBarVol[7]->SetValue(QRandomGenerator::global()->bounded(0, 127));
-  if (n % 20 == 0) form->SpBtnSaveProj->Click();
+  if (n % 20 == 0) {
+    savePresses.push_back(Clock::now());
+    form->SpBtnSaveProj->Click();
+  }
+}
+
+// Milliseconds from the last Save press before `t` to `t`; -1 without one.
+double SinceSave(Clock::time_point t) {
+  auto it = std::upper_bound(savePresses.begin(), savePresses.end(), t);
+  if (it == savePresses.begin()) return -1;
+  return std::chrono::duration<double, std::milli>(t - *std::prev(it)).count();
 }
 
 struct BareTimer {
@@ -91,15 +104,18 @@ struct WorstTick {
 };
 
 // The five latest ticks, with their deadlines on the monotonic clock (seconds, as `perf
-// record -k CLOCK_MONOTONIC` stamps its events), on standard error.
+// record -k CLOCK_MONOTONIC` stamps its events) and the time since the last Save press, on
+// standard error.
 void PrintWorstTicks(std::vector<WorstTick>& ticks, int bpm, bool busy) {
   std::sort(ticks.begin(), ticks.end(),
             [](const WorstTick& a, const WorstTick& b) { return a.late > b.late; });
   for (size_t i = 0; i < std::min<size_t>(5, ticks.size()); ++i) {
     const auto& t = ticks[i];
     const double at = std::chrono::duration<double>(t.deadline.time_since_epoch()).count();
-    std::fprintf(stderr, "worst bpm=%d busy=%d at=%.6f late=%.3f wake=%.3f queue=%.3f body=%.3f\n",
-                 bpm, busy ? 1 : 0, at, t.late, t.wake, t.queue, t.body);
+    std::fprintf(stderr,
+                 "worst bpm=%d busy=%d at=%.6f late=%.3f wake=%.3f queue=%.3f body=%.3f "
+                 "since_save=%.1f\n",
+                 bpm, busy ? 1 : 0, at, t.late, t.wake, t.queue, t.body, SinceSave(t.deadline));
   }
 }
 

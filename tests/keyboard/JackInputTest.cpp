@@ -15,6 +15,7 @@
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMidiIn.h"
 #include "shell/midi/UnitMidiOut.h"
+#include "tests/JackReceiver.h"
 #include "tests/TestSupport.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/Timer.h"
@@ -31,8 +32,8 @@ TEST(JackInput, ANoteFromAJackKeyboardComesOutOnTheChosenOutput) {
     std::condition_variable arrived;
     std::vector<std::vector<unsigned char>> notes;
   } inbox;
-  RtMidiIn sink(RtMidi::UNIX_JACK, "zt-kbd-sink");
-  sink.setCallback(
+  test_support::JackReceiver sink(
+      "zt-kbd-sink", "in",
       [](double, std::vector<unsigned char>* m, void* user) {
         auto* box = static_cast<Inbox*>(user);
         if (m->empty() || ((*m)[0] & 0xF0) != 0x90) return;
@@ -41,7 +42,6 @@ TEST(JackInput, ANoteFromAJackKeyboardComesOutOnTheChosenOutput) {
         box->arrived.notify_all();
       },
       &inbox);
-  sink.openVirtualPort("in");
   RtMidiOut keys(RtMidi::UNIX_JACK, "zt-kbd-keys");
   // Closed before it is destroyed, at whatever point the test ends.
   struct CloseAtEnd {

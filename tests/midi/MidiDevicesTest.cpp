@@ -16,6 +16,7 @@
 #include "platform/midi/SynthDevice.h"
 #include "shell/midi/UnitMidiIn.h"
 #include "shell/midi/UnitMidiOut.h"
+#include "tests/JackReceiver.h"
 
 using namespace std::chrono_literals;
 
@@ -197,8 +198,8 @@ TEST_F(JackMidiTest, AJackInputPortIsAnOutputDeviceThatReceivesNotes) {
     std::condition_variable arrived;
     std::vector<std::vector<unsigned char>> messages;
   } inbox;
-  RtMidiIn receiver(RtMidi::UNIX_JACK, "zt-test");
-  receiver.setCallback(
+  test_support::JackReceiver receiver(
+      "zt-test", "receiver",
       [](double, std::vector<unsigned char>* m, void* user) {
         auto* box = static_cast<Inbox*>(user);
         std::lock_guard lock(box->mutex);
@@ -206,7 +207,6 @@ TEST_F(JackMidiTest, AJackInputPortIsAnOutputDeviceThatReceivesNotes) {
         box->arrived.notify_all();
       },
       &inbox);
-  receiver.openVirtualPort("receiver");
 
   UseMachineDevices();
   const int index = MidiOutDeviceList().indexOf(QStringLiteral("zt-test:receiver"));

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/midi/JackProbe.h"
+#include "tests/JackReceiver.h"
 #include "tests/TestSupport.h"
 #include "tests/viewer/player/PlayerHarness.h"
 
@@ -51,15 +52,14 @@ QByteArray Song() {
 TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
   if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
   Inbox inbox;
-  RtMidiIn receiver(RtMidi::UNIX_JACK, "zt-play");
-  receiver.setCallback(
+  test_support::JackReceiver receiver(
+      "zt-play", "receiver",
       [](double, std::vector<unsigned char>* m, void* user) {
         auto* box = static_cast<Inbox*>(user);
         std::lock_guard lock(box->mutex);
         box->messages.emplace_back(Clock::now(), *m);
       },
       &inbox);
-  receiver.openVirtualPort("receiver");
 
   platform::midi::InstallSystem(nullptr);  // the machine's devices, listed afresh
   TMidiOutput out;
@@ -91,11 +91,10 @@ TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
   driver->StopPlaybackThread();
   EXPECT_FALSE(driver->ThreadRunning());
 
-  ASSERT_TRUE(test_support::SpinUntil(
-      [&] {
-        const auto m = inbox.Messages();
-        return !m.empty() && m.back() == std::vector<unsigned char>{0xBF, 123, 0};
-      }));
+  ASSERT_TRUE(test_support::SpinUntil([&] {
+    const auto m = inbox.Messages();
+    return !m.empty() && m.back() == std::vector<unsigned char>{0xBF, 123, 0};
+  }));
   const auto received = inbox.Messages();
   ASSERT_EQ(received.size(), 8u + 16u);
   const std::vector<std::vector<unsigned char>> notes = {

@@ -23,6 +23,7 @@
 #include "platform/midi/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/RtMidiPorts.h"
+#include "tests/JackReceiver.h"
 #include "tests/TestSupport.h"
 #include "tests/viewer/playback/SmfBytes.h"
 #include "tests/viewer/player/PortsOnlySystem.h"
@@ -235,15 +236,14 @@ std::string PlayerJackTest::Attempt() {
 TEST_F(PlayerJackTest, PlaysPausesAndResumesFollowsSpeedAndPitchAndTakesTheChosenInstrument) {
   if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
   watch.emplace();
-  RtMidiIn receiver(RtMidi::UNIX_JACK, "zt-player");
-  receiver.setCallback(
+  test_support::JackReceiver receiver(
+      "zt-player", "receiver",
       [](double, std::vector<unsigned char>* m, void* user) {
         auto* box = static_cast<Inbox*>(user);
         std::lock_guard lock(box->mutex);
         box->messages.push_back(*m);
       },
       &inbox);
-  receiver.openVirtualPort("receiver");
 
   constexpr int kAttempts = 10;
   std::string failure;
