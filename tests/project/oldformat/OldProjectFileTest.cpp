@@ -81,7 +81,9 @@ TEST(OldProjectLineMap, CellsMapToTheirLinesAndBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     EXPECT_EQ(oldformat::CellLine(c.cell), c.line);
-    if (c.line >= 0) EXPECT_EQ(oldformat::LineCell(c.line), c.cell);
+    if (c.line >= 0) {
+      EXPECT_EQ(oldformat::LineCell(c.line), c.cell);
+    }
   }
   // Every line from 63 to 1598 holds exactly one cell, and no other line holds one.
   int cells = 0;
@@ -167,7 +169,9 @@ TEST(OldProjectFile, TheReaderTakesTheFilesOfTheFormatAndRefusesTheRest) {
     SCOPED_TRACE(c.what);
     const oldformat::OldReadResult r = oldformat::ReadOldProjectBytes(c.bytes);
     EXPECT_EQ(r.ok, c.refusedLine == 0);
-    if (!r.ok) EXPECT_EQ(r.line, c.refusedLine);
+    if (!r.ok) {
+      EXPECT_EQ(r.line, c.refusedLine);
+    }
   }
   // What the accepted edits read as.
   EXPECT_TRUE(oldformat::ReadOldProjectBytes(edited(447, "x")).value.hit[64]);

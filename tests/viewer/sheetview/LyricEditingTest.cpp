@@ -378,7 +378,7 @@ TEST_F(LyricEditing, AddingWalksChordByChordAcrossStaffsUntilCancelled) {
   dialog.answers.push_back({true, {}, true});
   TScriptedDialog::TAnswer jump{true, {}, true, true};
   dialog.answers.push_back(jump);
-  dialog.answers.push_back({false});
+  dialog.answers.push_back({false, {}, false, false});
   Click(n);
   ASSERT_EQ(dialog.shown.size(), 3u);
   EXPECT_EQ(dialog.shown[0].text, " Hel");

@@ -164,8 +164,9 @@ TEST_F(PositionBars, AtZoomOneAndAHalfTheSavedPixelsAreFourWide) {
   const QImage after = TopRows();
   for (int y = 0; y < after.height(); ++y)
     for (int x = 0; x < after.width(); ++x)
-      if (after.pixel(x, y) != before.pixel(x, y))
+      if (after.pixel(x, y) != before.pixel(x, y)) {
         ASSERT_TRUE(savedAt.contains(x, y)) << x << "," << y;
+      }
 }
 
 TEST_F(PositionBars, PaintingAgainPlacesTheBarsAtTheNewZoom) {

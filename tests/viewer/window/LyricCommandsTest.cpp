@@ -273,7 +273,9 @@ TEST_F(LyricCommands, ATypedVerseIsAddedNoteByNoteAndRemovedAgain) {
   dialogs.QueueClick(QStringLiteral("Yes"));
   form->MenuExitLyricsEditing->trigger();
   EXPECT_FALSE(form->IsLyricsEditing());
-  if (!QStandardPaths::findExecutable("midicsv").isEmpty()) EXPECT_TRUE(CsvLyrics(song, 2).empty());
+  if (!QStandardPaths::findExecutable("midicsv").isEmpty()) {
+    EXPECT_TRUE(CsvLyrics(song, 2).empty());
+  }
 }
 
 TEST_F(LyricCommands, AddLyricsAgainWhileAddingBringsBackTheListAndThePreparedText) {

@@ -215,7 +215,9 @@ TEST_P(TransportTable, ClicksGiveThePositionStateAndButtons) {
                                                     : -1;
   if (row.position != At::Nowhere) {
     EXPECT_EQ(int(player()->CurrentPos()), expected);
-    if (row.position == At::Paused) EXPECT_GT(expected, 0);
+    if (row.position == At::Paused) {
+      EXPECT_GT(expected, 0);
+    }
   }
   EXPECT_EQ(form->Sheet()->GetPositionBarLocation(), expected);
   EXPECT_EQ(form->PlayerState(), row.state);
@@ -223,7 +225,9 @@ TEST_P(TransportTable, ClicksGiveThePositionStateAndButtons) {
   EXPECT_EQ(Down(form.get()), QLatin1String(row.down));
   EXPECT_EQ(Down(lyricDialog), QLatin1String(row.down)) << "the lyric dialog follows";
   EXPECT_EQ(lyricClicks, 0) << "setting the dialog's buttons runs none of their handlers";
-  if (row.position == At::Nowhere) EXPECT_EQ(message, QStringLiteral("No MIDI file opened."));
+  if (row.position == At::Nowhere) {
+    EXPECT_EQ(message, QStringLiteral("No MIDI file opened."));
+  }
   if (!firstRun.empty() && row.state == State::psPlaying) {
     // Playing again from 0 sends the song's first notes again.
     Advance(1200);
