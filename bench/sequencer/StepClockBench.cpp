@@ -10,8 +10,7 @@
 // body (its start to its first MIDI byte). A bare timer of the same period runs alone for the
 // same time first (`timer_p99_ms`, `timer_max_ms`); `excess_p99_ms` is the step lateness's
 // p99 over the bare timer's. The five latest ticks of each run, with their parts, go to
-// standard error.
-// ZT_BENCH_SECONDS sets the length of each run (60 by default).
+// standard error. ZT_BENCH_SECONDS sets the length of each run (60 by default).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
