@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/StepLateness.h"
 #include "common/WaveTimer.h"
 
 namespace {
@@ -24,6 +25,7 @@ void BM_TimerLateness(benchmark::State& state) {
   const bool loaded = state.range(1) != 0;
   std::vector<double> late;
   int64_t missed = 0;
+  bench_support::TimerStarts();
   for (auto _ : state) {
     std::atomic<bool> stopBusy{false};
     std::vector<std::thread> busy;
@@ -44,7 +46,7 @@ void BM_TimerLateness(benchmark::State& state) {
     // The deadline of the next event, kept as the timer keeps it: start + k * period, and
     // after a period missed altogether, the next deadline still ahead.
     const auto step = std::chrono::milliseconds(period);
-    Clock::time_point start, deadline;
+    Clock::time_point deadline;
     timer.OnTimer = [&](QObject*) {
       const auto now = Clock::now();
       std::lock_guard lock(mutex);
@@ -59,11 +61,11 @@ void BM_TimerLateness(benchmark::State& state) {
       }
       if (late.size() == kEvents) done.notify_all();
     };
-    start = Clock::now();
-    deadline = start + step;
-    timer.SetEnabled(true);
     {
+      // An early first event waits for its deadline to be known.
       std::unique_lock lock(mutex);
+      timer.SetEnabled(true);
+      deadline = bench_support::StartOf(timer) + step;
       done.wait(lock, [&] { return late.size() >= kEvents; });
     }
     timer.SetEnabled(false);

@@ -160,8 +160,8 @@ void BM_StepLatenessWhileExporting(benchmark::State& state) {
       if (!form->ExportRun) form->SpBtnExport->Click();
     });
     if (exporting) user.start(50);
-    const auto start = Clock::now();
     form->StartStepClock();
+    const auto start = bench_support::StartOf(*form->TimerBPM);
     QEventLoop loop;
     QTimer::singleShot(Seconds() * 1000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -206,6 +206,7 @@ BENCHMARK(BM_StepLatenessWhileExporting)
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  bench_support::TimerStarts();  // before the form's timers start
   auto owner = std::make_unique<TFormMain>();
   FormMain = owner.get();
   // The Export button saves through the MIDI file tool window.

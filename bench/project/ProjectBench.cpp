@@ -154,8 +154,8 @@ void BM_StepLatenessWhileSaving(benchmark::State& state) {
       saves.start(1000);
     }
 
-    const auto start = Clock::now();
     form->StartStepClock();
+    const auto start = bench_support::StartOf(*form->TimerBPM);
     QEventLoop loop;
     QTimer::singleShot(Seconds() * 1000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -251,6 +251,7 @@ void FillSong() {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  bench_support::TimerStarts();  // before the form's timers start
   QTemporaryDir temp;
   folder = &temp;
   auto owner = std::make_unique<TFormMain>();

@@ -9,7 +9,8 @@
 // thread's handler), the queue (handler to the tick starting on the GUI thread) and the tick
 // body (its start to its first MIDI byte). A bare timer of the same period runs alone for the
 // same time first (`timer_p99_ms`, `timer_max_ms`); `excess_p99_ms` is the step lateness's
-// p99 over the bare timer's. The five latest ticks of each run, with their parts, go to
+// p99 over the bare timer's; `stolen_ms` is the time the virtual machine's host took from this
+// machine's processors during the run. The five latest ticks of each run, with their parts, go to
 // standard error. ZT_BENCH_SECONDS sets the length of each run (60 by default).
 #include <benchmark/benchmark.h>
 
@@ -158,12 +159,16 @@ void BM_StepLateness(benchmark::State& state) {
     QObject::connect(&user, &QTimer::timeout, [&] { ScriptedUserStep(step++); });
     if (busy) user.start(30);
 
-    const auto start = Clock::now();
+    const double stolenBefore = bench_support::StolenMs();
+    const double faultsBefore = bench_support::MajorFaults();
     form->StartStepClock();
+    const auto start = bench_support::StartOf(*form->TimerBPM);
     QEventLoop loop;
     QTimer::singleShot(Seconds() * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     form->ResetPlayPosition();
+    state.counters["stolen_ms"] = bench_support::StolenMs() - stolenBefore;
+    state.counters["major_faults"] = bench_support::MajorFaults() - faultsBefore;
     user.stop();
     form->WaitForProjectWrites();
     form->FMidiOut.store(nullptr);
@@ -230,6 +235,7 @@ BENCHMARK(BM_StepLateness)
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  bench_support::TimerStarts();  // before the form's timers start
   auto owner = std::make_unique<TFormMain>();
   form = owner.get();
   FormMain = form;
