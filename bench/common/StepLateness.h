@@ -130,31 +130,49 @@ inline double Quantile(std::vector<double>& v, double q) {
   return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
-// How late each event of a bare timer of `interval` ms comes, in ms, over `seconds`: a timer
-// of the step clock's kind, with an approach that does nothing.
-inline std::vector<double> BareTimerLateness(uint16_t interval, int seconds) {
-  std::mutex m;
-  std::vector<Clock::time_point> fired;
-  TMultimediaTimer timer;
-  timer.SetInterval(interval);
-  timer.SetResolution(interval);
-  timer.OnApproach = [](QObject*) {};
-  timer.OnTimer = [&](QObject*) {
-    const auto now = Clock::now();
-    std::lock_guard lock(m);
-    fired.push_back(now);
-  };
-  TimerStarts();
-  timer.SetEnabled(true);
-  const auto start = StartOf(timer);
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  timer.SetEnabled(false);
-  std::vector<double> late;
-  for (const auto& t : fired) {
-    const double ms = std::chrono::duration<double, std::milli>(t - start).count();
-    late.push_back(ms - std::floor(ms / interval) * interval);
+// A bare timer of `interval` ms, of the step clock's kind with an approach that does nothing,
+// running from its construction on.
+class BareTimerRun {
+ public:
+  explicit BareTimerRun(uint16_t interval) : interval_(interval) {
+    timer_.SetInterval(interval);
+    timer_.SetResolution(interval);
+    timer_.OnApproach = [](QObject*) {};
+    timer_.OnTimer = [this](QObject*) {
+      const auto now = Clock::now();
+      std::lock_guard lock(m_);
+      fired_.push_back(now);
+    };
+    TimerStarts();
+    timer_.SetEnabled(true);
+    start_ = StartOf(timer_);
   }
-  return late;
+
+  // Stops the timer and gives how late each of its events came, in ms.
+  std::vector<double> Lateness() {
+    timer_.SetEnabled(false);
+    std::lock_guard lock(m_);
+    std::vector<double> late;
+    for (const auto& t : fired_) {
+      const double ms = std::chrono::duration<double, std::milli>(t - start_).count();
+      late.push_back(ms - std::floor(ms / interval_) * interval_);
+    }
+    return late;
+  }
+
+ private:
+  uint16_t interval_;
+  TMultimediaTimer timer_;
+  Clock::time_point start_;
+  std::mutex m_;
+  std::vector<Clock::time_point> fired_;
+};
+
+// How late each event of a bare timer of `interval` ms comes, in ms, over `seconds`.
+inline std::vector<double> BareTimerLateness(uint16_t interval, int seconds) {
+  BareTimerRun timer(interval);
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  return timer.Lateness();
 }
 
 }  // namespace bench_support

@@ -7,11 +7,13 @@
 //
 // Each tick's lateness is broken down into the timer's wake-up (deadline to the timer
 // thread's handler), the queue (handler to the tick starting on the GUI thread) and the tick
-// body (its start to its first MIDI byte). A bare timer of the same period runs alone for the
-// same time first (`timer_p99_ms`, `timer_max_ms`); `excess_p99_ms` is the step lateness's
-// p99 over the bare timer's; `stolen_ms` is the time the virtual machine's host took from this
-// machine's processors during the run. The five latest ticks of each run, with their parts, go to
-// standard error. ZT_BENCH_SECONDS sets the length of each run (60 by default).
+// body (its start to its first MIDI byte). A bare timer of the same period, with no work of
+// the program's, runs beside the step clock through the same run, so that both see the same
+// machine (`timer_p99_ms`, `timer_max_ms`); `excess_p99_ms` is the step lateness's p99 over
+// the bare timer's. `stolen_ms` is the time the virtual machine's host took from this
+// machine's processors during the run, `major_faults` the page faults that read from disk.
+// The five latest ticks of each run, with their parts, go to standard error.
+// ZT_BENCH_SECONDS sets the length of each run (60 by default).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,7 +26,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -69,18 +70,6 @@ double SinceSave(Clock::time_point t) {
   auto it = std::upper_bound(savePresses.begin(), savePresses.end(), t);
   if (it == savePresses.begin()) return -1;
   return std::chrono::duration<double, std::milli>(t - *std::prev(it)).count();
-}
-
-struct BareTimer {
-  double p99, max;
-};
-
-BareTimer BareTimerFigures(uint16_t interval) {
-  static std::map<uint16_t, BareTimer> known;
-  if (auto it = known.find(interval); it != known.end()) return it->second;
-  auto late = bench_support::BareTimerLateness(interval, Seconds());
-  const double p99 = Quantile(late, 0.99);
-  return known[interval] = {p99, late.empty() ? 0.0 : late.back()};
 }
 
 // Stamps the moment each tick starts on the GUI thread: the step clock's hand-over to the GUI
@@ -131,9 +120,6 @@ void BM_StepLateness(benchmark::State& state) {
     form->UpDownBPM->SetValue(bpm);
     form->UpdateBPM();
     interval = form->Interval;
-    const BareTimer bare = BareTimerFigures(form->Interval);
-    state.counters["timer_p99_ms"] = bare.p99;
-    state.counters["timer_max_ms"] = bare.max;
 
     auto out = std::make_shared<StampingOut>();
     form->FMidiOut.store(out);
@@ -159,6 +145,9 @@ void BM_StepLateness(benchmark::State& state) {
     QObject::connect(&user, &QTimer::timeout, [&] { ScriptedUserStep(step++); });
     if (busy) user.start(30);
 
+    // The bare timer's deadlines fall halfway between the step clock's.
+    bench_support::BareTimerRun bare(form->Interval);
+    std::this_thread::sleep_for(std::chrono::microseconds(form->Interval * 500));
     const double stolenBefore = bench_support::StolenMs();
     const double faultsBefore = bench_support::MajorFaults();
     form->StartStepClock();
@@ -169,6 +158,9 @@ void BM_StepLateness(benchmark::State& state) {
     form->ResetPlayPosition();
     state.counters["stolen_ms"] = bench_support::StolenMs() - stolenBefore;
     state.counters["major_faults"] = bench_support::MajorFaults() - faultsBefore;
+    auto bareLate = bare.Lateness();
+    state.counters["timer_p99_ms"] = Quantile(bareLate, 0.99);
+    state.counters["timer_max_ms"] = bareLate.empty() ? 0.0 : bareLate.back();
     user.stop();
     form->WaitForProjectWrites();
     form->FMidiOut.store(nullptr);
