@@ -171,6 +171,7 @@ void BM_StepLatenessWhileSaving(benchmark::State& state) {
     for (const auto& t : out->times) {
       const double ms = std::chrono::duration<double, std::milli>(t - start).count();
       const auto tick = static_cast<int64_t>(ms / interval);
+      if (tick == lastTick) continue;  // the later bytes of a tick
       late.push_back(ms - static_cast<double>(tick) * interval);
       silent += std::max<int64_t>(0, tick - lastTick - 1);
       lastTick = tick;
