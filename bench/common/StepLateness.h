@@ -162,10 +162,10 @@ class BareTimerRun {
 
  private:
   uint16_t interval_;
-  TMultimediaTimer timer_;
   Clock::time_point start_;
   std::mutex m_;
   std::vector<Clock::time_point> fired_;
+  TMultimediaTimer timer_;  // last, so that it stops before what its handler writes goes
 };
 
 // How late each event of a bare timer of `interval` ms comes, in ms, over `seconds`.
