@@ -130,6 +130,28 @@ inline double Quantile(std::vector<double>& v, double q) {
   return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
+// How late each tick's first message came after its deadline (`start` plus whole
+// `interval`s), in ms, from the moments messages left, in order; and how many ticks sent
+// nothing. The lead-in tick sends nothing and is not counted.
+struct TickLateness {
+  std::vector<double> late;
+  int64_t silent = 0;
+};
+inline TickLateness FirstMessageLateness(const std::vector<Clock::time_point>& times,
+                                         Clock::time_point start, double interval) {
+  TickLateness result;
+  int64_t lastTick = 1;
+  for (const auto& t : times) {
+    const double ms = std::chrono::duration<double, std::milli>(t - start).count();
+    const auto tick = static_cast<int64_t>(ms / interval);
+    if (tick == lastTick) continue;  // the later messages of a tick
+    result.late.push_back(ms - static_cast<double>(tick) * interval);
+    result.silent += std::max<int64_t>(0, tick - lastTick - 1);
+    lastTick = tick;
+  }
+  return result;
+}
+
 // A bare timer of `interval` ms, of the step clock's kind with an approach that does nothing,
 // running from its construction on.
 class BareTimerRun {

@@ -170,17 +170,9 @@ void BM_StepLatenessWhileExporting(benchmark::State& state) {
     form->FMidiOut.store(nullptr);
 
     std::lock_guard lock(out->m);
-    int64_t lastTick = 1;  // the lead-in sends nothing
-    int64_t silent = 0;
-    for (const auto& t : out->times) {
-      const double ms = std::chrono::duration<double, std::milli>(t - start).count();
-      const auto tick = static_cast<int64_t>(ms / interval);
-      if (tick == lastTick) continue;  // the later bytes of a tick
-      late.push_back(ms - static_cast<double>(tick) * interval);
-      silent += std::max<int64_t>(0, tick - lastTick - 1);
-      lastTick = tick;
-    }
-    state.counters["silent_ticks"] = static_cast<double>(silent);
+    auto ticks = bench_support::FirstMessageLateness(out->times, start, interval);
+    late.insert(late.end(), ticks.late.begin(), ticks.late.end());
+    state.counters["silent_ticks"] = static_cast<double>(ticks.silent);
   }
   ui::SetDialogService(nullptr);
   form->SpBtnExport->OnClick = click;

@@ -166,24 +166,13 @@ void BM_StepLatenessWhileSaving(benchmark::State& state) {
     form->FMidiOut.store(nullptr);
 
     std::lock_guard lock(out->m);
-    late.clear();
-    int64_t lastTick = 1;  // the lead-in sends nothing
-    for (const auto& t : out->times) {
-      const double ms = std::chrono::duration<double, std::milli>(t - start).count();
-      const auto tick = static_cast<int64_t>(ms / interval);
-      if (tick == lastTick) continue;  // the later bytes of a tick
-      late.push_back(ms - static_cast<double>(tick) * interval);
-      silent += std::max<int64_t>(0, tick - lastTick - 1);
-      lastTick = tick;
-    }
+    auto ticks = bench_support::FirstMessageLateness(out->times, start, interval);
+    late = std::move(ticks.late);
+    silent += ticks.silent;
   }
-  std::sort(late.begin(), late.end());
-  auto at = [&](double q) {
-    return late.empty() ? 0.0 : late[static_cast<size_t>(q * static_cast<double>(late.size() - 1))];
-  };
   state.counters["ticks"] = static_cast<double>(late.size());
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
+  state.counters["median_ms"] = bench_support::Quantile(late, 0.5);
+  state.counters["p99_ms"] = bench_support::Quantile(late, 0.99);
   state.counters["max_ms"] = late.empty() ? 0.0 : late.back();
   state.counters["silent_ticks"] = static_cast<double>(silent);
   state.counters["snapshots"] = form->iUndoNrMax - snapshotsBefore;
