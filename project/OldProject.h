@@ -4,6 +4,7 @@
 //
 // GUI thread only.
 #include <QString>
+#include <QStringList>
 
 #include "project/oldformat/OldProjectFile.h"
 
@@ -24,9 +25,11 @@ bool CheckOldProjectToOpen(TFormMain& f);
 // The value the older writer takes from the window.
 oldformat::OldProjectValue GatherOldProject(const TFormMain& f);
 
-// The song holds what the older format cannot keep: a cell of box g or h, a rest or chord-track
-// variant of tracks 1 to 4 (or a silenced hit), an arrangement other than boxes 1 to 6 in slots
-// 1 to 6, lyrics or a sample.
-bool OldFormatLosesSong(const TFormMain& f);
+// What of the song the older format cannot keep; the question before such a save names all it
+// cannot keep, and is asked when this is not empty:
+// cells of boxes g and h, rests and chord-track variants, an arrangement other than boxes 1 to
+// 6, lyrics, samples, and every setting the format has no line for that is not at the value
+// an open of such a file gives. Empty when the format keeps the whole song.
+QStringList LostInOldFormat(const TFormMain& f);
 
 }  // namespace project

@@ -11,6 +11,7 @@
 
 #include "grid/NoteCells.h"
 #include "project/OldProject.h"
+#include "project/ProjectBaseline.h"
 #include "project/ProjectLoad.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
@@ -207,6 +208,8 @@ void TFormMain::LoadOldProjFile() {
   iUndoNr = iUndoNrMax;
   sUndoProjName = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.ztl").arg(iUndoNr));
   WriteUndoFile();
+  project::RememberOpened(*this, load->result.lines,
+                          oldformat::WriteOldProjectLines(project::GatherOldProject(*this)));
   if (FormStart) FormStart->HideProgressBox();
   SeqStop = false;
   ProjChange = false;

@@ -10,6 +10,8 @@
 #include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
 #include "project/OldProject.h"
+#include "project/ProjectBaseline.h"
+#include "project/ProjectLoad.h"
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
@@ -75,26 +77,76 @@ oldformat::OldProjectValue project::GatherOldProject(const TFormMain& f) {
   return v;
 }
 
-bool project::OldFormatLosesSong(const TFormMain& f) {
-  if (f.Cells)
-    for (int n = 0; n < grid::kCellCount; ++n)
-      if (CellLost(*f.Cells, n)) return true;
-  for (int k = 1; k <= 60; ++k)
-    if (f.Edit[k].Tag != (k <= 6 ? k : 0)) return true;
-  if (f.MemoATxt && !lyrics::MemoRows(*f.MemoATxt).isEmpty()) return true;
-  if (!f.sTxtFileName.isEmpty()) return true;
+QStringList project::LostInOldFormat(const TFormMain& f) {
+  QStringList lost;
+  auto add = [&lost](bool differs, const char* what) {
+    if (differs) lost << QString::fromLatin1(what);
+  };
+  bool cells = false, rests = false;
+  if (f.Cells) {
+    for (int n = 0; n < grid::kCellCount; ++n) {
+      if (!CellLost(*f.Cells, n)) continue;
+      (oldformat::CellLine(n) < 0 ? cells : rests) = true;
+    }
+  }
+  add(cells, "boxes g and h");
+  add(rests, "rests and chord-track cells");
+  bool slots = false;
+  for (int k = 1; k <= 60; ++k) slots = slots || f.Edit[k].Tag != (k <= 6 ? k : 0);
+  add(slots, "the song arrangement");
+  add((f.MemoATxt && !lyrics::MemoRows(*f.MemoATxt).isEmpty()) || !f.sTxtFileName.isEmpty(),
+      "lyrics");
+  bool samples = false;
   for (const platform::audio::WavePlayer* p : {f.ALWavePlayer9, f.ALWavePlayer10})
-    if (p && !p->FileName().isEmpty()) return true;
-  return false;
+    samples = samples || (p && !p->FileName().isEmpty());
+  add(samples, "samples");
+  add(f.SpBtnDly && f.SpBtnDly->Tag != 1, "the delay");
+  bool soloMute = (f.SpBtnSoloA && f.SpBtnSoloA->ImageIndex == 9) ||
+                  (f.SpBtnMuteA && f.SpBtnMuteA->ImageIndex == 12);
+  for (int t = 1; t <= 12; ++t)
+    soloMute = soloMute || (f.SpBtnSolo[t] && f.SpBtnSolo[t]->ImageIndex == 9) ||
+               (f.SpBtnMute[t] && f.SpBtnMute[t]->ImageIndex == 12);
+  add(soloMute, "solo and mute");
+  bool pans = f.iChPan[10] != 63, modulation = f.iChMod[10] != 0;
+  for (int c = 1; c <= 4; ++c) {
+    pans = pans || f.iChPan[c] != 63;
+    modulation = modulation || f.iChMod[c] != 0;
+  }
+  add(pans, "pans");
+  add(modulation, "modulation");
+  bool eq = false;
+  for (int b = 1; b <= 10; ++b) eq = eq || (f.TrackBar[b] && f.TrackBar[b]->RoundedValue() != 30);
+  add(eq, "the equalizer");
+  bool chords = false, keys = false;
+  for (int t = 1; t <= 4; ++t) chords = chords || f.PanelBtnChordTag[t] != 0;
+  for (int t = 2; t <= 4; ++t) keys = keys || IndexOf(f.CBoxKey[t]) != IndexOf(f.CBoxKey[1]);
+  add(chords, "chord modes");
+  add(keys, "the keys of tracks 2 to 4");
+  const int32_t width = Rounded(f.SpinWidth[1]), density = Rounded(f.SpinDens[1]);
+  add((f.SpinWidth[3] && Rounded(f.SpinWidth[3]) != width) ||
+          (f.SpinWidth[4] && Rounded(f.SpinWidth[4]) != width) ||
+          (f.SpinDens[4] && Rounded(f.SpinDens[4]) != density),
+      "the widths and densities of tracks 3 and 4");
+  bool drums = false;
+  for (int t = 5; t <= 12; ++t)
+    drums = drums || (f.SpinSeq[t] && Rounded(f.SpinSeq[t]) != 1) ||
+            (f.SpinDens[t] && Rounded(f.SpinDens[t]) != -20);
+  add(drums, "the drum sequences and densities");
+  add(f.TrackBarASync && f.TrackBarASync->RoundedValue() != 0, "the lyrics timing");
+  add(f.TrackBarRecVol && f.TrackBarRecVol->RoundedValue() != 2000, "the recording volume");
+  return lost;
 }
 
 void TFormMain::WriteOldProjFile() {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   const QString fileName = QFileInfo(sProjName).fileName();
-  if (project::OldFormatLosesSong(*this)) {
+  if (!project::LostInOldFormat(*this).isEmpty()) {
     AskQuestion(QStringLiteral("Project %1 is in the older format, which cannot keep boxes g and "
-                               "h, the song arrangement, rests, lyrics or samples. Save it in "
-                               "the older format anyway?")
+                               "h, the song arrangement, rests, lyrics, samples, the delay, solo "
+                               "and mute, pans, modulation, the equalizer, chord modes, the keys "
+                               "of tracks 2 to 4, the widths and densities of tracks 3 and 4, the "
+                               "drum sequences and densities, the lyrics timing or the recording "
+                               "volume. Save it in the older format anyway?")
                     .arg(fileName));
     if (DlgYes) {
       DlgYes = false;
@@ -119,9 +171,15 @@ void TFormMain::WriteOldProjFile() {
     DropProjectRequests();
     return;
   }
+  // Lines the window still gives as it did after the open are written as the file had them.
+  const QStringList windowLines = oldformat::WriteOldProjectLines(value);
+  const QStringList lines =
+      project::KeepUnchangedLines(windowLines, project::OpenedLines(*this).get(), {0});
   QString error;
-  const bool saved = oldformat::SaveOldProjectFile(sProjName, value, &error);
-  OldProjectLoad.reset();  // a file checked before this save may be the one just written
+  const bool saved = oldformat::SaveOldProjectBytes(
+      sProjName, oldformat::EncodeOldProject(lines, value.encoding), &error);
+  project::DropCheckedReads(*this);  // a file checked before this save may be the one written
+  if (saved) project::RememberSaved(*this, lines, windowLines);
   if (!saved) {
     ui::Dialogs().ShowMessage(
         QStringLiteral("Cannot create file \"%1\". %2").arg(sProjName, error));

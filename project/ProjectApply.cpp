@@ -4,6 +4,7 @@
 #include "project/ProjectApply.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 
 #include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
+#include "project/ProjectBaseline.h"
 #include "project/format/CellColors.h"
 #include "project/format/ProjectFiles.h"
 #include "sequencer/lyrics/LyricsText.h"
@@ -171,7 +173,22 @@ void LyricsFile(TFormMain& f, const QString& source, const QString& projectName)
   f.sTxtFileName = projectName.isEmpty() ? source : LyricsPathFor(projectName);
   QStringList rows;
   lyrics::TextEncoding encoding = lyrics::TextEncoding::Utf8;
-  const bool read = QFileInfo(source).isFile() && lyrics::LoadRows(source, rows, encoding);
+  // A file that is there but cannot be read is told apart from one that is not there: its
+  // reason is shown, and no save may replace or remove it.
+  QString reason;
+  if (QFileInfo::exists(source)) {
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+      reason = file.errorString();
+    else if (QFileInfo(source).isDir())
+      reason = QStringLiteral("It is a folder.");
+    else if (file.read(1), file.error() != QFileDevice::NoError)
+      reason = file.errorString();
+  }
+  const bool read =
+      reason.isEmpty() && QFileInfo(source).isFile() && lyrics::LoadRows(source, rows, encoding);
+  if (!read && reason.isEmpty() && QFileInfo::exists(source))
+    reason = QStringLiteral("Its text could not be read.");
   if (memo) {
     if (read)
       lyrics::SetMemoRows(*memo, rows);
@@ -180,7 +197,14 @@ void LyricsFile(TFormMain& f, const QString& source, const QString& projectName)
   }
   if (read) f.LyricsEncoding = static_cast<int>(encoding);
   f.TextModified = false;
-  if (!read) ui::Dialogs().ShowMessage(QStringLiteral("Lyrics file could not be found!"));
+  if (read) return;
+  if (reason.isEmpty()) {
+    ui::Dialogs().ShowMessage(QStringLiteral("Lyrics file could not be found!"));
+    return;
+  }
+  RememberUnreadableLyrics(f, source);
+  ui::Dialogs().ShowMessage(QStringLiteral("Lyrics file \"%1\" could not be read. %2")
+                                .arg(QFileInfo(source).fileName(), reason));
 }
 
 void MelodicTracks(TFormMain& f, const ProjectValue& v) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "project/format/ProjectFiles.h"
 #include "shell/UnitMain.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
@@ -43,14 +44,11 @@ bool Playing(const TFormMain& f) {
   return f.IsPlaying() || f.Paused;
 }
 
-// What goes with a project file: Song.ztl with Song.txt, an older Song.pmo alone.
+// What goes with a project file, by the names it has on disk: Song.ztl (or Song.ZTL) with
+// Song.txt, an older Song.pmo alone.
 QStringList ProjectFilesOf(const QString& path) {
-  const QFileInfo info(path);
-  const QString name = info.fileName();
-  const qsizetype dot = name.lastIndexOf(u'.');
-  const QString base = info.dir().filePath(dot >= 0 ? name.left(dot) : name);
-  if (info.suffix().toLower() == QStringLiteral("pmo")) return {base + QStringLiteral(".pmo")};
-  return {base + QStringLiteral(".ztl"), base + QStringLiteral(".txt")};
+  if (QFileInfo(path).suffix().toLower() == QStringLiteral("pmo")) return {path};
+  return {path, project::LyricsPathFor(path)};
 }
 
 }  // namespace

@@ -14,9 +14,13 @@
 #include "platform/audio/FilePlayer.h"
 #include "platform/audio/OggPlayer.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/TextFile.h"
 #include "project/OldProject.h"
 #include "project/ProjectApply.h"
+#include "project/ProjectBaseline.h"
+#include "project/ProjectGather.h"
 #include "project/format/ProjectFiles.h"
+#include "project/format/ProjectWriter.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
@@ -37,23 +41,32 @@ bool IsOlderFormat(const QString& path) {
 TProjectLoad ReadProject(const QString& path) {
   TProjectLoad load;
   load.path = path;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    load.readError = file.exists() ? file.errorString() : QString();
-    return load;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    load.readError = file.errorString();
-    return load;
+  project::FinishPendingLyrics(path);
+  QByteArray bytes;
+  switch (project::ReadProjectFile(path, bytes, &load.readError)) {
+    case project::FileRead::Ok:
+      break;
+    case project::FileRead::Missing:
+      load.readError.clear();
+      return load;
+    case project::FileRead::Unreadable:
+      return load;
+    case project::FileRead::TooLarge:
+      load.readable = true;
+      load.tooLarge = true;
+      return load;
   }
   load.readable = true;
-  load.result = project::ReadProjectBytes(bytes);
+  load.lines = platform::SplitLines(platform::DecodeText(bytes));
+  load.result = project::ReadProjectLines(load.lines);
   return load;
 }
 
 QString RefusalText(const TProjectLoad& load) {
   const QString name = QFileInfo(load.path).fileName();
+  if (load.tooLarge)
+    return QStringLiteral("%1\n\"%2\" is far larger than a project file.")
+        .arg(project::kInvalidProjectFile, name);
   if (!load.readable) {
     if (load.readError.isEmpty()) return QStringLiteral("Project file not exists!");
     return QStringLiteral("Project file \"%1\" could not be read. %2").arg(name, load.readError);
@@ -73,6 +86,11 @@ project::LoadRequestGuard::~LoadRequestGuard() {
   f_.LoadUndoProj = false;
   if (clearsSeqStop_) f_.SeqStop = false;
   if (FormStart) FormStart->HideProgressBox();
+}
+
+void project::DropCheckedReads(TFormMain& f) {
+  f.ProjectLoad.reset();
+  f.OldProjectLoad.reset();
 }
 
 bool project::CheckProjectToOpen(TFormMain& f) {
@@ -118,6 +136,10 @@ void TFormMain::LoadProjFile() {
   mode.projectName = beat || undo ? sOpenedProj : sNewProjName;
   project::ApplyProject(*this, value, mode);
   FinishProjectLoad(value, beat, undo);
+  if (!beat && !undo)
+    project::RememberOpened(*this, load->lines,
+                            platform::SplitLines(QString::fromUtf8(
+                                project::WriteProjectBytes(project::GatherProject(*this)))));
 }
 
 void TFormMain::FinishProjectLoad(const project::ProjectValue& value, bool beat, bool undo) {

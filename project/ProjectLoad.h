@@ -13,7 +13,9 @@ class TFormMain;
 struct TProjectLoad {
   QString path;  // the file `result` was read from
   bool readable = false;
-  QString readError;  // why the file could not be read
+  bool tooLarge = false;  // refused unread: far larger than any project file
+  QString readError;      // why the file could not be read
+  QStringList lines;      // the file's lines, as read
   project::ReadResult result;
 };
 
@@ -23,6 +25,10 @@ namespace project {
 // refused: the loader has then reported it and dropped the request. True when nothing waits
 // and for a file that will load (a ".pmo" file is checked by the older format's reader).
 bool CheckProjectToOpen(TFormMain& f);
+
+// A file read for an open is used only by that open: a new open, a dropped one and a save read
+// the file again.
+void DropCheckedReads(TFormMain& f);
 
 // Ends a load request and closes the progress box however the load ends; `clearsSeqStop` also
 // lets the step clock go again.

@@ -43,7 +43,9 @@ void TFormMain::SpBtnOpenProjClick(QObject*) {
   OpenProjDlgFileName = chosen;
   WillOpenProj = true;
   sNewProjName = chosen;
-  // A file that will not load is refused before playing stops or anything is asked.
+  // A file that will not load is refused before playing stops or anything is asked. The read
+  // is this open's own: an earlier one of the same file may be older than the file.
+  project::DropCheckedReads(*this);
   if (!project::CheckProjectToOpen(*this)) return;
 
   if (RecordingSetUp() || Playing(*this))
@@ -67,6 +69,7 @@ void TFormMain::AskSaveProject() {
     CloseProj();
   } else if (DlgCancel) {
     DlgCancel = false;
+    project::DropCheckedReads(*this);
     OpenProjDlgFileName.clear();
     sNewProjName.clear();
     WillOpenProj = false;

@@ -11,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QThread>
 
+#include "project/ProjectBaseline.h"
 #include "project/ProjectGather.h"
+#include "project/ProjectLoad.h"
 #include "project/ProjectWrites.h"
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectWriter.h"
@@ -64,6 +66,7 @@ bool TFormMain::ProjectSaveRunning() const {
 }
 
 void TFormMain::DropProjectRequests() {
+  project::DropCheckedReads(*this);
   OpenProjDlgFileName.clear();
   sNewProjName.clear();
   WillCloseProj = false;
@@ -98,8 +101,22 @@ void TFormMain::SaveProjAs() {
     return;
   }
   const QString name = WithProjectExtension(chosen);
-  if (QFileInfo::exists(name)) {
-    AskQuestion(QStringLiteral("Do you want to replace existing file %1?").arg(FileNameOf(name)));
+  // The lyrics beside the new name are another song's when they are not this one's own.
+  const QString lyricsPath = project::LyricsPathFor(name);
+  const bool writesLyrics = !PlayAKar && MemoATxt && !lyrics::MemoRows(*MemoATxt).isEmpty();
+  const bool ownLyrics =
+      (!sTxtFileName.isEmpty() && QFileInfo(lyricsPath) == QFileInfo(sTxtFileName)) ||
+      (!sProjName.isEmpty() &&
+       QFileInfo(lyricsPath) == QFileInfo(project::LyricsPathFor(sProjName)));
+  const bool otherLyrics = writesLyrics && !ownLyrics && QFileInfo::exists(lyricsPath);
+  const bool project = QFileInfo::exists(name);
+  if (project || otherLyrics) {
+    if (project && otherLyrics)
+      AskQuestion(QStringLiteral("Do you want to replace existing files %1 and %2?")
+                      .arg(FileNameOf(name), FileNameOf(lyricsPath)));
+    else
+      AskQuestion(QStringLiteral("Do you want to replace existing file %1?")
+                      .arg(FileNameOf(project ? name : lyricsPath)));
     if (!DlgYes) {
       DlgNo = DlgCancel = false;
       DropProjectRequests();
@@ -120,6 +137,7 @@ void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
   save.path = path;
   save.lyricsPath = project::LyricsPathFor(path);
   save.value = project::GatherProject(*this);
+  save.baseline = project::OpenedLines(*this);
   const QStringList rows = MemoATxt ? lyrics::MemoRows(*MemoATxt) : QStringList();
   if (PlayAKar) {
     save.lyrics = project::LyricsRule::Keep;
@@ -128,6 +146,20 @@ void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
   } else {
     save.lyrics = project::LyricsRule::Write;
     save.lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
+  }
+  // A lyrics file that could not be read is neither replaced nor removed: what it holds is
+  // unknown, and the song still names it.
+  if (project::IsUnreadableLyrics(*this, save.lyricsPath)) {
+    if (save.lyrics == project::LyricsRule::Write) {
+      ui::Dialogs().ShowMessage(
+          QStringLiteral("The project cannot be saved: the lyrics file \"%1\" could not be read "
+                         "when the project was opened, and saving would replace it. Save the "
+                         "project under another name to keep the new lyrics.")
+              .arg(FileNameOf(save.lyricsPath)));
+      DropProjectRequests();
+      return;
+    }
+    save.lyrics = project::LyricsRule::Keep;
   }
 
   // A line break in a name would add lines to the file and shift every value after it.
@@ -157,6 +189,9 @@ void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
         [=, this] {
           --ProjectWritesOf(*this).savesRunning;
           if (outcome.projectWritten) {
+            // A waiting open of this very file reads what was just written.
+            project::DropCheckedReads(*this);
+            project::RememberSaved(*this, outcome.fileLines, outcome.windowLines);
             if (nameOnSuccess) sProjName = path;
             if (LblProj) LblProj->setText(ProjectLabel(path));
           } else if (LblProj) {

@@ -10,6 +10,7 @@
 #include "platform/audio/FilePlayer.h"
 #include "platform/audio/OggPlayer.h"
 #include "platform/core/Folders.h"
+#include "project/ProjectBaseline.h"
 #include "project/ProjectLoad.h"
 #include "sequencer/StepLights.h"
 #include "shell/UnitMain.h"
@@ -80,6 +81,7 @@ void TFormMain::CloseProj() {
     if (!sTempDir.isEmpty() && QFileInfo(sTempDir).isDir()) platform::DeleteFilesIn(sTempDir);
     iUndoNrMax = 1;
     iUndoNr = 1;
+    project::ForgetOpened(*this);
   }
   NotWriteUndo = true;
 

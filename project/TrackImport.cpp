@@ -20,6 +20,7 @@
 #include "platform/core/TextFile.h"
 #include "project/ProjectApply.h"
 #include "project/format/CellColors.h"
+#include "project/format/ProjectFiles.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/TrackImportReader.h"
 #include "shell/UnitMain.h"
@@ -248,11 +249,20 @@ void TFormMain::ImportTrack() {
     iTrImp = 0;
     ui::Dialogs().ShowMessage(text);
   };
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return refuse(ReadFailureText(path, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    return refuse(ReadFailureText(path, file.errorString()));
+  QByteArray bytes;
+  QString reason;
+  switch (project::ReadProjectFile(path, bytes, &reason)) {
+    case project::FileRead::Ok:
+      break;
+    case project::FileRead::Missing:
+      return refuse(QStringLiteral("Project file not exists!"));
+    case project::FileRead::Unreadable:
+      return refuse(ReadFailureText(path, reason));
+    case project::FileRead::TooLarge:
+      // Far larger than any project: refused before it is read whole.
+      return refuse(QStringLiteral("%1\n\"%2\" is far larger than a project file.")
+                        .arg(project::kInvalidProjectFile, QFileInfo(path).fileName()));
+  }
   LBoxImp = platform::SplitLines(platform::DecodeText(bytes));
   const project::TrackImportRead read = project::ReadImportTrack(LBoxImp, iTrImp);
   if (!read.ok) return refuse(RefusalText(path, read));

@@ -18,6 +18,20 @@
 #include "ui/DialogService.h"
 #include "ui/Timer.h"
 
+namespace {
+
+bool SongAsLastSnapshot(TFormMain& f) {
+  const TProjectWrites& writes = ProjectWritesOf(f);
+  if (!writes.lastSnapshot || f.WillCloseApp || f.WillOpenProj || f.WillCloseProj ||
+      f.ClosingProj || f.LoadUndoProj)
+    return false;
+  const QStringList rows =
+      f.MemoATxt && !f.PlayAKar ? lyrics::MemoRows(*f.MemoATxt) : QStringList();
+  return rows == writes.lastSnapshotLyrics && project::GatherProject(f) == *writes.lastSnapshot;
+}
+
+}  // namespace
+
 void TFormMain::WriteUndoFile() {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   NotWriteUndo = true;
@@ -47,6 +61,8 @@ void TFormMain::PostSnapshot() {
     save.lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
 
   TProjectWrites& writes = ProjectWritesOf(*this);
+  writes.lastSnapshot = save.value;
+  writes.lastSnapshotLyrics = save.withLyrics ? rows : QStringList();
   writes.jobs.Post([this, save = std::move(save)]() mutable {
     const project::SaveOutcome outcome = project::SaveSnapshot(std::move(save));
     QMetaObject::invokeMethod(
@@ -89,9 +105,15 @@ void TFormMain::TimerChangingTimer(QObject*) {
   if (WriteUndoProj) {
     ++TimerChanging->Tag;
     if (TimerChanging->Tag < 3) return;
-    SaveUndoProj();
-    CheckCellsUsed();
-    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+    if (SongAsLastSnapshot(*this)) {
+      // Handlers ran again without changing anything (Stop restores the volumes): no new
+      // undo step, and the song is no more changed than it was.
+      WriteUndoProj = false;
+    } else {
+      SaveUndoProj();
+      CheckCellsUsed();
+      ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+    }
   }
   TimerChanging->Tag = 0;
   TimerChanging->SetEnabled(false);

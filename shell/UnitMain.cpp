@@ -164,7 +164,13 @@ void TFormMain::FormCreate() {
 
   // Only one Zentrillo of a user may own the temporary folder: another one would empty it and
   // overwrite the undo snapshots of the first.
-  if (!platform::EnsureFolder(folders.tempDir) || !tempLock_.Acquire(folders.tempDir)) {
+  // A folder of another user there is not trusted with the snapshots.
+  if (!platform::EnsurePrivateFolder(folders.tempDir)) {
+    ui::Dialogs().ShowMessage(QStringLiteral("Unable to create folder %1.").arg(folders.tempDir));
+    EndThisProgram(this);
+    return;
+  }
+  if (!tempLock_.Acquire(folders.tempDir)) {
     ui::Dialogs().ShowMessage(
         platform::FolderExists(folders.tempDir)
             ? QStringLiteral("Zentrillo is already running.")

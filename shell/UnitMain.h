@@ -954,6 +954,8 @@ class TFormMain : public QWidget {
   void FinishProjectLoad(const project::ProjectValue& value, bool beat, bool undo);
   void LoadOldProjFile();
   std::shared_ptr<struct TProjectLoad> ProjectLoad;  // the waiting file, read and checked
+  // What the open song had in its file (project/ProjectBaseline.h).
+  std::shared_ptr<struct TProjectBaseline> ProjectBaseline;
   // The older format (project/OldProjectLoad.cpp, OldProjectSave.cpp): the waiting ".pmo" file,
   // read and checked, and the text encoding of the last one loaded, which its save keeps.
   void WriteOldProjFile();

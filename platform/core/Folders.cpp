@@ -16,11 +16,12 @@ QString ProgramFolder() {
 
 namespace {
 
-bool IsWritableFolder(const QString& path) {
+// A folder only this user can reach: its own, not a link, no access for group or others.
+bool IsOwnPrivateFolder(const QString& path, uid_t uid) {
   struct stat st {};
   const QByteArray p = QFile::encodeName(path);
-  return ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         ::access(p.constData(), W_OK | X_OK) == 0;
+  return ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+         (st.st_mode & 077) == 0 && ::access(p.constData(), W_OK | X_OK) == 0;
 }
 
 // Creates or checks the per-user folder; empty when it cannot be trusted.
@@ -38,9 +39,17 @@ QString PrivateFolder(const QString& path, uid_t uid) {
 
 QString ResolveTempFolder(const std::optional<QString>& xdgRuntimeDir, const QString& tempPath,
                           uid_t uid) {
-  if (xdgRuntimeDir && !xdgRuntimeDir->isEmpty() && IsWritableFolder(*xdgRuntimeDir))
+  if (xdgRuntimeDir && !xdgRuntimeDir->isEmpty() && IsOwnPrivateFolder(*xdgRuntimeDir, uid))
     return QDir::cleanPath(*xdgRuntimeDir);
   return PrivateFolder(QDir(tempPath).filePath(QStringLiteral("zentrillo-%1").arg(uid)), uid);
+}
+
+bool EnsurePrivateFolder(const QString& path, uid_t uid) {
+  return !path.isEmpty() && !PrivateFolder(path, uid).isEmpty();
+}
+
+bool EnsurePrivateFolder(const QString& path) {
+  return EnsurePrivateFolder(path, ::getuid());
 }
 
 QString SystemTempFolder() {

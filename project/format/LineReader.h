@@ -81,7 +81,7 @@ class LineReader {
   }
   void Fail(int n, const QString& format) {
     failedLine_ = n;
-    error_ = format.arg(lines_.at(n));
+    error_ = format.arg(QuotedHead(lines_.at(n)));
   }
 
   const QStringList& lines_;

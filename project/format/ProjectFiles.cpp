@@ -1,8 +1,14 @@
 #include "project/format/ProjectFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/core/TextFile.h"
 #include "project/format/ProjectReader.h"
@@ -19,7 +25,96 @@ SaveOutcome Failure(SaveOutcome outcome, const QString& path, const QString& err
   return outcome;
 }
 
+// The hidden name under which new lyrics wait for their project: the project's fingerprint
+// tells a save that renamed its project from one that did not get that far.
+QString PendingPrefix(const QString& lyricsPath) {
+  return QStringLiteral(".") + QFileInfo(lyricsPath).fileName() + QStringLiteral(".");
+}
+const QString kPendingSuffix = QStringLiteral(".pending");
+
+QString Fingerprint(const QByteArray& projectBytes) {
+  return QString::fromLatin1(
+      QCryptographicHash::hash(projectBytes, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QString PendingLyricsPath(const QString& lyricsPath, const QByteArray& projectBytes) {
+  return QFileInfo(lyricsPath)
+      .dir()
+      .filePath(PendingPrefix(lyricsPath) + Fingerprint(projectBytes) + kPendingSuffix);
+}
+
+// The renames in the folder reach the disk too.
+void SyncFolder(const QString& path) {
+  const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool RenameOver(const QString& from, const QString& to, QString* error) {
+  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    return true;
+  if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+  return false;
+}
+
 }  // namespace
+
+QStringList KeepUnchangedLines(const QStringList& lines, const LineBaseline* baseline,
+                               std::initializer_list<int> skip) {
+  if (!baseline || baseline->fileLines.size() != lines.size() ||
+      baseline->windowLines.size() != lines.size())
+    return lines;
+  QStringList out = lines;
+  for (qsizetype i = 0; i < out.size(); ++i) {
+    if (std::find(skip.begin(), skip.end(), static_cast<int>(i)) != skip.end()) continue;
+    if (out.at(i) == baseline->windowLines.at(i)) out[i] = baseline->fileLines.at(i);
+  }
+  return out;
+}
+
+void FinishPendingLyrics(const QString& projectPath) {
+  const QString lyricsPath = LyricsPathFor(projectPath);
+  const QDir dir = QFileInfo(lyricsPath).dir();
+  const QString prefix = PendingPrefix(lyricsPath);
+  const QStringList pending =
+      dir.entryList(QDir::Files | QDir::Hidden | QDir::System).filter(prefix);
+  if (pending.isEmpty()) return;
+  QFile project(projectPath);
+  const QString current = project.open(QIODevice::ReadOnly) && project.size() <= kMaxProjectFileSize
+                              ? Fingerprint(project.readAll())
+                              : QString();
+  bool renamed = false;
+  for (const QString& name : pending) {
+    if (!name.startsWith(prefix) || !name.endsWith(kPendingSuffix)) continue;
+    const QString print =
+        name.mid(prefix.size(), name.size() - prefix.size() - kPendingSuffix.size());
+    const QString path = dir.filePath(name);
+    if (!current.isEmpty() && print == current)
+      renamed = RenameOver(path, lyricsPath, nullptr) || renamed;
+    else
+      QFile::remove(path);
+  }
+  if (renamed) SyncFolder(lyricsPath);
+}
+
+FileRead ReadProjectFile(const QString& path, QByteArray& bytes, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.exists()) return FileRead::Missing;
+    if (error) *error = file.errorString();
+    return FileRead::Unreadable;
+  }
+  if (file.size() > kMaxProjectFileSize) return FileRead::TooLarge;
+  bytes = file.read(kMaxProjectFileSize + 1);
+  if (file.error() != QFileDevice::NoError) {
+    if (error) *error = file.errorString();
+    return FileRead::Unreadable;
+  }
+  if (bytes.size() > kMaxProjectFileSize) return FileRead::TooLarge;
+  return FileRead::Ok;
+}
 
 QString LyricsPathFor(const QString& projectPath) {
   const QFileInfo info(projectPath);
@@ -30,9 +125,9 @@ QString LyricsPathFor(const QString& projectPath) {
 }
 
 QString RecordedLyricsPath(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QStringList lines = platform::SplitLines(platform::DecodeText(file.readAll()));
+  QByteArray bytes;
+  if (ReadProjectFile(path, bytes, nullptr) != FileRead::Ok) return {};
+  const QStringList lines = platform::SplitLines(platform::DecodeText(bytes));
   if (lines.size() != kLineCount || !IsProjectHeader(lines.at(0))) return {};
   return lines.at(line::kLyricsFile);
 }
@@ -44,6 +139,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error
 
 SaveOutcome SaveProject(ProjectSave save) {
   SaveOutcome outcome;
+  FinishPendingLyrics(save.path);
   // What the project on disk recorded decides what may be deleted or kept.
   const QString recorded =
       save.lyrics == LyricsRule::Write ? QString() : RecordedLyricsPath(save.path);
@@ -62,19 +158,39 @@ SaveOutcome SaveProject(ProjectSave save) {
   if (!TextWithLineBreak(save.value).isEmpty())
     return Failure(outcome, save.path, QStringLiteral("A file name holds a line break."));
 
+  outcome.windowLines = platform::SplitLines(QString::fromUtf8(WriteProjectBytes(save.value)));
+  outcome.fileLines =
+      KeepUnchangedLines(outcome.windowLines, save.baseline.get(), {0, line::kLyricsFile});
+  const QByteArray bytes = platform::EncodeLines(outcome.fileLines);
+
   QString error;
-  if (!WriteWholeFile(save.path, WriteProjectBytes(save.value), &error))
+  // The new lyrics first, beside the project under their waiting name: until the project is
+  // renamed into place, the old project and the old lyrics stay together.
+  const QString pending =
+      save.lyrics == LyricsRule::Write ? PendingLyricsPath(save.lyricsPath, bytes) : QString();
+  if (!pending.isEmpty()) {
+    if (!WriteWholeFile(pending, save.lyricsBytes, &error))
+      return Failure(outcome, save.lyricsPath, error);
+    if (QFileInfo::exists(save.lyricsPath))
+      QFile::setPermissions(pending, QFile::permissions(save.lyricsPath));
+  }
+  if (!WriteWholeFile(save.path, bytes, &error)) {
+    if (!pending.isEmpty()) QFile::remove(pending);
     return Failure(outcome, save.path, error);
+  }
   outcome.projectWritten = true;
 
-  if (save.lyrics == LyricsRule::Write) {
-    if (!WriteWholeFile(save.lyricsPath, save.lyricsBytes, &error))
+  if (!pending.isEmpty()) {
+    if (!RenameOver(pending, save.lyricsPath, &error)) {
+      QFile::remove(pending);
       return Failure(outcome, save.lyricsPath, error);
+    }
   } else if (save.lyrics == LyricsRule::Remove && !recorded.isEmpty() &&
              QFileInfo(recorded) == QFileInfo(save.lyricsPath)) {
-    // A file that cannot be deleted stays; the project no longer names it.
+    // Only once the project no longer names it. A file that cannot be deleted stays.
     QFile::remove(save.lyricsPath);
   }
+  SyncFolder(save.path);
   outcome.ok = true;
   return outcome;
 }

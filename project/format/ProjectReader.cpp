@@ -152,6 +152,12 @@ bool ParseWhole(const QString& text, int32_t& value) {
   return true;
 }
 
+QString QuotedHead(const QString& line) {
+  constexpr qsizetype kHead = 40;
+  if (line.size() <= kHead) return line;
+  return line.left(kHead) + QStringLiteral("...");
+}
+
 bool ParseReal(const QString& text, double& value) {
   // Digits, signs, a separator and an exponent: no blanks inside, no words.
   const QString t = text.trimmed();

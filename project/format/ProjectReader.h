@@ -38,6 +38,9 @@ inline const QString kInvalidProjectFile = QStringLiteral("Invalid project file!
 ReadResult ReadProjectBytes(const QByteArray& bytes);
 ReadResult ReadProjectLines(const QStringList& lines);
 
+// A line as a message quotes it: its head only, so a line of megabytes shows a short text.
+QString QuotedHead(const QString& line);
+
 // True for the three headers of project files.
 bool IsProjectHeader(const QString& line);
 

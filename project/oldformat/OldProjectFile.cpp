@@ -137,6 +137,7 @@ OldReadResult ReadOldProjectBytes(const QByteArray& bytes) {
   if (lines.at(0) != kHeader && lines.at(0) != kFirstHeader) return Refused(-1);
 
   OldReadResult r;
+  r.lines = lines;
   OldProjectValue& v = r.value;
   v.encoding = SignatureOf(bytes);
   for (const auto& [l, field] : WholeLines(v))
@@ -173,6 +174,10 @@ OldReadResult ReadOldProjectFile(const QString& path, QString* readError) {
 }
 
 QByteArray WriteOldProjectBytes(const OldProjectValue& v) {
+  return EncodeOldProject(WriteOldProjectLines(v), v.encoding);
+}
+
+QStringList WriteOldProjectLines(const OldProjectValue& v) {
   QStringList lines(kLineCount, QStringLiteral("0"));
   lines[0] = kHeader;
   OldProjectValue copy = v;
@@ -186,16 +191,19 @@ QByteArray WriteOldProjectBytes(const OldProjectValue& v) {
     else if (v.hit[n])
       lines[l] = QStringLiteral("1");
   }
+  return lines;
+}
 
-  switch (v.encoding) {
+QByteArray EncodeOldProject(const QStringList& lines, TextEncoding encoding) {
+  switch (encoding) {
     case TextEncoding::Utf8:
       break;
     case TextEncoding::Utf8Signed:
       return QByteArray("\xEF\xBB\xBF") + platform::EncodeLines(lines);
     case TextEncoding::Utf16LeSigned:
     case TextEncoding::Utf16BeSigned: {
-      QStringEncoder encoder(v.encoding == TextEncoding::Utf16LeSigned ? QStringConverter::Utf16LE
-                                                                       : QStringConverter::Utf16BE,
+      QStringEncoder encoder(encoding == TextEncoding::Utf16LeSigned ? QStringConverter::Utf16LE
+                                                                     : QStringConverter::Utf16BE,
                              QStringConverter::Flag::WriteBom);
       return encoder.encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
@@ -204,7 +212,10 @@ QByteArray WriteOldProjectBytes(const OldProjectValue& v) {
 }
 
 bool SaveOldProjectFile(const QString& path, const OldProjectValue& value, QString* error) {
-  const QByteArray bytes = WriteOldProjectBytes(value);
+  return SaveOldProjectBytes(path, WriteOldProjectBytes(value), error);
+}
+
+bool SaveOldProjectBytes(const QString& path, const QByteArray& bytes, QString* error) {
   // Unbuffered, so that a disk that takes only part of the file is seen here: through the
   // buffer a short write is lost and the commit reports a cut file as saved.
   QSaveFile file(path);

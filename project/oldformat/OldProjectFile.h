@@ -16,6 +16,7 @@
 // the file was read with a signature: then it is written back in that encoding.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -78,6 +79,7 @@ struct OldReadResult {
   bool ok = false;
   OldProjectValue value;  // meaningful only when ok
   int line = -1;          // the line that does not convert; -1 for a file of another shape
+  QStringList lines;      // the file's lines, when ok
 };
 
 // Accepted: exactly 1603 lines (split at CR LF, CR or LF) and one of the two headers, exactly.
@@ -91,9 +93,13 @@ OldReadResult ReadOldProjectBytes(const QByteArray& bytes);
 OldReadResult ReadOldProjectFile(const QString& path, QString* readError = nullptr);
 
 QByteArray WriteOldProjectBytes(const OldProjectValue& value);
+// The same in two steps: the lines, and the lines in the file's text encoding.
+QStringList WriteOldProjectLines(const OldProjectValue& value);
+QByteArray EncodeOldProject(const QStringList& lines, TextEncoding encoding);
 
 // Replaces the file atomically: on failure the old file stays whole and `error` gets the reason.
 bool SaveOldProjectFile(const QString& path, const OldProjectValue& value, QString* error);
+bool SaveOldProjectBytes(const QString& path, const QByteArray& bytes, QString* error);
 
 // Conversions of single lines.
 bool ParseWholeDecimal(const QString& text, int32_t& value);

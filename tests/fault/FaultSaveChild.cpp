@@ -1,5 +1,5 @@
 // Saves one file over and over, alternating its two versions, until it is killed:
-//   fault_save_child properties|timing|lyrics PATH
+//   fault_save_child properties|timing|lyrics|project.ztl PATH
 // Writes "saving" on its standard output once the first save is done.
 #include <QCoreApplication>
 #include <cstdio>
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   fault::Kind kind;
   if (argc != 3 || !fault::KindFromName(QString::fromLocal8Bit(argv[1]), kind)) {
-    std::fprintf(stderr, "usage: fault_save_child properties|timing|lyrics PATH\n");
+    std::fprintf(stderr, "usage: fault_save_child properties|timing|lyrics|project.ztl PATH\n");
     return 2;
   }
   const QString path = QString::fromLocal8Bit(argv[2]);

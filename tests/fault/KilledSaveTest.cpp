@@ -1,6 +1,6 @@
 // A save killed with SIGKILL at a random moment leaves the file whole: the version before the
-// save or the one it was writing, never a mixture or a stub. A child process saves in a loop
-// through the program's file layer and is killed 50 times per file.
+// save or the one it was writing, never a mixture or a stub; a project and its lyrics match. A
+// child process saves in a loop through the program's file layer and is killed 50 times per file.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -60,6 +60,11 @@ TEST(KilledSave, TimingFileStaysWhole) {
 
 TEST(KilledSave, LyricsTextStaysWhole) {
   KillWhileSaving(fault::Kind::Lyrics, 3);
+}
+
+// The project and the lyrics beside it: both old, or both new, never one of each.
+TEST(KilledSave, ProjectAndItsLyricsStayMatching) {
+  KillWhileSaving(fault::Kind::Project, 4);
 }
 
 }  // namespace

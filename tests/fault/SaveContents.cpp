@@ -1,6 +1,8 @@
 #include "tests/fault/SaveContents.h"
 
 #include "platform/core/TextFile.h"
+#include "project/format/ProjectFiles.h"
+#include "project/format/ProjectReader.h"
 #include "sequencer/audiofile/TimingFile.h"
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/PropFile.h"
@@ -59,10 +61,42 @@ QStringList TimingVersion(int which) {
   return lyrictiming::Compose(header, rows, pairs);
 }
 
+// The two projects differ in their tempo and in every row of their lyrics.
+double Tempo(int which) {
+  return which == 0 ? 100 : 120;
+}
+
+bool SaveProject(const QString& path, int which) {
+  project::ProjectSave save;
+  save.path = path;
+  save.value.tempo = Tempo(which);
+  save.lyrics = project::LyricsRule::Write;
+  save.lyricsPath = project::LyricsPathFor(path);
+  save.lyricsBytes = lyrics::EncodeRows(Rows(which), lyrics::TextEncoding::Utf16LE);
+  return project::SaveProject(std::move(save)).ok;
+}
+
+int HeldProject(const QString& path) {
+  // As an open of the project reads it: a save cut short is finished or dropped first.
+  project::FinishPendingLyrics(path);
+  QByteArray bytes;
+  if (project::ReadProjectFile(path, bytes, nullptr) != project::FileRead::Ok) return -1;
+  const project::ReadResult read = project::ReadProjectBytes(bytes);
+  if (!read.ok || read.value.lyricsFile != project::LyricsPathFor(path)) return -1;
+  for (int which : {0, 1}) {
+    if (read.value.tempo != Tempo(which)) continue;
+    QStringList rows;
+    lyrics::TextEncoding encoding = lyrics::TextEncoding::Utf8;
+    if (lyrics::LoadRows(read.value.lyricsFile, rows, encoding) && rows == Rows(which))
+      return which;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool KindFromName(const QString& name, Kind& kind) {
-  for (Kind k : {Kind::Properties, Kind::Timing, Kind::Lyrics}) {
+  for (Kind k : {Kind::Properties, Kind::Timing, Kind::Lyrics, Kind::Project}) {
     if (FileName(k) == name) {
       kind = k;
       return true;
@@ -79,6 +113,8 @@ QString FileName(Kind kind) {
       return QStringLiteral("timing");
     case Kind::Lyrics:
       return QStringLiteral("lyrics");
+    case Kind::Project:
+      return QStringLiteral("project.ztl");
   }
   return {};
 }
@@ -91,11 +127,14 @@ bool Save(Kind kind, const QString& path, int which) {
       return platform::SaveLines(path, TimingVersion(which));
     case Kind::Lyrics:
       return lyrics::SaveRows(path, Rows(which), lyrics::TextEncoding::Utf16LE);
+    case Kind::Project:
+      return SaveProject(path, which);
   }
   return false;
 }
 
 int Held(Kind kind, const QString& path) {
+  if (kind == Kind::Project) return HeldProject(path);
   for (int which : {0, 1}) {
     switch (kind) {
       case Kind::Properties: {
@@ -122,6 +161,8 @@ int Held(Kind kind, const QString& path) {
           return which;
         break;
       }
+      case Kind::Project:
+        break;
     }
   }
   return -1;

@@ -18,6 +18,7 @@ TEST(TempFolder, FollowsRuntimeFolderOrFallsBackToPrivateFolder) {
   QTemporaryDir root;
   const QString runtime = QDir(root.path()).filePath("runtime");
   QDir().mkpath(runtime);
+  ::chmod(QFile::encodeName(runtime).constData(), 0700);
   const QString tmp = QDir(root.path()).filePath("tmp");
   QDir().mkpath(tmp);
   const uid_t me = ::getuid();
@@ -57,6 +58,59 @@ TEST(TempFolder, RefusesPrivateFolderOfAnotherUserOrALink) {
   QDir().mkpath(QDir(root.path()).filePath("target"));
   QFile::link(QDir(root.path()).filePath("target"), QDir(tmp2).filePath(name));
   EXPECT_TRUE(platform::ResolveTempFolder(std::nullopt, tmp2, me).isEmpty());
+}
+
+TEST(TempFolder, RuntimeFolderThatOthersCanReachIsNotUsed) {
+  QTemporaryDir root;
+  const uid_t me = ::getuid();
+  const QString tmp = QDir(root.path()).filePath("tmp");
+  QDir().mkpath(tmp);
+  const QString privateDir = QDir(tmp).filePath(QStringLiteral("zentrillo-%1").arg(me));
+  auto folder = [&](const char* name, mode_t mode) {
+    const QString path = QDir(root.path()).filePath(name);
+    QDir().mkpath(path);
+    ::chmod(QFile::encodeName(path).constData(), mode);
+    return path;
+  };
+  const QString open = folder("open", 0755);
+  const QString shared = folder("shared", 01777);
+  EXPECT_EQ(platform::ResolveTempFolder(open, tmp, me), privateDir);
+  EXPECT_EQ(platform::ResolveTempFolder(shared, tmp, me), privateDir);
+  EXPECT_EQ(ModeOf(open), 0755u) << "the runtime folder itself is left alone";
+  const QString target = folder("target", 0700);
+  const QString link = QDir(root.path()).filePath("link");
+  QFile::link(target, link);
+  EXPECT_EQ(platform::ResolveTempFolder(link, tmp, me), privateDir);
+  if (me == 0) {
+    const QString other = folder("other", 0700);
+    ASSERT_EQ(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
+    EXPECT_EQ(platform::ResolveTempFolder(other, tmp, me), privateDir);
+  }
+}
+
+TEST(TempFolder, ProgramFolderInTheRuntimeFolderMustBeTheUsersOwn) {
+  QTemporaryDir root;
+  const uid_t me = ::getuid();
+  const QString fresh = QDir(root.path()).filePath("Zentrillo72");
+  EXPECT_TRUE(platform::EnsurePrivateFolder(fresh, me));
+  EXPECT_EQ(ModeOf(fresh), 0700u);
+  // One left open is closed to others again.
+  ::chmod(QFile::encodeName(fresh).constData(), 0777);
+  EXPECT_TRUE(platform::EnsurePrivateFolder(fresh, me));
+  EXPECT_EQ(ModeOf(fresh), 0700u);
+  // A link planted in its place, or a plain file, is refused.
+  const QString planted = QDir(root.path()).filePath("planted");
+  QDir().mkpath(QDir(root.path()).filePath("elsewhere"));
+  QFile::link(QDir(root.path()).filePath("elsewhere"), planted);
+  EXPECT_FALSE(platform::EnsurePrivateFolder(planted, me));
+  if (me == 0) {
+    const QString other = QDir(root.path()).filePath("other");
+    QDir().mkpath(other);
+    ASSERT_EQ(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
+    EXPECT_FALSE(platform::EnsurePrivateFolder(other, me));
+  } else {
+    EXPECT_FALSE(platform::EnsurePrivateFolder(fresh, me + 1));
+  }
 }
 
 TEST(Folders, DeleteFilesInLeavesFoldersAndHiddenFiles) {

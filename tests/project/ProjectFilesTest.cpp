@@ -145,14 +145,18 @@ TEST_F(ProjectFiles, AFailedSaveLeavesTheOldFilesWholeAndSaysWhichFile) {
   }
 }
 
-TEST_F(ProjectFiles, ALyricsFileThatCannotBeWrittenIsReportedAfterTheProjectIsSaved) {
+// The lyrics are written before the project is replaced: a project never names lyrics that its
+// save could not write.
+TEST_F(ProjectFiles, ALyricsFileThatCannotBeWrittenIsReportedAndKeepsTheOldProject) {
+  OldProject(QString());
+  const QByteArray oldBytes = ReadAll(Path("Song.ztl"));
   project::ProjectSave s = Save(LyricsRule::Write);
   s.lyricsPath = Path("missing/Song.txt");
   const project::SaveOutcome o = project::SaveProject(s);
   EXPECT_FALSE(o.ok);
-  EXPECT_TRUE(o.projectWritten);
+  EXPECT_FALSE(o.projectWritten);
   EXPECT_EQ(o.failedPath, Path("missing/Song.txt"));
-  EXPECT_EQ(Line172(Path("Song.ztl")), Path("missing/Song.txt"));
+  EXPECT_EQ(ReadAll(Path("Song.ztl")), oldBytes);
 }
 
 TEST_F(ProjectFiles, AValueWithALineBreakIsNotWritten) {

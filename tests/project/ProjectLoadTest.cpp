@@ -113,9 +113,12 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   EXPECT_EQ(dialogs.messages, QStringList());
   ASSERT_EQ(FileLines(second).size(), 3541);
   EXPECT_EQ(ReadAll(second), ReadAll(fourth));
-  // The snapshot of the opened song is the song as the file has it.
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(2))).value,
-            project::ReadProjectBytes(ReadAll(second)).value);
+  // The snapshot of the opened song is the song as the window holds it; the saved files also
+  // keep the values of the file that the window could not take (a slot light of a stopped song,
+  // a program set aside, a modulation out of range).
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(2))).value, project::GatherProject(*f));
+  EXPECT_EQ(FileLines(second)[project::line::SlotLed(1)],
+            FileLines(first)[project::line::SlotLed(1)]);
 }
 
 struct Damage {
