@@ -208,7 +208,8 @@ bool TFormMain::SetPitch(int UpDownVal) {
 
 void TFormMain::MenuScaleClick(QAction* Sender) {
   const int tag = TRadioGroup::TagOf(Sender);
-  if (tag == ZoomTag) return;
+  // The checked step again does something only when the sheet is not at its scale.
+  if (tag == ZoomTag && MusicNotes->Zoom() == tag / 100.0) return;
   const bool indicator = !sLastMidiPath.isEmpty();
   if (indicator) StartProgress();
   ZoomItems->Check(Sender);

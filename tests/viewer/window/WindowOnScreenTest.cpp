@@ -147,7 +147,7 @@ TEST_F(WindowOnScreen, OpensInsideTheScreenWithEveryControlInReach) {
 
 TEST_F(WindowOnScreen, EachZoomStepDrawsTheSheetAtItsScaleWithTheControlsInReach) {
   OpenSong();
-  ChooseZoom(120);
+  // The window opens wider than the page; 100 %, checked from the start, still takes it there.
   ChooseZoom(100);
   ASSERT_DOUBLE_EQ(form->Sheet()->Zoom(), 1.0);
   const int atOne = StaffLineLength(*form->Sheet());
@@ -175,6 +175,11 @@ TEST_F(WindowOnScreen, AZoomStepHoldsWhateverWidthTheUserGaveTheWindow) {
   // Widened by hand, then a step down.
   const int frame = form->frameGeometry().width() - form->width();
   const int wide = std::min(1300, Available(form.get()).width() - frame);
+  form->resize(wide, form->height());
+  ASSERT_TRUE(test_support::SpinUntil([&] { return form->Sheet()->width() == wide - side; }));
+  ChooseZoom(120);
+  EXPECT_NEAR(form->Sheet()->Zoom(), ReachableScale(120), 0.01);
+  // Widened again: the step already checked brings its scale back.
   form->resize(wide, form->height());
   ASSERT_TRUE(test_support::SpinUntil([&] { return form->Sheet()->width() == wide - side; }));
   ChooseZoom(120);
