@@ -402,6 +402,10 @@ TEST_F(ViewMenus, EachCommandHidesTheEditorRunsTheIndicatorAndTakesEffectAsItSho
 
 TEST_F(ViewMenus, AClickOnTheCheckedRadioItemRebuildsNothing) {
   OpenSong();
+  // The window may open wider than the page at 100 %: the checked step takes the sheet there
+  // first, and only then is there nothing left for it to do.
+  Named(*form, "Menu100")->trigger();
+  ASSERT_DOUBLE_EQ(form->Sheet()->Zoom(), 1.0);
   CountPaintings();
   const std::vector<std::pair<const char*, QAction*>> checked = {
       {"key Default", form->MenuKey->actions().at(0)},
