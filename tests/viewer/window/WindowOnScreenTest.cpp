@@ -13,11 +13,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "tests/XServer.h"
+#include "tests/viewer/instruments/InstrumentOptions.h"
 #include "tests/viewer/window/WindowFixture.h"
 #include "ui/ComboBox.h"
 #include "viewer/instruments/UnitInstruments.h"
@@ -234,6 +236,22 @@ TEST_F(WindowOnScreen, TheInstrumentsDialogShowsEachRowWhole) {
               row[2]->fontMetrics().horizontalAdvance(dialog.edChannel[size_t(i)]->text()) + 8);
   }
   EXPECT_EQ(rowsInView, dialog.VisibleTracks());
+
+  // A fill of more rows than the box holds while the dialog is open: the last row scrolls into
+  // view whole.
+  std::vector<instruments_test::Track> many;
+  for (int t = 0; t < 20; ++t) many.push_back({t % 8, t});
+  dialog.SetupInstList(instruments_test::Options(many));
+  QApplication::processEvents();
+  QScrollBar* bar = dialog.ScrollBox1->verticalScrollBar();
+  bar->setValue(bar->maximum());  // as far down as the user can drag it
+  QApplication::processEvents();
+  for (const QWidget* control : {static_cast<const QWidget*>(dialog.lbl[19]),
+                                 static_cast<const QWidget*>(dialog.cbInstSel[19]),
+                                 static_cast<const QWidget*>(dialog.edChannel[19])}) {
+    ASSERT_TRUE(control->isVisible());
+    EXPECT_EQ(ShownRect(control), GlobalRect(control)) << control->objectName().toStdString();
+  }
 
   dialog.hide();
   clefwarden::FormInstruments = nullptr;
