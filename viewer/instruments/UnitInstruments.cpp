@@ -32,6 +32,12 @@ int RowTop(int Index) {
   return kFirstRowTop + Index * kRowPitch;
 }
 
+// The rows' area holds every column; the scroll box widens it to its own width once the
+// dialog has its size.
+QSize RowsSize(int Rows) {
+  return QSize(kChannelLeft + kChannelWidth + kLabelLeft, RowTop(Rows) + 4);
+}
+
 }  // namespace
 
 TFormInstruments::TFormInstruments(QWidget* AOwner)
@@ -78,7 +84,8 @@ TFormInstruments::TFormInstruments(QWidget* AOwner)
     edChannel[i]->setAlignment(Qt::AlignCenter);
     edChannel[i]->setGeometry(kChannelLeft, RowTop(i), kChannelWidth, kRowHeight);
   }
-  fRows->resize(ScrollBox1->viewport()->width(), RowTop(kInstrumentRows) + 4);
+  fRows->setMinimumSize(RowsSize(kInstrumentRows));
+  ScrollBox1->setWidgetResizable(true);
   ScrollBox1->setWidget(fRows);
 
   btnClose = new QPushButton(QStringLiteral("Set and close"), this);
@@ -134,7 +141,7 @@ void TFormInstruments::SetupInstList(const TMidiOptions& Options) {
     edChannel[i]->setText(QString::number(row.Channel + 1));
     ShowRow(i, true);
   }
-  fRows->resize(fRows->width(), RowTop(visible) + 4);
+  fRows->setMinimumSize(RowsSize(visible));
   BtnSetDefault->setEnabled(visible >= 1);
 
   for (const QString& warning : fTables.SharedChannelWarnings()) {

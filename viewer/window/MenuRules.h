@@ -31,7 +31,8 @@ QString MeasureLengthCaption(int length, bool isDefault);
 QString TimeSigCaption(int numerator, int denominator, bool isDefault);
 
 // The window's width for a zoom: the page width at that zoom, the window's sides and the sheet
-// panel's margins, within the work area's width and never below the width at creation.
+// panel's margins, within the work area's width and never below `minWidth`, the narrowest the
+// window's controls allow.
 int ZoomedWindowWidth(double zoom, int sideWidth, int workAreaWidth, int minWidth);
 // The zoom that a window of that width shows.
 double WindowZoom(int windowWidth, int sideWidth);

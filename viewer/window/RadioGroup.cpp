@@ -4,8 +4,8 @@
 
 namespace clefwarden {
 
-TRadioGroup::TRadioGroup(QObject* parent, THandler onChoice)
-    : QActionGroup(parent), onChoice_(std::move(onChoice)) {
+TRadioGroup::TRadioGroup(QObject* parent, THandler onChoice, THandler onRepeat)
+    : QActionGroup(parent), onChoice_(std::move(onChoice)), onRepeat_(std::move(onRepeat)) {
   setExclusive(true);
   connect(this, &QActionGroup::triggered, this, &TRadioGroup::Triggered);
 }
@@ -42,7 +42,10 @@ int TRadioGroup::TagOf(const QAction* item) {
 }
 
 void TRadioGroup::Triggered(QAction* item) {
-  if (item == chosen_) return;
+  if (item == chosen_) {
+    if (onRepeat_) onRepeat_(item);
+    return;
+  }
   chosen_ = item;
   if (onChoice_) onChoice_(item);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // An exclusive group of menu items that remembers the item last chosen. Qt reports a click on
-// the checked item of an exclusive group as triggered again; here such a click runs nothing,
-// and a click on another item runs the group's handler with that item. Every item carries its
+// the checked item of an exclusive group as triggered again; here such a click runs only the
+// group's repeat handler, when it has one, and a click on another item runs the group's handler
+// with that item. Every item carries its
 // tag as data. GUI thread only.
 #include <QActionGroup>
 #include <QPointer>
@@ -14,7 +15,7 @@ namespace clefwarden {
 class TRadioGroup : public QActionGroup {
  public:
   using THandler = std::function<void(QAction* item)>;
-  TRadioGroup(QObject* parent, THandler onChoice);
+  TRadioGroup(QObject* parent, THandler onChoice, THandler onRepeat = {});
 
   // A new checkable item at the end of `menu`.
   QAction* Add(QMenu* menu, const QString& caption, int tag, const QString& name = {});
@@ -31,6 +32,7 @@ class TRadioGroup : public QActionGroup {
   void Triggered(QAction* item);
 
   THandler onChoice_;
+  THandler onRepeat_;
   QPointer<QAction> chosen_;
 };
 

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -26,6 +27,7 @@
 #include "viewer/player/MidiPlayer3.h"
 #include "viewer/print/PrintCommand.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
+#include "viewer/window/FlowLayout.h"
 #include "viewer/window/Gauge.h"
 #include "viewer/window/MidiUndo.h"
 
@@ -36,6 +38,9 @@ namespace {
 constexpr int kClientWidth = 1084;
 constexpr int kClientHeight = 647;
 constexpr int kToolPanelHeight = 80;
+constexpr int kToolPanelMargin = 4;
+constexpr int kButtonSpacing = 6;
+constexpr int kButtonRowSpacing = 3;
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& text,
                        const QString& hint) {
@@ -69,7 +74,6 @@ TFormMain::~TFormMain() {
 void TFormMain::FormCreate() {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Clefwarden"));
-  move(0, 0);
 
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client"));
@@ -97,13 +101,15 @@ void TFormMain::FormCreate() {
   adjustSize();
   client->setMinimumSize(0, 0);
   client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  layout()->activate();  // the window's minimum size is its controls' again, not the client's
   MemoTxt->setGeometry(MusicNotes->rect());
   MusicNotes->installEventFilter(this);
 
   sAppDir = platform::ProgramFolder();
   sAppName = QFileInfo(platform::OwnExecutablePath()).fileName();
-  iMinWidth = width();
   iSideWidth = width() - kClientWidth;
+  if (const QScreen* on = screen()) move(on->availableGeometry().topLeft());
+  KeepInsideScreen();
   sTempDir = platform::SystemTempFolder();
   FPlayerOption = TPlayerOption::withPlayer;
 
@@ -128,9 +134,11 @@ void TFormMain::FormCreate() {
 void TFormMain::BuildToolPanel() {
   ButtonsPanel = new QWidget(this);
   ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
-  ButtonsPanel->setFixedHeight(kToolPanelHeight);
+  // 80 high at least; the buttons wrap into more rows on a narrow window and the panel grows.
+  ButtonsPanel->setMinimumHeight(kToolPanelHeight);
   auto* row = new QHBoxLayout(ButtonsPanel);
-  row->setContentsMargins(6, 4, 6, 4);
+  row->setContentsMargins(6, kToolPanelMargin, 6, kToolPanelMargin);
+  const int inner = kToolPanelHeight - 2 * kToolPanelMargin;
 
   auto* synth = new QVBoxLayout;
   LblSynthesizer = new QLabel(QStringLiteral("Synth device"), ButtonsPanel);
@@ -152,8 +160,10 @@ void TFormMain::BuildToolPanel() {
   TbSpeed->setSingleStep(2);
   TbSpeed->setTickInterval(10);
   TbSpeed->setTickPosition(QSlider::TicksRight);
-  row->addWidget(TbVolume);
-  row->addWidget(TbSpeed);
+  for (ui::TTrackBar* bar : {TbVolume, TbSpeed}) {
+    bar->setMaximumHeight(inner);
+    row->addWidget(bar);
+  }
 
   Gauge1 = new TGauge(ButtonsPanel, QStringLiteral("Gauge1"));
   Gauge1->setFixedSize(40, 40);
@@ -161,14 +171,16 @@ void TFormMain::BuildToolPanel() {
   Gauge1->setEnabled(false);
   row->addWidget(Gauge1);
 
+  auto* buttons = new TFlowLayout(kButtonSpacing, kButtonRowSpacing, inner);
+  row->addLayout(buttons, 1);
   BtnReset = NewButton(ButtonsPanel, "BtnReset", QStringLiteral("Reset"),
                        QStringLiteral("Reset settings"));
-  row->addWidget(BtnReset);
+  buttons->addWidget(BtnReset);
   BtnPlay = NewTransportButton(ButtonsPanel, "BtnPlay", QStringLiteral("Play"));
   BtnPause = NewTransportButton(ButtonsPanel, "BtnPause", QStringLiteral("Pause"));
   BtnStop = NewTransportButton(ButtonsPanel, "BtnStop", QStringLiteral("Stop"));
   BtnStop->SetIsPressed(true);
-  for (ui::TSpeedButton* b : {BtnPlay, BtnPause, BtnStop}) row->addWidget(b);
+  for (ui::TSpeedButton* b : {BtnPlay, BtnPause, BtnStop}) buttons->addWidget(b);
 
   struct TButtonSpec {
     QPushButton** field;
@@ -176,7 +188,7 @@ void TFormMain::BuildToolPanel() {
     const char* text;
     const char* hint;
   };
-  const TButtonSpec buttons[] = {
+  const TButtonSpec specs[] = {
       {&BtnOpemM, "BtnOpemM", "Open", "Open MIDI file"},
       {&BtnCloseM, "BtnCloseM", "Close", "Close MIDI file"},
       {&BtnOpenTxt, "BtnOpenTxt", "Open text", "Open text file"},
@@ -190,12 +202,11 @@ void TFormMain::BuildToolPanel() {
       {&BtnPrint, "BtnPrint", "Print", "Print"},
       {&BtnExit, "BtnExit", "Exit", "Exit"},
   };
-  for (const TButtonSpec& spec : buttons) {
+  for (const TButtonSpec& spec : specs) {
     *spec.field =
         NewButton(ButtonsPanel, spec.name, QLatin1String(spec.text), QLatin1String(spec.hint));
-    row->addWidget(*spec.field);
+    buttons->addWidget(*spec.field);
   }
-  row->addStretch(1);
 
   connect(BtnReset, &QPushButton::clicked, this, &TFormMain::BtnResetClick);
   connect(BtnOpemM, &QPushButton::clicked, this, &TFormMain::MenuOpenFileClick);
@@ -253,6 +264,9 @@ void TFormMain::showEvent(QShowEvent* event) {
 void TFormMain::FormShow() {
   if (shown_) return;
   shown_ = true;
+  // Only a shown window has its frame; the window manager may add it a moment later.
+  KeepInsideScreen();
+  QTimer::singleShot(0, this, &TFormMain::KeepInsideScreen);
   const bool segoe = QFontDatabase::hasFamily(QStringLiteral("Segoe UI"));
   const QString face = segoe ? QStringLiteral("Segoe UI") : QStringLiteral("Tahoma");
   QString name;

@@ -177,6 +177,8 @@ class TFormMain : public QMainWindow {
   void ShowNoLyricsBanner();
   void ClearSheetImage();
   void FitWindowToZoom(double Zoom);
+  // Shrinks the window to the screen's available area where it is larger, and moves it inside.
+  void KeepInsideScreen();
   // Selects a transposition by value; false when no item has it or it is already checked.
   bool SetPitch(int UpDownVal);
   void GetTitleFont(QString& Font_Name, int& Font_Size, int& Font_style, bool& bAntialiasing);
@@ -414,7 +416,6 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<TMidiOptions> SheetOptions;
   int LyricsTrackNr = -1;
   bool bPaused = false;
-  int iMinWidth = 0;
   int iSideWidth = 0;
 
   bool shown_ = false;

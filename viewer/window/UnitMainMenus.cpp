@@ -37,7 +37,10 @@ void TFormMain::BuildViewMenus() {
   MenuView = menuBar()->addMenu(QStringLiteral("View"));
   MenuView->setObjectName(QStringLiteral("MenuView"));
   MenuSelectRatio = SubMenu(MenuView, "MenuSelectRatio", QStringLiteral("Zoom"));
-  ZoomItems = new TRadioGroup(this, [this](QAction* item) { MenuScaleClick(item); });
+  // The checked step too brings the sheet back to its scale when the window's width moved it.
+  ZoomItems = new TRadioGroup(
+      this, [this](QAction* item) { MenuScaleClick(item); },
+      [this](QAction* item) { MenuScaleClick(item); });
   for (int tag = 100; tag <= 200; tag += 20)
     ZoomItems->Add(MenuSelectRatio, QString::number(tag) + QStringLiteral(" %"), tag,
                    QStringLiteral("Menu") + QString::number(tag));

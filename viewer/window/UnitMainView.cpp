@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <algorithm>
 
 #include "ui/DialogService.h"
 #include "viewer/instruments/UnitInstruments.h"
@@ -146,9 +147,29 @@ void TFormMain::ClearSheetImage() {
 
 void TFormMain::FitWindowToZoom(double Zoom) {
   if (WindowZoom(width(), iSideWidth) == Zoom) return;
+  const int frame = frameGeometry().width() - width();
   const int workArea = WorkAreaWidth ? WorkAreaWidth()
-                                     : (screen() ? screen()->availableGeometry().width() : width());
-  resize(ZoomedWindowWidth(Zoom, iSideWidth, workArea, iMinWidth), height());
+                       : screen()    ? screen()->availableGeometry().width() - frame
+                                     : width();
+  // Never below the narrowest the window's controls allow.
+  const int narrowest = std::max(minimumWidth(), minimumSizeHint().width());
+  resize(ZoomedWindowWidth(Zoom, iSideWidth, workArea, narrowest), height());
+  if (!WorkAreaWidth) KeepInsideScreen();
+}
+
+void TFormMain::KeepInsideScreen() {
+  const QScreen* on = screen();
+  if (!on) return;
+  const QRect area = on->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  const QSize most = area.size() - frame;
+  if (width() > most.width() || height() > most.height())
+    resize(std::min(width(), most.width()), std::min(height(), most.height()));
+  const QRect outer = frameGeometry();
+  QPoint at = outer.topLeft();
+  at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
+  at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
+  if (at != outer.topLeft()) move(at);
 }
 
 void TFormMain::GetTitleFont(QString& Font_Name, int& Font_Size, int& Font_style,
@@ -187,7 +208,8 @@ bool TFormMain::SetPitch(int UpDownVal) {
 
 void TFormMain::MenuScaleClick(QAction* Sender) {
   const int tag = TRadioGroup::TagOf(Sender);
-  if (tag == ZoomTag) return;
+  // The checked step again does something only when the sheet is not at its scale.
+  if (tag == ZoomTag && MusicNotes->Zoom() == tag / 100.0) return;
   const bool indicator = !sLastMidiPath.isEmpty();
   if (indicator) StartProgress();
   ZoomItems->Check(Sender);

@@ -402,6 +402,10 @@ TEST_F(ViewMenus, EachCommandHidesTheEditorRunsTheIndicatorAndTakesEffectAsItSho
 
 TEST_F(ViewMenus, AClickOnTheCheckedRadioItemRebuildsNothing) {
   OpenSong();
+  // The window may open wider than the page at 100 %: the checked step takes the sheet there
+  // first, and only then is there nothing left for it to do.
+  Named(*form, "Menu100")->trigger();
+  ASSERT_DOUBLE_EQ(form->Sheet()->Zoom(), 1.0);
   CountPaintings();
   const std::vector<std::pair<const char*, QAction*>> checked = {
       {"key Default", form->MenuKey->actions().at(0)},
@@ -529,7 +533,8 @@ TEST_F(ViewMenus, TheLastSingingTrackIsTheLyricsTrack) {
 
 TEST_F(ViewMenus, ZoomOnANarrowWorkAreaTakesItsWidthAndKeepsTheHeight) {
   // 200 % asks for 800 x 2 + 44 pixels beside the window's sides.
-  const int wanted = 1600 + 44 + (form->width() - form->Sheet()->width());
+  const int side = form->width() - form->Sheet()->width();
+  const int wanted = 1600 + 44 + side;
   form->WorkAreaWidth = [wanted] { return wanted - 10; };
   const int height = form->height();
   const int startWidth = form->width();
@@ -539,9 +544,10 @@ TEST_F(ViewMenus, ZoomOnANarrowWorkAreaTakesItsWidthAndKeepsTheHeight) {
   EXPECT_EQ(form->height(), height);
   EXPECT_EQ(form->Zoom(), 200);
   EXPECT_TRUE(Named(*form, "Menu200")->isChecked());
-  // Never narrower than the window at its creation.
+  // 100 % is the page at its own size, whatever width the window opened with.
   Named(*form, "Menu100")->trigger();
-  EXPECT_EQ(form->width(), startWidth);
+  EXPECT_EQ(form->width(), 800 + 44 + side);
+  EXPECT_DOUBLE_EQ(form->Sheet()->Zoom(), 1.0);
   EXPECT_EQ(form->height(), height);
   form->WorkAreaWidth = [] { return 4000; };
   Named(*form, "Menu200")->trigger();
