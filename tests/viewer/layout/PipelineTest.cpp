@@ -62,7 +62,7 @@ std::vector<TPipelineCase> PipelineCases() {
        "time bar@0 chord@0:72/eighth/first chord@240:72/eighth/member "
        "chord@480:72/eighth/member chord@720:72/eighth/member chord@960:72/eighth/first "
        "chord@1200:72/eighth/member rest@1440:quarter bar@1920"},
-      {"in 6/8 six eighths are one run",
+      {"in 6/8 six eighths are beamed in threes",
        FileOf(Q,
               {{{{0, Q / 2, 72},
                  {240, 240, 72},
@@ -73,7 +73,7 @@ std::vector<TPipelineCase> PipelineCases() {
               6, 3),
        OneStaffNoRounding, 0,
        "time bar@0 chord@0:72/eighth/first chord@240:72/eighth/member "
-       "chord@480:72/eighth/member chord@720:72/eighth/member chord@960:72/eighth/member "
+       "chord@480:72/eighth/member chord@720:72/eighth/first chord@960:72/eighth/member "
        "chord@1200:72/eighth/member bar@1440"},
       {"in the lyric interval the first bar stands at the first lyric",
        FileOf(Q, {{{{1000, Q, 60}, {1480, Q, 62}}, {{1000, "la"}, {1480, "li"}}}}),
@@ -82,18 +82,21 @@ std::vector<TPipelineCase> PipelineCases() {
          o.showLyricsIntervalOnly = true;
        },
        0, "time bar@1000 chord@1000:60/quarter chord@1480:62/quarter rest@1960:half bar@2920"},
-      {"5/4 is laid out in measures of four quarters",
+      {"5/4 is laid out in measures of five quarters",
        FileOf(Q, {{{{0, M, 67}, {M, Q, 67}, {M + Q, Q, 67}}}}, 5, 2), OneStaffNoRounding, 0,
-       "time bar@0 chord@0:67/whole bar@1920 chord@1920:67/quarter chord@2400:67/quarter "
-       "rest@2880:half bar@3840"},
-      {"a dotted-quarter gap gets a quarter and an eighth rest, a sixteenth gap none",
+       "time bar@0 chord@0:67/whole chord@1920:67/quarter bar@2400 chord@2400:67/quarter "
+       "rest@2880:whole bar@4800"},
+      {"a note of five quarters in 5/4 is a whole tied to a quarter",
+       FileOf(Q, {{{{0, 5 * Q, 67}}}}, 5, 2), OneStaffNoRounding, 0,
+       "time bar@0 chord@0:67/whole/tied chord@1920:67/quarter bar@2400"},
+      {"a dotted-quarter gap gets a quarter and an eighth rest, a sixteenth gap a sixteenth",
        FileOf(Q, {{{{0, Q, 60}, {1200, Q, 62}, {1800, 120, 64}}}}), OneStaffNoRounding, 0,
        "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:eighth chord@1200:62/quarter "
-       "chord@1800:64/sixteenth bar@1920"},
+       "rest@1680:sixteenth chord@1800:64/sixteenth bar@1920"},
       {"a sixteenth two steps before the next note is drawn as an eighth",
        FileOf(96, {{{{0, 24, 60}, {48, 24, 62}}}}), [](TMidiOptions& o) { o.twoStaffs = false; }, 0,
-       "time bar@0 chord@0:60/eighth chord@48:62/sixteenth rest@72:half rest@264:quarter "
-       "bar@384"},
+       "time bar@0 chord@0:60/eighth chord@48:62/sixteenth rest@72:sixteenth rest@96:quarter "
+       "rest@192:half bar@384"},
   };
 }
 
