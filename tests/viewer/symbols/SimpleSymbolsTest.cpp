@@ -79,7 +79,7 @@ TEST_F(SimpleSymbolsTest, WidthsAndExtentsAtBothNoteSizes) {
       {"eighth rest", [] { return std::make_unique<TRestSymbol>(48, TNoteDuration::Eighth); },
        restWidth, restWidth, Fixed(0), Fixed(0), 48, true},
       {"sixteenth rest", [] { return std::make_unique<TRestSymbol>(24, TNoteDuration::Sixteenth); },
-       restWidth, restWidth, Fixed(0), Fixed(0), 24, false},
+       restWidth, restWidth, Fixed(0), Fixed(0), 24, true},
       {"dotted quarter rest",
        [] { return std::make_unique<TRestSymbol>(24, TNoteDuration::DottedQuarter); }, restWidth,
        restWidth, Fixed(0), Fixed(0), 24, false},
@@ -209,11 +209,12 @@ TEST_F(SimpleSymbolsTest, RestFiguresStandInTheirPlaces) {
   for (const bool large : {false, true}) {
     vars->SetNoteSize(large);
     const int nh = vars->Note_Height();
-    for (const TNoteDuration dur : {TNoteDuration::Quarter, TNoteDuration::Eighth}) {
+    // A bar filled with short rests shows each of them.
+    for (const TNoteDuration dur : {TNoteDuration::Quarter, TNoteDuration::Eighth,
+                                    TNoteDuration::Sixteenth, TNoteDuration::ThirtySecond}) {
       const TRestSymbol rest(0, dur);
       const QRectF ink = InkBounds(RenderSymbol(rest), Zoom);
-      const std::string where = std::string(dur == TNoteDuration::Quarter ? "quarter" : "eighth") +
-                                (large ? " large" : " normal");
+      const std::string where = std::to_string(int(dur)) + (large ? " large" : " normal");
       ASSERT_FALSE(ink.isEmpty()) << where;
       EXPECT_GE(ink.left(), nh / 2.0 - 1) << where;
       EXPECT_LE(ink.right(), rest.Width()) << where;
