@@ -373,7 +373,8 @@ void MakeTies(const std::vector<std::unique_ptr<TStaff>>& staffs) {
         const TNoteData& note = chord->NoteData()[n];
         if (!note.tied) continue;
         const int from = x[i] + chord->HeadCentreX(n);
-        int to = x.back();  // the tie goes on on the next staff
+        // Where the partner stands on the next staff, the tie runs to the end of the lines.
+        int to = std::max(x.back(), staff->Width() - staff->LeftMargin());
         for (size_t j = i + 1; j < symbols.size() && symbols[j]->StartTime() <= note.endtime; ++j) {
           const auto* next = dynamic_cast<const TChordSymbol*>(symbols[j]);
           if (next == nullptr || next->StartTime() != note.endtime) continue;

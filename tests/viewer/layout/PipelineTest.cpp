@@ -131,6 +131,60 @@ TEST_F(Pipeline, TheWorkedExampleGivesTwoStaffsInOneRow) {
   EXPECT_EQ(paints, 1);
 }
 
+// x of each symbol of a staff, from its first symbol's left edge.
+std::vector<int> SymbolXs(const clefwarden::TStaff& staff) {
+  std::vector<int> xs;
+  int x = 0;
+  for (const clefwarden::TMusicSymbol* symbol : staff.Symbols()) {
+    xs.push_back(x);
+    x += symbol->Width();
+  }
+  xs.push_back(x);
+  return xs;
+}
+
+TEST_F(Pipeline, ATieReachesTheHeadItIsTiedToOrTheEndOfItsStaff) {
+  using clefwarden::TChordSymbol;
+  // A C from the third beat over the bar line, and an E from beat 4 of the second measure
+  // over the next.
+  const auto file = FileOf(Q, {{{{2 * Q, 4 * Q, 72}, {7 * Q, 2 * Q, 76}}}});
+  for (const int perStaff : {0, 1}) {
+    SCOPED_TRACE(perStaff ? "a measure per staff" : "one staff");
+    Build(file, [perStaff](TMidiOptions& o) {
+      OneStaffNoRounding(o);
+      o.numMeasuresPerStaff = perStaff;
+    });
+    EXPECT_EQ(SymbolsOf(0),
+              "time bar@0 rest@0:half chord@960:72/half/tied bar@1920 chord@1920:72/half "
+              "rest@2880:quarter chord@3360:76/quarter/tied bar@3840 chord@3840:76/quarter "
+              "rest@4320:half rest@5280:quarter bar@5760");
+    int ties = 0;
+    for (size_t s = 0; s < sheet->Staffs().size(); ++s) {
+      const clefwarden::TStaff& staff = *sheet->Staffs()[s];
+      const std::vector<int> xs = SymbolXs(staff);
+      for (size_t i = 0; i < staff.Symbols().size(); ++i) {
+        const auto* chord = dynamic_cast<const TChordSymbol*>(staff.Symbols()[i]);
+        if (chord == nullptr || !chord->NoteData().front().tied) continue;
+        ++ties;
+        const int from = xs[i] + chord->HeadCentreX(0);
+        const int end = std::max(xs.back(), staff.Width() - staff.LeftMargin());
+        int to = end;
+        for (size_t j = i + 1; j < staff.Symbols().size(); ++j)
+          if (const auto* next = dynamic_cast<const TChordSymbol*>(staff.Symbols()[j])) {
+            EXPECT_EQ(next->StartTime(), chord->NoteData().front().endtime);
+            to = xs[j] + next->HeadCentreX(0);
+            break;
+          }
+        EXPECT_EQ(chord->NoteData().front().tieWidth, to - from) << chord->StartTime();
+        EXPECT_GT(to - from, 2 * clefwarden::CommonVars().Note_Width());
+        // With a measure per staff the partner opens the next staff: the tie runs to the end.
+        if (perStaff) EXPECT_EQ(to, end);
+      }
+    }
+    EXPECT_EQ(ties, 2);
+  }
+}
+
 TEST_F(Pipeline, LyricsOfOneTimeAreJoinedAndLaterOnesTrimmed) {
   // The lyric at 490 moves onto the note at 480 with the start times it lies close to.
   Build(FileOf(Q, {{{{0, Q, 60}, {Q, Q, 62}, {2 * Q, Q, 64}},
