@@ -15,7 +15,15 @@ constexpr int BassUpTo = 55;    // G below middle C
 
 TClefMeasures::TClefMeasures(const std::vector<TMidiNote>& notes, int measurelen)
     // A measure of no length would never end; such a track is one long measure.
-    : measure(std::max(measurelen, 1)) {
+    : TClefMeasures(notes, [measure = int64_t(std::max(measurelen, 1))](int time) {
+        return int64_t(time) / measure;
+      }) {}
+
+TClefMeasures::TClefMeasures(const std::vector<TMidiNote>& notes, const TMeterMap& meter)
+    : TClefMeasures(notes, [&meter](int time) { return meter.MeasureIndex(time); }) {}
+
+TClefMeasures::TClefMeasures(const std::vector<TMidiNote>& notes, TMeasureOf measureOf_)
+    : measureOf(std::move(measureOf_)) {
   if (!notes.empty()) {
     int64_t sum = 0;
     for (const TMidiNote& note : notes) sum += note.NoteNumber;
@@ -23,12 +31,11 @@ TClefMeasures::TClefMeasures(const std::vector<TMidiNote>& notes, int measurelen
   }
 
   TClef clef = mainclef;
-  int64_t boundary = measure;
   size_t next = 0;
-  while (next < notes.size()) {
+  for (int64_t m = 0; next < notes.size(); ++m) {
     int64_t sum = 0;
     int64_t count = 0;
-    for (; next < notes.size() && notes[next].StartTime < boundary; ++next) {
+    for (; next < notes.size() && measureOf(notes[next].StartTime) <= m; ++next) {
       sum += notes[next].NoteNumber;
       ++count;
     }
@@ -43,14 +50,13 @@ TClefMeasures::TClefMeasures(const std::vector<TMidiNote>& notes, int measurelen
       clef = mainclef;
     }
     clefs.push_back(clef);
-    boundary += measure;
   }
   clefs.push_back(clef);
 }
 
 TClef TClefMeasures::GetClef(int starttime) const {
-  const int index = std::max(starttime / measure, 0);
-  return size_t(index) < clefs.size() ? clefs[size_t(index)] : clefs.back();
+  const int64_t index = std::max<int64_t>(measureOf(starttime), 0);
+  return uint64_t(index) < clefs.size() ? clefs[size_t(index)] : clefs.back();
 }
 
 }  // namespace clefwarden

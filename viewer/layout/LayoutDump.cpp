@@ -82,7 +82,7 @@ QString ChordText(const TChordSymbol& chord) {
   for (const TNoteData& note : chord.NoteData()) {
     out << (first ? "" : ", ") << note.number << ' '
         << QString::fromStdString(WhiteNoteName(note.whitenote)) << AccidName(note.accid) << ' '
-        << DurationName(note.duration);
+        << DurationName(note.duration) << (note.tied ? " tied" : "");
     first = false;
   }
   const TStem* stem1 = chord.Stem1();

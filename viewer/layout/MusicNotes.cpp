@@ -7,6 +7,20 @@
 
 namespace clefwarden {
 
+namespace {
+
+// The file's own time signatures, each from its tick, while the sheet shows the file's
+// signature; a signature or measure length chosen in the options holds for the whole sheet.
+TMeterMap MeterFor(const TMidiFile& file, const TTimeSignature& time, int start, int shift) {
+  const TTimeSignature& own = *file.Time();
+  if (time.Numerator() == own.Numerator() && time.Denominator() == own.Denominator() &&
+      time.Quarter() == own.Quarter())
+    return TMeterMap::OfFile(file, start, shift);
+  return TMeterMap(time, start);
+}
+
+}  // namespace
+
 TMusicNotes::TMusicNotes(TSheetHooks hooks)
     : hooks_(std::move(hooks)), FcommonVars(std::make_unique<TCommonVars>()) {}
 
@@ -94,22 +108,32 @@ void TMusicNotes::Layout(TMidiOptions* options) {
   Fmainkey = opts.key == -1 ? TKeySignature::Guess(NoteNumbersOf(Ftracks))
                             : std::make_unique<TKeySignature>(int(opts.key));
 
+  Fmeter = std::make_unique<TMeterMap>(MeterFor(file, *Ftime, FstaffStartTime, opts.shifttime));
+
   Fnumtracks = int(Ftracks.size());
-  const int lastStart = file.EndTime() + opts.shifttime;
+  // Notes are cut at the bar lines they cross. Every track is barred to the latest start of a
+  // part in any of them, so that all end with the same measure.
+  std::vector<std::vector<TNotePart>> parts;
+  int lastStart = file.EndTime() + opts.shifttime;
+  for (const TMidiTrack& track : Ftracks) {
+    parts.push_back(SplitNotes(track.Notes(), *Fmeter));
+    if (!parts.back().empty()) lastStart = std::max(lastStart, parts.back().back().note.StartTime);
+  }
   Fchords.assign(Ftracks.size(), {});
   Fsymbols.clear();
   Fsymbols.resize(Ftracks.size());
   Flyrics.clear();
   if (opts.showLyrics) Flyrics = CollectLyrics(Ftracks);
-  for (size_t t = 0; t < Ftracks.size(); ++t) LayOutTrack(t, lastStart);
+  for (size_t t = 0; t < Ftracks.size(); ++t) LayOutTrack(t, parts[t], lastStart);
 
   Fwidths = std::make_unique<TSymbolWidths>(Fsymbols, Flyrics);
   AlignTracks(Fsymbols, *Fwidths, opts.showMeasures);
   // Measures are counted from the first bar: in the lyric interval that is where it begins.
-  const TLineBreaking breaking =
-      LineBreakingFor(opts, FscrollVert, FstaffStartTime, Ftime->Measure());
+  TLineBreaking breaking = LineBreakingFor(opts, FscrollVert, FstaffStartTime, Ftime->Measure());
+  breaking.meter = Fmeter.get();
   Fstaffs = MakeStaffRows(Fsymbols, breaking, *Fmainkey, opts, FstaffVertRanges);
-  MakeBeams(Fsymbols, *Ftime);
+  MakeBeams(Fsymbols, *Fmeter);
+  MakeTies(Fstaffs);
   if (!Flyrics.empty())
     for (const auto& staff : Fstaffs) staff->AddLyrics(Flyrics[size_t(staff->Track())].get());
   for (const auto& staff : Fstaffs) staff->CalculateHeight(opts.isLyricsEditing);
@@ -118,15 +142,14 @@ void TMusicNotes::Layout(TMidiOptions* options) {
   if (hooks_.paint) hooks_.paint(titleChanged);
 }
 
-void TMusicNotes::LayOutTrack(size_t track, int lastStart) {
-  const std::vector<TMidiNote>& notes = Ftracks[track].Notes();
-  Fclefs = std::make_unique<TClefMeasures>(notes, Ftime->Measure());
-  TChordList chords = MakeChords(notes, *Fmainkey, *Ftime, *Fclefs, FshowNoteLetters);
+void TMusicNotes::LayOutTrack(size_t track, const std::vector<TNotePart>& parts, int lastStart) {
+  Fclefs = std::make_unique<TClefMeasures>(Ftracks[track].Notes(), *Fmeter);
+  TChordList chords = MakeChords(parts, *Fmainkey, *Fmeter, *Fclefs, FshowNoteLetters);
   for (const auto& chord : chords) Fchords[track].push_back(chord.get());
   // Outside the lyric interval the staff start is 0; inside it, the span before the first bar
   // is hidden and gets no rests.
-  TSymbolList symbols = AddMeasureBars(std::move(chords), *Ftime, FstaffStartTime, lastStart);
-  symbols = AddRests(std::move(symbols), *Ftime, FstaffStartTime);
+  TSymbolList symbols = AddMeasureBars(std::move(chords), *Fmeter, lastStart);
+  symbols = AddRests(std::move(symbols), *Fmeter, FstaffStartTime);
   symbols = AddClefChanges(std::move(symbols), *Fclefs);
   Fsymbols[track] = std::move(symbols);
   Fclefs.reset();
@@ -161,6 +184,7 @@ void TMusicNotes::ReleaseLayout() {
   Fwidths.reset();
   Fnumtracks = 0;
   Ftime = nullptr;
+  Fmeter.reset();
 }
 
 QString TMusicNotes::ToString() const {

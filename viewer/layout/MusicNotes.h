@@ -77,6 +77,9 @@ class TMusicNotes {
   TMidiFile* MidiFile() const { return FmidiFile; }
   const std::vector<TMidiTrack>& Tracks() const { return Ftracks; }
   const TTimeSignature* Time() const { return Ftime; }
+  // The time signatures the bars follow: the file's own, each from its tick, or the one the
+  // options chose over the whole sheet. Null without a layout.
+  const TMeterMap* Meter() const { return Fmeter.get(); }
   const std::vector<TSymbolList>& Symbols() const { return Fsymbols; }
   const std::vector<std::vector<TChordSymbol*>>& Chords() const { return Fchords; }
   // One entry per shown track when lyrics are shown (null for a track without lyric events);
@@ -95,7 +98,7 @@ class TMusicNotes {
   // Clears an existing layout, keeping alive what the next build is given of the model's own.
   void PrepareBuild(TMidiFile* nextFile, TMidiOptions* nextOptions);
   void Layout(TMidiOptions* options);
-  void LayOutTrack(size_t track, int lastStart);
+  void LayOutTrack(size_t track, const std::vector<TNotePart>& parts, int lastStart);
   void ReleaseLayout();
   void ShowMessage(const QString& text) const;
   bool AskYesNo(const QString& text) const;
@@ -113,6 +116,7 @@ class TMusicNotes {
   TMidiFile* FmidiFile = nullptr;
   std::vector<TMidiTrack> Ftracks;
   const TTimeSignature* Ftime = nullptr;
+  std::unique_ptr<TMeterMap> Fmeter;
   std::vector<TSymbolList> Fsymbols;
   std::unique_ptr<TClefMeasures> Fclefs;
   std::vector<std::vector<TChordSymbol*>> Fchords;

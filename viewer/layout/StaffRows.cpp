@@ -94,6 +94,11 @@ std::vector<std::unique_ptr<TStaff>> BreakIntoStaffs(TSymbolList& symbols,
                                                      int totaltracks) {
   const int header = StaffHeaderWidth(key);
   auto measureOf = [&](size_t k) {
+    if (breaking.meter != nullptr) {
+      // The time signature at the head, which has no time, belongs to the first measure.
+      const int first = breaking.meter->Spans().front().start;
+      return breaking.meter->MeasureIndex(std::max(symbols[k]->StartTime(), first));
+    }
     return (int64_t(symbols[k]->StartTime()) - breaking.measureBase) / breaking.measureLength;
   };
   std::vector<std::unique_ptr<TStaff>> staffs;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "viewer/layout/MeterMap.h"
 #include "viewer/layout/SymbolWidths.h"
 #include "viewer/notation/MidiOptions.h"
 #include "viewer/symbols/KeySignature.h"
@@ -44,6 +45,8 @@ struct TLineBreaking {
   bool lyricsIntervalOnly = false;
   int measureBase = 0;    // pulse time from which measures are counted
   int measureLength = 1;  // pulses
+  // When set, measures are those of its time signatures, and the two fields above unused.
+  const TMeterMap* meter = nullptr;
 };
 
 // The line breaking a sheet uses with these options.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/TextFile.h"
 #include "viewer/symbols/BarSymbol.h"
@@ -43,42 +44,128 @@ std::vector<int> NoteNumbersOf(const std::vector<TMidiTrack>& tracks) {
   return numbers;
 }
 
-TChordList MakeChords(const std::vector<TMidiNote>& notes, TKeySignature& key,
-                      const TTimeSignature& time, const TClefMeasures& clefs, int showNoteLetters) {
+namespace {
+
+// The lengths one note part is drawn in: itself when a note value stands for it closely and
+// does not reach past the measure; otherwise the longest values that fit, one after another.
+std::vector<int> NoteValues(int length, int room, const TTimeSignature& time) {
+  const int q = time.Quarter();
+  const int drawn = time.DurationToTime(time.GetNoteDuration(length));
+  if (q < 8 || (std::abs(drawn - length) <= q / 4 && drawn <= room)) return {length};
+  using D = TNoteDuration;
+  static constexpr D values[] = {D::Whole,         D::DottedHalf, D::Half,
+                                 D::DottedQuarter, D::Quarter,    D::DottedEighth,
+                                 D::Eighth,        D::Sixteenth,  D::ThirtySecond};
+  std::vector<int> lengths;
+  int left = length;
+  while (left > 0) {
+    int value = 0;
+    for (const D d : values) {
+      const int t = time.DurationToTime(d);
+      if (t > 0 && t <= left) {
+        value = t;
+        break;
+      }
+    }
+    // What is left after it, shorter than any value, stays with it.
+    if (value == 0 || left - value < q / 8) {
+      lengths.push_back(left);
+      break;
+    }
+    lengths.push_back(value);
+    left -= value;
+  }
+  return lengths;
+}
+
+// A note crossing this many bars keeps the rest of its length in its last part.
+constexpr int MaxNoteParts = 256;
+
+}  // namespace
+
+std::vector<TNotePart> SplitNotes(const std::vector<TMidiNote>& notes, const TMeterMap& meter) {
+  std::vector<TNotePart> parts;
+  parts.reserve(notes.size());
+  for (const TMidiNote& note : notes) {
+    if (note.EndTime <= note.StartTime) {
+      parts.push_back({note, false});
+      continue;
+    }
+    int start = note.StartTime;
+    int count = 0;
+    while (start < note.EndTime) {
+      const int barEnd = meter.MeasureEnd(start);
+      int end = std::min(note.EndTime, barEnd);
+      if (++count >= MaxNoteParts || end <= start) end = note.EndTime;
+      for (const int length : NoteValues(end - start, barEnd - start, meter.TimeAt(start))) {
+        TMidiNote part = note;
+        part.StartTime = start;
+        part.EndTime = start + length;
+        part.Duration = length;
+        start = part.EndTime;
+        parts.push_back({part, start < note.EndTime});
+      }
+    }
+  }
+  std::stable_sort(parts.begin(), parts.end(), [](const TNotePart& a, const TNotePart& b) {
+    return CompareNotes(a.note, b.note) < 0;
+  });
+  return parts;
+}
+
+TChordList MakeChords(const std::vector<TNotePart>& parts, TKeySignature& key,
+                      const TMeterMap& meter, const TClefMeasures& clefs, int showNoteLetters) {
   TChordList chords;
   std::vector<TMidiNote> run;
-  for (size_t i = 0; i < notes.size(); ++i) {
-    run.push_back(notes[i]);
-    if (i + 1 < notes.size() && notes[i + 1].StartTime == notes[i].StartTime) continue;
-    chords.push_back(std::make_unique<TChordSymbol>(
-        run, key, time, clefs.GetClef(run.front().StartTime), showNoteLetters));
+  for (size_t i = 0; i < parts.size(); ++i) {
+    run.push_back(parts[i].note);
+    if (i + 1 < parts.size() && parts[i + 1].note.StartTime == parts[i].note.StartTime) continue;
+    const int start = run.front().StartTime;
+    auto chord = std::make_unique<TChordSymbol>(run, key, meter.TimeAt(start), clefs.GetClef(start),
+                                                showNoteLetters, meter.MeasureIndex(start));
+    for (size_t k = i + 1 - run.size(); k <= i; ++k)
+      if (parts[k].tied) chord->SetTied(parts[k].note.NoteNumber);
+    chords.push_back(std::move(chord));
     run.clear();
   }
   return chords;
 }
 
-TSymbolList AddMeasureBars(TChordList chords, const TTimeSignature& time, int firstBar,
-                           int lastStart) {
-  // A measure of no length would never be passed.
-  const int64_t measure = std::max(time.Measure(), 1);
+TSymbolList AddMeasureBars(TChordList chords, const TMeterMap& meter, int lastStart) {
+  const std::vector<TMeterSpan>& spans = meter.Spans();
   TSymbolList list;
   list.reserve(chords.size() * 2 + 2);
-  list.push_back(std::make_unique<TTimeSigSymbol>(time.Numerator(), time.Denominator()));
-  int64_t bar = firstBar;
-  for (auto& chord : chords) {
-    while (chord->StartTime() >= bar) {
-      list.push_back(std::make_unique<TBarSymbol>(int(bar)));
-      bar += measure;
+  list.push_back(std::make_unique<TTimeSigSymbol>(spans.front().time.Numerator(),
+                                                  spans.front().time.Denominator()));
+  size_t nextSpan = 1;
+  int bar = spans.front().start;
+  bool more = true;  // another bar can follow
+  auto appendBar = [&] {
+    list.push_back(std::make_unique<TBarSymbol>(bar));
+    for (; nextSpan < spans.size() && spans[nextSpan].start <= bar; ++nextSpan) {
+      const TTimeSignature& time = spans[nextSpan].time;
+      const TTimeSignature& before = spans[nextSpan - 1].time;
+      if (spans[nextSpan].start == bar &&
+          (time.Numerator() != before.Numerator() || time.Denominator() != before.Denominator()))
+        list.push_back(std::make_unique<TTimeSigSymbol>(time.Numerator(), time.Denominator(), bar));
     }
+    const int next = meter.MeasureEnd(bar);
+    more = next > bar;
+    bar = next;
+  };
+  for (auto& chord : chords) {
+    while (more && chord->StartTime() >= bar) appendBar();
     list.push_back(std::move(chord));
   }
-  for (; bar < lastStart; bar += measure) list.push_back(std::make_unique<TBarSymbol>(int(bar)));
-  list.push_back(std::make_unique<TBarSymbol>(int(bar)));
+  while (more && bar < lastStart) appendBar();
+  list.push_back(std::make_unique<TBarSymbol>(bar));
   return list;
 }
 
-void AppendRests(TSymbolList& list, int s, int e, const TTimeSignature& time) {
-  if (e - s <= 0) return;
+namespace {
+
+// The rests of the gap by its nearest note value: none for a gap shorter than an eighth.
+void AppendValueRests(TSymbolList& list, int s, int e, const TTimeSignature& time) {
   const int q = time.Quarter();
   auto rest = [&](int at, TNoteDuration dur) {
     list.push_back(std::make_unique<TRestSymbol>(at, dur));
@@ -109,7 +196,57 @@ void AppendRests(TSymbolList& list, int s, int e, const TTimeSignature& time) {
   }
 }
 
-TSymbolList AddRests(TSymbolList symbols, const TTimeSignature& time, int from) {
+int RestLength(const TMusicSymbol& symbol, const TTimeSignature& time) {
+  return time.DurationToTime(static_cast<const TRestSymbol&>(symbol).Duration());
+}
+
+// Where the chord's drawn time ends: at its longest note value.
+int DrawnEnd(const TChordSymbol& chord, const TTimeSignature& time) {
+  int longest = 0;
+  for (const TNoteData& note : chord.NoteData())
+    longest = std::max(longest, time.DurationToTime(note.duration));
+  return chord.StartTime() + longest;
+}
+
+}  // namespace
+
+void AppendRests(TSymbolList& list, int s, int e, const TTimeSignature& time, int measureStart) {
+  if (e - s <= 0) return;
+  // A gap a few pulses off the note values (notes that start a pulse late) counts as theirs.
+  const int slack = time.Quarter() / 16;
+  TSymbolList byValue;
+  AppendValueRests(byValue, s, e, time);
+  int64_t filled = 0;
+  for (const auto& rest : byValue) filled += RestLength(*rest, time);
+  if (std::abs(filled - (e - s)) <= slack && filled > 0) {
+    for (auto& rest : byValue) list.push_back(std::move(rest));
+    return;
+  }
+  using D = TNoteDuration;
+  static constexpr D values[] = {D::Whole,  D::Half,      D::Quarter,
+                                 D::Eighth, D::Sixteenth, D::ThirtySecond};
+  int at = s;
+  while (e - at > slack) {
+    std::optional<D> aligned;
+    std::optional<D> fitting;
+    for (const D d : values) {
+      const int t = time.DurationToTime(d);
+      if (t <= 0 || t > e - at + slack) continue;
+      if (!fitting) fitting = d;
+      const int64_t offset = ((int64_t(at) - measureStart) % t + t) % t;
+      if (offset <= slack || t - offset <= slack) {
+        aligned = d;
+        break;
+      }
+    }
+    const std::optional<D> chosen = aligned ? aligned : fitting;
+    if (!chosen) break;
+    list.push_back(std::make_unique<TRestSymbol>(at, *chosen));
+    at += time.DurationToTime(*chosen);
+  }
+}
+
+TSymbolList AddRests(TSymbolList symbols, const TMeterMap& meter, int from) {
   TSymbolList list;
   list.reserve(symbols.size() * 2);
   int previous = from;
@@ -120,9 +257,9 @@ TSymbolList AddRests(TSymbolList symbols, const TTimeSignature& time, int from) 
       list.push_back(std::move(symbol));
       continue;
     }
-    AppendRests(list, previous, start, time);
+    AppendRests(list, previous, start, meter.TimeAt(previous), meter.MeasureStart(previous));
     if (const auto* chord = dynamic_cast<const TChordSymbol*>(symbol.get()))
-      previous = std::max(previous, chord->EndTime());
+      previous = std::max(previous, DrawnEnd(*chord, meter.TimeAt(start)));
     else
       previous = start;
     list.push_back(std::move(symbol));
@@ -200,29 +337,52 @@ std::optional<TChordRun> FindChordRun(const TSymbolList& symbols, size_t from, i
   }
 }
 
-void MakeBeams(std::vector<TSymbolList>& tracks, const TTimeSignature& time) {
+void MakeBeams(std::vector<TSymbolList>& tracks, const TMeterMap& meter) {
   struct TPass {
     int chords;
     bool startQuarter;
   };
-  std::vector<TPass> passes;
-  const int num = time.Numerator();
-  const int den = time.Denominator();
-  if ((num == 3 && den == 4) || (num == 6 && den == 8) || (num == 6 && den == 4))
-    passes.push_back({6, true});
-  for (const TPass pass : {TPass{3, true}, TPass{4, true}, TPass{2, true}, TPass{2, false}})
-    passes.push_back(pass);
-
+  // A run of 6 is beamed only where the time signature allows it (3/4, 6/4).
+  static constexpr TPass passes[] = {{6, true}, {3, true}, {4, true}, {2, true}, {2, false}};
   for (const TPass& pass : passes) {
     for (const TSymbolList& symbols : tracks) {
       size_t i = 0;
       while (const std::optional<TChordRun> run = FindChordRun(symbols, i, pass.chords)) {
-        if (TChordSymbol::CanCreateBeam(run->chords, time, pass.startQuarter)) {
+        const int start = run->chords.front()->StartTime();
+        if (TChordSymbol::CanCreateBeam(run->chords, meter.TimeAt(start), pass.startQuarter,
+                                        meter.MeasureStart(start), meter.MeasureEnd(start))) {
           TChordSymbol::CreateBeam(run->chords, run->spacing);
           i = run->last + 1;
         } else {
           i = run->first + 1;
         }
+      }
+    }
+  }
+}
+
+void MakeTies(const std::vector<std::unique_ptr<TStaff>>& staffs) {
+  for (const auto& staff : staffs) {
+    const std::vector<TMusicSymbol*>& symbols = staff->Symbols();
+    std::vector<int> x(symbols.size() + 1, 0);
+    for (size_t i = 0; i < symbols.size(); ++i) x[i + 1] = x[i] + symbols[i]->Width();
+    for (size_t i = 0; i < symbols.size(); ++i) {
+      auto* chord = dynamic_cast<TChordSymbol*>(symbols[i]);
+      if (chord == nullptr) continue;
+      for (size_t n = 0; n < chord->NoteData().size(); ++n) {
+        const TNoteData& note = chord->NoteData()[n];
+        if (!note.tied) continue;
+        const int from = x[i] + chord->HeadCentreX(n);
+        // Where the partner stands on the next staff, the tie runs to the end of the lines.
+        int to = std::max(x.back(), staff->Width() - staff->LeftMargin());
+        for (size_t j = i + 1; j < symbols.size() && symbols[j]->StartTime() <= note.endtime; ++j) {
+          const auto* next = dynamic_cast<const TChordSymbol*>(symbols[j]);
+          if (next == nullptr || next->StartTime() != note.endtime) continue;
+          for (size_t k = 0; k < next->NoteData().size(); ++k)
+            if (next->NoteData()[k].number == note.number) to = x[j] + next->HeadCentreX(k);
+          break;
+        }
+        chord->SetTieWidth(n, to - from);
       }
     }
   }

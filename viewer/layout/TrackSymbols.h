@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "viewer/layout/ClefMeasures.h"
+#include "viewer/layout/MeterMap.h"
 #include "viewer/layout/SymbolWidths.h"
 #include "viewer/notation/MidiTrack.h"
 #include "viewer/notation/TimeSignature.h"
@@ -26,22 +27,37 @@ using TChordList = std::vector<std::unique_ptr<TChordSymbol>>;
 // is guessed from.
 std::vector<int> NoteNumbersOf(const std::vector<TMidiTrack>& tracks);
 
-// One chord per run of notes with exactly equal start time, in order.
-TChordList MakeChords(const std::vector<TMidiNote>& notes, TKeySignature& key,
-                      const TTimeSignature& time, const TClefMeasures& clefs, int showNoteLetters);
+// A note as the sheet draws it: a part of a MIDI note that lies within one measure and has
+// one note value. `tied`: the part that follows it starts where it ends.
+struct TNotePart {
+  TMidiNote note;
+  bool tied = false;
+};
 
-// The time signature, then the chords with a bar at every measure from `firstBar` on, bars on
-// up to `lastStart` and the closing bar.
-TSymbolList AddMeasureBars(TChordList chords, const TTimeSignature& time, int firstBar,
-                           int lastStart);
+// The notes in start-time order, each cut at the bar lines it crosses, and a part longer than
+// a whole note or far from every note value cut further into values; the parts of a note
+// are tied.
+std::vector<TNotePart> SplitNotes(const std::vector<TMidiNote>& notes, const TMeterMap& meter);
 
-// Appends the rests that fill the gap from `s` to `e`: one rest, or two for a dotted length;
-// none for a gap shorter than an eighth.
-void AppendRests(TSymbolList& list, int s, int e, const TTimeSignature& time);
+// One chord per run of parts with exactly equal start time, in order.
+TChordList MakeChords(const std::vector<TNotePart>& parts, TKeySignature& key,
+                      const TMeterMap& meter, const TClefMeasures& clefs, int showNoteLetters);
 
-// The symbols with the rests for every gap between them, counted from `from`. A symbol without
-// a time of its own (the time signature) leaves the gap open.
-TSymbolList AddRests(TSymbolList symbols, const TTimeSignature& time, int from);
+// The time signature, then the chords with a bar at every measure from the first span's
+// start on, bars on up to `lastStart` and the closing bar; a signature that changes stands
+// after the bar where it begins.
+TSymbolList AddMeasureBars(TChordList chords, const TMeterMap& meter, int lastStart);
+
+// Appends the rests that fill the gap from `s` to `e` in a measure of `time` that begins at
+// `measureStart`: one rest, or two for a dotted length, as long as they fill it exactly;
+// otherwise the longest rests that fit, each on a multiple of its own length in the measure
+// where it can. A gap shorter than a thirty-second gets none.
+void AppendRests(TSymbolList& list, int s, int e, const TTimeSignature& time, int measureStart);
+
+// The symbols with the rests for every gap between them, counted from `from`. A chord's time
+// ends where its longest note value does. A symbol without a time of its own (the time
+// signature) leaves the gap open.
+TSymbolList AddRests(TSymbolList symbols, const TMeterMap& meter, int from);
 
 // The symbols with a small clef one pulse before every bar whose measure changes the clef.
 TSymbolList AddClefChanges(TSymbolList symbols, const TClefMeasures& clefs);
@@ -62,8 +78,13 @@ struct TChordRun {
 // no such run remains.
 std::optional<TChordRun> FindChordRun(const TSymbolList& symbols, size_t from, int n);
 
-// Joins runs of 6 (in 3/4, 6/8 and 6/4 only), then of 3, 4 and 2 chords at a beat, then of 2
-// chords anywhere, in every track.
-void MakeBeams(std::vector<TSymbolList>& tracks, const TTimeSignature& time);
+// Joins runs of 6 (in 3/4 and 6/4 only), then of 3, 4 and 2 chords at a beat, then of 2
+// chords anywhere, in every track, each run in the measure and by the time signature of its
+// first chord.
+void MakeBeams(std::vector<TSymbolList>& tracks, const TMeterMap& meter);
+
+// Gives every tied note the distance to the head it is tied to: in the chord of its track that
+// starts where it ends, or to the end of the staff when that chord stands on the next one.
+void MakeTies(const std::vector<std::unique_ptr<TStaff>>& staffs);
 
 }  // namespace clefwarden

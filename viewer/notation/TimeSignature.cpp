@@ -6,10 +6,7 @@ namespace clefwarden {
 
 TTimeSignature::TTimeSignature(int32_t numerator, int32_t denominator, int32_t quarternote,
                                int32_t tempo)
-    : Fnumerator(numerator == 5 ? 4 : numerator),
-      Fdenominator(denominator),
-      Fquarternote(quarternote),
-      Ftempo(tempo) {
+    : Fnumerator(numerator), Fdenominator(denominator), Fquarternote(quarternote), Ftempo(tempo) {
   int32_t beat = denominator < 4 ? 2 * quarternote : quarternote / (denominator / 4);
   // A short quarter note with a long denominator (1 pulse at /128) would make the beat, and with
   // it the measure that the sheet divides by, 0 pulses long.

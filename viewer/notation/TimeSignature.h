@@ -21,7 +21,7 @@ enum class TNoteDuration {
 
 class TTimeSignature {
  public:
-  // A numerator of 5 is taken as 4.
+  // Every numerator is kept as given: 5/4 has measures of five quarters.
   TTimeSignature(int32_t numerator, int32_t denominator, int32_t quarternote, int32_t tempo);
 
   int32_t Numerator() const { return Fnumerator; }

@@ -92,10 +92,24 @@ void LineUpEnds(const std::vector<TChordSymbol*>& chords, int direction) {
   for (size_t i = 2; i + 1 < chords.size(); ++i) chords[i]->Stem()->SetEnd(middle.End());
 }
 
+// 6/8, 9/8, 12/8: beats of three eighths.
+bool IsCompound(const TTimeSignature& time) {
+  return time.Denominator() == 8 && time.Numerator() > 3 && time.Numerator() % 3 == 0;
+}
+
 }  // namespace
 
 bool TChordSymbol::CanCreateBeam(const std::vector<TChordSymbol*>& chords,
                                  const TTimeSignature& time, bool startQuarter) {
+  if (chords.empty()) return false;
+  const int measureLength = std::max(time.Measure(), 1);
+  const int measureStart = chords.front()->StartTime() / measureLength * measureLength;
+  return CanCreateBeam(chords, time, startQuarter, measureStart, measureStart + measureLength);
+}
+
+bool TChordSymbol::CanCreateBeam(const std::vector<TChordSymbol*>& chords,
+                                 const TTimeSignature& time, bool startQuarter, int measureStart,
+                                 int measureEnd) {
   const size_t N = chords.size();
   // Beamed runs hold 2, 3, 4 or 6 chords; the sheet asks for no other size.
   if (N != 2 && N != 3 && N != 4 && N != 6) return false;
@@ -104,9 +118,9 @@ bool TChordSymbol::CanCreateBeam(const std::vector<TChordSymbol*>& chords,
   if (first == nullptr || last == nullptr) return false;
 
   const int q = time.Quarter();
-  const int measureLength = std::max(time.Measure(), 1);
-  const int s = chords.front()->StartTime();
-  const int measure = s / measureLength;
+  // The position in the measure.
+  const int s = chords.front()->StartTime() - measureStart;
+  const bool compound = IsCompound(time);
   const TNoteDuration dur = first->Duration();
   const bool dotted8to16 =
       N == 2 && dur == TNoteDuration::DottedEighth && last->Duration() == TNoteDuration::Sixteenth;
@@ -127,7 +141,8 @@ bool TChordSymbol::CanCreateBeam(const std::vector<TChordSymbol*>& chords,
 
   if (N == 6) {
     if (dur != TNoteDuration::Eighth) return false;
-    if (!IsTime(time, 3, 4) && !IsTime(time, 6, 8) && !IsTime(time, 6, 4)) return false;
+    // Eighths in 6/8 are beamed in threes, a beat each.
+    if (!IsTime(time, 3, 4) && !IsTime(time, 6, 4)) return false;
     if (IsTime(time, 6, 4) && q > 0 && s % (3 * q) > q / 6) return false;
   } else if (N == 4) {
     if (IsTime(time, 3, 8)) return false;
@@ -140,17 +155,19 @@ bool TChordSymbol::CanCreateBeam(const std::vector<TChordSymbol*>& chords,
       beat = q / 2;
     if (beat > 0 && s % beat > q / 6) return false;
   } else if (N == 3) {
-    const bool twelveEight = IsTime(time, 12, 8);
-    if (dur != TNoteDuration::Triplet && !(dur == TNoteDuration::Eighth && twelveEight))
-      return false;
-    const int beat = twelveEight ? (q / 2) * 3 : q;
+    if (dur != TNoteDuration::Triplet && !(dur == TNoteDuration::Eighth && compound)) return false;
+    const int beat = compound ? (q / 2) * 3 : q;
     if (beat > 0 && s % beat > q / 6) return false;
   } else if (startQuarter && q > 0) {
     if (s % q > q / 6.0) return false;
   }
 
+  // In compound time no beam reaches over a beat of three eighths.
+  const int group = (q / 2) * 3;
   for (const TChordSymbol* chord : chords) {
-    if (chord->StartTime() / measureLength != measure) return false;
+    if (chord->StartTime() < measureStart || chord->StartTime() >= measureEnd) return false;
+    if (compound && group > 0 && (chord->StartTime() - measureStart) / group != s / group)
+      return false;
     const TStem* stem = chord->Stem();
     if (stem == nullptr) return false;
     if (!dotted8to16 && stem->Duration() != dur) return false;

@@ -63,8 +63,24 @@ int StemDirectionFor(TWhiteNote bottom, TWhiteNote top, TClef clef) {
   return d >= 0 ? StemUp : StemDown;
 }
 
+namespace {
+
+int64_t MeasureOfFirst(const std::vector<TMidiNote>& midinotes, const TTimeSignature& time) {
+  if (midinotes.empty()) return 0;
+  int start = midinotes.front().StartTime;
+  for (const TMidiNote& n : midinotes) start = std::min(start, n.StartTime);
+  return start / std::max(time.Measure(), 1);
+}
+
+}  // namespace
+
 TChordSymbol::TChordSymbol(const std::vector<TMidiNote>& midinotes, TKeySignature& key,
                            const TTimeSignature& time, TClef c, int ShowNoteLetters)
+    : TChordSymbol(midinotes, key, time, c, ShowNoteLetters, MeasureOfFirst(midinotes, time)) {}
+
+TChordSymbol::TChordSymbol(const std::vector<TMidiNote>& midinotes, TKeySignature& key,
+                           const TTimeSignature& time, TClef c, int ShowNoteLetters,
+                           int64_t measure)
     : Fclef(c), Fkey(&key), FShowNoteLetters(ShowNoteLetters) {
   // The sheet hands notes over sorted by number; anything else is sorted here so that the
   // first entry stays the lowest note.
@@ -78,14 +94,14 @@ TChordSymbol::TChordSymbol(const std::vector<TMidiNote>& midinotes, TKeySignatur
   }
   for (const TMidiNote& n : notes) Fendtime = std::max(Fendtime, n.EndTime);
 
-  const int measureLength = std::max(time.Measure(), 1);
   for (size_t i = 0; i < notes.size(); ++i) {
     TNoteData data;
     data.number = notes[i].NoteNumber;
     // The white note first: it must see the key map as the earlier notes left it.
     data.whitenote = key.GetWhiteNote(data.number);
     data.duration = time.GetNoteDuration(notes[i].EndTime - notes[i].StartTime);
-    data.accid = key.GetAccidental(data.number, notes[i].StartTime / measureLength);
+    data.accid = key.GetAccidental(data.number, int(measure));
+    data.endtime = notes[i].EndTime;
     if (i > 0 && WhiteNoteDistance(data.whitenote, Fnotedata[i - 1].whitenote) == 1)
       data.leftside = !Fnotedata[i - 1].leftside;
     else
@@ -185,6 +201,48 @@ void TChordSymbol::Draw(TGraphics& g, TPen& pen, int ytop) const {
   g.TranslateTransform(-xpos, 0);
 }
 
+void TChordSymbol::SetTied(int number) {
+  for (TNoteData& note : Fnotedata)
+    if (note.number == number) note.tied = true;
+}
+
+int TChordSymbol::AccidWidth() const {
+  int xpos = 0;
+  for (size_t i = 1; i < accidsymbols.size(); ++i)
+    if (WhiteNoteDistance(accidsymbols[i]->Note(), accidsymbols[i - 1]->Note()) < 6)
+      xpos += accidsymbols[i]->Width();
+  if (!accidsymbols.empty()) xpos += accidsymbols.back()->Width();
+  return xpos;
+}
+
+int TChordSymbol::HeadCentreX(size_t note) const {
+  const TCommonVars& v = CommonVars();
+  const int NW = v.Note_Width();
+  const int xnote = v.Line_Space() / 4 + (Fnotedata[note].leftside ? 0 : NW);
+  return Width() - MinWidth() + AccidWidth() + xnote + NW / 2 + 1;
+}
+
+// A curve from beside this head to beside the head it is tied to, on the side away from the
+// stem.
+void TChordSymbol::DrawTie(TGraphics& g, TPen& pen, const TNoteData& note, int cx, int cy) const {
+  const TCommonVars& v = CommonVars();
+  const int NH = v.Note_Height(), NW = v.Note_Width();
+  int side;
+  if (const TStem* stem = Stem())
+    side = stem->Direction() == StemUp ? 1 : -1;
+  else
+    side = WhiteNoteDistance(StaffTopNote(Fclef), note.whitenote) <= 4 ? -1 : 1;
+  const double x1 = cx + NW / 2.0;
+  const double x2 = std::max(x1 + NW, double(cx + note.tieWidth) - NW / 2.0);
+  const double y = cy + side * NH / 2.0;
+  const double bow = side * NH * 0.75;
+  const double third = (x2 - x1) / 4;
+  pen.SetWidth(1);
+  for (const double thick : {0.0, side * 1.0})
+    g.DrawBezier(pen, QPointF(x1, y), QPointF(x1 + third, y + bow + thick),
+                 QPointF(x2 - third, y + bow + thick), QPointF(x2, y));
+}
+
 int TChordSymbol::DrawAccid(TGraphics& g, TPen& pen, int ytop) const {
   int xpos = 0;
   for (size_t i = 0; i < accidsymbols.size(); ++i) {
@@ -228,6 +286,7 @@ void TChordSymbol::DrawNotes(TGraphics& g, TPen& pen, int ytop, TWhiteNote topst
     g.DrawEllipse(pen, x0, y0, NW, NH - 1);
     g.RotateTransform(45);
     g.TranslateTransform(-cx, -cy);
+    if (note.tied) DrawTie(g, pen, note, cx, cy);
 
     if (IsDotted(note.duration))
       g.FillEllipse(v.Brushes_Black(), xnote + NW + LS / 3, ynote + LS / 3, 4, 4);

@@ -7,6 +7,7 @@
 // The key signature is the sheet's and not owned; creating a chord records its notes'
 // accidentals in the key's map, so chords are created in drawing order. GUI thread only.
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct TNoteData {
   // The head stands in the normal column; false when it is displaced one head to the right.
   bool leftside = true;
   TAccid accid = TAccid::None;
+  int endtime = 0;  // where the note ends
+  // Tied to the same note in the chord that starts where this one ends; `tieWidth` is the
+  // distance from this head's centre to that one's (or to the end of the staff).
+  bool tied = false;
+  int tieWidth = 0;
 };
 using TNoteDataAry = std::vector<TNoteData>;
 
@@ -47,6 +53,9 @@ class TChordSymbol : public TMusicSymbol {
   // `midinotes` start together; they are taken in ascending note order.
   TChordSymbol(const std::vector<TMidiNote>& midinotes, TKeySignature& key,
                const TTimeSignature& time, TClef c, int ShowNoteLetters);
+  // The same in the measure numbered `measure` (which the key's accidentals are kept by).
+  TChordSymbol(const std::vector<TMidiNote>& midinotes, TKeySignature& key,
+               const TTimeSignature& time, TClef c, int ShowNoteLetters, int64_t measure);
   ~TChordSymbol() override;
   TChordSymbol(const TChordSymbol&) = delete;
   TChordSymbol& operator=(const TChordSymbol&) = delete;
@@ -57,6 +66,11 @@ class TChordSymbol : public TMusicSymbol {
   const TNoteDataAry& NoteData() const { return Fnotedata; }
   const std::vector<std::unique_ptr<TAccidSymbol>>& AccidSymbols() const { return accidsymbols; }
   int ShowNoteLetters() const { return FShowNoteLetters; }
+  // Ties every note of this number to the same note of a later chord.
+  void SetTied(int number);
+  void SetTieWidth(size_t note, int width) { Fnotedata[note].tieWidth = width; }
+  // x of a note head's centre from the symbol's left edge, at the width the symbol has now.
+  int HeadCentreX(size_t note) const;
   // The stem that decides beaming: the shorter of two (the upper group's on equal
   // durations); null for a chord of whole notes.
   TStem* Stem();
@@ -74,7 +88,9 @@ class TChordSymbol : public TMusicSymbol {
 
   // Draws the accidentals and returns the width they take.
   int DrawAccid(TGraphics& g, TPen& pen, int ytop) const;
+  int AccidWidth() const;
   void DrawNotes(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const;
+  void DrawTie(TGraphics& g, TPen& pen, const TNoteData& note, int cx, int cy) const;
   void DrawNoteLetters(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const;
   // The name of a note in the chord's note-name mode; empty in mode 0.
   QString NoteName(int number, TWhiteNote whitenote) const;
@@ -82,9 +98,14 @@ class TChordSymbol : public TMusicSymbol {
   // the note-head origin. Displaced heads get no name.
   std::vector<TNoteLabel> NoteLabels(int ytop, TWhiteNote topstaff) const;
 
-  // Whether the run of consecutive chords may be joined by one beam.
+  // Whether the run of consecutive chords may be joined by one beam, in measures of `time`
+  // from time 0.
   static bool CanCreateBeam(const std::vector<TChordSymbol*>& chords, const TTimeSignature& time,
                             bool startQuarter);
+  // The same in the measure of `time` from `measureStart` to `measureEnd`: positions count
+  // from its bar, and every chord must start within it.
+  static bool CanCreateBeam(const std::vector<TChordSymbol*>& chords, const TTimeSignature& time,
+                            bool startQuarter, int measureStart, int measureEnd);
   // Joins the run; `spacing` is the distance in pixels from the first chord to the last.
   static void CreateBeam(const std::vector<TChordSymbol*>& chords, int spacing);
 

@@ -1,5 +1,7 @@
 #include "viewer/symbols/RestSymbol.h"
 
+#include <algorithm>
+
 namespace clefwarden {
 
 TRestSymbol::TRestSymbol(int starttime, TNoteDuration dur)
@@ -28,6 +30,12 @@ void TRestSymbol::Draw(TGraphics& g, TPen& pen, int ytop) const {
       break;
     case TNoteDuration::Eighth:
       DrawEighth(g, pen, ytop);
+      break;
+    case TNoteDuration::Sixteenth:
+      DrawHooks(g, pen, ytop, 2);
+      break;
+    case TNoteDuration::ThirtySecond:
+      DrawHooks(g, pen, ytop, 3);
       break;
     default:
       break;
@@ -85,6 +93,28 @@ void TRestSymbol::DrawEighth(TGraphics& g, TPen& pen, int ytop) const {
   pen.SetWidth(1);
   g.DrawLine(pen, (LS - 2) / 2, y + LS - 1, 3 * LS / 2, y + LS / 2);
   g.DrawLine(pen, 3 * LS / 2, y + LS / 2, 3 * LS / 4, y + 2 * NH);
+}
+
+// The eighth's figure with a dot and hook more for each shorter value, one line space apart
+// down its stem, which grows by as much; the figure still ends above the bottom line.
+void TRestSymbol::DrawHooks(TGraphics& g, TPen& pen, int ytop, int hooks) const {
+  const TCommonVars& v = CommonVars();
+  const int NH = v.Note_Height();
+  const int LS = v.Line_Space();
+  const double top = hooks > 2 ? ytop + 1.0 : ytop + NH / 2.0 - 1;
+  const double xtop = 3 * LS / 2.0 + (hooks - 1) * LS / 4.0;
+  const double bottom = std::min(top + 2 * NH + (hooks - 1) * LS, ytop + 4.0 * NH - 1);
+  const double xbottom = 3 * LS / 4.0;
+  // x of the stem at a height
+  auto stemX = [&](double y) { return xtop + (y - top) * (xbottom - xtop) / (bottom - top); };
+  pen.SetWidth(1);
+  g.DrawLine(pen, xtop, top, xbottom, bottom);
+  for (int k = 0; k < hooks; ++k) {
+    const double y = top + k * LS;
+    const double x = stemX(y);
+    g.FillEllipse(v.Brushes_Black(), x - 3 * LS / 2.0, y + LS / 2.0 - 1, LS - 1, LS - 1);
+    g.DrawLine(pen, x - 3 * LS / 2.0 + (LS - 2) / 2.0, y + LS - 1, x, y);
+  }
 }
 
 }  // namespace clefwarden

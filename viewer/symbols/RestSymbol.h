@@ -1,6 +1,6 @@
 #pragma once
-// A rest. Only whole, half, quarter and eighth rests have a figure; shorter ones take the same
-// room and draw nothing.
+// A rest: whole, half, quarter, eighth, sixteenth and thirty-second rests have a figure; the
+// other values take the same room and draw nothing (the sheet makes no rests of them).
 #include "viewer/notation/TimeSignature.h"
 #include "viewer/symbols/MusicSymbol.h"
 
@@ -25,6 +25,8 @@ class TRestSymbol : public TMusicSymbol {
   void DrawHalf(TGraphics& g, TPen& pen, int ytop) const;
   void DrawQuarter(TGraphics& g, TPen& pen, int ytop) const;
   void DrawEighth(TGraphics& g, TPen& pen, int ytop) const;
+  // Sixteenth (2) and thirty-second (3).
+  void DrawHooks(TGraphics& g, TPen& pen, int ytop, int hooks) const;
 
  private:
   int Fstarttime;

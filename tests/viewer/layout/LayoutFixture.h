@@ -1,8 +1,8 @@
 #pragma once
 // Files laid out by the sheet model as a user's file would be, and the symbol lists as short
 // text: "time bar@0 rest@0:quarter chord@480:62/quarter bar@1920", where a chord lists its
-// notes joined by "+", its first note's duration, "/bass" on a bass staff and "/first" or
-// "/member" in a beamed run.
+// notes joined by "+", its first note's duration, "/tied" when that note is tied to the next
+// chord, "/bass" on a bass staff and "/first" or "/member" in a beamed run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +148,7 @@ inline std::string Token(const clefwarden::TMusicSymbol& symbol) {
     for (size_t i = 0; i < chord->NoteData().size(); ++i)
       text += (i ? "+" : "") + std::to_string(chord->NoteData()[i].number);
     text += std::string("/") + DurationWord(chord->NoteData().front().duration);
+    if (chord->NoteData().front().tied) text += "/tied";
     if (chord->Clef_() == TClef::Bass) text += "/bass";
     if (const TStem* stem = chord->Stem()) {
       if (stem->Pair()) text += "/first";

@@ -62,7 +62,7 @@ std::vector<TPipelineCase> PipelineCases() {
        "time bar@0 chord@0:72/eighth/first chord@240:72/eighth/member "
        "chord@480:72/eighth/member chord@720:72/eighth/member chord@960:72/eighth/first "
        "chord@1200:72/eighth/member rest@1440:quarter bar@1920"},
-      {"in 6/8 six eighths are one run",
+      {"in 6/8 six eighths are beamed in threes",
        FileOf(Q,
               {{{{0, Q / 2, 72},
                  {240, 240, 72},
@@ -73,7 +73,7 @@ std::vector<TPipelineCase> PipelineCases() {
               6, 3),
        OneStaffNoRounding, 0,
        "time bar@0 chord@0:72/eighth/first chord@240:72/eighth/member "
-       "chord@480:72/eighth/member chord@720:72/eighth/member chord@960:72/eighth/member "
+       "chord@480:72/eighth/member chord@720:72/eighth/first chord@960:72/eighth/member "
        "chord@1200:72/eighth/member bar@1440"},
       {"in the lyric interval the first bar stands at the first lyric",
        FileOf(Q, {{{{1000, Q, 60}, {1480, Q, 62}}, {{1000, "la"}, {1480, "li"}}}}),
@@ -82,18 +82,21 @@ std::vector<TPipelineCase> PipelineCases() {
          o.showLyricsIntervalOnly = true;
        },
        0, "time bar@1000 chord@1000:60/quarter chord@1480:62/quarter rest@1960:half bar@2920"},
-      {"5/4 is laid out in measures of four quarters",
+      {"5/4 is laid out in measures of five quarters",
        FileOf(Q, {{{{0, M, 67}, {M, Q, 67}, {M + Q, Q, 67}}}}, 5, 2), OneStaffNoRounding, 0,
-       "time bar@0 chord@0:67/whole bar@1920 chord@1920:67/quarter chord@2400:67/quarter "
-       "rest@2880:half bar@3840"},
-      {"a dotted-quarter gap gets a quarter and an eighth rest, a sixteenth gap none",
+       "time bar@0 chord@0:67/whole chord@1920:67/quarter bar@2400 chord@2400:67/quarter "
+       "rest@2880:whole bar@4800"},
+      {"a note of five quarters in 5/4 is a whole tied to a quarter",
+       FileOf(Q, {{{{0, 5 * Q, 67}}}}, 5, 2), OneStaffNoRounding, 0,
+       "time bar@0 chord@0:67/whole/tied chord@1920:67/quarter bar@2400"},
+      {"a dotted-quarter gap gets a quarter and an eighth rest, a sixteenth gap a sixteenth",
        FileOf(Q, {{{{0, Q, 60}, {1200, Q, 62}, {1800, 120, 64}}}}), OneStaffNoRounding, 0,
        "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:eighth chord@1200:62/quarter "
-       "chord@1800:64/sixteenth bar@1920"},
+       "rest@1680:sixteenth chord@1800:64/sixteenth bar@1920"},
       {"a sixteenth two steps before the next note is drawn as an eighth",
        FileOf(96, {{{{0, 24, 60}, {48, 24, 62}}}}), [](TMidiOptions& o) { o.twoStaffs = false; }, 0,
-       "time bar@0 chord@0:60/eighth chord@48:62/sixteenth rest@72:half rest@264:quarter "
-       "bar@384"},
+       "time bar@0 chord@0:60/eighth chord@48:62/sixteenth rest@72:sixteenth rest@96:quarter "
+       "rest@192:half bar@384"},
   };
 }
 
@@ -126,6 +129,60 @@ TEST_F(Pipeline, TheWorkedExampleGivesTwoStaffsInOneRow) {
     for (const clefwarden::TChordSymbol* chord : chords)
       EXPECT_EQ(chord->Stem()->Direction(), clefwarden::StemUp) << chord->StartTime();
   EXPECT_EQ(paints, 1);
+}
+
+// x of each symbol of a staff, from its first symbol's left edge.
+std::vector<int> SymbolXs(const clefwarden::TStaff& staff) {
+  std::vector<int> xs;
+  int x = 0;
+  for (const clefwarden::TMusicSymbol* symbol : staff.Symbols()) {
+    xs.push_back(x);
+    x += symbol->Width();
+  }
+  xs.push_back(x);
+  return xs;
+}
+
+TEST_F(Pipeline, ATieReachesTheHeadItIsTiedToOrTheEndOfItsStaff) {
+  using clefwarden::TChordSymbol;
+  // A C from the third beat over the bar line, and an E from beat 4 of the second measure
+  // over the next.
+  const auto file = FileOf(Q, {{{{2 * Q, 4 * Q, 72}, {7 * Q, 2 * Q, 76}}}});
+  for (const int perStaff : {0, 1}) {
+    SCOPED_TRACE(perStaff ? "a measure per staff" : "one staff");
+    Build(file, [perStaff](TMidiOptions& o) {
+      OneStaffNoRounding(o);
+      o.numMeasuresPerStaff = perStaff;
+    });
+    EXPECT_EQ(SymbolsOf(0),
+              "time bar@0 rest@0:half chord@960:72/half/tied bar@1920 chord@1920:72/half "
+              "rest@2880:quarter chord@3360:76/quarter/tied bar@3840 chord@3840:76/quarter "
+              "rest@4320:half rest@5280:quarter bar@5760");
+    int ties = 0;
+    for (size_t s = 0; s < sheet->Staffs().size(); ++s) {
+      const clefwarden::TStaff& staff = *sheet->Staffs()[s];
+      const std::vector<int> xs = SymbolXs(staff);
+      for (size_t i = 0; i < staff.Symbols().size(); ++i) {
+        const auto* chord = dynamic_cast<const TChordSymbol*>(staff.Symbols()[i]);
+        if (chord == nullptr || !chord->NoteData().front().tied) continue;
+        ++ties;
+        const int from = xs[i] + chord->HeadCentreX(0);
+        const int end = std::max(xs.back(), staff.Width() - staff.LeftMargin());
+        int to = end;
+        for (size_t j = i + 1; j < staff.Symbols().size(); ++j)
+          if (const auto* next = dynamic_cast<const TChordSymbol*>(staff.Symbols()[j])) {
+            EXPECT_EQ(next->StartTime(), chord->NoteData().front().endtime);
+            to = xs[j] + next->HeadCentreX(0);
+            break;
+          }
+        EXPECT_EQ(chord->NoteData().front().tieWidth, to - from) << chord->StartTime();
+        EXPECT_GT(to - from, 2 * clefwarden::CommonVars().Note_Width());
+        // With a measure per staff the partner opens the next staff: the tie runs to the end.
+        if (perStaff) EXPECT_EQ(to, end);
+      }
+    }
+    EXPECT_EQ(ties, 2);
+  }
 }
 
 TEST_F(Pipeline, LyricsOfOneTimeAreJoinedAndLaterOnesTrimmed) {

@@ -14,7 +14,7 @@ TEST(TimeSignature, MeasureLengths) {
     int storedNum, measure;
   };
   for (const Row& r : {Row{3, 4, 480, 3, 1440}, Row{6, 8, 480, 6, 1440}, Row{2, 2, 480, 2, 1920},
-                       Row{5, 4, 480, 4, 1920}, Row{5, 8, 480, 4, 960}, Row{4, 4, 96, 4, 384},
+                       Row{5, 4, 480, 5, 2400}, Row{5, 8, 480, 5, 1200}, Row{4, 4, 96, 4, 384},
                        Row{7, 16, 96, 7, 168},
                        // a beat shorter than one pulse still lasts one
                        Row{4, 128, 1, 4, 4}}) {

@@ -360,5 +360,32 @@ TEST_F(ChordSymbolTest, DrawnChordStaysWithinItsExtents) {
   }
 }
 
+// A tied note draws a curve from beside its head to beside the head it is tied to, on the side
+// away from its stem.
+TEST_F(ChordSymbolTest, ATiedNoteDrawsItsTieToTheNextHead) {
+  TKeySignature key(3);
+  const int NW = vars->Note_Width(), NH = vars->Note_Height();
+  constexpr int Ytop = 30;
+  constexpr int Span = 60;
+  for (const int number : {64, 79}) {  // E4 has its stem up, G5 down
+    const std::string where = std::to_string(number);
+    auto chord = MakeChord({{number, 0, 2 * Q}}, key, FourFour());
+    const QRectF alone = InkBounds(
+        Render(120, 100, 1, [&](TGraphics& g, TPen& pen) { chord->Draw(g, pen, Ytop); }), 1);
+    chord->SetTied(number);
+    chord->SetTieWidth(0, Span);
+    EXPECT_TRUE(chord->NoteData().front().tied) << where;
+    const QRectF tied = InkBounds(
+        Render(120, 100, 1, [&](TGraphics& g, TPen& pen) { chord->Draw(g, pen, Ytop); }), 1);
+    const double head = chord->HeadCentreX(0);
+    EXPECT_NEAR(tied.right(), head + Span - NW / 2.0, 1.5) << where;
+    const int yhead = WhiteNoteY(TClef::Treble, chord->NoteData().front().whitenote, Ytop);
+    if (chord->Stem()->Direction() == StemUp)
+      EXPECT_GT(tied.bottom(), std::max(alone.bottom(), double(yhead + NH))) << where;
+    else
+      EXPECT_LT(tied.top(), std::min(alone.top(), double(yhead))) << where;
+  }
+}
+
 }  // namespace
 }  // namespace clefwarden

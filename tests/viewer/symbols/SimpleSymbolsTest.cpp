@@ -68,10 +68,6 @@ TEST_F(SimpleSymbolsTest, WidthsAndExtentsAtBothNoteSizes) {
        Fixed(0), -1, true},
       {"12/8", [] { return std::make_unique<TTimeSigSymbol>(12, 8); }, twoNH, twoNH, Fixed(0),
        Fixed(0), -1, true},
-      {"5/4", [] { return std::make_unique<TTimeSigSymbol>(5, 4); }, Fixed(0), Fixed(0), Fixed(0),
-       Fixed(0), -1, false},
-      {"13/8", [] { return std::make_unique<TTimeSigSymbol>(13, 8); }, Fixed(0), Fixed(0), Fixed(0),
-       Fixed(0), -1, false},
       {"-1/4", [] { return std::make_unique<TTimeSigSymbol>(-1, 4); }, Fixed(0), Fixed(0), Fixed(0),
        Fixed(0), -1, false},
       {"bar", [] { return std::make_unique<TBarSymbol>(768); }, [](Metrics m) { return 2 * m.LS; },
@@ -83,7 +79,7 @@ TEST_F(SimpleSymbolsTest, WidthsAndExtentsAtBothNoteSizes) {
       {"eighth rest", [] { return std::make_unique<TRestSymbol>(48, TNoteDuration::Eighth); },
        restWidth, restWidth, Fixed(0), Fixed(0), 48, true},
       {"sixteenth rest", [] { return std::make_unique<TRestSymbol>(24, TNoteDuration::Sixteenth); },
-       restWidth, restWidth, Fixed(0), Fixed(0), 24, false},
+       restWidth, restWidth, Fixed(0), Fixed(0), 24, true},
       {"dotted quarter rest",
        [] { return std::make_unique<TRestSymbol>(24, TNoteDuration::DottedQuarter); }, restWidth,
        restWidth, Fixed(0), Fixed(0), 24, false},
@@ -149,6 +145,46 @@ TEST_F(SimpleSymbolsTest, TimeSignatureStacksItsTwoNumbers) {
       InkBounds(image.copy(0, middle, image.width(), image.height() - middle), Zoom).isEmpty());
 }
 
+// Numbers without a digit image of their own are drawn too: from the images of their digits
+// (36/8), or as figures of the same height (5/4, 7/8, 13/8, 1/4); a signature at a change
+// stands at the tick of its bar.
+TEST_F(SimpleSymbolsTest, AnyTimeSignatureIsDrawn) {
+  struct Case {
+    int numerator, denominator;
+    bool fromImages;
+  };
+  for (const bool large : {false, true}) {
+    vars->SetNoteSize(large);
+    const int NH = vars->Note_Height();
+    for (const Case c : {Case{5, 4, false}, Case{7, 8, false}, Case{13, 8, false},
+                         Case{1, 4, false}, Case{36, 8, true}, Case{3, 4, true}}) {
+      const std::string where = std::to_string(c.numerator) + "/" + std::to_string(c.denominator) +
+                                (large ? ", large" : ", normal");
+      const TTimeSigSymbol sig(c.numerator, c.denominator, 960);
+      EXPECT_TRUE(sig.CanDraw()) << where;
+      EXPECT_EQ(sig.FromImages(), c.fromImages) << where;
+      EXPECT_EQ(sig.StartTime(), 960) << where;
+      EXPECT_GT(sig.MinWidth(), NH) << where;
+      const QImage image = RenderSymbol(sig, 80);
+      const QRectF ink = InkBounds(image, Zoom);
+      EXPECT_GE(ink.top(), Ytop - 0.5) << where;
+      EXPECT_LE(ink.bottom(), Ytop + 4 * NH + 0.5) << where;
+      EXPECT_LE(ink.right(), sig.MinWidth() + 0.5) << where;
+      const int middle = int((Ytop + 2 * NH) * Zoom);
+      const QRectF upper = InkBounds(image.copy(0, 0, image.width(), middle), Zoom);
+      const QRectF lower =
+          InkBounds(image.copy(0, middle, image.width(), image.height() - middle), Zoom);
+      ASSERT_FALSE(upper.isEmpty()) << where;
+      ASSERT_FALSE(lower.isEmpty()) << where;
+      // Each number fills most of its half.
+      EXPECT_GT(upper.height(), 1.5 * NH) << where;
+      EXPECT_GT(lower.height(), 1.5 * NH) << where;
+    }
+  }
+  const TTimeSigSymbol wide(13, 8);
+  EXPECT_GT(wide.MinWidth(), TTimeSigSymbol(7, 8).MinWidth());
+}
+
 TEST_F(SimpleSymbolsTest, BarIsALineThroughTheStaffAndStaysLeft) {
   for (const bool large : {false, true}) {
     vars->SetNoteSize(large);
@@ -173,11 +209,12 @@ TEST_F(SimpleSymbolsTest, RestFiguresStandInTheirPlaces) {
   for (const bool large : {false, true}) {
     vars->SetNoteSize(large);
     const int nh = vars->Note_Height();
-    for (const TNoteDuration dur : {TNoteDuration::Quarter, TNoteDuration::Eighth}) {
+    // A bar filled with short rests shows each of them.
+    for (const TNoteDuration dur : {TNoteDuration::Quarter, TNoteDuration::Eighth,
+                                    TNoteDuration::Sixteenth, TNoteDuration::ThirtySecond}) {
       const TRestSymbol rest(0, dur);
       const QRectF ink = InkBounds(RenderSymbol(rest), Zoom);
-      const std::string where = std::string(dur == TNoteDuration::Quarter ? "quarter" : "eighth") +
-                                (large ? " large" : " normal");
+      const std::string where = std::to_string(int(dur)) + (large ? " large" : " normal");
       ASSERT_FALSE(ink.isEmpty()) << where;
       EXPECT_GE(ink.left(), nh / 2.0 - 1) << where;
       EXPECT_LE(ink.right(), rest.Width()) << where;
