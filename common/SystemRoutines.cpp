@@ -61,7 +61,7 @@ int KillMatching(const std::vector<platform::ProcessEntry>& processes, const Pro
 
 int KillProcessByExeName(const QString& ExeName, int graceMs) {
   const platform::ProcessEntry self = platform::OwnProcess();
-  const auto program = system_routines::ProgramFor(ExeName, QFileInfo(self.exePath).absolutePath());
+  const auto program = system_routines::ProgramFor(ExeName, platform::SiblingProgramFolder());
   return system_routines::KillMatching(
       platform::UserProcesses(), program, self,
       [graceMs](pid_t pid) { return platform::TerminateProcess(pid, graceMs); });

@@ -8,9 +8,10 @@
 class QObject;
 
 // Ends every running process of this user that runs the program `ExeName`: a program file name
-// (the program beside this one's executable) or a whole path. A process runs it when its
-// executable is that very file, or lies in that folder under that file name (letters a to z
-// compare without case), also when the file has been replaced since the process started.
+// (the program in platform::SiblingProgramFolder(), beside this one's executable) or a whole
+// path. A process runs it when its executable is that very file, or lies in that folder under
+// that file name (letters a to z compare without case), also when the file has been replaced
+// since the process started.
 // This program is never among them, nor any other process of this program's executable.
 //
 // Returns at once: each match is sent SIGTERM, and SIGKILL follows off the calling thread

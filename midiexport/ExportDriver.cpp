@@ -21,6 +21,7 @@
 #include "midiexport/export/ExportJob.h"
 #include "midiexport/sequence/SaveFile.h"
 #include "platform/core/Folders.h"
+#include "platform/core/Processes.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
@@ -97,8 +98,7 @@ void TFormMain::CreateExportControls(QWidget* parent) {
   TimerProgress = new ui::TTimer(this, QStringLiteral("TimerProgress"), 100);
   TimerProgress->OnTimer = [this](QObject* s) { TimerProgressTimer(s); };
   ScoreView = new midiexport::ScoreViewer(
-      this, QDir(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath())
-                .filePath(kScoreProgramName));
+      this, QDir(platform::SiblingProgramFolder()).filePath(kScoreProgramName));
 
   // The buttons that do nothing: the song manager's length display and the test panel's.
   if (SpBtnLength) SpBtnLength->OnClick = [this](QObject* s) { SpBtnLengthClick(s); };

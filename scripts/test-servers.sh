@@ -1,12 +1,23 @@
 # Sourced by scripts/test: starts the audio servers the end-to-end tests use, in a private
 # runtime folder, and stops them by PID when the shell exits.
-#   zt_start_servers    sets XDG_RUNTIME_DIR, PULSE_SERVER, JACK_DEFAULT_SERVER and starts
-#                       pulseaudio, a keep-alive stream and jackd (dummy driver)
+#   zt_start_servers    sets XDG_RUNTIME_DIR, PULSE_SERVER, JACK_DEFAULT_SERVER, starts
+#                       pulseaudio, a keep-alive stream and jackd (dummy driver), and waits
+#                       up to a minute for each to answer; fails when one does not
 #   zt_stop_servers     stops what was started
 
 ZT_SERVER_PIDS=()
 
+# Runs `COMMAND...` every 0.2 s until it succeeds (true) or a minute has passed (false).
+zt_wait_for() {
+  local deadline=$((SECONDS + 60))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.2
+  done
+}
+
 zt_start_servers() {
+  local rc=0
   ZT_RUNTIME=$(mktemp -d /tmp/zt-runtime.XXXXXX)
   chmod 0700 "$ZT_RUNTIME"
   export XDG_RUNTIME_DIR="$ZT_RUNTIME"
@@ -23,10 +34,10 @@ zt_start_servers() {
       -L "module-native-protocol-unix auth-anonymous=1" \
       -L "module-null-sink sink_name=nullsink rate=48000 sink_properties=device.description=NullSink" \
       >/dev/null 2>&1 || echo "warning: pulseaudio did not start"
-    for _ in $(seq 1 50); do
-      pactl info >/dev/null 2>&1 && break
-      sleep 0.1
-    done
+    if ! zt_wait_for pactl info; then
+      echo "error: pulseaudio does not answer"
+      rc=1
+    fi
     if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then
       ZT_SERVER_PIDS+=("$(cat "$XDG_RUNTIME_DIR/pulse/pid")")
     fi
@@ -35,6 +46,9 @@ zt_start_servers() {
     pacat --raw --latency-msec=10 --rate=48000 --channels=2 --format=s16le /dev/zero \
       >/dev/null 2>&1 &
     ZT_SERVER_PIDS+=("$!")
+  else
+    echo "error: pulseaudio is not installed"
+    rc=1
   fi
 
   if command -v jackd >/dev/null; then
@@ -43,10 +57,18 @@ zt_start_servers() {
     jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 10000 -d dummy -r 48000 -p 256 \
       >"$ZT_RUNTIME/jackd.log" 2>&1 &
     ZT_SERVER_PIDS+=("$!")
-    # jack_wait can hang on a server that never answers: bound it from outside too.
-    timeout 15 jack_wait -w -t 10 >/dev/null 2>&1 || echo "warning: jackd did not come up"
+    # jack_wait can hang on a server that never answers: bound each try from outside too.
+    if ! zt_wait_for timeout 15 jack_wait -w -t 5; then
+      echo "error: jackd does not answer"
+      sed 's/^/  jackd: /' "$ZT_RUNTIME/jackd.log" | tail -n 20
+      rc=1
+    fi
+  else
+    echo "error: jackd is not installed"
+    rc=1
   fi
   sleep 2.5
+  return "$rc"
 }
 
 zt_stop_servers() {

@@ -46,4 +46,19 @@ inline void SpinFor(int ms) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// A CI run (CI=true) starts its test servers before the tests: there a test that cannot reach
+// one fails instead of skipping, so that no test vanishes from the run unseen.
+inline bool InCi() {
+  return qgetenv("CI") == "true";
+}
+
 }  // namespace test_support
+
+// In a test or its SetUp: skips the test when `available` is false, or fails it under CI=true.
+#define ZT_NEED_SERVER(available, what)                                                        \
+  do {                                                                                        \
+    if (!(available)) {                                                                        \
+      if (::test_support::InCi()) GTEST_FAIL() << what << " (CI=true: the test servers must answer)"; \
+      GTEST_SKIP() << what;                                                                    \
+    }                                                                                          \
+  } while (false)

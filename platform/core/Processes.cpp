@@ -188,6 +188,22 @@ void AddProgramEndHook(std::function<void()> hook) {
   Hooks().push_back(std::move(hook));
 }
 
+namespace {
+QString& SiblingFolderOverride() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+QString SiblingProgramFolder() {
+  if (!SiblingFolderOverride().isEmpty()) return SiblingFolderOverride();
+  return QFileInfo(OwnExecutablePath()).absolutePath();
+}
+
+void SetSiblingProgramFolderForTests(const QString& folder) {
+  SiblingFolderOverride() = folder;
+}
+
 void SetProcessExitForTests(std::function<void(int)> exitFn) {
   ExitFn() = std::move(exitFn);
 }

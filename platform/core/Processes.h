@@ -36,6 +36,11 @@ std::vector<ProcessEntry> UserProcesses();
 ProcessEntry OwnProcess();
 // Path of this process's executable, also after the file was replaced.
 QString OwnExecutablePath();
+// The folder of the programs this one starts and ends by name (the score program beside it):
+// the folder of this process's executable. Tests point it at a folder of their own, so that
+// no test ever ends a program it did not start.
+QString SiblingProgramFolder();
+void SetSiblingProgramFolderForTests(const QString& folder);
 // The identity of the file at `path` (links followed).
 ExecutableId FileId(const QString& path);
 

@@ -40,7 +40,7 @@ class PulseEndToEndTest : public ::testing::Test {
   void SetUp() override {
     int code = -1;
     RunTool(QStringLiteral("pactl"), {"info"}, &code);
-    if (code != 0) GTEST_SKIP() << "no PulseAudio server is running";
+    ZT_NEED_SERVER(code == 0, "no PulseAudio server is running");
     // A sink of this test's own, so that tests running beside it are not recorded.
     description_ = QStringLiteral("ZtAudioTest%1").arg(getpid());
     module_ = RunTool(QStringLiteral("pactl"),

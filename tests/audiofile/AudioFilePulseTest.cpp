@@ -33,9 +33,9 @@ int RunTool(const QString& program, const QStringList& args) {
 }
 
 TEST(AudioFilePulse, AnMp3PlaysWithTheSongAndStopRewindsIt) {
-  if (RunTool(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0)
-    GTEST_SKIP() << "no PulseAudio server is running";
-  if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "the sound server lists no sink";
+  ZT_NEED_SERVER(RunTool(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0,
+                 "no PulseAudio server is running");
+  ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "the sound server lists no sink");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString mp3 = dir.filePath(QStringLiteral("Tone.MP3"));

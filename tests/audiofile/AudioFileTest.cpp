@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QProcess>
 
+#include "tests/TestSupport.h"
 #include "platform/audio/GraphicEqualizer.h"
 #include "ui/Led.h"
 #include "tests/audiofile/AudioFileFixture.h"
@@ -91,7 +92,7 @@ TEST_F(AudioFileTest, OpenCommandChecksTheChosenFile) {
     // Without a playback device the properties dialog is opened instead.
     f->SpBtnOpenA->Click();
     EXPECT_TRUE(dialogs.fileDialogs.isEmpty());
-    GTEST_SKIP() << "no playback device for the file checks";
+    ZT_NEED_SERVER(false, "no playback device for the file checks");
   }
   f->CBoxPlay->Clear();
   f->CBoxPlay->AddItems(f->Audio->engine.PlaybackDevices());

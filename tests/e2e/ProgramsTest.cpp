@@ -95,8 +95,7 @@ TEST(Programs, FirstRunWritesTheDefaultPropertiesAtShutDownAndTheNextStartReadsT
   {
     Program zt("Zentrillo", home.path());
     if (!zt.WaitForLine("window shown: Zentrillo")) FAIL() << zt.output().toStdString();
-    if (zt.output().contains("message: Audio playback device could not be found"))
-      GTEST_SKIP() << "no audio playback device here";
+    ZT_NEED_SERVER(!(zt.output().contains("message: Audio playback device could not be found")), "no audio playback device here");
     ASSERT_TRUE(zt.WaitForLine("message: Please select midi and audio settings for Zentrillo."))
         << zt.output().toStdString();
     EXPECT_FALSE(QFile::exists(props));
@@ -135,7 +134,7 @@ TEST(Programs, ZentrilloOpensTheProjectNamedOnItsCommandLine) {
   Program zt("Zentrillo", home.path(), {path});
   const QString noDevice = "message: Audio playback device could not be found";
   ASSERT_TRUE(zt.WaitForLine("start-up complete", noDevice)) << zt.output().toStdString();
-  if (zt.output().contains(noDevice)) GTEST_SKIP() << "no audio playback device here";
+  ZT_NEED_SERVER(!(zt.output().contains(noDevice)), "no audio playback device here");
   EXPECT_FALSE(zt.output().contains("message:")) << zt.output().toStdString();
   // The opened song's undo snapshot holds the song of the file.
   const QDir temp(QDir(home.path()).filePath("runtime/Zentrillo72"));

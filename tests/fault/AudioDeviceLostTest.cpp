@@ -60,7 +60,7 @@ class AudioDeviceLost : public ::testing::Test {
   void SetUp() override {
     int code = -1;
     RunTool(QStringLiteral("pactl"), {"info"}, &code);
-    if (code != 0) GTEST_SKIP() << "no PulseAudio server is running";
+    ZT_NEED_SERVER(code == 0, "no PulseAudio server is running");
     // A sink of this test's own, so that what it breaks is nobody else's.
     sinkName_ = QStringLiteral("zt_lost_%1").arg(getpid());
     description_ = QStringLiteral("ZtLostDevice%1").arg(getpid());

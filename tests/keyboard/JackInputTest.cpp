@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 namespace {
 
 TEST(JackInput, ANoteFromAJackKeyboardComesOutOnTheChosenOutput) {
-  if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
+  ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
   ui::ScriptedDialogService dialogs;
   struct Inbox {
     std::mutex mutex;

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "tests/ScoreStandIns.h"
 #include "tests/TestSupport.h"
 #include "tests/keyboard/KeyboardFixture.h"
 #include "ui/ComboBox.h"
@@ -148,7 +149,16 @@ TEST_F(Shortcuts, ATimingRunTakesOnlyTheTimingKeysOneStampPerPress) {
 }
 
 TEST_F(Shortcuts, EscapeSilencesEveryChannelAndEndsTheProgramAtOnce) {
-  EXPECT_THROW(FormMain->FormKeyDown(27), test_support::ProcessEnded);
+  test_support::ScoreStandInPair score;
+  ASSERT_TRUE(score.own->Running() && score.other->Running());
+  try {
+    FormMain->FormKeyDown(27);
+    ADD_FAILURE() << "Escape did not end the program";
+  } catch (const test_support::ProcessEnded&) {
+  }
+  // Its own score program ends with it; one of the same name in another folder runs on.
+  EXPECT_TRUE(score.own->Ends());
+  EXPECT_TRUE(score.other->StillRunningAfter(1500));
   Strings expected;
   for (int ch = 0; ch < 16; ++ch)
     expected.push_back(

@@ -9,10 +9,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -30,6 +28,7 @@
 #include "shell/UnitStart.h"
 #include "tests/PrivateHome.h"
 #include "tests/TestSupport.h"
+#include "tests/XServer.h"
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/ImageList.h"
@@ -44,7 +43,6 @@
 namespace {
 
 QSize g_screen(1920, 1080);
-bool g_onX = false;
 
 const QStringList kStyles = {"Default",   "LightGray", "CopperDark",
                              "NightDark", "Turquoise", "Coral"};
@@ -100,7 +98,7 @@ class MainLayout : public ::testing::Test {
   }
   static void TearDownTestSuite() { dialogs.reset(); }
   void SetUp() override {
-    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
     ASSERT_TRUE(started);
   }
 
@@ -374,47 +372,18 @@ TEST_F(MainLayout, GroupsAndSlidersCarryTheirCaptions) {
 
 }  // namespace
 
-// Starts a private X server of the size asked for, then the tests on it.
+// Starts a private X server of the size asked for (--screen=WxH), then the tests on it.
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const QString arg = QString::fromLocal8Bit(argv[i]);
-    if (arg.startsWith(QStringLiteral("--screen="))) {
-      const QStringList wh = arg.mid(9).split(u'x');
-      if (wh.size() == 2) g_screen = QSize(wh[0].toInt(), wh[1].toInt());
-    }
-  }
+  test_support::PrivateXServer server;
+  if (!test_support::UseScreenOfArguments(argc, argv, server)) return 1;
+  if (test_support::CurrentScreen().real) g_screen = test_support::CurrentScreen().size;
   QTemporaryDir home;
   test_support::UsePrivateHome(home);
-  QProcess xvfb;
-  const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  if (!server.isEmpty() && !qEnvironmentVariableIsSet("ZT_LAYOUT_OFFSCREEN")) {
-    // -displayfd: the server picks a free display itself and writes its number to stdout.
-    xvfb.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(g_screen.width()).arg(g_screen.height()),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray number;
-    if (xvfb.waitForStarted(test_support::kDeadlineMs)) {
-      while (!number.contains('\n') && xvfb.state() == QProcess::Running &&
-             xvfb.waitForReadyRead(test_support::kDeadlineMs))
-        number += xvfb.readAllStandardOutput();
-    }
-    if (number.trimmed().toInt() > 0 || number.trimmed() == "0") {
-      qputenv("DISPLAY", ":" + number.trimmed());
-      g_onX = true;
-    }
-  }
-  qputenv("QT_QPA_PLATFORM", g_onX ? "xcb" : "offscreen");
   int result = 0;
   {
     ui::TApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     result = RUN_ALL_TESTS();
-  }
-  if (xvfb.state() == QProcess::Running) {
-    xvfb.terminate();
-    if (!xvfb.waitForFinished(3000)) xvfb.kill();
-    xvfb.waitForFinished(2000);
   }
   return result;
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/TestSupport.h"
 #include "platform/midi/JackProbe.h"
 #include "platform/midi/RtMidiPorts.h"
 #include "platform/midi/SynthDevice.h"
@@ -184,7 +185,7 @@ TEST(MidiDevicesTest, AMissingSoundFontIsReportedAtOnce) {
 class JackMidiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
+    ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
   }
   void TearDown() override {
     ResetMidiOutDeviceList();

@@ -97,9 +97,9 @@ struct TonePassing : platform::audio::RecordSink {
 class RecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!PulseRuns()) GTEST_SKIP() << "no PulseAudio server is running";
-    if (devices::PlaybackNames().isEmpty() || devices::CaptureNames().isEmpty())
-      GTEST_SKIP() << "the sound server lists no playback or no capture device";
+    ZT_NEED_SERVER(PulseRuns(), "no PulseAudio server is running");
+    ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty() && !devices::CaptureNames().isEmpty(),
+                   "the sound server lists no playback or no capture device");
     // A valid properties file: the start-up shows no dialog.
     const QString props = AppFolders::For(QString(), QString()).propertiesFile;
     QDir().mkpath(QFileInfo(props).absolutePath());

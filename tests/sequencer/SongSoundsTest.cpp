@@ -73,8 +73,8 @@ double LoudestTenth(const QByteArray& pcm) {
 }
 
 TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
-  if (!PulseRuns()) GTEST_SKIP() << "no PulseAudio server is running";
-  if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+  ZT_NEED_SERVER(PulseRuns(), "no PulseAudio server is running");
+  ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
   QFile::remove(AppFolders::For(QString(), QString()).propertiesFile);
   ui::ScriptedDialogService dialogs;
   dialogs.QueueClose();   // the properties dialog: the default devices

@@ -32,7 +32,7 @@ QString PropPath() {
 class PropertiesDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
     QDir().mkpath(QFileInfo(PropPath()).absolutePath());
     ASSERT_TRUE(platform::SaveLines(PropPath(), pf::DefaultLines()));
     CreateZentrilloWindows();

@@ -28,7 +28,7 @@ void Tap(int qtKey) {
 class ShortcutGuard : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
     CreateZentrilloWindows();
   }
   ui::ScriptedDialogService dialogs;

@@ -27,7 +27,7 @@ using platform::midi::RecordingMidiSystem;
 using test_support::SpinUntil;
 
 TEST(StartUpFailure, MidiDevicesThatFailToOpenAreReportedAndTheStartUpCompletes) {
-  if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+  ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
   // Output 0 cannot be opened (as the built-in synthesizer without a SoundFont), output 1 can;
   // the chosen keyboard cannot be opened either.
   auto midi = std::make_shared<RecordingMidiSystem>();

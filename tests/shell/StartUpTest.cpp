@@ -29,7 +29,7 @@ QString PropPath() {
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
     QDir().mkpath(QFileInfo(PropPath()).absolutePath());
   }
   // Creates the windows and lets the splash and the staged start-up run to their end. Call it

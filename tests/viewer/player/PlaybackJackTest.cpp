@@ -50,7 +50,7 @@ QByteArray Song() {
 }
 
 TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
-  if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
+  ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
   Inbox inbox;
   test_support::JackReceiver receiver(
       "zt-play", "receiver",

@@ -234,7 +234,7 @@ std::string PlayerJackTest::Attempt() {
 }
 
 TEST_F(PlayerJackTest, PlaysPausesAndResumesFollowsSpeedAndPitchAndTakesTheChosenInstrument) {
-  if (!platform::midi::JackServerRunning()) GTEST_SKIP() << "no JACK server running";
+  ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
   watch.emplace();
   test_support::JackReceiver receiver(
       "zt-player", "receiver",

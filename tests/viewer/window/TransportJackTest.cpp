@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 
+#include "tests/TestSupport.h"
 #include "platform/midi/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/RtMidiPorts.h"
@@ -56,7 +57,7 @@ class TransportJack : public Receiver, public window_fixtures::WindowFixture {
 };
 
 TEST_F(TransportJack, TheSongPlaysToTheChosenPortAndTheSheetFollows) {
-  if (!port) GTEST_SKIP() << "no JACK server running";
+  ZT_NEED_SERVER(port, "no JACK server running");
   clefwarden::player::TMidiPlayer3* player = form->Player();
   ASSERT_NE(player, nullptr);
   std::atomic<int64_t> now{1000};
