@@ -1,6 +1,8 @@
 #pragma once
 // A test run's own home, runtime and data folders under `home`, and a process end that throws
 // instead of ending the test.
+#include <pwd.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,7 +12,18 @@
 
 namespace test_support {
 
+// The cache folder of the account running the tests. Private homes share it: what lies there
+// (the synthesizer's decoded SoundFont) is made once, not once per test program.
+inline QString SharedCacheFolder() {
+  if (qEnvironmentVariableIsSet("XDG_CACHE_HOME")) return qEnvironmentVariable("XDG_CACHE_HOME");
+  const passwd* account = getpwuid(getuid());
+  const QString home =
+      account && account->pw_dir ? QString::fromLocal8Bit(account->pw_dir) : QDir::homePath();
+  return QDir(home).filePath(QStringLiteral(".cache"));
+}
+
 inline void UsePrivateHome(const QTemporaryDir& home) {
+  qputenv("XDG_CACHE_HOME", SharedCacheFolder().toUtf8());
   const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
   QDir().mkpath(runtime);
   QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
