@@ -55,17 +55,19 @@ class WindowUse : public ::testing::Test {
     QTest::mouseClick(FormMain->ScaledView->viewport(), Qt::LeftButton, {}, OnView(control));
     QCoreApplication::processEvents();
   }
-  // The hint shown when the pointer rests on `control` on the scaled window.
-  static QString HintAt(QWidget* control) {
+  // The hint shown when the pointer rests on `control` on the scaled window. On a real display
+  // a tip comes and goes with a delay: the previous one is gone first, and the new one is
+  // waited for.
+  static QString HintAt(QWidget* control, const QString& expected) {
+    QToolTip::hideText();
+    test_support::SpinUntil([] { return !QToolTip::isVisible(); });
     QWidget* viewport = FormMain->ScaledView->viewport();
     const QPoint at = OnView(control);
     QTest::mouseMove(viewport, at);
     QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
     QCoreApplication::sendEvent(viewport, &help);
-    QCoreApplication::processEvents();
-    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
-    QToolTip::hideText();
-    return text;
+    test_support::SpinUntil([&] { return QToolTip::isVisible() && QToolTip::text() == expected; });
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
   }
   ui::FileDialogSpec LastDialog() const {
     return dialogs->fileDialogs.isEmpty() ? ui::FileDialogSpec() : dialogs->fileDialogs.last();
@@ -166,7 +168,7 @@ TEST_F(WindowUse, ControlsWithoutACaptionShowWhatTheyDo) {
     SCOPED_TRACE(r.control->objectName().toStdString());
     FormMain->VertScrollBox1->ensureWidgetVisible(r.control);
     QCoreApplication::processEvents();
-    EXPECT_EQ(HintAt(r.control), QString::fromUtf8(r.hint));
+    EXPECT_EQ(HintAt(r.control, QString::fromUtf8(r.hint)), QString::fromUtf8(r.hint));
   }
   for (int t : {1, 4, 5}) ClickScaled(FormMain->BtnHide[t]);
   FormMain->VertScrollBox1->ensureVisible(0, 0);
