@@ -130,6 +130,8 @@ void TFormMidiFile::MSaveAsClick(QObject*) {
   if (f.ExportRun) return;
   ui::FileDialogSpec spec;
   spec.title = QStringLiteral("Save MIDI File");
+  spec.folder = f.ProjectDialogFolder();
+  spec.fileName = f.ExportFileName();
   spec.filter = QStringLiteral("Standard MIDI file (*.mid)");
   QString name = ui::Dialogs().SaveFile(spec);
   const auto stop = [&f] { f.TimerProgress->SetEnabled(false); };

@@ -26,6 +26,7 @@ void TFormMain::SpBtnOpenProjClick(QObject*) {
   OpenProjDlgFileName.clear();
   ui::FileDialogSpec spec;
   spec.title = QStringLiteral("Open project");
+  spec.folder = ProjectDialogFolder();
   spec.filter = QStringLiteral("Project file (*.ztl *.pmo)");
   QString chosen = ui::Dialogs().OpenFile(spec);
   if (chosen.isEmpty()) return;

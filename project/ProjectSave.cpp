@@ -94,6 +94,7 @@ void TFormMain::SaveProjAs() {
   }
   ui::FileDialogSpec spec;
   spec.title = QStringLiteral("Save project as");
+  spec.folder = ProjectDialogFolder();
   spec.filter = QStringLiteral("Project file (*.ztl)");
   const QString chosen = ui::Dialogs().SaveFile(spec);
   if (chosen.isEmpty()) {

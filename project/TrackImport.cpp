@@ -222,6 +222,7 @@ void TFormMain::ImportTrackFromProject() {
   OpenImpDlgFileName.clear();
   ui::FileDialogSpec spec;
   spec.title = QStringLiteral("Import track %1").arg(iTrImp);
+  spec.folder = ProjectDialogFolder();
   spec.filter = QStringLiteral("Project file (*.ztl)");
   const QString chosen = ui::Dialogs().OpenFile(spec);
   if (chosen.isEmpty()) {

@@ -70,6 +70,10 @@ void TFormMain::CreateTransportControls(QBoxLayout* row) {
     button->setAccessibleName(QLatin1String(name));
     button->ImageIndex = image;
   }
+  SpBtnPlay->setToolTip(QStringLiteral("Play the song"));
+  SpBtnPause->setToolTip(QStringLiteral("Pause the song"));
+  SpBtnStop->setToolTip(QStringLiteral("Stop the song"));
+  SpBtnRec->setToolTip(QStringLiteral("Record to a file while the song plays"));
   SpBtnRec->setText(QStringLiteral("      Rec"));
   SpBtnRec->StaysPressed = true;
   for (ui::TSpeedButton* b : {SpBtnPlay, SpBtnPause, SpBtnStop}) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -262,7 +263,13 @@ QString TFormMain::HelpFilePath() const {
 }
 
 void TFormMain::SpBtnHelpClick(QObject*) {
-  platform::OpenDocument(HelpFilePath());
+  const QString path = HelpFilePath();
+  if (!QFileInfo::exists(path)) return;
+  platform::OpenDocumentWatched(path, [path] {
+    ui::Dialogs().ShowMessage(QStringLiteral("The help file %1 could not be opened. Please "
+                                             "install a PDF viewer to read it.")
+                                  .arg(QDir::toNativeSeparators(path)));
+  });
 }
 
 void keyboard::InstallKeyFilter(TFormMain& form) {

@@ -69,6 +69,7 @@ void TFormMain::CreateControls() {
   SpBtnPlay = makeButton(QStringLiteral("SpBtnPlay"), QString());
   SpBtnStop = makeButton(QStringLiteral("SpBtnStop"), QString());
   SpBtnSaveProj = makeButton(QStringLiteral("SpBtnSaveProj"), tr("Save"));
+  SpBtnSaveProj->setToolTip(QStringLiteral("Save project"));
   SpBtnClose = makeButton(QStringLiteral("SpBtnClose"), tr("Close"));
   SpBtnClose->setToolTip(QStringLiteral("Close"));
   CreateProjectControls(transport);

@@ -787,6 +787,10 @@ class TFormMain : public QWidget {
   ui::TTimer* TimerChanging = nullptr;
   class QLabel* LblProj = nullptr;  // "Project : Song.ztl"; the progress of a save
   QString sProjName;
+  // Where the project and export file dialogs open: the open project's folder, else the demo
+  // folder; and the name the MIDI export proposes (the project's, with ".mid").
+  QString ProjectDialogFolder() const;
+  QString ExportFileName() const;
   QString sUndoProjName;
   QString sNewProjName;
   QString sOpenedProj;

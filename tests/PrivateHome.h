@@ -2,6 +2,7 @@
 // A test run's own home, runtime and data folders under `home`, and a process end that throws
 // instead of ending the test; the programs this one starts and ends by name are looked for in
 // a folder of its own.
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +12,16 @@
 
 namespace test_support {
 
+// A cache folder that every test program of this account shares, outside the account's own
+// home: what lies there (the synthesizer's decoded SoundFont) is made once, not once per test
+// program, and the tests leave the user's cache alone.
+inline QString SharedCacheFolder() {
+  if (qEnvironmentVariableIsSet("ZT_TEST_CACHE")) return qEnvironmentVariable("ZT_TEST_CACHE");
+  return QDir(QDir::tempPath()).filePath(QStringLiteral("zentrillo-test-cache-%1").arg(getuid()));
+}
+
 inline void UsePrivateHome(const QTemporaryDir& home) {
+  qputenv("XDG_CACHE_HOME", SharedCacheFolder().toUtf8());
   const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
   QDir().mkpath(runtime);
   QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

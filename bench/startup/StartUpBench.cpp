@@ -1,7 +1,9 @@
-// Time from process start to the end of Zentrillo's staged start-up, against the start of
-// Clefwarden's plain window, both offscreen with a fresh home folder, and the time until the
-// built-in synthesizer has its SoundFont. Prints the medians and the ratio. Run with the test
-// servers up (scripts/test-servers.sh) for real devices.
+// Time from process start to the end of Zentrillo's staged start-up, and until its built-in
+// synthesizer has its SoundFont (when the first notes can sound), against the time until
+// Clefwarden's window and a bare QWidget are shown, all offscreen with a fresh home folder.
+// The user's cache folder is kept from run to run, as on a desktop: the first start makes the
+// decoded SoundFont there (shown on its own), the others load it. Prints the medians and the
+// ratios. Run with the test servers up (scripts/test-servers.sh) for real devices.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,7 +22,7 @@ namespace {
 
 // Milliseconds from the start of `program` until each of `lines` is printed (20 s at most).
 std::vector<double> MillisecondsUntil(const QString& program, const QStringList& lines,
-                                      bool withProperties) {
+                                      bool withProperties, const QString& cacheHome) {
   QTemporaryDir home;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -28,6 +30,7 @@ std::vector<double> MillisecondsUntil(const QString& program, const QStringList&
   env.insert("HOME", home.path());
   env.insert("XDG_RUNTIME_DIR", QDir(home.path()).filePath("runtime"));
   env.insert("XDG_DATA_HOME", QDir(home.path()).filePath("share"));
+  env.insert("XDG_CACHE_HOME", cacheHome);
   QDir().mkpath(QDir(home.path()).filePath("runtime"));
   QFile::setPermissions(QDir(home.path()).filePath("runtime"),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -67,18 +70,31 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-  std::vector<double> zt, synth, plain;
+  QTemporaryDir cache;
+  const QStringList zentrilloLines = {"start-up complete", "synthesizer ready"};
+  const std::vector<double> first =
+      MillisecondsUntil("Zentrillo", zentrilloLines, true, cache.path());
+  std::vector<double> zt, synth, clefwarden, plain;
   for (int i = 0; i < runs; ++i) {
     const std::vector<double> z =
-        MillisecondsUntil("Zentrillo", {"start-up complete", "synthesizer ready"}, true);
+        MillisecondsUntil("Zentrillo", zentrilloLines, true, cache.path());
     zt.push_back(z[0]);
     synth.push_back(z[1]);
-    plain.push_back(MillisecondsUntil("Clefwarden", {"window shown: Clefwarden"}, false)[0]);
+    clefwarden.push_back(
+        MillisecondsUntil("Clefwarden", {"window shown: Clefwarden"}, false, cache.path())[0]);
+    plain.push_back(
+        MillisecondsUntil("startup_plain_window", {"window shown: plain"}, false, cache.path())[0]);
   }
-  const double a = Median(zt), b = Median(plain);
-  std::printf("Zentrillo start-up:   %.1f ms (median of %d)\n", a, runs);
-  std::printf("synthesizer ready:    %.1f ms (median of %d)\n", Median(synth), runs);
-  std::printf("plain Qt window:      %.1f ms (median of %d)\n", b, runs);
-  std::printf("ratio:                %.2f\n", a / b);
+  const double a = Median(zt), s = Median(synth), c = Median(clefwarden), p = Median(plain);
+  std::printf("Zentrillo start-up:          %.1f ms (median of %d)\n", a, runs);
+  std::printf("synthesizer ready:           %.1f ms (median of %d)\n", s, runs);
+  std::printf("first start (copy made):     %.1f ms start-up, %.1f ms synthesizer ready\n",
+              first[0], first[1]);
+  std::printf("Clefwarden window:           %.1f ms (median of %d)\n", c, runs);
+  std::printf("plain QWidget window:        %.1f ms (median of %d)\n", p, runs);
+  std::printf("start-up / Clefwarden:       %.2f\n", a / c);
+  std::printf("start-up / QWidget:          %.2f\n", a / p);
+  std::printf("synthesizer / QWidget:       %.2f\n", s / p);
+  std::printf("Clefwarden / QWidget:        %.2f\n", c / p);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fluidsynth.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "platform/midi/SoundFontCache.h"
 
 namespace platform::midi {
 
@@ -30,14 +33,50 @@ void QuietFluidLogs() {
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
   });
 }
-// The loader runs below normal priority so that the step clock and the window never wait for
-// it; FluidSynth decodes compressed samples with OpenMP, whose threads inherit that priority
-// and are limited here so that several programs starting at once do not flood the machine.
+// A loader that decodes runs below normal priority so that the step clock and the window never
+// wait for it; FluidSynth decodes compressed samples with OpenMP, whose threads inherit that
+// priority and are limited here so that several programs starting at once do not flood the machine.
 void LowerLoaderPriority() {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
   using SetThreads = void (*)(int);
   if (auto* set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
     set(kLoaderDecodeThreads);
+}
+
+// File access for the SoundFont loader. It reads the sample data in one piece into a buffer it
+// has just allocated; asking for huge pages before that buffer is filled saves tens of thousands
+// of page faults, which on a virtual machine took more time than the reading itself.
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+void* OpenFont(const char* path) {
+  return std::fopen(path, "rbe");
+}
+int ReadFont(void* buffer, fluid_long_long_t count, void* file) {
+  if (count >= static_cast<fluid_long_long_t>(2 * kHugePage)) {
+    const auto begin = (reinterpret_cast<uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end =
+        (reinterpret_cast<uintptr_t>(buffer) + static_cast<uintptr_t>(count)) & ~(kHugePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+  const auto size = static_cast<size_t>(count);
+  return std::fread(buffer, 1, size, static_cast<std::FILE*>(file)) == size ? FLUID_OK
+                                                                            : FLUID_FAILED;
+}
+int SeekFont(void* file, fluid_long_long_t offset, int origin) {
+  return fseeko(static_cast<std::FILE*>(file), static_cast<off_t>(offset), origin) == 0
+             ? FLUID_OK
+             : FLUID_FAILED;
+}
+fluid_long_long_t TellFont(void* file) {
+  return ftello(static_cast<std::FILE*>(file));
+}
+int CloseFont(void* file) {
+  return std::fclose(static_cast<std::FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+void UseFontFileAccess(fluid_settings_t* settings, fluid_synth_t* synth) {
+  if (fluid_sfloader_t* loader = new_fluid_defsfloader(settings)) {
+    fluid_sfloader_set_callbacks(loader, OpenFont, ReadFont, SeekFont, TellFont, CloseFont);
+    fluid_synth_add_sfloader(synth, loader);  // tried first; the synth frees it
+  }
 }
 
 bool HasLastingEffect(const uint8_t* data, size_t size) {
@@ -68,11 +107,15 @@ struct BuiltinSynth::Loader {
   fluid_synth_t* synth = nullptr;
   std::atomic<LoadState> state{LoadState::Loading};
   std::atomic<fluid_synth_t*> ready{nullptr};
+  std::string loadedFile;  // under the mutex
 
   static void Run(std::shared_ptr<Loader> self, double sampleRate, std::string soundFont,
-                  std::function<void()> beforeLoading) {
-    LowerLoaderPriority();
+                  std::function<void()> beforeLoading, std::string cacheFolder) {
     if (beforeLoading) beforeLoading();
+    // Reading plain samples takes a moment at normal priority; decoding compressed ones takes
+    // seconds of processor time and is done below it.
+    std::string file = SoundFontToLoad(soundFont, cacheFolder, LowerLoaderPriority);
+    if (IsCompressedSoundFont(file)) LowerLoaderPriority();
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = nullptr;
     if (settings) {
@@ -81,8 +124,16 @@ struct BuiltinSynth::Loader {
       // Only Render calls the synthesizer once it is handed over.
       fluid_settings_setint(settings, "synth.threadsafe-api", 0);
       synth = new_fluid_synth(settings);
+      if (synth) UseFontFileAccess(settings, synth);
     }
-    if (synth && fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+    bool loaded = synth && fluid_synth_sfload(synth, file.c_str(), 1) != FLUID_FAILED;
+    if (synth && !loaded && file != soundFont) {
+      // A decoded copy that does not load is dropped, and the SoundFont itself tried.
+      std::remove(file.c_str());
+      file = soundFont;
+      loaded = fluid_synth_sfload(synth, file.c_str(), 1) != FLUID_FAILED;
+    }
+    if (synth && !loaded) {
       delete_fluid_synth(synth);
       synth = nullptr;
     }
@@ -94,6 +145,7 @@ struct BuiltinSynth::Loader {
     } else {
       self->settings = settings;
       self->synth = synth;
+      self->loadedFile = file;
       self->state = LoadState::Ready;
       self->ready.store(synth, std::memory_order_release);
     }
@@ -126,7 +178,8 @@ BuiltinSynth::BuiltinSynth(double sampleRate, std::string soundFont)
 
 std::unique_ptr<BuiltinSynth> BuiltinSynth::Create(double sampleRate, const std::string& soundFont,
                                                    Result& error,
-                                                   std::function<void()> beforeLoading) {
+                                                   std::function<void()> beforeLoading,
+                                                   std::string cacheFolder) {
   QuietFluidLogs();
   error = kOk;
   if (soundFont.empty() || access(soundFont.c_str(), R_OK) != 0) {
@@ -135,7 +188,9 @@ std::unique_ptr<BuiltinSynth> BuiltinSynth::Create(double sampleRate, const std:
   }
   std::unique_ptr<BuiltinSynth> s(new BuiltinSynth(sampleRate, soundFont));
   try {
-    std::thread(&Loader::Run, s->loader_, sampleRate, soundFont, std::move(beforeLoading)).detach();
+    std::thread(&Loader::Run, s->loader_, sampleRate, soundFont, std::move(beforeLoading),
+                std::move(cacheFolder))
+        .detach();
   } catch (const std::system_error&) {
     error = kErrNoMemory;
     return nullptr;
@@ -159,6 +214,11 @@ BuiltinSynth::~BuiltinSynth() {
 
 BuiltinSynth::LoadState BuiltinSynth::State() const {
   return loader_->state.load();
+}
+
+std::string BuiltinSynth::LoadedFile() const {
+  std::lock_guard lock(loader_->mutex);
+  return loader_->loadedFile;
 }
 
 bool BuiltinSynth::WaitUntilLoaded(std::chrono::milliseconds maxWait) const {

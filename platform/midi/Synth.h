@@ -11,6 +11,9 @@
 // renders silence, drops notes, and keeps the messages with a lasting effect (programs,
 // controllers, pitch bend, resets, SysEx) to replay them in order onto the new instance.
 // Destroying the synth while it still loads returns at once; the worker frees what it built.
+// Given a cache folder, the worker loads a compressed SoundFont from its decoded copy there,
+// making that copy first when there is none (see SoundFontCache.h): a start after the first
+// has its sound in a fraction of a second.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -38,7 +41,8 @@ class BuiltinSynth {
   // `beforeLoading`, when given, runs on the worker thread first (tests hold the load there).
   static std::unique_ptr<BuiltinSynth> Create(double sampleRate, const std::string& soundFont,
                                               Result& error,
-                                              std::function<void()> beforeLoading = {});
+                                              std::function<void()> beforeLoading = {},
+                                              std::string cacheFolder = {});
 
   enum class LoadState { Loading, Ready, Failed };
   LoadState State() const;
@@ -58,6 +62,9 @@ class BuiltinSynth {
 
   double SampleRate() const { return sampleRate_; }
   const std::string& SoundFont() const { return soundFont_; }
+  // The file the synthesizer was built from (the SoundFont or its decoded copy); empty while
+  // it loads or when it failed.
+  std::string LoadedFile() const;
 
  private:
   struct Chunk {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/midi/JackProbe.h"
+#include "platform/midi/SoundFontCache.h"
 
 namespace platform::midi {
 
@@ -30,7 +31,8 @@ class SynthHolder {
     Result r = kOk;
     if (!synth_) {
       const std::string sf = BuiltinSynth::FindSoundFont(BuiltinSynth::DefaultSoundFonts());
-      synth_ = std::shared_ptr<BuiltinSynth>(BuiltinSynth::Create(rate_, sf, r).release());
+      synth_ = std::shared_ptr<BuiltinSynth>(
+          BuiltinSynth::Create(rate_, sf, r, {}, DefaultSoundFontCacheFolder()).release());
     }
     if (error) *error = r;
     return synth_;

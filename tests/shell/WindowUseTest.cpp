@@ -1,0 +1,177 @@
+// The main window as a musician first uses it: where the file dialogs open, what Help says
+// without a PDF viewer, and the hints of the controls that have no caption, each reached by a
+// click or a hover at the control's place on the scaled window.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QHelpEvent>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <memory>
+
+#include "app/MainBlock.h"
+#include "shell/DeviceAccess.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
+#include "tests/TestSupport.h"
+#include "tests/XServer.h"
+#include "ui/ScaledLayout.h"
+#include "ui/ScriptedDialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+#include "ui/Timer.h"
+
+namespace {
+
+class WindowUse : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (devices::PlaybackNames().isEmpty()) return;
+    dialogs = std::make_unique<ui::ScriptedDialogService>();
+    dialogs->QueueClose();   // a first run's properties dialog
+    dialogs->QueueFile("");  // and its demo offer
+    CreateZentrilloWindows();
+    FormStart->TimerStart->SetEnabled(false);
+    const QSize screen = test_support::CurrentScreen().size;
+    FormMain->show();
+    FormMain->setGeometry(QRect(QPoint(0, 0), screen));
+    started = test_support::SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); });
+  }
+  static void TearDownTestSuite() { dialogs.reset(); }
+  void SetUp() override {
+    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ASSERT_TRUE(started);
+  }
+
+  static QPoint OnView(QWidget* control, QPoint at = {}) {
+    if (at.isNull()) at = control->rect().center();
+    const QPoint design = control->mapTo(FormMain->ScaledLayout1, at);
+    return FormMain->ScaledView->MapFromDesign(QPointF(design) + QPointF(0.5, 0.5));
+  }
+  static void ClickScaled(QWidget* control) {
+    QTest::mouseClick(FormMain->ScaledView->viewport(), Qt::LeftButton, {}, OnView(control));
+    QCoreApplication::processEvents();
+  }
+  // The hint shown when the pointer rests on `control` on the scaled window: the text of the
+  // tip that comes up (on a real display a tip comes and goes with a delay, so the previous
+  // one's text is not taken for it).
+  static QString HintAt(QWidget* control, const QString& expected) {
+    QToolTip::hideText();
+    test_support::SpinUntil([] { return QToolTip::text().isEmpty(); });
+    QWidget* viewport = FormMain->ScaledView->viewport();
+    const QPoint at = OnView(control);
+    QTest::mouseMove(viewport, at);
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    test_support::SpinUntil([&] { return QToolTip::text() == expected; });
+    return QToolTip::text();
+  }
+  ui::FileDialogSpec LastDialog() const {
+    return dialogs->fileDialogs.isEmpty() ? ui::FileDialogSpec() : dialogs->fileDialogs.last();
+  }
+
+  static inline std::unique_ptr<ui::ScriptedDialogService> dialogs;
+  static inline bool started = false;
+};
+
+TEST_F(WindowUse, FileDialogsOpenInTheProjectsFolderElseTheDemoFolder) {
+  const QString demos = QDir(QStandardPaths::writableLocation(QStandardPaths::MusicLocation))
+                            .filePath(QStringLiteral("Zentrillo72"));
+  ASSERT_TRUE(FormMain->sProjName.isEmpty());
+  // An untitled song: Open, Save (which asks for a name) and the export start among the demos.
+  dialogs->QueueFile("");
+  ClickScaled(FormMain->SpBtnOpenProj);
+  EXPECT_EQ(LastDialog().title, QStringLiteral("Open project"));
+  EXPECT_EQ(QDir(LastDialog().folder), QDir(demos));
+  dialogs->QueueFile("");
+  ClickScaled(FormMain->SpBtnSaveProj);
+  EXPECT_EQ(LastDialog().title, QStringLiteral("Save project as"));
+  EXPECT_EQ(QDir(LastDialog().folder), QDir(demos));
+  dialogs->QueueFile("");
+  ClickScaled(FormMain->SpBtnExport);
+  EXPECT_EQ(LastDialog().title, QStringLiteral("Save MIDI File"));
+  EXPECT_EQ(QDir(LastDialog().folder), QDir(demos));
+  EXPECT_EQ(LastDialog().fileName, QString());
+
+  // A project opened from a folder of the user's: the dialogs start there, and the export
+  // proposes the project's name.
+  QTemporaryDir mine;
+  const QStringList demoFiles = QDir(demos).entryList({QStringLiteral("*.ztl")}, QDir::Files);
+  ASSERT_FALSE(demoFiles.isEmpty());
+  const QString song = QDir(mine.path()).filePath(QStringLiteral("My song.ztl"));
+  ASSERT_TRUE(QFile::copy(QDir(demos).filePath(demoFiles.first()), song));
+  dialogs->QueueFile(song);
+  ClickScaled(FormMain->SpBtnOpenProj);
+  ASSERT_TRUE(test_support::SpinUntil(
+      [&] { return FormMain->sProjName == song && !FormMain->WillOpenProj; }));
+  dialogs->QueueFile("");
+  ClickScaled(FormMain->SpBtnOpenProj);
+  EXPECT_EQ(QDir(LastDialog().folder), QDir(mine.path()));
+  dialogs->QueueFile("");
+  ClickScaled(FormMain->SpBtnExport);
+  EXPECT_EQ(QDir(LastDialog().folder), QDir(mine.path()));
+  EXPECT_EQ(LastDialog().fileName, QStringLiteral("My song.mid"));
+  FormMain->ProjChange = false;
+  ClickScaled(FormMain->SpBtnCloseProj);
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMain->sProjName.isEmpty(); }));
+}
+
+TEST_F(WindowUse, HelpWithoutAPdfViewerSaysSo) {
+  // A desktop opener that finds no program for the file, as on a desktop without a PDF viewer.
+  QTemporaryDir bin;
+  const QString opener = QDir(bin.path()).filePath(QStringLiteral("xdg-open"));
+  QFile script(opener);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", bin.path().toUtf8() + ":" + path);
+  const qsizetype before = dialogs->messages.size();
+  ClickScaled(FormMain->SpBtnHelp);
+  const bool said = test_support::SpinUntil([&] { return dialogs->messages.size() > before; });
+  qputenv("PATH", path);
+  ASSERT_TRUE(said);
+  const QString message = dialogs->messages.last();
+  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(FormMain->HelpFilePath())))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("PDF viewer"))) << message.toStdString();
+}
+
+TEST_F(WindowUse, ControlsWithoutACaptionShowWhatTheyDo) {
+  // The generators' boxes lie on the tracks' control bars.
+  for (int t : {1, 4, 5}) {
+    ClickScaled(FormMain->BtnHide[t]);
+    ASSERT_TRUE(FormMain->PanelTrBtns[t]->isVisible()) << t;
+  }
+  struct Row {
+    QWidget* control;
+    const char* hint;
+  };
+  const Row rows[] = {
+      {FormMain->SpBtnPlay, "Play the song"},
+      {FormMain->SpBtnPause, "Pause the song"},
+      {FormMain->SpBtnStop, "Stop the song"},
+      {FormMain->SpBtnRec, "Record to a file while the song plays"},
+      {FormMain->SpBtnSaveProj, "Save project"},
+      {FormMain->SpinWidth[1], "Scale width"},
+      {FormMain->SpinDens[1], "Density"},
+      {FormMain->SpinWidth[4], "Scale width"},
+      {FormMain->SpinSeq[5], "Sequences"},
+      {FormMain->SpinDens[5], "Density"},
+  };
+  for (const Row& r : rows) {
+    ASSERT_NE(r.control, nullptr) << r.hint;
+    SCOPED_TRACE(r.control->objectName().toStdString());
+    FormMain->VertScrollBox1->ensureWidgetVisible(r.control);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(HintAt(r.control, QString::fromUtf8(r.hint)), QString::fromUtf8(r.hint));
+  }
+  for (int t : {1, 4, 5}) ClickScaled(FormMain->BtnHide[t]);
+  FormMain->VertScrollBox1->ensureVisible(0, 0);
+}
+
+}  // namespace
