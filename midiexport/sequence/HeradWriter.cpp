@@ -52,8 +52,16 @@ void MidiFileModel::WriteTrackData_HERAD(QByteArray& F, Chunk& Trk) {
   QString present;
   const bool instruments = SongVars.GetVar(InstrumentKey(0), present);
   const bool version2 = VarOr<int32_t>(SongVars, QStringLiteral("HERAD_V2"), 0) > 0;
+  uint64_t carry = 0;  // the delays of the events left out, for the event after them
   for (Command& e : Trk.Data) {
-    WriteVarLen(F, e.Ticks);
+    // The format has no meta events: a reader takes their FF as the end of the track. Of them
+    // only the end of track is written; the others leave their delays to the next event.
+    if (e.Status == kMetaStatus && !IsEndOfTrack(e)) {
+      carry += e.Ticks;
+      continue;
+    }
+    WriteVarLen(F, e.Ticks + carry);
+    carry = 0;
     const uint8_t s = e.Status;
     // With instruments the tracks after the first leave the channel to the instrument.
     const bool clearChannel = instruments && track != 0 && s < 0xF0;

@@ -241,6 +241,10 @@ class MidiFileModel {
   void Convert_MID_FixTempo();
   // The writers append a whole file to an empty stream; false (the stream is then of no use)
   // when they refuse the sequence, with the reason in the log.
+  // A writer whose format ends the file early where a value is missing logs the line and stops
+  // with false; the save still stores what it wrote.
+  void StopWriting(const QString& line);
+  bool WriterStopped() const { return writerStopped_; }
   bool WriteMIDI(QByteArray& F);
   bool WriteRMI(QByteArray& F);
   bool WriteRaw(QByteArray& F);
@@ -252,8 +256,9 @@ class MidiFileModel {
 
   // --- AdLib MUS and IMS (MusWriter.cpp, MusConvert.cpp, MdiConvert.cpp) ---
   // Writes the selected track as a MUS file, or as an IMS file with its name trailer under the
-  // profile "ims"; under "mus" it also writes the SND bank beside FileName. False when a
-  // header value is missing.
+  // profile "ims"; under "mus" it also writes the SND bank beside FileName. With no track
+  // selected it writes the whole song merged into one track. False when a header value is
+  // missing (the header so far stays in F, see StopWriting).
   bool WriteMUS(QByteArray& F, const QString& FileName);
   // Appends one track's MUS event data; stores the values it derives back into the events.
   void WriteTrackData_MUS(QByteArray& F, Chunk& Trk);
@@ -312,6 +317,7 @@ class MidiFileModel {
   void RefreshAfterTrackChange(int Trk);
   bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
   bool conversionRefused_ = false;
+  bool writerStopped_ = false;
 };
 
 }  // namespace midiseq

@@ -11,6 +11,7 @@
 #include "midiexport/sequence/Ansi.h"
 #include "midiexport/sequence/MusConvertSteps.h"
 #include "midiexport/sequence/Percussion.h"
+#include "midiexport/sequence/XmiScale.h"
 
 namespace midiseq {
 
@@ -45,13 +46,6 @@ int64_t MidiTempo(const std::vector<uint8_t>& data) {
   const long double m = data[2] + data[3] / 128.0L;
   if (m == 0) return kDefaultTempo;
   return int64_t(std::min(std::nearbyint(kDefaultTempo / m), 16777215.0L));
-}
-
-uint64_t Scaled(uint64_t ticks, long double factor) {
-  const long double scaled = std::nearbyint((long double)ticks * factor);
-  if (scaled >= (long double)std::numeric_limits<uint64_t>::max())
-    return std::numeric_limits<uint64_t>::max();
-  return uint64_t(scaled);
 }
 
 // One track of Convert_MID_MUS; the first track name found becomes the tune's name.
@@ -207,8 +201,8 @@ void ConvertMusToMidi(MidiFileModel& m, bool ims) {
   for (size_t t = 0; t < m.Chunks.size(); ++t) {
     TrackMusToMidi(m, int(t), ims, percussive);
     std::vector<Command>& data = m.Chunks[t].Data;
-    for (Command& e : data)
-      if (e.Ticks > 0) e.Ticks = Scaled(e.Ticks, factor);
+    RescaledDelays delays;
+    for (Command& e : data) e.Ticks = delays.Next(e.Ticks, factor);
     if (setsBendRange) adlib::InsertPitchBendRange(m, int(t), 0, percussive ? 6 : 9, bendRange);
     if (t == 0 && !tuneName.isEmpty()) {
       if (Command* e = adlib::Insert(m, 0, 0, kMetaStatus, kMetaTrackName))

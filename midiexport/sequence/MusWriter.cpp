@@ -1,5 +1,8 @@
 // The AdLib MUS writer: the 70-byte header, one track's event data, the IMS name trailer and the
 // SND bank beside the file.
+#include <numeric>
+#include <optional>
+
 #include "midiexport/sequence/DeltaCodes.h"
 #include "midiexport/sequence/EventBytes.h"
 #include "midiexport/sequence/MidiFileModel.h"
@@ -11,6 +14,7 @@ namespace midiseq {
 namespace {
 
 constexpr uint64_t kTicksPerOverflowByte = 240;
+constexpr uint8_t kSongEnd = 0xFC;
 constexpr qsizetype kTotalsOffset = 38;
 constexpr int kTuneNameBytes = 29;
 constexpr int kTuneNameField = 30;
@@ -116,6 +120,34 @@ void AppendImsTrailer(QByteArray& F, const SongVarStore& vars) {
   }
 }
 
+// The whole song in one track, as a MUS file holds it: the tracks merged by time, and of their
+// song ends only one, last, where the latest of them stood.
+Chunk MergedSong(const MidiFileModel& m) {
+  std::vector<int> all(m.Chunks.size());
+  std::iota(all.begin(), all.end(), 0);
+  Chunk merged = m.MergeTracksUsingTicks(all, false);
+  std::vector<Command> kept;
+  kept.reserve(merged.Data.size());
+  std::optional<Command> end;
+  uint64_t carry = 0;  // the delays of the song ends taken out
+  for (Command& e : merged.Data) {
+    if (e.Status == kSongEnd) {
+      carry += e.Ticks;
+      end = e;
+      continue;
+    }
+    e.Ticks += carry;
+    carry = 0;
+    kept.push_back(std::move(e));
+  }
+  if (end) {
+    end->Ticks = carry;
+    kept.push_back(*end);
+  }
+  merged.Data = std::move(kept);
+  return merged;
+}
+
 }  // namespace
 
 void MidiFileModel::WriteTrackData_MUS(QByteArray& F, Chunk& Trk) {
@@ -141,7 +173,7 @@ bool MidiFileModel::WriteMUS(QByteArray& F, const QString& FileName) {
 
   int32_t ticksPerBeat = 0;
   if (!ReadInt(SongVars, "MUS_TicksPerBeat", ticksPerBeat) || ticksPerBeat == 0) {
-    AddLog(QStringLiteral("[-] Ticks Per Beat is not defined."));
+    StopWriting(QStringLiteral("[-] Ticks Per Beat is not defined."));
     return false;
   }
   F.append(static_cast<char>(ticksPerBeat));
@@ -166,7 +198,7 @@ bool MidiFileModel::WriteMUS(QByteArray& F, const QString& FileName) {
   for (const HeaderByte& field : fields) {
     int32_t value = 0;
     if (!ReadInt(SongVars, field.key, value)) {
-      AddLog(QLatin1String(field.missing));
+      StopWriting(QLatin1String(field.missing));
       return false;
     }
     if (field.wide)
@@ -176,18 +208,25 @@ bool MidiFileModel::WriteMUS(QByteArray& F, const QString& FileName) {
   }
   F.append(QByteArray(8, '\0'));
 
-  // With no track selected the header stands alone, its totals 0.
+  // The selected track; with none selected, the whole song merged (and nothing without tracks).
   QByteArray events;
   Totals totals;
+  Chunk merged;
+  Chunk* written = nullptr;
   if (IsTrack(TrkCh.ItemIndex)) {
-    Chunk& trk = Chunks[size_t(TrkCh.ItemIndex)];
-    if (!DelaysFit(trk)) {
+    written = &Chunks[size_t(TrkCh.ItemIndex)];
+  } else if (!Chunks.empty()) {
+    merged = MergedSong(*this);
+    written = &merged;
+  }
+  if (written) {
+    if (!DelaysFit(*written)) {
       AddLog(QStringLiteral("[-] Track %1 holds delays too long for a MUS file.")
                  .arg(TrkCh.ItemIndex));
       return false;
     }
-    WriteTrackData_MUS(events, trk);
-    totals = CountTotals(trk);
+    WriteTrackData_MUS(events, *written);
+    totals = CountTotals(*written);
   }
   F.append(events);
   AddLog(QStringLiteral("[+] Wrote %1 bytes.").arg(events.size()));

@@ -202,8 +202,8 @@ void MidiFileModel::Convert_ROL_MID() {
     }
 
     for (Chunk& trk : Chunks) {
-      for (Command& e : trk.Data)
-        if (e.Ticks > 0) e.Ticks = ScaledTicks(e.Ticks, tickFactor);
+      RescaledDelays delays;
+      for (Command& e : trk.Data) e.Ticks = delays.Next(e.Ticks, tickFactor);
       if (trk.Data.empty() || !IsEndOfTrack(trk.Data.back())) trk.Data.push_back(EndOfTrackEvent());
     }
   }

@@ -3,6 +3,7 @@
 
 #include <QSaveFile>
 #include <initializer_list>
+#include <utility>
 
 #include "midiexport/sequence/MidiFileModel.h"
 
@@ -40,10 +41,31 @@ bool Prepare(MidiFileModel& m, const FileKind& kind, const char* format,
   return true;
 }
 
+// What the log calls the events of a profile.
+QString ProfileName(const QByteArray& profile) {
+  const std::pair<const char*, const char*> names[] = {
+      {"mid", "Standard MIDI"},  {"mdi", "AdLib MDI"},     {"xmi", "Extended MIDI"},
+      {"cmf", "Creative Music"}, {"rol", "AdLib ROL"},     {"mus", "AdLib MUS"},
+      {"ims", "AdLib IMS"},      {"sop", "Sopepos' Note"}, {"herad", "Cryo HERAD"},
+  };
+  for (const auto& [key, name] : names)
+    if (profile == key) return QLatin1String(name);
+  return QStringLiteral("\"") + QString::fromLatin1(profile) + QStringLiteral("\"");
+}
+
+// The ROL, SOP and HERAD writers write the events as they stand, and no conversion leads into
+// their profiles: events of any other profile would come out as bytes of another format.
+bool FollowsProfile(MidiFileModel& m, const char* profile, const char* file) {
+  if (m.EventProfile == profile) return true;
+  m.AddLog(QStringLiteral("[-] ") + ProfileName(m.EventProfile) +
+           QStringLiteral(" events cannot be saved as ") + QLatin1String(file) +
+           QStringLiteral(": no conversion leads to that format."));
+  return false;
+}
+
 // Converts the events as the container needs and runs its writer. False when the container
-// has no writer here or the writer refused the sequence. The writers of the other formats
-// live apart; until one exists its container converts and writes nothing. The ROL and MUS
-// writers take FileName to put their instrument banks beside the file.
+// has no writer here or the writer refused the sequence. The ROL and MUS writers take FileName
+// to put their instrument banks beside the file.
 bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
                     const QString& FileName) {
   const QByteArray& c = kind.Container;
@@ -60,7 +82,8 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
     return Prepare(m, kind, nullptr, {"cmf"}) && m.WriteCMF(F);
   }
   if (c == "rol") {
-    return Prepare(m, kind, nullptr, {"rol"}) && m.WriteROL(F, FileName);
+    return Prepare(m, kind, nullptr, {"rol"}) && FollowsProfile(m, "rol", "an AdLib ROL file") &&
+           m.WriteROL(F, FileName);
   }
   if (c == "mus") {
     return Prepare(m, kind, nullptr, {"mus"}) && m.WriteMUS(F, FileName);
@@ -69,10 +92,12 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
     return Prepare(m, kind, "mus", {"ims"}) && m.WriteMUS(F, FileName);
   }
   if (c == "sop") {
-    return Prepare(m, kind, "sop", {"sop"}) && m.WriteSOP(F);
+    return Prepare(m, kind, "sop", {"sop"}) && FollowsProfile(m, "sop", "a Sopepos' Note file") &&
+           m.WriteSOP(F);
   }
   if (c == "herad") {
-    return Prepare(m, kind, "herad", {"herad", "herad_v2"}) && m.WriteHERAD(F);
+    return Prepare(m, kind, "herad", {"herad", "herad_v2"}) &&
+           FollowsProfile(m, "herad", "a Cryo HERAD file") && m.WriteHERAD(F);
   }
   if (c == "raw") {
     return Prepare(m, kind, "mid", {"mid"}) && m.WriteRaw(F);
@@ -108,6 +133,11 @@ std::optional<FileKind> FileKindOfExtension(const QString& extension) {
   return std::nullopt;
 }
 
+void MidiFileModel::StopWriting(const QString& line) {
+  AddLog(line);
+  writerStopped_ = true;
+}
+
 bool MidiFileModel::SaveFile(const QString& FileName) {
   AddLog(QStringLiteral("[*] Saving to ") + FileName + QStringLiteral("..."));
   const int selected = TrkCh.ItemIndex;
@@ -117,8 +147,12 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   const size_t tracks = Chunks.size();
   QByteArray stream;
   SaveError.clear();
-  const bool saved =
-      WriteContainer(*this, kind, stream, FileName) && SaveBytes(FileName, stream, SaveError);
+  writerStopped_ = false;
+  // A writer that stopped where its format ends the file early leaves what it wrote, which is
+  // saved all the same.
+  const bool written = WriteContainer(*this, kind, stream, FileName) || writerStopped_;
+  writerStopped_ = false;
+  const bool saved = written && SaveBytes(FileName, stream, SaveError);
   AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
 
   // A conversion may have merged tracks or renamed them: the list shows them as they are now.

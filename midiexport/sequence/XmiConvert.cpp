@@ -186,8 +186,9 @@ void MidiFileModel::Convert_MID_XMI() {
   TempoFollower tempo{static_cast<long double>(t0)};
   for (size_t t = 0; t < Chunks.size(); ++t) {
     std::vector<Command>& data = Chunks[t].Data;
+    RescaledDelays delays;
     for (Command& e : data) {
-      if (e.Ticks > 0) e.Ticks = ScaledTicks(e.Ticks, 60.0L * tempo.current / base);
+      e.Ticks = delays.Next(e.Ticks, 60.0L * tempo.current / base);
       tempo.Pass(e);
     }
     PairNotes(data);
@@ -211,10 +212,12 @@ void MidiFileModel::Convert_XMI_MID() {
     const size_t open = UnpairNotes(data);
     if (open > 0)
       AddLog(QStringLiteral("[*] Warning: There are %1 active notes at track end.").arg(open));
+    RescaledDelays delays;
     for (Command& e : data) {
-      // A tempo of 0 would stretch every delay without end; the delays then stay as they are.
-      if (e.Ticks > 0 && tempo.current > 0)
-        e.Ticks = ScaledTicks(e.Ticks, static_cast<long double>(t0) / tempo.current);
+      // A tempo of 0 would stretch every delay without end; the delays then keep their length.
+      const long double factor =
+          tempo.current > 0 ? static_cast<long double>(t0) / tempo.current : 1.0L;
+      e.Ticks = delays.Next(e.Ticks, factor);
       tempo.Pass(e);
     }
     AddLog(QStringLiteral("[+] Track #%1: %2 events converted.").arg(t).arg(data.size()));

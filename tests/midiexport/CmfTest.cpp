@@ -147,7 +147,7 @@ TEST(WriteCMF, RefusesWithoutTicksPerSecondOrWhenAnOffsetWouldOverflow) {
   EXPECT_EQ(uint8_t(F[36]), 255);
 }
 
-TEST(WriteCMF, TheSaveWritesTheGoldenFileAndNothingWhenTheWriterStops) {
+TEST(WriteCMF, TheSaveWritesTheGoldenFileAndTheFirst12BytesWhenTheWriterStops) {
   QTemporaryDir dir;
   MidiFileModel m;
   CmfSong(m);
@@ -157,10 +157,12 @@ TEST(WriteCMF, TheSaveWritesTheGoldenFileAndNothingWhenTheWriterStops) {
   EXPECT_EQ(m.EventProfile, "mid");  // a CMF file takes the events as they are
 
   m.SongVars.DelVar(QStringLiteral("CMF_TicksPerSecond"));
-  const QString refused = dir.filePath("refused.cmf");
-  EXPECT_FALSE(m.SaveFile(refused));
-  EXPECT_FALSE(QFile::exists(refused));
-  EXPECT_EQ(m.Log.last(), "[-] Save failed.");
+  const QString stopped = dir.filePath("stopped.cmf");
+  EXPECT_TRUE(m.SaveFile(stopped));
+  // "CTMF", version 1.1, both block offsets 0 and the ticks per quarter note.
+  EXPECT_EQ(ToHex(ReadAll(stopped)), "43 54 4D 46 01 01 00 00 00 00 00 00");
+  EXPECT_EQ(m.Log.at(m.Log.size() - 2), "[-] Ticks Per Second is not defined.");
+  EXPECT_EQ(m.Log.last(), "[+] Saved.");
 }
 
 TEST(ConvertCmfMid, RemovesTheFormatsControllersAndMapsRhythmNotes) {

@@ -35,6 +35,7 @@ class HeradSong : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     OpenSong(m);
     BuildHeradSong(m, [&] { m.BAddTrackClick(); });
+    m.EventProfile = "herad";
     m.Log.clear();
   }
   QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
@@ -50,7 +51,7 @@ TEST_F(HeradSong, WithoutParametersOrInstrumentsGivesItsGoldenFile) {
   EXPECT_EQ(Word(file, 2), 50);       // the first track begins at 52
   EXPECT_EQ(Word(file, 50), 0x0100);  // speed 1.0
   EXPECT_EQ(m.EventFormat, "herad");
-  EXPECT_EQ(m.EventProfile, "mid");
+  EXPECT_EQ(m.EventProfile, "herad");
   EXPECT_EQ(m.Log,
             (QStringList{"[*] Saving to " + Path("Song.sdb") + "...",
                          "[*] Writing Cryo HERAD music file...", "[*] Writing track 0...",
@@ -103,14 +104,39 @@ TEST_F(HeradSong, SavedAsVersion2ConvertsTheInstrumentsAndWritesShortNoteOffs) {
   EXPECT_FALSE(m.Log.contains("[*] Converting Cryo HERAD to version 2..."));
 }
 
-TEST_F(HeradSong, AFirstVersionSongSavedAsHa2StaysInTheFirstVersion) {
-  // Only a song in the HERAD profile is converted on the way.
+TEST_F(HeradSong, AStandardMidiSongIsRefusedInEitherVersion) {
+  // No conversion leads from Standard MIDI into the HERAD profile: its events would be written
+  // as HERAD events.
   SetHeradVersion1Instruments(m);
-  ASSERT_TRUE(m.SaveFile(Path("Song.ha2")));
+  m.EventProfile = "mid";
+  for (const char* name : {"Song.sdb", "Song.ha2", "Song.agd", "Song.m32"}) {
+    SCOPED_TRACE(name);
+    m.Log.clear();
+    EXPECT_FALSE(m.SaveFile(Path(name)));
+    EXPECT_FALSE(QFile::exists(Path(name)));
+    EXPECT_TRUE(
+        m.Log.contains("[-] Standard MIDI events cannot be saved as a Cryo HERAD file: "
+                       "no conversion leads to that format."))
+        << m.Log.join(u'\n').toStdString();
+    EXPECT_EQ(m.Log.last(), "[-] Save failed.");
+  }
   QString ignored;
   EXPECT_FALSE(m.SongVars.GetVar("HERAD_V2", ignored));
-  // Track 0's note-off keeps its velocity byte.
-  EXPECT_EQ(ToHex(ReadAll(Path("Song.ha2")).mid(59, 5)), "81 48 80 3C 00");
+  EXPECT_EQ(m.EventProfile, "mid");
+}
+
+TEST(WriteTrackDataHERAD, MetaEventsOtherThanTheEndAreLeftOutWithTheirDelaysKept) {
+  MidiFileModel m;
+  OpenSong(m);
+  midiseq::Chunk trk;
+  Command name = Event(0xFF, 0x03, 5);
+  name.DataString = "Track";
+  Command tempo = WithValue(Event(0xFF, 0x51, 7), 500000);
+  trk.Data = {name, tempo, Channel(0x90, 60, 100, 1), Event(0xFF, 0x01, 300), EndOfTrack()};
+  QByteArray out;
+  m.WriteTrackData_HERAD(out, trk);
+  // 5 + 7 + 1 = 13 before the note; the text's 300 goes to the end of track (82 2C).
+  EXPECT_EQ(ToHex(out), ToHex(Hex("0D 90 3C 64 82 2C FF")));
 }
 
 TEST(WriteTrackDataHERAD, EncodesStatusAndDataByTrackVariantAndVersion) {

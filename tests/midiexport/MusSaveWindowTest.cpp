@@ -99,9 +99,10 @@ class ToolWindowMus : public ::testing::Test {
 };
 
 TEST_F(ToolWindowMus, SavesTheExportAsMusAndImsAndBackAsAMidiFile) {
-  // Without the MUS values of a conversion there is nothing to write an IMS file from.
-  EXPECT_FALSE(FormMidiFile->SaveFile(Path("Song.ims")));
-  EXPECT_FALSE(QFile::exists(Path("Song.ims")));
+  // Without the MUS values of a conversion the IMS header stops at its ticks per beat.
+  EXPECT_TRUE(FormMidiFile->SaveFile(Path("Song.ims")));
+  EXPECT_TRUE(FormMidiFile->Log.contains("[-] Ticks Per Beat is not defined."));
+  EXPECT_EQ(ReadAll(Path("Song.ims")).size(), 36);
 
   const QString name = Path("Song.mus");
   ASSERT_TRUE(FormMidiFile->SaveFile(name));

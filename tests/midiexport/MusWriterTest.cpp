@@ -162,19 +162,20 @@ TEST_F(MusFiles, ABankThatCannotBeWrittenIsReportedAndTheSongStillSaved) {
   EXPECT_TRUE(m.Log.contains("[-] Failed to save instrument bank file."));
 }
 
-TEST_F(MusFiles, AMissingHeaderValueStopsTheWriterAndNothingIsSaved) {
+TEST_F(MusFiles, AMissingHeaderValueStopsTheWriterAndTheHeaderSoFarIsSaved) {
   struct Stop {
     const char* key;
     const char* value;  // nullptr: the key is removed
     const char* message;
+    int bytes;  // the header as far as the writer came
   };
   const Stop stops[] = {
-      {"MUS_TicksPerBeat", nullptr, "[-] Ticks Per Beat is not defined."},
-      {"MUS_TicksPerBeat", "0", "[-] Ticks Per Beat is not defined."},
-      {"MUS_TicksPerBeat", "12x", "[-] Ticks Per Beat is not defined."},
-      {"MUS_Percussive", nullptr, "[-] Percussive is not defined."},
-      {"MUS_PitchBendRange", nullptr, "[-] Pitch Bend Range is not defined."},
-      {"MUS_BasicTempo", nullptr, "[-] Basic Tempo is not defined."},
+      {"MUS_TicksPerBeat", nullptr, "[-] Ticks Per Beat is not defined.", 36},
+      {"MUS_TicksPerBeat", "0", "[-] Ticks Per Beat is not defined.", 36},
+      {"MUS_TicksPerBeat", "12x", "[-] Ticks Per Beat is not defined.", 36},
+      {"MUS_Percussive", nullptr, "[-] Percussive is not defined.", 58},
+      {"MUS_PitchBendRange", nullptr, "[-] Pitch Bend Range is not defined.", 59},
+      {"MUS_BasicTempo", nullptr, "[-] Basic Tempo is not defined.", 60},
   };
   for (const Stop& s : stops) {
     SCOPED_TRACE(std::string(s.key) + " " + (s.value ? s.value : "missing"));
@@ -186,22 +187,28 @@ TEST_F(MusFiles, AMissingHeaderValueStopsTheWriterAndNothingIsSaved) {
     else
       model.SongVars.DelVar(QLatin1String(s.key));
     const QString name = Path("Stopped.mus");
-    EXPECT_FALSE(model.SaveFile(name));
-    EXPECT_TRUE(model.Log.contains(QLatin1String(s.message)));
-    EXPECT_EQ(model.Log.last(), "[-] Save failed.");
-    EXPECT_FALSE(QFile::exists(name));
+    QFile::remove(name);
+    EXPECT_TRUE(model.SaveFile(name));
+    EXPECT_EQ(model.Log.at(model.Log.size() - 2), QLatin1String(s.message));
+    EXPECT_EQ(model.Log.last(), "[+] Saved.");
+    // The golden song's header, its totals not yet filled in.
+    QByteArray header = ReadAll(GoldenPath("mus_short.mus")).left(s.bytes);
+    if (header.size() > 38) header.replace(38, 12, QByteArray(12, '\0'));
+    EXPECT_EQ(ToHex(ReadAll(name)), ToHex(header));
     EXPECT_FALSE(QFile::exists(Path("Stopped.snd")));
   }
 }
 
-TEST_F(MusFiles, AnImsSaveOfAStandardMidiSequenceFailsForWantOfItsValues) {
+TEST_F(MusFiles, AnImsSaveOfAStandardMidiSequenceSavesTheHeaderUpToItsFirstMissingValue) {
   MidiFileModel fresh;
   OpenSong(fresh);
   const QString name = Path("Plain.ims");
-  EXPECT_FALSE(fresh.SaveFile(name));
+  EXPECT_TRUE(fresh.SaveFile(name));
   EXPECT_EQ(fresh.Log.at(fresh.Log.size() - 3), "[*] Writing AdLib MUS file...");
   EXPECT_EQ(fresh.Log.at(fresh.Log.size() - 2), "[-] Ticks Per Beat is not defined.");
-  EXPECT_FALSE(QFile::exists(name));
+  EXPECT_EQ(fresh.Log.last(), "[+] Saved.");
+  // Version 1, identifier 0 and an empty name: no trailer, no bank.
+  EXPECT_EQ(ToHex(ReadAll(name)), ToHex(Hex("01 00") + QByteArray(34, '\0')));
   EXPECT_FALSE(QFile::exists(Path("Plain.snd")));
 }
 
@@ -216,11 +223,32 @@ TEST(WriteMUS, AnEmptyTrackOrNoSelectionGivesTheBareHeaderWithZeroTotals) {
             (QStringList{"[*] Writing AdLib MUS file...",
                          "[-] Warning: Beat Per Measure is not defined.", "[+] Wrote 0 bytes."}));
 
-  m.Chunks[0].Data = NotesThenEnd({5, 7});
+  m.Chunks.clear();
   m.SetTrkChIndex(-1);
   mus.clear();
   ASSERT_TRUE(m.WriteMUS(mus, QString()));
   EXPECT_EQ(ToHex(mus), ToHex(ReadAll(GoldenPath("mus_empty.mus"))));
+}
+
+TEST(WriteMUS, WithNoTrackSelectedTheWholeSongIsWrittenWithOneSongEnd) {
+  // A tempo track and a track of notes, each closed by its song end.
+  MidiFileModel m;
+  Command tempo = Event(0xF0, 0, 0);
+  tempo.DataArray = {0x7F, 0x00, 0x01, 0x40, 0xF7};
+  tempo.Len = 5;
+  BuildTrack(m, {tempo, Event(0xFC, 0x2F, 0)});
+  m.Chunks.push_back({});
+  m.Chunks[1].Data = {Event(0x91, 60, 5), Event(0x91, 60, 7), Event(0xFC, 0x2F, 3)};
+  m.Chunks[1].Data[0].BParm2 = 100;
+  m.SetTrkChIndex(-1);
+  QByteArray mus;
+  ASSERT_TRUE(m.WriteMUS(mus, QString()));
+  EXPECT_EQ(ToHex(mus.mid(70)), ToHex(Hex("00 F0 7F 00 01 40 F7 05 91 3C 64 07 91 3C 00 03 FC")));
+  EXPECT_EQ(Le32(mus, 38), 15u);  // total ticks: the song's length
+  EXPECT_EQ(Le32(mus, 46), 4u);   // commands
+  // The tracks themselves stay as they were.
+  EXPECT_EQ(m.Chunks[0].Data.size(), 2u);
+  EXPECT_EQ(m.Chunks[1].Data.size(), 3u);
 }
 
 TEST(WriteMUS, DelaysTakeOneOverflowByteAndOneCommandPer240Ticks) {

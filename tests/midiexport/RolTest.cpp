@@ -63,6 +63,7 @@ class RolFiles : public ::testing::Test {
 TEST_F(RolFiles, AnEmptyTempoTrackWithoutKeysGivesTheGoldenFileAndNoBank) {
   MidiFileModel m;
   Bare(m, {Chunk{}});
+  m.EventProfile = "rol";
   ASSERT_TRUE(m.SaveFile(Path("empty.rol")));
   EXPECT_EQ(ToHex(ReadAll(Path("empty.rol"))), ToHex(ReadAll(GoldenPath("rol_empty.rol"))));
   EXPECT_FALSE(QFile::exists(Path("empty.bnk")));
@@ -76,6 +77,7 @@ TEST_F(RolFiles, TheTwoVoiceSongGivesTheGoldenFileAndItsBank) {
   MidiFileModel m;
   OpenSong(m);
   BuildRolSong(m, [&] { m.BAddTrackClick(); });
+  m.EventProfile = "rol";
   m.Log.clear();
   const QString rol = Path("Song.v1.rol");
   ASSERT_TRUE(m.SaveFile(rol));
@@ -87,12 +89,13 @@ TEST_F(RolFiles, TheTwoVoiceSongGivesTheGoldenFileAndItsBank) {
     ASSERT_TRUE(midiseq::IsEndOfTrack(t.Data.back()));
     EXPECT_TRUE(t.Data.back().DataArray.empty());
   }
-  EXPECT_EQ(m.EventProfile, "mid");  // saving converts nothing
+  EXPECT_EQ(m.EventProfile, "rol");  // saving converts nothing
 }
 
 TEST_F(RolFiles, ABankThatCannotBeSavedLeavesTheSongSaved) {
   MidiFileModel m;
   Bare(m, {Chunk{}});
+  m.EventProfile = "rol";
   SetBankVars(m.SongVars);
   ASSERT_TRUE(QDir().mkdir(Path("song.bnk")));
   ASSERT_TRUE(m.SaveFile(Path("song.rol")));

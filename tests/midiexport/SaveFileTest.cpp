@@ -13,6 +13,7 @@
 #include "midiexport/sequence/SaveFile.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "tests/midiexport/ModelFixture.h"
+#include "tests/midiexport/RolSong.h"
 #include "tests/midiexport/SmallSong.h"
 
 namespace {
@@ -136,10 +137,42 @@ TEST_F(SaveFileTest, ConvertsAndSetsTheEventFormatAsTheContainerNeeds) {
   EXPECT_EQ(m.EventFormat, "mid");
   EXPECT_EQ(ToHex(ReadAll(Path("track.raw"))), ToHex(ReadAll(GoldenPath("small.raw"))));
 
-  // Sets the event format also where no writer follows.
-  EXPECT_FALSE(m.SaveFile(Path("song.ims")));
+  // Sets the event format also where the writer stops at once: the MUS header ends where its
+  // first missing value would stand, and that much is saved.
+  EXPECT_TRUE(m.SaveFile(Path("song.ims")));
   EXPECT_EQ(m.EventFormat, "mus");
   EXPECT_EQ(m.EventProfile, "mid");
+  EXPECT_EQ(ReadAll(Path("song.ims")).size(), 36);
+}
+
+TEST_F(SaveFileTest, AStandardMidiSongIsRefusedWhereNoConversionLeadsIntoTheFormat) {
+  const std::pair<const char*, const char*> refusals[] = {
+      {"song.rol", "an AdLib ROL file"}, {"song.sop", "a Sopepos' Note file"},
+      {"song.sdb", "a Cryo HERAD file"}, {"song.ha2", "a Cryo HERAD file"},
+      {"song.M32", "a Cryo HERAD file"},
+  };
+  SetBankVars(m.SongVars);  // a ROL save would write its bank beside the song
+  for (const auto& [name, file] : refusals) {
+    SCOPED_TRACE(name);
+    m.Log.clear();
+    EXPECT_FALSE(m.SaveFile(Path(name)));
+    EXPECT_FALSE(QFile::exists(Path(name)));
+    EXPECT_EQ(m.Log.at(m.Log.size() - 2),
+              QStringLiteral("[-] Standard MIDI events cannot be saved as ") + QLatin1String(file) +
+                  QStringLiteral(": no conversion leads to that format."));
+    EXPECT_EQ(m.Log.last(), "[-] Save failed.");
+  }
+  EXPECT_FALSE(QFile::exists(Path("song.bnk")));
+  EXPECT_EQ(m.EventProfile, "mid");
+  ASSERT_TRUE(m.SaveFile(Path("still.mid")));  // the song is as it was
+  EXPECT_EQ(ToHex(ReadAll(Path("still.mid"))), ToHex(ReadAll(GoldenPath("small.mid"))));
+
+  // An Extended MIDI song cannot become one of them either.
+  m.EventProfile = "xmi";
+  EXPECT_FALSE(m.SaveFile(Path("song.sop")));
+  EXPECT_TRUE(
+      m.Log.contains("[-] Extended MIDI events cannot be saved as a Sopepos' Note file: "
+                     "no conversion leads to that format."));
 }
 
 TEST_F(SaveFileTest, WritesNothingWhereNoWriterRunsOrTheWriterRefuses) {

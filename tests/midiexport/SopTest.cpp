@@ -350,12 +350,13 @@ TEST(SaveFileSOP, WritesTheSopFileAndConvertsNothingOnTheWay) {
   MidiFileModel m;
   OpenSong(m);
   BuildSopSong(m, [&] { m.BAddTrackClick(); });
+  m.EventProfile = "sop";
   m.SongVars.SetVar("InitTempo", int64_t(600000));  // a MIDI profile's tempo is not fixed here
   const QString path = dir.filePath("Song.SOP");
   ASSERT_TRUE(m.SaveFile(path));
   EXPECT_EQ(ToHex(ReadAll(path)), ToHex(ReadAll(GoldenPath("sop3.sop"))));
   EXPECT_EQ(m.EventFormat, "sop");
-  EXPECT_EQ(m.EventProfile, "mid");
+  EXPECT_EQ(m.EventProfile, "sop");
   EXPECT_EQ(m.Chunks[0].Data.size(), 6u);
   EXPECT_EQ(m.Log.last(), "[+] Saved.");
 }

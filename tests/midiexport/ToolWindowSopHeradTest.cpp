@@ -43,6 +43,7 @@ class ToolWindowSopHerad : public ::testing::Test {
 
 TEST_F(ToolWindowSopHerad, SavesTheSopSongAndTheEmptySequenceAsTheirGoldenFiles) {
   BuildSopSong(*FormMidiFile, AddTrack);
+  FormMidiFile->EventProfile = "sop";  // as a SOP song read from a file
   ExpectSavedAs("Song.sop", "sop3.sop");
   EXPECT_EQ(FormMidiFile->TrkCh.ItemIndex, 2);  // the selection is as it was
   EXPECT_EQ(FormMidiFile->EventFormat, "sop");
@@ -50,6 +51,7 @@ TEST_F(ToolWindowSopHerad, SavesTheSopSongAndTheEmptySequenceAsTheirGoldenFiles)
   FormMidiFile->MNew->trigger();
   FormMidiFile->BDelTrack->click();
   ASSERT_TRUE(FormMidiFile->Chunks.empty());
+  FormMidiFile->EventProfile = "sop";
   ExpectSavedAs("Empty.SOP", "sop_empty.sop");
   // The sequence gained its empty track, and the track list shows it.
   EXPECT_EQ(FormMidiFile->Chunks.size(), 1u);
@@ -61,6 +63,7 @@ TEST_F(ToolWindowSopHerad, SavesTheSopSongAndTheEmptySequenceAsTheirGoldenFiles)
 
 TEST_F(ToolWindowSopHerad, SavesTheHeradSongInEachVariantAsItsGoldenFile) {
   BuildHeradSong(*FormMidiFile, AddTrack);
+  FormMidiFile->EventProfile = "herad";  // as a HERAD song read from a file
   ExpectSavedAs("Song.sdb", "herad_plain.sdb");
 
   SetHeradParamsAndInstruments(*FormMidiFile);

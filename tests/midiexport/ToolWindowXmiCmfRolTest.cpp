@@ -102,6 +102,7 @@ TEST_F(ToolWindowFormats, TheSelectedTrackSavedAsCmfAndItsProfileConverted) {
 
 TEST_F(ToolWindowFormats, ARolSongGivesTheGoldenFilesAndConvertsToAReadableMidiFile) {
   BuildRolSong(*FormMidiFile, AddTrack);
+  FormMidiFile->EventProfile = "rol";  // as a ROL song read from a file
   FormMidiFile->Log.clear();
   ASSERT_TRUE(FormMidiFile->SaveFile(Path("Song.rol")));
   EXPECT_EQ(ToHex(ReadAll(Path("Song.rol"))), ToHex(ReadAll(GoldenPath("rol_song.rol"))));
@@ -109,7 +110,6 @@ TEST_F(ToolWindowFormats, ARolSongGivesTheGoldenFilesAndConvertsToAReadableMidiF
   EXPECT_TRUE(FormMidiFile->Log.contains("[*] Saved instrument bank: " + Path("Song.bnk")));
   EXPECT_EQ(FormMidiFile->TrkCh.ItemIndex, 1);
 
-  FormMidiFile->EventProfile = "rol";
   const QString read = SavedAndRead("Rol.mid");
   EXPECT_EQ(FormMidiFile->Chunks.size(), 3u);
   EXPECT_EQ(FormMidiFile->TrkCh.Items.size(), 3);
