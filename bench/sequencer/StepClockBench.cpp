@@ -16,12 +16,13 @@
 // ZT_BENCH_SECONDS sets the length of each run (60 by default).
 //
 // Offscreen nothing is painted. `--display=WxH` runs the window on a private X server of that
-// size instead (Xvfb, xcb platform), filling the screen, with a song of eight slots, so that the
-// step lights, the song row's lights and the progress bar change and paint as a user sees them.
-// Each run then also reports the GUI thread's busy stretches (`gui_busy_max_ms`, its p99, how
-// many passed 1 ms) and its share of a core (`gui_cpu_pct`), the whole process's share
+// size instead (Xvfb, xcb platform): the program's own windows as it starts them, filling the
+// screen, with a song of eight slots, so that the step lights and the song row's lights change
+// and paint as a user sees them. Each run also reports the GUI thread's busy stretches
+// (`gui_busy_max_ms`, its p99, how many passed 1 ms) and its share of a core (`gui_cpu_pct`), the
+// whole process's share
 // (`cpu_pct`) and the process's share over as long a span with the window idle before the
-// runs (`idle_cpu_pct`).
+// runs (`idle_cpu_pct`; the same once more after the runs on the last line).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -335,6 +336,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // Once more idle after the runs, when whatever the start left running has long settled.
+  std::printf("idle_cpu_pct after the runs: %.2f\n", IdleCpuPct(std::max(5, Seconds() / 4)));
   if (display.Real()) {
     // The program's windows live until the process ends, as in the program.
     std::fflush(stdout);
