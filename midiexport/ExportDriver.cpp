@@ -5,6 +5,7 @@
 // the song, so the window and a playing song go on meanwhile.
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -35,10 +36,34 @@ void EnableExportControls(TFormMain& f, bool on) {
   f.SpBtnExport->setEnabled(on);
   f.CBoxTimeSign->setEnabled(on);
   f.EditCopyRight->setEnabled(on);
-  // A busy bar spins; a stopped one shows nothing.
+  // A busy bar spins; a stopped one shows nothing and takes no animation frames.
   f.AniIndicator->setEnabled(!on);
   f.AniIndicator->setRange(0, on ? 1 : 0);
+  f.AniIndicator->setValue(0);
 }
+
+// A style animates a busy bar on a timer of its own and stops only when the bar's next frame is
+// refused; some styles never refuse one once the bar is back at rest, and the bar would repaint
+// about 60 times a second for good. A bar at rest refuses every frame here.
+class TRestingBarFrames : public QObject {
+ public:
+  explicit TRestingBarFrames(QProgressBar* bar) : QObject(bar), bar_(bar) {
+    bar->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == bar_ && e->type() == QEvent::StyleAnimationUpdate &&
+        bar_->minimum() < bar_->maximum()) {
+      e->ignore();  // the animation stops
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QProgressBar* bar_;
+};
 
 void FillEmptyCopyright(QLineEdit& edit) {
   if (edit.text().isEmpty()) edit.setText(QStringLiteral("Zentrillo"));
@@ -89,6 +114,7 @@ void TFormMain::CreateExportControls(QWidget* parent) {
   AniIndicator->setRange(0, 1);
   AniIndicator->setValue(0);
   AniIndicator->setEnabled(false);
+  new TRestingBarFrames(AniIndicator);
   row->addWidget(SpBtnExport);
   row->addWidget(SpBtnSheet);
   row->addWidget(EditCopyRight);

@@ -27,9 +27,11 @@ TScaledLayout::TScaledLayout(QWidget* parent, QWidget* content, QSize design)
   setTransformationAnchor(QGraphicsView::NoAnchor);
   setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                  QPainter::SmoothPixmapTransform);
-  // Parts of the content repaint on their own (the step lights, the cells); a full update keeps
-  // the scaled picture free of seams between them.
-  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+  // A control that changes repaints only its own scaled area: while a song plays, the step
+  // lights, the slot lights and the progress bar change on every step, and a repaint of the
+  // whole window for each would keep the GUI thread painting. The view widens every area by
+  // its antialiasing margin, so the pixels at an area's edge come out as in a whole paint.
+  setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   auto* scene = new QGraphicsScene(this);
   scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(design)));
   setScene(scene);

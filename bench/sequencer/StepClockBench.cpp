@@ -14,12 +14,23 @@
 // machine's processors during the run, `major_faults` the page faults that read from disk.
 // The five latest ticks of each run, with their parts, go to standard error.
 // ZT_BENCH_SECONDS sets the length of each run (60 by default).
+//
+// Offscreen nothing is painted. `--display=WxH` runs the window on a private X server of that
+// size instead (Xvfb, xcb platform): the program's own windows as it starts them, filling the
+// screen, with a song of eight slots, so that the step lights and the song row's lights change
+// and paint as a user sees them. Each run also reports the GUI thread's busy stretches
+// (`gui_busy_max_ms`, its p99, how many passed 1 ms) and its share of a core (`gui_cpu_pct`), the
+// whole process's share
+// (`cpu_pct`) and the process's share over as long a span with the window idle before the
+// runs (`idle_cpu_pct`; the same once more after the runs on the last line).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -30,13 +41,19 @@
 #include <thread>
 #include <vector>
 
+#include "app/MainBlock.h"
+#include "bench/common/GuiBusy.h"
 #include "bench/common/StepLateness.h"
+#include "bench/common/XDisplay.h"
 #include "grid/NoteCells.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
+#include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
+#include "ui/Timer.h"
 #include "ui/TrackBar.h"
 
 namespace {
@@ -46,6 +63,8 @@ using bench_support::Quantile;
 using bench_support::StampingOut;
 
 TFormMain* form = nullptr;
+bench_support::GuiBusy* guiBusy = nullptr;
+double idleCpuPct = 0;
 
 int Seconds() {
   return bench_support::BenchSeconds(60);
@@ -150,12 +169,20 @@ void BM_StepLateness(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::microseconds(form->Interval * 500));
     const double stolenBefore = bench_support::StolenMs();
     const double faultsBefore = bench_support::MajorFaults();
+    guiBusy->Start();
     form->StartStepClock();
     const auto start = bench_support::StartOf(*form->TimerBPM);
     QEventLoop loop;
     QTimer::singleShot(Seconds() * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     form->ResetPlayPosition();
+    const auto gui = guiBusy->Stop();
+    state.counters["gui_busy_max_ms"] = gui.longestMs;
+    state.counters["gui_busy_p99_ms"] = gui.p99Ms;
+    state.counters["gui_busy_over_1ms"] = gui.over1Ms;
+    state.counters["gui_cpu_pct"] = gui.guiCpuPct;
+    state.counters["cpu_pct"] = gui.processCpuPct;
+    state.counters["idle_cpu_pct"] = idleCpuPct;
     state.counters["stolen_ms"] = bench_support::StolenMs() - stolenBefore;
     state.counters["major_faults"] = bench_support::MajorFaults() - faultsBefore;
     auto bareLate = bare.Lateness();
@@ -222,15 +249,72 @@ BENCHMARK(BM_StepLateness)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
+// On a real display the program's own windows, created and shown as the program does, with a
+// first run's properties dialog closed and its demo offer declined; it needs an audio playback
+// device (scripts/test-servers.sh starts a PulseAudio null sink). True once the window fills
+// the screen and has been painted.
+bool StartOnScreen(QApplication& app) {
+  static ui::ScriptedDialogService dialogs;
+  dialogs.QueueClose();
+  dialogs.QueueFile(QString());
+  CreateZentrilloWindows();
+  FormStart->TimerStart->SetEnabled(false);
+  form = FormMain;
+  form->show();
+  // Without a window manager nothing maximises the window: it takes the screen by hand.
+  form->setGeometry(app.primaryScreen()->geometry());
+  const auto until = Clock::now() + std::chrono::minutes(1);
+  while (Clock::now() < until && !(form->SpBtnPlay->isEnabled() && form->FrmMainReady))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QEventLoop loop;
+  QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  if (!dialogs.messages.isEmpty())
+    std::fprintf(stderr, "messages: %s\n", qPrintable(dialogs.messages.join(u'|')));
+  return form->SpBtnPlay->isEnabled();
+}
+
+// The process's share of a core while the window sits idle, over `seconds`.
+double IdleCpuPct(int seconds) {
+  guiBusy->Start();
+  QEventLoop loop;
+  QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return guiBusy->Stop().processCpuPct;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench_support::XDisplay display;
+  if (!display.UseArguments(argc, argv)) return 1;
+  QTemporaryDir home;
+  if (display.Real()) {
+    // The program's own start writes its properties and demo folders: into a home of the run.
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("share")).toUtf8());
+    qputenv("XDG_MUSIC_DIR", QDir(home.path()).filePath(QStringLiteral("Music")).toUtf8());
+    const QString runtime = QDir(home.path()).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+  }
+  qputenv("QT_NO_GLIB", "1");  // see GuiBusy.h
   QApplication app(argc, argv);
+  bench_support::GuiBusy busy;
+  guiBusy = &busy;
   bench_support::TimerStarts();  // before the form's timers start
-  auto owner = std::make_unique<TFormMain>();
-  form = owner.get();
-  FormMain = form;
+  std::unique_ptr<TFormMain> owner;
+  if (display.Real()) {
+    if (!StartOnScreen(app)) {
+      std::fprintf(stderr, "the window did not start on the display\n");
+      return 1;
+    }
+  } else {
+    owner = std::make_unique<TFormMain>();
+    form = owner.get();
+    FormMain = form;
+  }
 
   // One note on every tick: track 5 on the steps, track 6 on the off-beats, in every box.
   for (int b = 1; b <= 8; ++b)
@@ -238,11 +322,28 @@ int main(int argc, char** argv) {
       form->Cells->SetColor(grid::MainCellNr(5, b, s), grid::kAqua);
       form->Cells->SetColor(grid::OffBeatCellNr(6, b, s), grid::kFuchsia);
     }
+  // A song of eight slots, box 1 to 8, so that the song row's lights move on every box.
+  for (int k = 1; k <= 8; ++k) {
+    form->Edit[k] = {QString::number(k), k};
+    form->Led[k].Value = 0;
+  }
   form->UpdateSongLength();
+  // The idle figure after the start's own work (the synthesizer's loading) has settled.
+  IdleCpuPct(5);
+  idleCpuPct = IdleCpuPct(std::max(5, Seconds() / 4));
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // Once more idle after the runs, when whatever the start left running has long settled.
+  std::printf("idle_cpu_pct after the runs: %.2f\n", IdleCpuPct(std::max(5, Seconds() / 4)));
+  if (display.Real()) {
+    // The program's windows live until the process ends, as in the program.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    display.Stop();
+    std::_Exit(0);
+  }
   return 0;
 }

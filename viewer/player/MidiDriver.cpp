@@ -171,6 +171,7 @@ void TMidiDriver::SetPositionAndChase(uint32_t Ticks, uint32_t Milliseconds) {
     }
   }
   FCurrentTime = Milliseconds;
+  fNextDueMs = NextDueLocked();
 }
 
 // ---- Passed events ----
@@ -296,7 +297,9 @@ void TMidiDriver::Pass(TLock& Lock) {
     if (track->EndOfTrack()) continue;
     while (track->PlayPos() < track->EventCount()) {
       const TMidiEvent* event = track->GetEvent(track->PlayPos());
-      if (event->Positon >= FCurrentPos) break;
+      // An event at the position is due now: waiting for the next pass would make every
+      // event late by up to a whole timer period.
+      if (event->Positon > FCurrentPos) break;
       track->SetPlayPos(track->PlayPos() + 1);
       if (event->Event == kMeta) {
         ProcessEventLocked(i, *event);
@@ -310,10 +313,35 @@ void TMidiDriver::Pass(TLock& Lock) {
     }
   }
 
+  fNextDueMs = NextDueLocked();
   const bool goOn = Report(&Lock, [time = FCurrentTime.load(), pos = FCurrentPos.load()](
                                       TMidiPlayerWindow& w) { w.PosUpdate(time, pos); });
   (void)goOn;
   clearOwnSuspend();
+}
+
+int64_t TMidiDriver::NextDueLocked() const {
+  if (!MidiFile || !(FSpeed > 0)) return 0;
+  bool any = false;
+  uint32_t next = 0;
+  for (int i = 0; i < MidiFile->TrackCount(); ++i) {
+    const playback::TMidiTrack* track = MidiFile->GetTrack(i);
+    if (track->EndOfTrack() || track->PlayPos() >= track->EventCount()) continue;
+    const uint32_t at = track->GetEvent(track->PlayPos())->Positon;
+    if (!any || at < next) next = at;
+    any = true;
+  }
+  if (!any) return 0;
+  // The first song millisecond whose position reaches the event (the conversions round).
+  uint32_t songMs = MidiFile->Tick2TimePos(next);
+  for (int k = 0; k < 8 && MidiFile->Time2TickPos(songMs) < next; ++k) ++songMs;
+  // Song time runs on from the last pass, or from the start while none has run since the
+  // position was set to 0.
+  const int64_t base = LastOutputTime != 0 ? LastOutputTime : FStartTime;
+  const uint32_t from = LastOutputTime != 0 ? FCurrentTime.load() : 0;
+  if (songMs <= from) return 0;
+  const double wait = std::ceil(static_cast<double>(songMs - from) / FSpeed);
+  return base + static_cast<int64_t>(wait);
 }
 
 // ---- Channel rules ----

@@ -155,6 +155,8 @@ class TMidiDriver {
   int64_t Now() const;
   // Pass and position work; the caller holds fLock.
   void Pass(TLock& Lock);
+  // The clock's millisecond at which the next event to send falls due, 0 when none does.
+  int64_t NextDueLocked() const;
   bool ChannelEvent(TLock& Lock, int32_t Track, const TMidiEvent& Event);
   void ProcessEventLocked(int32_t Track, const TMidiEvent& Event);
   void SetCurrentPosLocked(uint32_t Ticks);
@@ -223,6 +225,9 @@ class TMidiDriver {
   std::mutex fQueueLock;
   std::condition_variable fQueueWake;
   uint32_t fPendingTicks = 0;
+  // A pass of its own runs when the clock reaches this millisecond (0: none): an event falls
+  // due then, between two timer ticks.
+  std::atomic<int64_t> fNextDueMs{0};
   bool fCloseRequested = false;
   std::optional<TPriority> fPendingPriority;
   std::shared_ptr<TSyncCall> fPendingSync;

@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <system_error>
 
@@ -211,9 +213,22 @@ void TMidiDriver::PlaybackThreadProc(TPriority Priority) {
     }
 
     std::unique_lock queue(fQueueLock);
+    const auto woken = [&] { return fCloseRequested || fPendingTicks > 0 || fPendingPriority; };
     for (;;) {
-      fQueueWake.wait(queue,
-                      [&] { return fCloseRequested || fPendingTicks > 0 || fPendingPriority; });
+      // Besides the timer's ticks, the thread wakes when the next event falls due, so that an
+      // event between two ticks leaves at its time rather than at the next tick. Only while
+      // the engine's clock reads the monotonic clock's milliseconds (a test's clock of its own
+      // is driven by the test's ticks alone).
+      const int64_t due = fNextDueMs.load();
+      const auto dueAt = std::chrono::steady_clock::time_point(std::chrono::milliseconds(due));
+      const auto now = std::chrono::steady_clock::now();
+      const int64_t nowMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+      bool ticked = true;
+      if (due > 0 && dueAt > now && std::abs(Now() - nowMs) <= 1000)
+        ticked = fQueueWake.wait_until(queue, dueAt, woken);
+      else
+        fQueueWake.wait(queue, woken);
       if (fCloseRequested) break;
       if (fPendingPriority) {
         const TPriority priority = *fPendingPriority;
@@ -223,7 +238,10 @@ void TMidiDriver::PlaybackThreadProc(TPriority Priority) {
         queue.lock();
         continue;
       }
-      --fPendingTicks;
+      if (ticked)
+        --fPendingTicks;
+      else
+        fNextDueMs = 0;  // this wake-up's pass sets the next one
       queue.unlock();
       if (!fSuspend) RunPassOnThread();
       queue.lock();

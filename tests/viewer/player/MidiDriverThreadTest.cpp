@@ -83,12 +83,11 @@ class MidiDriverThreadTest : public ::testing::Test {
 
   // Fires ticks, delivering reports, until `done` holds.
   bool TickUntil(const std::function<bool()>& done) {
-    return test_support::SpinUntil(
-        [&] {
-          if (done()) return true;
-          timers->Fire();
-          return false;
-        });
+    return test_support::SpinUntil([&] {
+      if (done()) return true;
+      timers->Fire();
+      return false;
+    });
   }
   // Starts the thread and waits until its timer runs.
   void Start(TPriority priority) {
@@ -104,9 +103,7 @@ class MidiDriverThreadTest : public ::testing::Test {
     }
     return true;
   }
-  bool WaitFor(const std::function<bool()>& done) {
-    return test_support::SpinUntil(done);
-  }
+  bool WaitFor(const std::function<bool()>& done) { return test_support::SpinUntil(done); }
   static bool Has(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
@@ -130,6 +127,20 @@ TEST_F(MidiDriverThreadTest, TheThreadRunsAPassPerTickAndStopsOnRequest) {
   EXPECT_FALSE(h.driver->ThreadRunning());
   EXPECT_EQ(timers->Running(), 0u);
   EXPECT_EQ(timers->Log(), (Lines{"begin 5", "start 5 5", "kill 1", "end 5"}));
+}
+
+// On the monotonic clock the thread wakes when an event falls due, between the timer's ticks:
+// here no tick ever comes, and the song's notes still leave.
+TEST_F(MidiDriverThreadTest, OnTheSystemClockEventsLeaveWhenDueWithoutWaitingForATick) {
+  ASSERT_TRUE(h.Load(song));
+  h.driver->SetClock({});
+  h.driver->SetTimerPeriod(65535);  // its first tick comes after the wait's deadline
+  h.driver->SetCurrentTime(0);
+  Start(TIME_CRITICAL);
+  EXPECT_TRUE(PollUntil([&] { return h.Sent().size() == 2; }));
+  EXPECT_EQ(h.Sent(), (Lines{"90 3C 64", "80 3C 00"}));
+  h.driver->StopPlaybackThread();
+  EXPECT_EQ(timers->Log(), (Lines{"begin 65535", "start 65535 65535", "kill 1", "end 65535"}));
 }
 
 TEST_F(MidiDriverThreadTest, TheReportsOfAPassArriveInOrderOnTheGuiThread) {

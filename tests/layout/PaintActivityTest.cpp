@@ -1,0 +1,155 @@
+// What the shown main window paints: nothing at all once an export is over, and only the area
+// of a control that changed. The window's every pixel is drawn by the scaled view's viewport,
+// so its paint events are what the window paints.
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QProgressBar>
+#include <QRegion>
+#include <QTemporaryDir>
+
+#include "app/MainBlock.h"
+#include "grid/NoteCells.h"
+#include "sequencer/StepLights.h"
+#include "shell/DeviceAccess.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
+#include "tests/TestSupport.h"
+#include "tests/XServer.h"
+#include "ui/ScaledLayout.h"
+#include "ui/ScriptedDialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/Timer.h"
+
+namespace {
+
+// Counts the paint events of a widget and gathers the areas they paint.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) : w_(w) { w_->installEventFilter(this); }
+  ~PaintCounter() override { w_->removeEventFilter(this); }
+  void Reset() {
+    count = 0;
+    painted = {};
+  }
+  int count = 0;
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == w_ && e->type() == QEvent::Paint) {
+      ++count;
+      painted += static_cast<QPaintEvent*>(e)->region();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* w_;
+};
+
+class PaintActivity : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (devices::PlaybackNames().isEmpty()) return;
+    dialogs = std::make_unique<ui::ScriptedDialogService>();
+    dialogs->QueueClose();   // a first run's properties dialog
+    dialogs->QueueFile("");  // and its demo offer
+    CreateZentrilloWindows();
+    FormStart->TimerStart->SetEnabled(false);
+    const QSize screen = test_support::CurrentScreen().size;
+    FormMain->resize(screen);
+    FormMain->show();
+    // Without a window manager nothing maximises the window: it takes the screen by hand.
+    FormMain->setGeometry(QRect(QPoint(0, 0), screen));
+    started = test_support::SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); });
+  }
+  static void TearDownTestSuite() { dialogs.reset(); }
+  void SetUp() override {
+    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ASSERT_TRUE(started);
+    f = FormMain;
+    dialogs->messages.clear();
+    // Whatever the start-up still draws is drawn before a test counts.
+    Settle();
+  }
+  // Waits until the window has gone half a second without painting.
+  void Settle() {
+    PaintCounter paints(f->ScaledView->viewport());
+    ASSERT_TRUE(test_support::SpinUntil([&] {
+      paints.Reset();
+      test_support::SpinFor(500);
+      return paints.count == 0;
+    }));
+  }
+
+  TFormMain* f = nullptr;
+  QTemporaryDir dir;
+  static inline std::unique_ptr<ui::ScriptedDialogService> dialogs;
+  static inline bool started = false;
+};
+
+// After an export, through the button as a user presses it, the window is at rest: its busy
+// indicator stops and nothing is painted for two seconds.
+TEST_F(PaintActivity, TheWindowGoesIdleAfterAnExport) {
+  f->ClearAllCells();
+  const int n = grid::MainCellNr(1, 1, 1);
+  f->Cells->SetNoteNumber(n, 60);
+  f->Cells->SetKey(n, 0);
+  f->Cells->SetColor(n, grid::kLime);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    dialogs->QueueFile(dir.filePath(QStringLiteral("song%1").arg(round)));
+    f->SpBtnExport->Click();
+    EXPECT_TRUE(f->AniIndicator->isEnabled());
+    ASSERT_TRUE(
+        test_support::SpinUntil([&] { return !f->ExportRun && f->SpBtnExport->isEnabled(); }));
+    EXPECT_EQ(dialogs->messages.value(round), QStringLiteral("Exporting completed."));
+    EXPECT_FALSE(f->AniIndicator->isEnabled());
+    EXPECT_LT(f->AniIndicator->minimum(), f->AniIndicator->maximum());  // not busy
+    test_support::SpinFor(300);  // the last repaints of the finished export
+
+    PaintCounter paints(f->ScaledView->viewport());
+    PaintCounter indicator(f->AniIndicator);
+    test_support::SpinFor(2000);
+    EXPECT_EQ(paints.count, 0) << "painted " << paints.painted.boundingRect().width() << "x"
+                               << paints.painted.boundingRect().height();
+    EXPECT_EQ(indicator.count, 0);
+  }
+}
+
+// A step light that changes repaints its own small area of the screen, not the window.
+TEST_F(PaintActivity, AStepLightRepaintsOnlyAroundItself) {
+  QWidget* view = f->ScaledView->viewport();
+  for (const auto& [box, quarter] : {std::pair{1, 1}, std::pair{5, 3}, std::pair{8, 4}}) {
+    SCOPED_TRACE(box * 10 + quarter);
+    const uint32_t now = f->StepLights->Color(box, quarter);
+    PaintCounter paints(view);
+    f->StepLights->SetColor(box, quarter, now == kStepLit ? kStepDark : kStepLit);
+    ASSERT_TRUE(test_support::SpinUntil([&] {
+      test_support::SpinFor(50);
+      return paints.count > 0;
+    }));
+    test_support::SpinFor(100);
+    // Where the light is on the screen, with the view's margin of a few pixels around it.
+    const int index = (box - 1) * 4 + (quarter - 1);
+    const int w = f->StepLights->width() / 32;
+    const QRect light(index * w, 0, w, f->StepLights->height());
+    const QPoint topLeft = f->StepLights->mapTo(f->ScaledLayout1, light.topLeft());
+    const QPoint bottomRight = f->StepLights->mapTo(f->ScaledLayout1, light.bottomRight());
+    const QRect onScreen = QRect(f->ScaledView->MapFromDesign(topLeft),
+                                 f->ScaledView->MapFromDesign(bottomRight + QPoint(1, 1)));
+    const QRect near = onScreen.adjusted(-4, -4, 4, 4);
+    const QRect painted = paints.painted.boundingRect();
+    EXPECT_TRUE(near.contains(painted))
+        << "painted " << painted.x() << "," << painted.y() << " " << painted.width() << "x"
+        << painted.height() << ", light at " << onScreen.x() << "," << onScreen.y() << " "
+        << onScreen.width() << "x" << onScreen.height();
+    EXPECT_TRUE(painted.intersects(onScreen));
+    f->StepLights->SetColor(box, quarter, now);
+    Settle();
+  }
+}
+
+}  // namespace
