@@ -168,6 +168,8 @@ void TFormMain::CreateKeyboardControls() {
     PanelTrBtns[t] = new QWidget(PanelSeq);
     PanelTrBtns[t]->setObjectName(QStringLiteral("PanelTr%1Btns").arg(t));
     PanelTrBtns[t]->setFixedSize(kPageWidth, kBarHeight);
+    // The bar lies on the grid: the style gives it the window's background under its controls.
+    PanelTrBtns[t]->setProperty("trackControlBar", true);
     PanelTrBtns[t]->hide();
     BtnHide[t] = new ui::TSpeedButton(PanelSeq, QStringLiteral("BtnHide%1").arg(t));
     BtnHide[t]->StaysPressed = true;
