@@ -28,7 +28,7 @@ TGridPanel::TGridPanel(QWidget* parent, TNoteCells& cells) : QWidget(parent), ce
   setFixedSize(grid::kPanelWidth, grid::kPanelHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  cells_.OnColorChange = [this](int n) { update(grid::CellRect(n)); };
+  cells_.OnColorChange = [this](int n) { update(CellArea(n)); };
 }
 
 TGridPanel::~TGridPanel() {
@@ -43,28 +43,50 @@ void TGridPanel::SetBoxLabel(int track, int box, const QString& text) {
   QString& label = labels_[LabelIndex(track, box)];
   if (label == text) return;
   label = text;
-  update(grid::BoxLabelRect(track, box));
+  update(grid::BoxLabelRect(track, box).translated(0, shifts_[track]));
+}
+
+void TGridPanel::SetRowShifts(const std::array<int, grid::kTracks + 1>& shifts) {
+  if (shifts == shifts_) return;
+  shifts_ = shifts;
+  update();
+}
+
+QRect TGridPanel::CellArea(int n) const {
+  if (!grid::IsCellNr(n)) return {};
+  return grid::CellRect(n).translated(0, shifts_[grid::PlaceOf(n).track]);
+}
+
+grid::GridHit TGridPanel::HitAt(QPoint p) const {
+  for (int t = 1; t <= grid::kTracks; ++t) {
+    const QPoint planned = p - QPoint(0, shifts_[t]);
+    if (grid::TrackRowRect(t).contains(planned)) return grid::HitTest(planned);
+  }
+  return {};
 }
 
 void TGridPanel::paintEvent(QPaintEvent* e) {
   using namespace grid;
   QPainter p(this);
-  const QRect dirty = e->rect();
-  p.fillRect(dirty, kPanelColor);
+  p.fillRect(e->rect(), kPanelColor);
   QFont labelFont = font();
   labelFont.setPixelSize(7);
   p.setFont(labelFont);
   p.setPen(kLabelColor);
 
   int painted = 0;
-  auto paintCell = [&](int n) {
+  auto paintCell = [&](int n, const QRect& dirty) {
     const QRect r = CellRect(n);
     if (!r.intersects(dirty)) return;
     p.fillRect(r, QColor::fromRgba(cells_.Color(n)));
     ++painted;
   };
   for (int t = 1; t <= kTracks; ++t) {
+    // Each row is drawn at its place in the plan, moved down by its shift.
+    const QRect dirty = e->rect().translated(0, -shifts_[t]);
     if (!TrackRowRect(t).intersects(dirty)) continue;
+    p.save();
+    p.translate(0, shifts_[t]);
     p.fillRect(HidePanelRect(t), kHidePanelColor);
     for (int b = 1; b <= kBoxes; ++b) {
       if (!BoxPanelRect(t, b).intersects(dirty)) continue;
@@ -75,24 +97,24 @@ void TGridPanel::paintEvent(QPaintEvent* e) {
       for (int s = 1; s <= kSteps; ++s) {
         const int n = MainCellNr(t, b, s);
         if (t <= 4 && HolderRect(n).intersects(dirty)) p.fillRect(HolderRect(n), kHolderColor);
-        paintCell(n);
-        if (t >= 5 && t <= 8) paintCell(OffBeatCellNr(t, b, s));
+        paintCell(n, dirty);
+        if (t >= 5 && t <= 8) paintCell(OffBeatCellNr(t, b, s), dirty);
       }
     }
+    p.restore();
   }
   lastPaintedCells_ = painted;
 }
 
 void TGridPanel::mousePressEvent(QMouseEvent* e) {
-  pressed_ =
-      e->button() == Qt::LeftButton ? grid::HitTest(e->position().toPoint()) : grid::GridHit{};
+  pressed_ = e->button() == Qt::LeftButton ? HitAt(e->position().toPoint()) : grid::GridHit{};
 }
 
 void TGridPanel::mouseReleaseEvent(QMouseEvent* e) {
   const grid::GridHit pressed = pressed_;
   pressed_ = {};
   if (e->button() != Qt::LeftButton) return;
-  const grid::GridHit hit = grid::HitTest(e->position().toPoint());
+  const grid::GridHit hit = HitAt(e->position().toPoint());
   if (!SameTarget(hit, pressed)) return;
   if (hit.kind == grid::GridHit::Cell && OnCellClick)
     ui::Guard([&] { OnCellClick(hit.cell); });
@@ -104,14 +126,14 @@ void TGridPanel::mouseDoubleClickEvent(QMouseEvent* e) {
   // The release that follows has no press of its own, so it clicks nothing.
   pressed_ = {};
   if (e->button() != Qt::LeftButton) return;
-  const grid::GridHit hit = grid::HitTest(e->position().toPoint());
+  const grid::GridHit hit = HitAt(e->position().toPoint());
   if (hit.kind == grid::GridHit::Cell && OnCellDblClick)
     ui::Guard([&] { OnCellDblClick(hit.cell); });
 }
 
 void TGridPanel::mouseMoveEvent(QMouseEvent* e) {
   Qt::CursorShape shape = Qt::ArrowCursor;
-  switch (grid::HitTest(e->position().toPoint()).kind) {
+  switch (HitAt(e->position().toPoint()).kind) {
     case grid::GridHit::Cell:
       shape = Qt::PointingHandCursor;
       break;
@@ -130,11 +152,11 @@ void TGridPanel::mouseMoveEvent(QMouseEvent* e) {
 bool TGridPanel::event(QEvent* e) {
   if (e->type() != QEvent::ToolTip) return QWidget::event(e);
   auto* help = static_cast<QHelpEvent*>(e);
-  const grid::GridHit hit = grid::HitTest(help->pos());
+  const grid::GridHit hit = HitAt(help->pos());
   // Only the cells of tracks 1 to 4 carry a note name.
   if (hit.kind == grid::GridHit::Cell && grid::IsNoteCell(hit.cell) &&
       !cells_.Hint(hit.cell).isEmpty()) {
-    QToolTip::showText(help->globalPos(), cells_.Hint(hit.cell), this, grid::CellRect(hit.cell));
+    QToolTip::showText(help->globalPos(), cells_.Hint(hit.cell), this, CellArea(hit.cell));
   } else {
     QToolTip::hideText();
     e->ignore();

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "grid/GridGeometry.h"
+#include "grid/NoteCells.h"
 
 class TNoteCells;
 
@@ -30,6 +31,15 @@ class TGridPanel : public QWidget {
   const QString& BoxLabel(int track, int box) const;
   void SetBoxLabel(int track, int box, const QString& text);
 
+  // How far each track's row (1..12) lies below its place in the grid's plan: the control bars
+  // that open under the rows above it push it down. The panel grows by the last row's shift
+  // and the bar under it, as the page gives it.
+  void SetRowShifts(const std::array<int, grid::kTracks + 1>& shifts);
+  int RowShift(int track) const { return shifts_[track]; }
+  // Where cell n and what lies under a point are on this panel, with the rows moved.
+  QRect CellArea(int n) const;
+  grid::GridHit HitAt(QPoint p) const;
+
   // How many cells the last paint drew.
   int LastPaintedCells() const { return lastPaintedCells_; }
 
@@ -46,6 +56,7 @@ class TGridPanel : public QWidget {
 
   TNoteCells& cells_;
   std::array<QString, 96> labels_;
+  std::array<int, grid::kTracks + 1> shifts_{};
   grid::GridHit pressed_;
   Qt::CursorShape cursorShape_ = Qt::ArrowCursor;
   int lastPaintedCells_ = 0;

@@ -87,7 +87,7 @@ void TFormMain::PlaceDesignControls() {
       LblTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000")) + 6);
   UpDownBPM->setMinimumWidth(64);
 
-  // The track control bars stack under the grid, edge to edge, as the page grows for them.
+  // The page holds the grid alone; the track control bars lie on it under their rows.
   if (QLayout* seq = PanelSeq->layout()) {
     seq->setSpacing(0);
     seq->setContentsMargins(0, 0, 0, 0);

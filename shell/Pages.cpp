@@ -4,9 +4,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "grid/GridGeometry.h"
+#include "grid/GridPanel.h"
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
@@ -20,14 +23,44 @@ constexpr int kPageHeight = 368;
 constexpr int kRowHeight = 26;
 constexpr int kRowWithBarHeight = 48;
 constexpr int kSeqExtraHeight = 56;  // the step lights and the two track button rows
+constexpr int kBarHeight = kRowWithBarHeight - kRowHeight;
 
 const char* const kStyleNames[] = {"Default",   "LightGray", "CopperDark",
                                    "NightDark", "Turquoise", "Coral"};
 
-// Top of track t's cells row inside the sequencer panel.
-int TrackRowTop(int t) {
-  constexpr int first = 10 + 22;
-  return t <= 4 ? first + (t - 1) * kRowHeight : first + 4 * kRowHeight + 22 + (t - 5) * kRowHeight;
+// Each track's row lies under the rows above it with their control bars: the bar of a track
+// opens right under its cells, and the rows below move down by the bar's height. The grid
+// panel draws the rows where they now lie; the hide buttons, the bars and the button row of
+// tracks 5 to 12 follow them.
+void PlaceTrackRows(TFormMain& f) {
+  std::array<int, grid::kTracks + 1> shifts{};
+  int shift = 0;
+  for (int t = 1; t <= 12; ++t) {
+    shifts[t] = shift;
+    const int top = grid::TrackRowTop(t) + shift;
+    if (f.BtnHide[t]) f.BtnHide[t]->move(0, top);
+    if (f.PanelTrBtns[t]) f.PanelTrBtns[t]->move(0, top + kRowHeight);
+    shift += f.PanelTrackHeight[t] - kRowHeight;
+  }
+  if (f.Panel5_12Btns) f.Panel5_12Btns->move(0, grid::ButtonRowRect(5).y() + shifts[5]);
+  if (f.GridPanel) {
+    f.GridPanel->SetRowShifts(shifts);
+    f.GridPanel->setFixedHeight(grid::kPanelHeight + shift);
+  }
+  for (int t = 1; t <= 12; ++t) {
+    if (f.PanelTrBtns[t]) f.PanelTrBtns[t]->raise();
+    if (f.BtnHide[t]) f.BtnHide[t]->raise();
+  }
+}
+
+// Scrolls the page so that track t's row and its open bar are in view.
+void ScrollToTrack(TFormMain& f, int t) {
+  QScrollBar* bar = f.VertScrollBox1->verticalScrollBar();
+  const int view = f.VertScrollBox1->viewport()->height();
+  const int top = f.BtnHide[t]->y();
+  const int bottom = f.PanelTrBtns[t]->geometry().bottom() + 1;
+  if (bottom > bar->value() + view) bar->setValue(bottom - view);
+  if (top < bar->value()) bar->setValue(top);
 }
 
 ui::TSpeedButton* MakeButton(QWidget* parent, const QString& name, const QString& text,
@@ -134,18 +167,19 @@ void TFormMain::CreateKeyboardControls() {
     PanelTrackHeight[t] = kRowHeight;
     PanelTrBtns[t] = new QWidget(PanelSeq);
     PanelTrBtns[t]->setObjectName(QStringLiteral("PanelTr%1Btns").arg(t));
-    PanelTrBtns[t]->setFixedSize(kPageWidth, 22);
+    PanelTrBtns[t]->setFixedSize(kPageWidth, kBarHeight);
+    // The bar lies on the grid: the style gives it the window's background under its controls.
+    PanelTrBtns[t]->setProperty("trackControlBar", true);
     PanelTrBtns[t]->hide();
-    if (seq) seq->addWidget(PanelTrBtns[t]);
     BtnHide[t] = new ui::TSpeedButton(PanelSeq, QStringLiteral("BtnHide%1").arg(t));
     BtnHide[t]->StaysPressed = true;
     BtnHide[t]->Tag = t;
     BtnHide[t]->setToolTip(QStringLiteral("View/Hide track %1 control").arg(t));
-    BtnHide[t]->setGeometry(0, TrackRowTop(t), 14, kRowHeight);
-    BtnHide[t]->raise();
+    BtnHide[t]->setGeometry(0, grid::TrackRowTop(t), 14, kRowHeight);
     BtnHide[t]->OnClick = [this](QObject* s) { BtnHide1Click(s); };
   }
   if (seq) seq->addStretch(1);
+  PlaceTrackRows(*this);
 
   // The page buttons join the transport row when the design is placed.
   if (body) body->insertWidget(seqIndex < 0 ? body->count() : seqIndex, PanelHome);
@@ -192,6 +226,8 @@ void TFormMain::BtnHide1Click(QObject* Sender) {
   int height = kSeqExtraHeight;
   for (int u = 1; u <= 12; ++u) height += PanelTrackHeight[u];
   PanelSeq->setFixedHeight(height);
+  PlaceTrackRows(*this);
+  if (t >= 1 && t <= 12 && PanelTrBtns[t]->isVisibleTo(PanelSeq)) ScrollToTrack(*this, t);
 }
 
 void TFormMain::BtnHomeClick(QObject*) {

@@ -3,6 +3,7 @@
 // Key events go to the focused child, so one application event filter sees every key of the
 // main window first and keeps track of the keys held down. X11 sends auto-repeat as release and
 // press pairs: a repeated press still runs the key-down steps, a repeated release ends nothing.
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
+#include "ui/Application.h"
 #include "ui/DialogService.h"
 #include "ui/ScaledLayout.h"
 #include "ui/SpeedButton.h"
@@ -68,14 +70,25 @@ int VirtualKey(int qtKey) {
   }
 }
 
-// Escape belongs to a control that edits text or to an open list or dialog.
-bool EscapeBelongsToControl(QWidget* receiver) {
-  if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return true;
+// A control where the user types: it takes Return and Escape for itself.
+bool EditsText(QWidget* receiver) {
   if (auto* edit = qobject_cast<QLineEdit*>(receiver)) return !edit->isReadOnly();
   if (auto* edit = qobject_cast<QTextEdit*>(receiver)) return !edit->isReadOnly();
   if (auto* edit = qobject_cast<QPlainTextEdit*>(receiver)) return !edit->isReadOnly();
   if (auto* box = qobject_cast<QComboBox*>(receiver)) return box->isEditable();
   return false;
+}
+
+// Escape belongs to a control that edits text or to an open list or dialog.
+bool EscapeBelongsToControl(QWidget* receiver) {
+  if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return true;
+  return EditsText(receiver);
+}
+
+// Return ends the typing in a text or number box: the box takes it.
+bool ReturnBelongsToControl(QWidget* receiver) {
+  if (auto* box = qobject_cast<QAbstractSpinBox*>(receiver)) return !box->isReadOnly();
+  return EditsText(receiver);
 }
 
 class TKeyFilter : public QObject {
@@ -92,7 +105,8 @@ class TKeyFilter : public QObject {
       ReleaseHeldKeys();
       return false;
     }
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    const bool override = e->type() == QEvent::ShortcutOverride;
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && !override) return false;
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w) return false;
     auto* k = static_cast<QKeyEvent*>(e);
@@ -100,7 +114,18 @@ class TKeyFilter : public QObject {
     // filter sees the key there (or at the window, when no control takes it).
     if (form_->ScaledView && (w == form_->ScaledView || w == form_->ScaledView->viewport()))
       return false;
-    if (w->window() != form_ && w->window() != form_->ScaledLayout1) {
+    const bool ours = w->window() == form_ || w->window() == form_->ScaledLayout1;
+    if (override) {
+      // Before a key press, the focus is asked whether it wants the key. An open list takes
+      // it there and may close at once (Return chooses the item): the press then lands on
+      // the window, but it was the list's.
+      if (!ours) takenKey_ = k->key();
+      return false;
+    }
+    const ui::KeySight sight = ui::SeeKeyEvent(e);
+    const bool taken = e->type() == QEvent::KeyPress && takenKey_ == k->key();
+    if (e->type() == QEvent::KeyPress) takenKey_ = 0;
+    if (!ours) {
       // A key held down here and let go over an open list or another window: its hold ends
       // all the same, so no mode it set stays on.
       const int key = VirtualKey(k->key());
@@ -108,9 +133,15 @@ class TKeyFilter : public QObject {
         ui::Guard([&] { form_->FormKeyUp(key); });
       return false;
     }
-    if (Propagating(k, w)) return false;
+    if (Propagating(k, w, sight)) return false;
+    const Seen seen = last_;
     const int key = VirtualKey(k->key());
     if (e->type() == QEvent::KeyPress) {
+      // A key that a list, a dialog or a box where the user types takes is no shortcut (a
+      // lyric-timing run takes its keys wherever the focus is).
+      const bool belongs = taken || (key == kEscape && EscapeBelongsToControl(w)) ||
+                           (key == kEnter && ReturnBelongsToControl(w));
+      if (belongs && !form_->AddProgress) return false;
       if (key) held_.insert(key);
       if (key == kEscape && EscapeBelongsToControl(w)) return false;
       ui::Guard([&] { form_->FormKeyDown(key); });
@@ -118,12 +149,22 @@ class TKeyFilter : public QObject {
       held_.erase(key);
       if (key) ui::Guard([&] { form_->FormKeyUp(key); });
     }
+    // A dialog or the loading box that the key opened ran an event loop of its own, which
+    // saw other keys (the release of this one, typically). The same event now goes on to the
+    // parents of its receiver, where it must be known again.
+    last_ = seen;
     return false;
   }
 
  private:
-  // A key event that no child takes travels up to the parents; the filter sees it at each.
-  bool Propagating(const QKeyEvent* k, QWidget* w) {
+  // A key event that no child takes travels on to other receivers; the filter sees it at each.
+  // The application object tells where it was seen before; without it, an event handed up
+  // from a receiver to its parent is the same one.
+  bool Propagating(const QKeyEvent* k, QWidget* w, ui::KeySight sight) {
+    if (sight != ui::KeySight::Untracked) {
+      last_ = {k, k->type(), k->key(), k->timestamp(), w};
+      return sight == ui::KeySight::Again;
+    }
     const bool same = k == last_.event && k->type() == last_.type && k->key() == last_.key &&
                       k->timestamp() == last_.timestamp && last_.receiver && last_.receiver != w &&
                       HoldsObject(w, last_.receiver);
@@ -153,6 +194,7 @@ class TKeyFilter : public QObject {
   TFormMain* form_;
   std::set<int> held_;
   Seen last_;
+  int takenKey_ = 0;  // the Qt key whose press a list or a dialog has taken
 };
 
 // A shortcut acts only when a click on its button would: the button is enabled (with every

@@ -2,10 +2,35 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// In a window of its own, the control under a press gets the release too (the press grabs the
+// mouse), even a control that lets the press pass, such as a label with a click of its own. A
+// scene gives the release only to an item that accepted the press, so the proxy accepts it.
+// A press that opens a list (a combo box) hands the mouse to the list's own item, and its
+// release goes there: the proxy then forgets the control it pressed, as a lost grab means.
+// Qt's proxy restores that control after the press, so the next click anywhere would go to
+// the combo box again.
+class TContentProxy : public QGraphicsProxyWidget {
+ protected:
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+    QGraphicsProxyWidget::mousePressEvent(event);
+    if (scene() && scene()->mouseGrabberItem() != this) {
+      QEvent lost(QEvent::UngrabMouse);
+      ungrabMouseEvent(&lost);
+      return;
+    }
+    event->accept();
+  }
+};
+
+}  // namespace
 
 ScaledFit FitScaled(QSizeF design, QSizeF room) {
   ScaledFit fit;
@@ -36,7 +61,9 @@ TScaledLayout::TScaledLayout(QWidget* parent, QWidget* content, QSize design)
   scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(design)));
   setScene(scene);
   content_->setFixedSize(design);
-  proxy_ = scene->addWidget(content_);
+  proxy_ = new TContentProxy;
+  proxy_->setWidget(content_);
+  scene->addItem(proxy_);
   proxy_->setPos(0, 0);
   setFocusPolicy(Qt::StrongFocus);
   Refit();

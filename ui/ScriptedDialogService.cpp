@@ -16,12 +16,14 @@ ScriptedDialogService::~ScriptedDialogService() {
 
 void ScriptedDialogService::ShowMessage(const QString& text) {
   messages.append(text);
+  if (whileShown) whileShown();
 }
 
 int ScriptedDialogService::ExecModal(QDialog& dialog, const QString& text) {
   modalTexts.append(text);
   dialog.setResult(QDialog::Rejected);
   dialog.show();
+  if (whileShown) whileShown();
   if (modal_.empty()) {
     ++unscripted;
     dialog.reject();
@@ -46,6 +48,7 @@ void ScriptedDialogService::QueueClose() {
 
 QString ScriptedDialogService::NextFile(const FileDialogSpec& spec) {
   fileDialogs.append(spec);
+  if (whileShown) whileShown();
   if (files_.empty()) {
     ++unscripted;
     return {};

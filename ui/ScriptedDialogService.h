@@ -32,6 +32,10 @@ class ScriptedDialogService : public DialogService {
   // The next file dialog returns `path` (empty: cancelled).
   void QueueFile(const QString& path) { files_.push_back(path); }
 
+  // Runs while each dialog is up, before its scripted answer: what the user and the window
+  // system do meanwhile (a real dialog runs an event loop of its own, which delivers it).
+  std::function<void()> whileShown;
+
   QStringList messages;    // every message shown
   QStringList modalTexts;  // every modal dialog's text
   QList<FileDialogSpec> fileDialogs;

@@ -1,7 +1,9 @@
 // The manager panel: the box buttons, the repeat, delay and length buttons above the 60 slot
 // edits and the 60 slot lights.
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "compose/arrangement/ClosingClick.h"
@@ -37,6 +39,32 @@ ui::TSpeedButton* Button(QWidget* row, const QString& name, const QString& text,
   row->layout()->addWidget(b);
   return b;
 }
+
+// A slot's number reads as part of its light: a press, release or double click on the number
+// goes to the light, as if at the light's centre (or outside it where the pointer left the
+// number).
+class SlotNumberClicks : public QObject {
+ public:
+  SlotNumberClicks(QWidget* number, TSlotLed* led) : QObject(number), number_(number), led_(led) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease &&
+        e->type() != QEvent::MouseButtonDblClick)
+      return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    const bool over = number_->rect().contains(m->position().toPoint());
+    const QPointF at = over ? QRectF(led_->rect()).center() : QPointF(-1, -1);
+    QMouseEvent onLed(m->type(), at, m->globalPosition(), m->button(), m->buttons(), m->modifiers(),
+                      m->pointingDevice());
+    QCoreApplication::sendEvent(led_, &onLed);
+    return true;
+  }
+
+ private:
+  QWidget* number_;
+  TSlotLed* led_;
+};
 
 }  // namespace
 
@@ -84,6 +112,8 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setFixedWidth(kSlotWidth);
     edit->setTextMargins(0, 0, 0, 0);
+    // The slot is narrow: the style's side padding would leave no room for the number.
+    edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
     PanelManEdit->layout()->addWidget(edit);
     SlotEdits[k] = edit;
 
@@ -93,6 +123,7 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
     led->OnDblClick = [this](QObject* s) { Led1DblClick(s); };
     PanelManLed->layout()->addWidget(led);
     SlotLeds[k] = led;
+    edit->installEventFilter(new SlotNumberClicks(edit, led));
 
     Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
     Led[k].Value = song.Slot[k].Led;

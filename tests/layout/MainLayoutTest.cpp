@@ -67,9 +67,12 @@ bool MayOverlap(const QWidget* a, const QWidget* b) {
   auto isKey = [](const QWidget* w) { return w->objectName().startsWith(QStringLiteral("Key")); };
   if (isKey(a) && isKey(b)) return true;  // the black keys lie over the white ones
   // The hide buttons, the step lights and the two button rows lie on the grid's own strips for
-  // them.
+  // them, and the track control bars on the room the grid leaves under their rows.
   auto onGrid = [](const QWidget* w) {
-    return w->objectName().startsWith(QStringLiteral("BtnHide")) ||
+    const QString name = w->objectName();
+    const bool bar =
+        name.startsWith(QStringLiteral("PanelTr")) && name.endsWith(QStringLiteral("Btns"));
+    return bar || w->objectName().startsWith(QStringLiteral("BtnHide")) ||
            w->objectName() == QStringLiteral("StepLights") ||
            w->objectName() == QStringLiteral("Panel1_4Btns") ||
            w->objectName() == QStringLiteral("Panel5_12Btns");

@@ -1,0 +1,358 @@
+// The main window as a musician uses it: real keys on the window and real clicks through the
+// scaled view at the places where the controls show. One key press is one action, also when
+// the action shows a dialog or the loading box; a key that a list or a box takes is no
+// shortcut; the project's name, the slot numbers and the track control bars answer where the
+// user sees them.
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <map>
+#include <memory>
+
+#include "app/MainBlock.h"
+#include "compose/arrangement/SlotLed.h"
+#include "grid/GridGeometry.h"
+#include "grid/GridPanel.h"
+#include "grid/NoteCells.h"
+#include "shell/DeviceAccess.h"
+#include "shell/UnitMain.h"
+#include "shell/UnitStart.h"
+#include "tests/TestSupport.h"
+#include "tests/XServer.h"
+#include "ui/ComboBox.h"
+#include "ui/ImageList.h"
+#include "ui/ScaledLayout.h"
+#include "ui/ScriptedDialogService.h"
+#include "ui/SpeedButton.h"
+#include "ui/SpinBox.h"
+#include "ui/Timer.h"
+
+namespace {
+
+using test_support::SpinUntil;
+
+class WindowUse : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (devices::PlaybackNames().isEmpty()) return;
+    dialogs = std::make_unique<ui::ScriptedDialogService>();
+    dialogs->QueueClose();   // a first run's properties dialog
+    dialogs->QueueFile("");  // and its demo offer
+    CreateZentrilloWindows();
+    FormStart->TimerStart->SetEnabled(false);
+    const QSize screen = test_support::CurrentScreen().size;
+    FormMain->resize(screen);
+    FormMain->show();
+    // Without a window manager nothing maximises the window: it takes the screen by hand.
+    FormMain->setGeometry(QRect(QPoint(0, 0), screen));
+    FormMain->activateWindow();
+    // Offscreen, the window takes whatever size the platform gives it.
+    const bool real = test_support::CurrentScreen().real;
+    started = SpinUntil([screen, real] {
+      const QSize view = FormMain->ScaledView->viewport()->size();
+      return FormMain->SpBtnPlay->isEnabled() && (real ? view == screen : !view.isEmpty());
+    });
+  }
+  static void TearDownTestSuite() { dialogs.reset(); }
+  void SetUp() override {
+    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ASSERT_TRUE(started);
+    dialogs->whileShown = nullptr;
+    dialogs->messages.clear();
+    dialogs->fileDialogs.clear();
+    // The user works in the window: the view holds the focus, a control inside it too.
+    FormMain->ScaledView->setFocus();
+    FormMain->CBoxStyle->setFocus();
+  }
+  void TearDown() override {
+    if (FormMain && FormMain->IsPlaying()) ClickScaled(FormMain->SpBtnStop);
+    SettleWrites();
+  }
+
+  // Where a point of `control` shows in the view's viewport.
+  static QPoint OnView(const QWidget* control, QPoint at) {
+    const QPoint design = control->mapTo(FormMain->ScaledLayout1, at);
+    return FormMain->ScaledView->MapFromDesign(QPointF(design) + QPointF(0.5, 0.5));
+  }
+  static QRect OnView(const QWidget* control) {
+    const QPoint design = control->mapTo(FormMain->ScaledLayout1, QPoint());
+    const QRectF r(QPointF(design), QSizeF(control->size()));
+    const QPoint a = FormMain->ScaledView->MapFromDesign(r.topLeft());
+    const QPoint b = FormMain->ScaledView->MapFromDesign(r.bottomRight());
+    return QRect(a, b - QPoint(1, 1));
+  }
+  // A click of the mouse at a point of `control` (its centre) where it shows on the screen.
+  static void ClickScaled(QWidget* control, QPoint at = {}) {
+    if (at.isNull()) at = control->rect().center();
+    QTest::mouseClick(FormMain->ScaledView->viewport(), Qt::LeftButton, {}, OnView(control, at));
+    QCoreApplication::processEvents();
+  }
+  // Keys as the window system delivers them: to the window, which hands them to the control
+  // in focus (or to the open list).
+  static void KeyPress(Qt::Key key) { QTest::keyPress(FormMain->windowHandle(), key); }
+  static void KeyRelease(Qt::Key key) { QTest::keyRelease(FormMain->windowHandle(), key); }
+  static void KeyClick(Qt::Key key) {
+    KeyPress(key);
+    KeyRelease(key);
+    QCoreApplication::processEvents();
+  }
+  static void SettleWrites() {
+    if (!FormMain) return;
+    FormMain->WaitForProjectWrites();
+    SpinUntil([] { return !FormMain->ProjectSaveRunning(); });
+    QCoreApplication::processEvents();
+  }
+  // The key comes up while the first dialog the key opened is showing, as a user's key does.
+  static void ReleaseWhileTheFirstDialogShows(Qt::Key key) {
+    auto released = std::make_shared<bool>(false);
+    dialogs->whileShown = [key, released] {
+      if (*released) return;
+      *released = true;
+      KeyRelease(key);
+      QCoreApplication::processEvents();
+    };
+  }
+
+  static inline std::unique_ptr<ui::ScriptedDialogService> dialogs;
+  static inline bool started = false;
+  QTemporaryDir folder;
+};
+
+// Function keys whose command shows a dialog act once for one press, though the key comes up
+// while the dialog shows.
+TEST_F(WindowUse, AFunctionKeyActsOnceWhenItsCommandShowsADialog) {
+  struct Case {
+    Qt::Key key;
+    const char* message;
+  };
+  // The history holds no step before the first or after the last snapshot.
+  FormMain->WaitForProjectWrites();
+  ASSERT_EQ(FormMain->iUndoNr, FormMain->iUndoNrMax);
+  const int current = FormMain->iUndoNr;
+  const Case cases[] = {{Qt::Key_F11, "Unable to redo."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    dialogs->messages.clear();
+    ReleaseWhileTheFirstDialogShows(c.key);
+    KeyPress(c.key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->messages, QStringList{QString::fromLatin1(c.message)});
+    EXPECT_EQ(FormMain->iUndoNr, current);
+  }
+
+  // F9 on a song without a name asks for one once and saves it there.
+  ASSERT_TRUE(FormMain->sProjName.isEmpty());
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("Named.ztl"));
+  dialogs->QueueFile(path);
+  ReleaseWhileTheFirstDialogShows(Qt::Key_F9);
+  KeyPress(Qt::Key_F9);
+  SettleWrites();
+  ASSERT_EQ(dialogs->fileDialogs.size(), 1);
+  EXPECT_EQ(dialogs->fileDialogs.first().title, QStringLiteral("Save project as"));
+  EXPECT_EQ(dialogs->unscripted, 0);
+  EXPECT_TRUE(QFileInfo(path).isFile());
+  EXPECT_EQ(FormMain->sProjName, path);
+}
+
+// F10 takes the song back one snapshot, with the loading box shown while the key comes up.
+TEST_F(WindowUse, UndoByKeyGoesBackOneSnapshotThroughTheLoadingBox) {
+  // Three edits by clicks on cells of track 1, each with its snapshot.
+  const int first = FormMain->iUndoNrMax;
+  for (int step = 1; step <= 3; ++step) {
+    const int n = grid::MainCellNr(1, 2, step);
+    ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(n).center());
+    ASSERT_TRUE(SpinUntil([&] { return FormMain->iUndoNrMax == first + step; })) << step;
+    SettleWrites();
+  }
+  ASSERT_EQ(FormMain->iUndoNr, first + 3);
+  const uint32_t before = FormMain->Cells->Color(grid::MainCellNr(1, 2, 2));
+
+  // The key comes up while the loading box is showing.
+  struct BoxWatch : QObject {
+    int shown = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show && ++shown == 1) {
+        KeyRelease(Qt::Key_F10);
+        QCoreApplication::processEvents();
+      }
+      return false;
+    }
+  } watch;
+  FormStart->installEventFilter(&watch);
+  KeyPress(Qt::Key_F10);
+  ASSERT_TRUE(SpinUntil([] { return !FormMain->WillOpenProj && !FormMain->ClosingProj; }));
+  SettleWrites();
+  FormStart->removeEventFilter(&watch);
+  EXPECT_GE(watch.shown, 1);
+  EXPECT_EQ(FormMain->iUndoNr, first + 2);
+  EXPECT_EQ(FormMain->Cells->Color(grid::MainCellNr(1, 2, 3)), grid::kCadetBlue);
+  EXPECT_EQ(FormMain->Cells->Color(grid::MainCellNr(1, 2, 2)), before);
+  EXPECT_TRUE(dialogs->messages.isEmpty());
+}
+
+// Return that chooses an item of an open list, or ends the typing in a number box, leaves the
+// song stopped; Return on the window itself plays.
+TEST_F(WindowUse, ReturnThatAListOrABoxTakesIsNoShortcut) {
+  ui::TComboBox* style = FormMain->CBoxStyle;
+  style->SetItemIndex(1);
+  // The list opens by a click on the screen; offscreen, where the scene shows no list for a
+  // click, by its key.
+  if (test_support::CurrentScreen().real) {
+    ClickScaled(style);
+  } else {
+    style->setFocus();
+    KeyClick(Qt::Key_F4);
+  }
+  ASSERT_TRUE(SpinUntil([style] { return style->view()->isVisible(); }));
+  KeyClick(Qt::Key_Up);
+  KeyClick(Qt::Key_Return);
+  ASSERT_TRUE(SpinUntil([style] { return !style->view()->isVisible(); }));
+  EXPECT_EQ(style->ItemIndex(), 0);
+  EXPECT_FALSE(FormMain->IsPlaying());
+  EXPECT_FALSE(FormMain->SpBtnPlay->IsPressed());
+
+  // The list took the mouse while it was open; the next click reaches the control under it.
+  // The tempo box takes Return for its value.
+  ClickScaled(FormMain->UpDownBPM);
+  ASSERT_EQ(FormMain->ScaledLayout1->focusWidget(), FormMain->UpDownBPM);
+  KeyClick(Qt::Key_Return);
+  EXPECT_FALSE(FormMain->IsPlaying());
+
+  // With the list closed, Return plays.
+  style->setFocus();
+  KeyClick(Qt::Key_Return);
+  EXPECT_TRUE(FormMain->IsPlaying());
+  ClickScaled(FormMain->SpBtnStop);
+  EXPECT_TRUE(SpinUntil([] { return !FormMain->IsPlaying(); }));
+}
+
+// A click on the project's name asks for a name to save the song as.
+TEST_F(WindowUse, AClickOnTheProjectsNameOpensSaveAs) {
+  dialogs->QueueFile("");  // cancelled
+  ClickScaled(FormMain->LblProj);
+  ASSERT_EQ(dialogs->fileDialogs.size(), 1);
+  EXPECT_EQ(dialogs->fileDialogs.first().title, QStringLiteral("Save project as"));
+}
+
+// How many columns of `image` inside `inner` hold ink: pixels far from the most common colour.
+int InkColumns(const QImage& image, QRect inner) {
+  std::map<QRgb, int> count;
+  for (int y = inner.top(); y <= inner.bottom(); ++y)
+    for (int x = inner.left(); x <= inner.right(); ++x) ++count[image.pixel(x, y)];
+  QRgb background = 0;
+  int most = 0;
+  for (auto [colour, n] : count)
+    if (n > most) std::tie(background, most) = std::tie(colour, n);
+  const auto far = [background](QRgb c) {
+    return std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
+               std::abs(qBlue(c) - qBlue(background)) >
+           150;
+  };
+  int columns = 0;
+  for (int x = inner.left(); x <= inner.right(); ++x) {
+    bool ink = false;
+    for (int y = inner.top(); y <= inner.bottom() && !ink; ++y) ink = far(image.pixel(x, y));
+    columns += ink;
+  }
+  return columns;
+}
+
+// The numbers of the song row show whole on the screen, and a click on one selects its slot.
+TEST_F(WindowUse, SlotNumbersShowWholeAndTakeTheClicksOfTheirLights) {
+  const double scale = FormMain->ScaledView->Scale();
+  const QImage view = FormMain->ScaledView->viewport()->grab().toImage();
+  for (int k = 1; k <= 8; ++k) {
+    QLineEdit* number = FormMain->SlotEdits[k];
+    SCOPED_TRACE(k);
+    ASSERT_EQ(number->text(), QString::number(k));
+    // The whole digit's ink, at the size the view draws it, less a pixel for its edges.
+    const QFontMetricsF metrics(number->font());
+    const double digit = metrics.tightBoundingRect(number->text()).width() * scale;
+    const int border = int(std::ceil(2 * scale));
+    const QRect inner = OnView(number).adjusted(border, border, -border, -border);
+    EXPECT_GE(InkColumns(view, inner), int(digit) - 2) << "digit " << digit;
+  }
+  for (int k : {7, 2}) {
+    ClickScaled(FormMain->SlotEdits[k]);
+    EXPECT_EQ(FormMain->SelSlot, k - 1);
+    EXPECT_EQ(FormMain->SlotLeds[k]->Shown(), 70.0);
+  }
+  FormMain->DeselectSlots();
+}
+
+// A track's control bar opens under its own row and in view; the rows below move down and take
+// their clicks where they now show.
+TEST_F(WindowUse, ATracksControlBarOpensUnderItsRowAndInView) {
+  QScrollArea* page = FormMain->VertScrollBox1;
+  const QRect screen = FormMain->ScaledView->viewport()->rect();  // the whole screen on X
+  for (int t : {1, 4, 5, 12}) {
+    SCOPED_TRACE(t);
+    ui::TSpeedButton* hide = FormMain->BtnHide[t];
+    QWidget* bar = FormMain->PanelTrBtns[t];
+    ClickScaled(hide);
+    ASSERT_TRUE(bar->isVisible());
+    // Right under the track's cells row, the whole of it in the page's view and on the screen,
+    // with each of its controls clear of the page's scroll bar.
+    EXPECT_EQ(bar->y(), hide->geometry().bottom() + 1);
+    const QRect inPage(bar->mapTo(page->viewport(), QPoint()), bar->size());
+    EXPECT_TRUE(inPage.top() >= 0 && inPage.bottom() < page->viewport()->height())
+        << inPage.y() << ".." << inPage.bottom() << " in " << page->viewport()->height();
+    for (QWidget* control : bar->findChildren<QWidget*>()) {
+      const bool operated =
+          qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+          qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QAbstractSlider*>(control);
+      if (!control->isVisible() || !operated || control->objectName().startsWith("qt_")) continue;
+      const QRect at(control->mapTo(page->viewport(), QPoint()), control->size());
+      EXPECT_TRUE(page->viewport()->rect().contains(at)) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(screen.contains(OnView(bar)));
+    // What shows at the middle of the bar is the bar.
+    const QPoint middle = bar->mapTo(FormMain->ScaledLayout1, bar->rect().center());
+    QWidget* under = FormMain->ScaledLayout1->childAt(middle);
+    EXPECT_TRUE(under == bar || bar->isAncestorOf(under))
+        << (under ? under->objectName().toStdString() : "nothing");
+    // The next row starts right under the bar, and a click on one of its cells toggles it.
+    if (t < 12) {
+      const QWidget* next = t == 4 ? FormMain->Panel5_12Btns : FormMain->BtnHide[t + 1];
+      EXPECT_EQ(next->y(), bar->geometry().bottom() + 1);
+      const int cell = grid::MainCellNr(t + 1, 3, 5);
+      const uint32_t colour = FormMain->Cells->Color(cell);
+      page->ensureVisible(20, FormMain->GridPanel->CellArea(cell).center().y());
+      ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(cell).center());
+      EXPECT_NE(FormMain->Cells->Color(cell), colour);
+      FormMain->Cells->SetColor(cell, colour);
+    }
+    // The track's first control on the bar takes a click where it shows.
+    if (t == 1) {
+      page->ensureWidgetVisible(hide);
+      const QImage before = ui::ListImage(FormMain->SpBtnChord[1]->ImageIndex).pixmap(24).toImage();
+      ClickScaled(FormMain->SpBtnChord[1]);
+      EXPECT_NE(FormMain->SpBtnChord[1]->icon().pixmap(24).toImage(), before);
+      for (int i = 0; i < 2; ++i) ClickScaled(FormMain->SpBtnChord[1]);  // back to its first look
+    }
+    page->ensureWidgetVisible(hide);
+    ClickScaled(hide);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(hide->y(), grid::TrackRowTop(t));
+    if (t < 12) EXPECT_EQ(FormMain->BtnHide[t + 1]->y(), grid::TrackRowTop(t + 1));
+  }
+  EXPECT_EQ(FormMain->GridPanel->height(), grid::kPanelHeight);
+  EXPECT_EQ(FormMain->PanelSeq->height(), grid::kPanelHeight);
+}
+
+}  // namespace
