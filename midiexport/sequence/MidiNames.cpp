@@ -2,204 +2,31 @@
 // meta events, and the key names.
 #include "midiexport/sequence/MidiNames.h"
 
+#include "platform/core/GeneralMidiNames.h"
+
 namespace midiseq {
 
 namespace {
 
-constexpr const char* kPrograms[128] = {"Acoustic Grand Piano",
-                                        "Bright Acoustic Piano",
-                                        "Electric Grand Piano",
-                                        "Honky-Tonk Piano",
-                                        "Electric Piano 1",
-                                        "Electric Piano 2",
-                                        "Harpsichord",
-                                        "Clavinet",
-                                        "Celesta",
-                                        "Glockenspiel",
-                                        "Music Box",
-                                        "Vibraphone",
-                                        "Marimba",
-                                        "Xylophone",
-                                        "Tubular Bells",
-                                        "Dulcimer",
-                                        "Drawbar Organ",
-                                        "Percussive Organ",
-                                        "Rock Organ",
-                                        "Church Organ",
-                                        "Reed Organ",
-                                        "Accordion",
-                                        "Harmonica",
-                                        "Tango Accordion",
-                                        "Acoustic Guitar (nylon)",
-                                        "Acoustic Guitar (steel)",
-                                        "Electric Guitar (jazz)",
-                                        "Electric Guitar (clean)",
-                                        "Electric Guitar (muted)",
-                                        "Overdriven Guitar",
-                                        "Distortion Guitar",
-                                        "Guitar Harmonics",
-                                        "Acoustic Bass",
-                                        "Electric Bass (finger)",
-                                        "Electric Bass (pick)",
-                                        "Fretless Bass",
-                                        "Slap Bass 1",
-                                        "Slap Bass 2",
-                                        "Synth Bass 1",
-                                        "Synth Bass 2",
-                                        "Violin",
-                                        "Viola",
-                                        "Cello",
-                                        "Contrabass",
-                                        "Tremolo Strings",
-                                        "Pizzicato Strings",
-                                        "Orchestral Harp",
-                                        "Timpani",
-                                        "String Ensemble 1",
-                                        "String Ensemble 2",
-                                        "SynthStrings 1",
-                                        "SynthStrings 2",
-                                        "Choir Aahs",
-                                        "Voice Oohs",
-                                        "Synth Voice",
-                                        "Orchestra Hit",
-                                        "Trumpet",
-                                        "Trombone",
-                                        "Tuba",
-                                        "Muted Trumpet",
-                                        "French Horn",
-                                        "Brass Section",
-                                        "SynthBrass 1",
-                                        "SynthBrass 2",
-                                        "Soprano Sax",
-                                        "Alto Sax",
-                                        "Tenor Sax",
-                                        "Baritone Sax",
-                                        "Oboe",
-                                        "English Horn",
-                                        "Bassoon",
-                                        "Clarinet",
-                                        "Piccolo",
-                                        "Flute",
-                                        "Recorder",
-                                        "Pan Flute",
-                                        "Blown Bottle",
-                                        "Skakuhachi",
-                                        "Whistle",
-                                        "Ocarina",
-                                        "Lead 1 (square)",
-                                        "Lead 2 (sawtooth)",
-                                        "Lead 3 (calliope)",
-                                        "Lead 4 (chiff)",
-                                        "Lead 5 (charang)",
-                                        "Lead 6 (voice)",
-                                        "Lead 7 (fifths)",
-                                        "Lead 8 (bass + lead)",
-                                        "Pad 1 (new age)",
-                                        "Pad 2 (warm)",
-                                        "Pad 3 (polysynth)",
-                                        "Pad 4 (choir)",
-                                        "Pad 5 (bowed)",
-                                        "Pad 6 (metallic)",
-                                        "Pad 7 (halo)",
-                                        "Pad 8 (sweep)",
-                                        "FX 1 (rain)",
-                                        "FX 2 (soundtrack)",
-                                        "FX 3 (crystal)",
-                                        "FX 4 (atmosphere)",
-                                        "FX 5 (brightness)",
-                                        "FX 6 (goblins)",
-                                        "FX 7 (echoes)",
-                                        "FX 8 (sci-fi)",
-                                        "Sitar",
-                                        "Banjo",
-                                        "Shamisen",
-                                        "Koto",
-                                        "Kalimba",
-                                        "Bag Pipe",
-                                        "Fiddle",
-                                        "Shanai",
-                                        "Tinkle Bell",
-                                        "Agogo",
-                                        "Steel Drums",
-                                        "Woodblock",
-                                        "Taiko Drum",
-                                        "Melodic Tom",
-                                        "Synth Drum",
-                                        "Reverse Cymbal",
-                                        "Guitar Fret Noise",
-                                        "Breath Noise",
-                                        "Seashore",
-                                        "Bird Tweet",
-                                        "Telephone Ring",
-                                        "Helicopter",
-                                        "Applause",
-                                        "Gunshot"};
+using platform::Respelling;
 
-// Keys 25 to 87.
-constexpr const char* kDrumKeys[63] = {"Snare Roll",
-                                       "Finger Snap",
-                                       "High Q",
-                                       "Slap",
-                                       "Scratch Push",
-                                       "Scratch Pull",
-                                       "Sticks",
-                                       "Square Click",
-                                       "Metronome Click",
-                                       "Metronome Bell",
-                                       "Acoustic Bass Drum",
-                                       "Bass Drum 1",
-                                       "Side Stick",
-                                       "Acoustic Snare",
-                                       "Hand Clap",
-                                       "Electric Snare",
-                                       "Low Floor Tom",
-                                       "Closed Hi-Hat",
-                                       "High Floor Tom",
-                                       "Pedal Hi-Hat",
-                                       "Low Tom",
-                                       "Open Hi-Hat",
-                                       "Low-Mid Tom",
-                                       "Hi-Mid Tom",
-                                       "Crash Cymbal 1",
-                                       "High Tom",
-                                       "Ride Cymbal 1",
-                                       "Chinese Cymbal",
-                                       "Ride Bell",
-                                       "Tambourine",
-                                       "Splash Cymbal",
-                                       "Cowbell",
-                                       "Crash Cymbal 2",
-                                       "Vibraslap",
-                                       "Ride Cymbal 2",
-                                       "Hi Bongo",
-                                       "Low Bongo",
-                                       "Mute Hi Conga",
-                                       "Open Hi Conga",
-                                       "Low Conga",
-                                       "High Timbale",
-                                       "Low Timbale",
-                                       "High Agogo",
-                                       "Low Agogo",
-                                       "Cabasa",
-                                       "Maracas",
-                                       "Short Whistle",
-                                       "Long Whistle",
-                                       "Short Guiro",
-                                       "Long Guiro",
-                                       "Claves",
-                                       "Hi Wood Block",
-                                       "Low Wood Block",
-                                       "Mute Cuica",
-                                       "Open Cuica",
-                                       "Mute Triangle",
-                                       "Open Triangle",
-                                       "Shaker",
-                                       "Jingle Bell",
-                                       "Belltree",
-                                       "Castanets",
-                                       "Mute Surdo",
-                                       "Open Surdo"};
+// The program names: the shared General MIDI names but for these.
+constexpr Respelling kOwnProgramNames[] = {
+    {3, "Honky-Tonk Piano"}, {7, "Clavinet"},   {31, "Guitar Harmonics"},
+    {77, "Skakuhachi"},      {109, "Bag Pipe"},
+};
+constexpr auto kPrograms = platform::Respelled(platform::kGeneralMidiPrograms, kOwnProgramNames);
+
+// The percussion keys 25 to 87: the shared General MIDI sounds of keys 35 to 81 with the
+// sounds below and above them.
 constexpr int kFirstDrumKey = 25;
+constexpr const char* kDrumKeysBelow[10] = {"Snare Roll",    "Finger Snap",  "High Q",
+                                            "Slap",          "Scratch Push", "Scratch Pull",
+                                            "Sticks",        "Square Click", "Metronome Click",
+                                            "Metronome Bell"};
+constexpr const char* kDrumKeysAbove[6] = {"Shaker",    "Jingle Bell", "Belltree",
+                                           "Castanets", "Mute Surdo",  "Open Surdo"};
+static_assert(kFirstDrumKey + 10 == platform::kFirstGeneralMidiPercussionKey);
 
 struct Named {
   int number;
@@ -281,8 +108,9 @@ constexpr Named kMetaEvents[] = {
     {0x59, "Key Signature"},   {0x7F, "Sequencer-Specific"},
 };
 
-constexpr const char* kPitchClasses[12] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                           "F#", "G",  "G#", "A",  "A#", "B"};
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString Undefined(int number) {
   return QStringLiteral("Undefined [%1]")
@@ -308,7 +136,7 @@ const char* Find(const Named (&table)[N], int number) {
 const NameTable128& GMProgramNames() {
   static const NameTable128 table = [] {
     NameTable128 t;
-    for (int i = 0; i < 128; ++i) t[size_t(i)] = QString::fromLatin1(kPrograms[i]);
+    for (size_t i = 0; i < 128; ++i) t[i] = Latin1(kPrograms[i]);
     return t;
   }();
   return table;
@@ -331,7 +159,10 @@ const NameTable128& DrumKeyNames() {
   static const NameTable128 table = [] {
     NameTable128 t;
     t.fill(QStringLiteral("Undefined"));
-    for (int i = 0; i < 63; ++i) t[size_t(kFirstDrumKey + i)] = QString::fromLatin1(kDrumKeys[i]);
+    size_t key = kFirstDrumKey;
+    for (const char* name : kDrumKeysBelow) t[key++] = QString::fromLatin1(name);
+    for (std::string_view name : platform::kGeneralMidiPercussion) t[key++] = Latin1(name);
+    for (const char* name : kDrumKeysAbove) t[key++] = QString::fromLatin1(name);
     return t;
   }();
   return table;
@@ -415,7 +246,7 @@ QString MetaEventName(int type) {
 
 QString GetNoteName(int key) {
   key &= 0xFF;
-  return QString::fromLatin1(kPitchClasses[key % 12]) + QString::number(key / 12);
+  return Latin1(platform::kPitchClassNames[size_t(key % 12)]) + QString::number(key / 12);
 }
 
 }  // namespace midiseq

@@ -1,6 +1,11 @@
 #pragma once
-// The 128 General MIDI Level 1 program names, as the standard spells them.
+// The General MIDI name lists that every list of programs, percussion sounds and notes in both
+// programs is built from: the 128 Level 1 program names as the standard spells them, the
+// percussion sounds of keys 35 to 81 and the twelve pitch-class names. A list that spells some
+// entries its own way starts from the shared table and replaces just those (Respelled), so it
+// differs from the others only where it says so.
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace platform {
@@ -135,5 +140,78 @@ inline constexpr std::array<std::string_view, 128> kGeneralMidiPrograms = {
     "Applause",
     "Gunshot",
 };
+
+// The percussion sounds of keys 35 ("Acoustic Bass Drum") to 81 ("Open Triangle") on the
+// percussion channel.
+inline constexpr int kFirstGeneralMidiPercussionKey = 35;
+inline constexpr std::array<std::string_view, 47> kGeneralMidiPercussion = {
+    "Acoustic Bass Drum",
+    "Bass Drum 1",
+    "Side Stick",
+    "Acoustic Snare",
+    "Hand Clap",
+    "Electric Snare",
+    "Low Floor Tom",
+    "Closed Hi-Hat",
+    "High Floor Tom",
+    "Pedal Hi-Hat",
+    "Low Tom",
+    "Open Hi-Hat",
+    "Low-Mid Tom",
+    "Hi-Mid Tom",
+    "Crash Cymbal 1",
+    "High Tom",
+    "Ride Cymbal 1",
+    "Chinese Cymbal",
+    "Ride Bell",
+    "Tambourine",
+    "Splash Cymbal",
+    "Cowbell",
+    "Crash Cymbal 2",
+    "Vibraslap",
+    "Ride Cymbal 2",
+    "Hi Bongo",
+    "Low Bongo",
+    "Mute Hi Conga",
+    "Open Hi Conga",
+    "Low Conga",
+    "High Timbale",
+    "Low Timbale",
+    "High Agogo",
+    "Low Agogo",
+    "Cabasa",
+    "Maracas",
+    "Short Whistle",
+    "Long Whistle",
+    "Short Guiro",
+    "Long Guiro",
+    "Claves",
+    "Hi Wood Block",
+    "Low Wood Block",
+    "Mute Cuica",
+    "Open Cuica",
+    "Mute Triangle",
+    "Open Triangle",
+};
+
+// The pitch classes by key mod 12, the black keys named by their sharp.
+inline constexpr std::array<std::string_view, 12> kPitchClassNames = {
+    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+// One entry that a list spells its own way: its index in the shared table and its text.
+struct Respelling {
+  size_t index;
+  std::string_view name;
+};
+
+// The shared table `names` with the entries `changes` name replaced. An index past the table
+// does not compile where the result is a constant.
+template <size_t N, size_t M>
+constexpr std::array<std::string_view, N> Respelled(const std::array<std::string_view, N>& names,
+                                                    const Respelling (&changes)[M]) {
+  std::array<std::string_view, N> list = names;
+  for (const Respelling& change : changes) list.at(change.index) = change.name;
+  return list;
+}
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/GeneralMidiNames.h"
+
 namespace {
 
 constexpr uint8_t kNoteOff = 0x80;
@@ -41,9 +43,9 @@ void ValidateMidiChannel(TMIDIChannel Channel) {
 }
 
 QString MidiNoteName(TMIDIDataByte Note) {
-  static const char* const kNames[12] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                         "F#", "G",  "G#", "A",  "A#", "B"};
-  return QString::fromLatin1(kNames[Note % 12]) + QString::number(Note / 12 - 2);
+  const std::string_view name = platform::kPitchClassNames[Note % 12];
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
+         QString::number(Note / 12 - 2);
 }
 
 TMIDINotes TXKMIDIOut::GetActiveNotes(TMIDIChannel Channel) {
