@@ -98,6 +98,7 @@ std::optional<int> RunWriteCommand(int argc, char** argv) {
       }
       file.SaveALyricEvent(*index, edit.tick, edit.text);
     }
+    if (const std::optional<QString> notKept = file.LyricsNotKeptMessage()) err << *notKept << '\n';
     if (!file.Write(destination)) {
       err << "Could not write " << destination << ".\n";
       return 1;
