@@ -202,6 +202,40 @@ TEST_F(FileCommands, AFailedSaveShowsTheErrorAndChangesNothing) {
   EXPECT_TRUE(QFile::exists(Snapshot(2)));
 }
 
+TEST_F(FileCommands, AFailedCopyOfTheShownStepIsToldAndTheSongStaysWithItsHistory) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  EditLyrics("Two");
+  form->BtnUndoMidi->click();
+  const QByteArray second = ReadAll(Snapshot(2));
+  // A folder where the song was makes the copy fail for every user.
+  ASSERT_TRUE(QFile::remove(song));
+  ASSERT_TRUE(QDir().mkdir(song));
+  const QString failed = QStringLiteral("Error, saving MIDI file.");
+
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  form->BtnCloseM->click();
+  EXPECT_EQ(dialogs.modalTexts, (QStringList{kAsk, failed}));
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  OpenSong(QStringLiteral("other.mid"));
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  form->close();
+  EXPECT_EQ(dialogs.modalTexts, (QStringList{kAsk, failed, kAsk, failed, kAsk, failed}));
+  EXPECT_FALSE(endCode.has_value());
+  EXPECT_NE(form->ScoreFile(), nullptr);
+  EXPECT_EQ(form->LastMidiPath(), song);
+  EXPECT_EQ(form->UndoRedo(), 2);
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(QFile::exists(Snapshot(n))) << n;
+
+  // Once the copy can be made, Yes keeps the shown step.
+  ASSERT_TRUE(QDir().rmdir(song));
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  form->BtnCloseM->click();
+  EXPECT_EQ(ReadAll(song), second);
+  EXPECT_EQ(form->UndoRedo(), 0);
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(QFile::exists(Snapshot(n))) << n;
+}
+
 TEST_F(FileCommands, AnInvalidFileOpenedOverASongChangesNothing) {
   const QString song = OpenSong();
   EditLyrics("One");
