@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "viewer/notation/Lyrics.h"
@@ -104,6 +105,9 @@ std::optional<int> RunWriteCommand(int argc, char** argv) {
       return 1;
     }
     return 0;
+  } catch (const std::bad_alloc&) {
+    err << "Not written: there is not enough memory for " << source << ".\n";
+    return 1;
   } catch (const std::exception& e) {
     err << "Could not read " << source << ": " << e.what() << '\n';
     return 1;

@@ -205,4 +205,22 @@ TEST(KeptEvents, MidoRefusesTheDamagedFixtureItself) {
   EXPECT_EQ(MidoMessages(in), std::vector<std::string>{"mido refuses"});
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(KeptEvents, AFileIsReadAndWrittenWithinAGigabyteOfMemory) {
+  // Reading once reserved two gigabytes for any file, and then called it unreadable.
+  QTemporaryDir dir;
+  const QString in = dir.filePath("in.mid"), out = dir.filePath("out.mid");
+  write_support::WriteBytes(in, kept_events::SplitChunk());
+  for (const QStringList& args : {QStringList{"--write", in, out, "--lyric", "1:0:la"},
+                                  QStringList{"--dump", "notation", in}}) {
+    const ProgramRun run = write_support::Run(
+        "/bin/sh",
+        QStringList{"-c", "ulimit -v 1000000; exec \"$0\" \"$@\"", ZT_CLEFWARDEN_CLI} + args);
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_EQ(run.err.find("Could not read"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(write_support::ReadBytes(out).isEmpty(), false);
+}
+#endif
+
 }  // namespace
