@@ -186,6 +186,8 @@ void TFormMain::MenuOpenFileClick() {
 
 void TFormMain::MenuSaveClick() {
   if (!ScoreMidiFile) return;
+  if (const std::optional<QString> notKept = ScoreMidiFile->LyricsNotKeptMessage())
+    ShowWarning(*notKept);
   if (!ScoreMidiFile->Write(ScoreMidiFile->FileName())) {
     ShowWarning(QStringLiteral("Error, saving MIDI file."));
     return;
@@ -208,6 +210,8 @@ void TFormMain::MenuSaveAsClick() {
   const QString chosen = ui::Dialogs().SaveFile(spec);
   if (chosen.isEmpty()) return;
   const QString path = QFileInfo(chosen).absoluteFilePath();
+  if (const std::optional<QString> notKept = ScoreMidiFile->LyricsNotKeptMessage())
+    ShowWarning(*notKept);
   if (!ScoreMidiFile->Write(path)) {
     ShowWarning(QStringLiteral("Error, saving MIDI file."));
     return;

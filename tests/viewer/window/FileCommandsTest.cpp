@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "tests/viewer/notation/KeptEventsFixtures.h"
 #include "tests/viewer/window/WindowFixture.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
 #include "viewer/window/Gauge.h"
@@ -234,6 +235,22 @@ TEST_F(FileCommands, AFailedCopyOfTheShownStepIsToldAndTheSongStaysWithItsHistor
   EXPECT_EQ(ReadAll(song), second);
   EXPECT_EQ(form->UndoRedo(), 0);
   for (int n = 1; n <= 3; ++n) EXPECT_FALSE(QFile::exists(Snapshot(n))) << n;
+}
+
+TEST_F(FileCommands, ASaveTellsOfALyricTheFileCannotKeepUnderItsTrack) {
+  const QString song =
+      OpenSong(QStringLiteral("split.mid"), midi_bytes::ToQByteArray(kept_events::SplitChunk()));
+  // Between the notes of channel 0, behind a note of channel 1: read back, it goes to that
+  // channel's track.
+  form->ScoreFile()->SaveALyricEvent(0, 48, QByteArray("x"));
+  QTest::keyClick(form->BtnReset, Qt::Key_F9);
+  EXPECT_EQ(dialogs.modalTexts,
+            QStringList{QStringLiteral(
+                "The lyrics of track 1 cannot all be kept where they are shown: once the file is "
+                "saved and read again, the lyric at tick 48 will not be under the note it is "
+                "under now.")});
+  EXPECT_EQ(form->UndoRedo(), 1);
+  EXPECT_NE(ReadAll(song), midi_bytes::ToQByteArray(kept_events::SplitChunk()));
 }
 
 TEST_F(FileCommands, AnInvalidFileOpenedOverASongChangesNothing) {
