@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "ui/DialogService.h"
 #include "viewer/layout/LayoutDump.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int DefaultWidth = 1084;
 constexpr int MinWidth = 100;
 constexpr int MaxWidth = 8000;
+// The largest picture made, in pixels of 4 bytes: 1 GiB.
+constexpr qint64 MaxPicturePixels = qint64{1} << 28;
 
 const char kUsage[] =
     "Usage: Clefwarden --render FILE OUT.png [--width W] [name=value ...]\n"
@@ -113,7 +116,11 @@ std::optional<int> RunRenderCommand(int argc, char** argv) {
     panel.resize(width, PanelStartHeight);
     panel.show();
     panel.Notes().BuildScoreSheet(&file, &options);
-    const QImage picture = panel.Picture();
+    // A long song at a large width makes a sheet of many gigabytes: its size is weighed before
+    // a pixel of it is made.
+    const QSize size = panel.PictureSize();
+    const bool fits = qint64{size.width()} * size.height() <= MaxPicturePixels;
+    const QImage picture = fits ? panel.Picture() : QImage();
     if (picture.isNull()) {
       err << "Not rendered: the sheet of " << source << " is too large for one picture.\n";
       return 1;
@@ -123,6 +130,9 @@ std::optional<int> RunRenderCommand(int argc, char** argv) {
       return 1;
     }
     return 0;
+  } catch (const std::bad_alloc&) {
+    err << "Not rendered: there is not enough memory for the sheet of " << source << ".\n";
+    return 1;
   } catch (const std::exception& e) {
     err << "Could not read " << source << ": " << e.what() << '\n';
     return 1;

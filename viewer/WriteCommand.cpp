@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "viewer/notation/Lyrics.h"
@@ -98,11 +99,15 @@ std::optional<int> RunWriteCommand(int argc, char** argv) {
       }
       file.SaveALyricEvent(*index, edit.tick, edit.text);
     }
+    if (const std::optional<QString> notKept = file.LyricsNotKeptMessage()) err << *notKept << '\n';
     if (!file.Write(destination)) {
       err << "Could not write " << destination << ".\n";
       return 1;
     }
     return 0;
+  } catch (const std::bad_alloc&) {
+    err << "Not written: there is not enough memory for " << source << ".\n";
+    return 1;
   } catch (const std::exception& e) {
     err << "Could not read " << source << ": " << e.what() << '\n';
     return 1;

@@ -86,7 +86,16 @@ std::optional<QString> ApplyDisplayOption(const QString& arg, TMidiOptions& opti
   };
   if (name == u"twoStaffs") return setBool(options.twoStaffs);
   if (name == u"showLyricsIntervalOnly") return setBool(options.showLyricsIntervalOnly);
-  if (name == u"transpose") return setInt(options.transpose);
+  if (name == u"transpose") {
+    const std::optional<int32_t> i = ParseInt(value);
+    if (!i || *i < -MaxTranspose || *i > MaxTranspose)
+      return QStringLiteral("Bad value for transpose: %1 (a whole number from %2 to %3)")
+          .arg(value)
+          .arg(-MaxTranspose)
+          .arg(MaxTranspose);
+    options.transpose = *i;
+    return std::nullopt;
+  }
   if (name == u"combineInterval") return setInt(options.combineInterval);
   if (name == u"tracks") {
     const QStringList items = value.split(u',');

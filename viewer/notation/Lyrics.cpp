@@ -136,14 +136,16 @@ void TMidiFile::SaveALyricEvent(int32_t trackNumber, int32_t startTime, const QB
   if (trackNumber < 0 || static_cast<size_t>(trackNumber) >= Ftracks.size() || startTime < 0)
     return;
   TMidiTrack& track = Ftracks[static_cast<size_t>(trackNumber)];
-  // In a file split by channel only the events of the track's channel count.
+  // The lyric goes where reading the file back gives it to this track: the karaoke lyric chunk
+  // for the track that shows it, else the chunk of the track's notes, where in a file split by
+  // channel only the events of the track's channel count.
   std::optional<int32_t> channel;
   int32_t chunk = track.Number();
-  if (FtrackPerChannel) {
-    chunk = 0;
-    channel = track.Notes().front().Channel;
-  } else if (FlyricsTrack != -1) {
+  if (FlyricsTrack != -1 && trackNumber == FkaraokeTrackIndex) {
     chunk = FlyricsTrack;
+  } else if (FtrackPerChannel) {
+    chunk = FsplitChunk;
+    channel = track.Notes().front().Channel;
   }
   if (chunk < 0 || static_cast<size_t>(chunk) >= Fevents.size()) return;
   std::vector<TMidiEvent>& events = Fevents[static_cast<size_t>(chunk)];

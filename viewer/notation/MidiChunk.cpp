@@ -36,49 +36,58 @@ bool ReadData(TMidiFileReader& reader, TMidiEvent& ev) {
   return true;
 }
 
-// Decodes the event of `status` into `ev`; false when its bytes run past the end of the data.
-bool ReadEvent(TMidiFileReader& reader, int status, TMidiEvent& ev) {
+enum class TRead {
+  Whole,
+  PastTheData,   // the event's bytes run past the end of the data
+  DataAbove127,  // a data byte of a channel message has bit 7 set
+};
+
+// Decodes the event of `status` into `ev`.
+TRead ReadEvent(TMidiFileReader& reader, int status, TMidiEvent& ev) {
   const int kind = status & 0xF0;
   if (status >= 0x80 && status < 0xF0) {
     const int needed = (kind == kEventProgramChange || kind == kEventChannelPressure) ? 1 : 2;
-    if (reader.Remaining() < needed) return false;
+    if (reader.Remaining() < needed) return TRead::PastTheData;
     ev.EventFlag = static_cast<uint8_t>(kind);
     ev.Channel = static_cast<uint8_t>(status & 0x0F);
+    uint8_t data[2] = {};
+    for (int i = 0; i < needed; ++i) data[i] = reader.ReadByte();
+    if ((data[0] | data[1]) & 0x80) return TRead::DataAbove127;
     switch (kind) {
       case kEventNoteOff:
       case kEventNoteOn:
-        ev.Notenumber = reader.ReadByte();
-        ev.Velocity = reader.ReadByte();
+        ev.Notenumber = data[0];
+        ev.Velocity = data[1];
         break;
       case kEventKeyPressure:
-        ev.Notenumber = reader.ReadByte();
-        ev.KeyPressure = reader.ReadByte();
+        ev.Notenumber = data[0];
+        ev.KeyPressure = data[1];
         break;
       case kEventControlChange:
-        ev.ControlNum = reader.ReadByte();
-        ev.ControlValue = reader.ReadByte();
+        ev.ControlNum = data[0];
+        ev.ControlValue = data[1];
         break;
       case kEventProgramChange:
-        ev.Instrument = reader.ReadByte();
+        ev.Instrument = data[0];
         break;
       case kEventChannelPressure:
-        ev.ChanPressure = reader.ReadByte();
+        ev.ChanPressure = data[0];
         break;
       default:  // pitch bend
-        ev.PitchBend = reader.ReadShort();
+        ev.PitchBend = static_cast<uint16_t>(data[0] << 8 | data[1]);
         break;
     }
-    return true;
+    return TRead::Whole;
   }
   if (status == kEventSysEx || status == kEventSysExEscape) {
     ev.EventFlag = static_cast<uint8_t>(status);
-    return ReadData(reader, ev);
+    return ReadData(reader, ev) ? TRead::Whole : TRead::PastTheData;
   }
   if (status == kEventMeta) {
-    if (reader.Remaining() < 1) return false;
+    if (reader.Remaining() < 1) return TRead::PastTheData;
     ev.EventFlag = kEventMeta;
     ev.Metaevent = reader.ReadByte();
-    return ReadData(reader, ev);
+    return ReadData(reader, ev) ? TRead::Whole : TRead::PastTheData;
   }
   throw EMidiFormat(QStringLiteral("Invalid MIDI file. Unknown MIDI event."), true);
 }
@@ -100,23 +109,60 @@ std::vector<TMidiEvent> TMidiFile::ParseTrackChunk(TMidiFileReader& reader, int3
   // A chunk that claims more than the data holds ends with the data.
   const int64_t end = std::min(chunkEnd, dataEnd);
 
+  // Where reading stopped short of the chunk's end, and why.
+  auto leaveOut = [&](int32_t from, const char* why) {
+    Fmessages.push_back(
+        {QStringLiteral("The MIDI file could not be read whole: track chunk %1 stops at tick %2 "
+                        "(%3), and its last %4 bytes were left out.")
+             .arg(t)
+             .arg(time)
+             .arg(QLatin1String(why))
+             .arg(end - from),
+         TMidiMessage::TBox::Message, false});
+    // The chunks behind it are read from where they begin.
+    if (chunkEnd <= dataEnd) reader.Skip(static_cast<int32_t>(chunkEnd - reader.GetOffset()));
+  };
+
   try {
+    // Running status is set by channel messages only: after a meta event a data byte repeats
+    // the channel message before it, as the player reads it; after a system-exclusive event
+    // there is none.
+    int runningStatus = -1;
     while (reader.GetOffset() < end) {
       const int32_t before = reader.GetOffset();
-      if (!reader.VarlenFits()) break;
+      if (!reader.VarlenFits()) {
+        leaveOut(before, "an event runs past the end of the file");
+        break;
+      }
       const int32_t delta = reader.ReadVarlen();
+      const int32_t timeBefore = time;
       time = AddTime(time, delta);
       ev.DeltaTime = delta;
       ev.StartTime = time;
       ev.Metaevent = 0;
       ev.Metalength = 0;
       ev.Value.clear();
-      if (reader.Remaining() == 0) break;
+      if (reader.Remaining() == 0) {
+        time = timeBefore;
+        leaveOut(before, "an event runs past the end of the file");
+        break;
+      }
       if (reader.Peek() & 0x80) {
         ev.HasEventflag = true;
         status = reader.ReadByte();
+        if (status < kEventSysEx)
+          runningStatus = status;
+        else if (status != kEventMeta)
+          runningStatus = -1;
+      } else {
+        status = runningStatus;
       }
-      if (!ReadEvent(reader, status, ev)) break;
+      if (const TRead read = ReadEvent(reader, status, ev); read != TRead::Whole) {
+        time = timeBefore;
+        leaveOut(before, read == TRead::PastTheData ? "an event runs past the end of the file"
+                                                    : "a data byte above 127");
+        break;
+      }
 
       if (ev.EventFlag == kEventMeta) {
         switch (ev.Metaevent) {

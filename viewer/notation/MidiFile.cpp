@@ -70,6 +70,8 @@ void TMidiFile::ParseMidiData(TMidiFileReader& reader, const QString& name) {
   Ffilename = name;
   Ftracks.clear();
   FtrackPerChannel = false;
+  FsplitChunk = -1;
+  FkaraokeTrackIndex = -1;
   try {
     ParseHeader(reader);
     // One entry per chunk, added as the chunk is read: a header that names more chunks than
@@ -104,8 +106,8 @@ void TMidiFile::ParseMidiData(TMidiFileReader& reader, const QString& name) {
     Ftotalpulses = std::max(Ftotalpulses, track.Notes().back().EndTime);
 
   if (Ftracks.size() == 1 && HasMultipleChannels(Ftracks.front())) {
-    const auto chunk = static_cast<size_t>(Ftracks.front().Number());
-    Ftracks = DivideByChannel(Ftracks.front(), Fevents[chunk]);
+    FsplitChunk = Ftracks.front().Number();
+    Ftracks = DivideByChannel(Ftracks.front(), Fevents[static_cast<size_t>(FsplitChunk)]);
     FtrackPerChannel = true;
   }
   VerifyNoteOrder();
@@ -152,7 +154,12 @@ void TMidiFile::AlignKaraokeLyrics() {
   const auto chunk = static_cast<size_t>(FlyricsTrack);
   if (FchunkNoteCounts[chunk] > 0) return;  // its own track already has its lyrics
   const std::vector<TMidiEvent>& events = Fevents[chunk];
-  if (events.empty()) return;
+  // Lyric events anywhere, tick 0 included: a lyric saved on a note at the start of the song
+  // comes back under it. Without any there is nothing to show on a note track.
+  std::vector<TMidiEvent> lyrics;
+  for (const TMidiEvent& e : events)
+    if (e.IsLyric()) lyrics.push_back(e);
+  if (lyrics.empty()) return;
   const double n = static_cast<double>(events.size());
 
   TMidiTrack* chosen = nullptr;
@@ -179,9 +186,7 @@ void TMidiFile::AlignKaraokeLyrics() {
     }
   }
   if (!chosen) return;
-  std::vector<TMidiEvent> lyrics;
-  for (const TMidiEvent& e : events)
-    if (e.StartTime > 0 && e.IsLyric()) lyrics.push_back(e);
+  FkaraokeTrackIndex = static_cast<int32_t>(chosen - Ftracks.data());
   chosen->SetLyrics(std::move(lyrics));
 }
 

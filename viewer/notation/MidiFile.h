@@ -76,13 +76,24 @@ class TMidiFile {
   std::vector<std::vector<TMidiEvent>>& Events() { return Fevents; }
   const std::vector<QString>& TrackNames() const { return FtrackNames; }
   int32_t LyricsTrack() const { return FlyricsTrack; }
+  // The index in Tracks of the note track that shows the karaoke lyric chunk's lyrics; -1 when
+  // none does.
+  int32_t KaraokeLyricsTrackIndex() const { return FkaraokeTrackIndex; }
   bool TrackPerChannel() const { return FtrackPerChannel; }
   bool KaraokeFound() const { return FoundKaraokeId; }
 
   // Sets, replaces or (an empty text) deletes the lyric of note track `trackNumber` (an index
   // into Tracks) at startTime, in its chunk's events and in the track's lyric list; every other
   // event keeps its time. ALyric_ is formatted text (viewer/notation/Lyrics.h).
+  //
+  // The lyric goes to the chunk that holds the track's notes (for a track split by channel, the
+  // split chunk), except on the track that shows a karaoke file's lyric chunk, whose lyrics stay
+  // in that chunk.
   void SaveALyricEvent(int32_t trackNumber, int32_t startTime, const QByteArray& ALyric_);
+  // What the user is to be told before a save when some lyric of the note tracks would not come
+  // back under the same track at the same time once the file is written and read again (a
+  // karaoke layout that cannot hold it there); nothing when every lyric would.
+  std::optional<QString> LyricsNotKeptMessage() const;
   // Writes the chunk events as a Standard MIDI File, replacing the file atomically: false, with
   // the old file left whole, when it cannot be written (viewer/notation/MidiWriter.h).
   bool Write(const QString& destfile) const;
@@ -139,6 +150,8 @@ class TMidiFile {
   std::vector<QString> FtrackNames;
   std::vector<int> FchunkNoteCounts;
   int32_t FlyricsTrack = -1;
+  int32_t FsplitChunk = -1;         // the chunk whose track was split by channel
+  int32_t FkaraokeTrackIndex = -1;  // the note track given the karaoke chunk's lyrics
   bool FoundKaraokeId = false;
   bool FoundKaraokeId2 = false;
   std::vector<TMidiMessage> Fmessages;

@@ -30,7 +30,8 @@ TMidiFileReader::TMidiFileReader(const QString& filename) {
   QFile file(filename);
   if (!file.exists()) return;
   if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-  const QByteArray bytes = file.read(kMaxData);
+  // Only what the file holds is asked for: a read of the limit would reserve all of it.
+  const QByteArray bytes = file.read(std::clamp<qint64>(file.size(), 0, kMaxData));
   if (file.error() != QFileDevice::NoError)
     throw std::runtime_error(file.errorString().toStdString());
   data = ToBytes(bytes);

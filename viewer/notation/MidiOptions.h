@@ -12,6 +12,9 @@
 
 namespace clefwarden {
 
+// The largest transposition up or down, in semitones.
+inline constexpr int32_t MaxTranspose = 12;
+
 class TMidiFile;
 class TTimeSignature;
 
@@ -33,7 +36,7 @@ class TMidiOptions {
   bool showLyrics = false;
   bool showMeasures = false;
   int32_t shifttime = 0;
-  int32_t transpose = 0;
+  int32_t transpose = 0;  // semitones, -MaxTranspose to MaxTranspose as the menu offers
   int32_t key = 0;
   // Null means the file's own.
   const TTimeSignature* time = nullptr;

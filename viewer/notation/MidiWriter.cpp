@@ -1,7 +1,9 @@
 #include "viewer/notation/MidiWriter.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <limits>
 
 #include "viewer/notation/MidiFile.h"
@@ -38,30 +40,39 @@ void AppendBytes(QByteArray& out, std::initializer_list<uint8_t> bytes) {
   for (uint8_t b : bytes) out.append(static_cast<char>(b));
 }
 
+// A channel message: its status, then data bytes of 0 to 127 only; false for a byte above.
+bool AppendChannelMessage(QByteArray& out, uint8_t status, std::initializer_list<uint8_t> data) {
+  out.append(static_cast<char>(status));
+  for (uint8_t b : data) {
+    if (b > 0x7F) return false;
+    out.append(static_cast<char>(b));
+  }
+  return true;
+}
+
+bool IsEndOfTrack(const TMidiEvent& e) {
+  return e.EventFlag == kEventMeta && e.Metaevent == kMetaEndOfTrack;
+}
+
 bool AppendEvent(QByteArray& out, const TMidiEvent& e) {
   if (!AppendVarlen(out, e.DeltaTime)) return false;
   const uint8_t channelStatus = static_cast<uint8_t>(e.EventFlag | (e.Channel & 0x0F));
   switch (e.EventFlag) {
     case kEventNoteOff:
     case kEventNoteOn:
-      AppendBytes(out, {channelStatus, e.Notenumber, e.Velocity});
-      return true;
+      return AppendChannelMessage(out, channelStatus, {e.Notenumber, e.Velocity});
     case kEventKeyPressure:
-      AppendBytes(out, {channelStatus, e.Notenumber, e.KeyPressure});
-      return true;
+      return AppendChannelMessage(out, channelStatus, {e.Notenumber, e.KeyPressure});
     case kEventControlChange:
-      AppendBytes(out, {channelStatus, e.ControlNum, e.ControlValue});
-      return true;
+      return AppendChannelMessage(out, channelStatus, {e.ControlNum, e.ControlValue});
     case kEventProgramChange:
-      AppendBytes(out, {channelStatus, e.Instrument});
-      return true;
+      return AppendChannelMessage(out, channelStatus, {e.Instrument});
     case kEventChannelPressure:
-      AppendBytes(out, {channelStatus, e.ChanPressure});
-      return true;
+      return AppendChannelMessage(out, channelStatus, {e.ChanPressure});
     case kEventPitchBend:
-      AppendBytes(out, {channelStatus, static_cast<uint8_t>(e.PitchBend >> 8),
-                        static_cast<uint8_t>(e.PitchBend & 0xFF)});
-      return true;
+      return AppendChannelMessage(
+          out, channelStatus,
+          {static_cast<uint8_t>(e.PitchBend >> 8), static_cast<uint8_t>(e.PitchBend & 0xFF)});
     case kEventSysEx:
     case kEventSysExEscape:
       out.append(static_cast<char>(e.EventFlag));
@@ -93,6 +104,9 @@ std::optional<QByteArray> EncodeMidiFile(uint16_t format, uint16_t division,
     QByteArray body;
     for (const TMidiEvent& e : events)
       if (!AppendEvent(body, e)) return std::nullopt;
+    // A chunk read without its end (cut short, or stopped at an event that could not be read)
+    // gets one, at the time of its last event.
+    if (events.empty() || !IsEndOfTrack(events.back())) AppendBytes(body, {0, kEventMeta, 0x2F, 0});
     if (static_cast<uint64_t>(body.size()) > std::numeric_limits<uint32_t>::max())
       return std::nullopt;
     out.append("MTrk");
@@ -100,6 +114,42 @@ std::optional<QByteArray> EncodeMidiFile(uint16_t format, uint16_t division,
     out.append(body);
   }
   return out;
+}
+
+std::optional<QString> TMidiFile::LyricsNotKeptMessage() const {
+  const std::optional<QByteArray> bytes = EncodeMidiFile(Ftrackmode, FheaderDivision, Fevents);
+  if (!bytes) return std::nullopt;  // nothing is written at all; the save reports that
+  const TMidiFile again(std::span(reinterpret_cast<const uint8_t*>(bytes->constData()),
+                                  static_cast<size_t>(bytes->size())),
+                        Ffilename);
+  // The start times of a track's lyrics with text: what the sheet shows under its notes.
+  auto times = [](const TMidiTrack& track) {
+    std::vector<int32_t> out;
+    if (track.Lyrics())
+      for (const TMidiEvent& e : *track.Lyrics())
+        if (!e.Value.empty()) out.push_back(e.StartTime);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  };
+  for (size_t i = 0; i < Ftracks.size(); ++i) {
+    const std::vector<int32_t> now = times(Ftracks[i]);
+    const std::vector<int32_t> back =
+        i < again.Tracks().size() ? times(again.Tracks()[i]) : std::vector<int32_t>{};
+    if (now == back) continue;
+    // A lyric that would go, or one that would turn up where none is shown now.
+    std::vector<int32_t> moved;
+    std::set_symmetric_difference(now.begin(), now.end(), back.begin(), back.end(),
+                                  std::back_inserter(moved));
+    const int32_t tick = moved.front();
+    return QStringLiteral(
+               "The lyrics of track %1 cannot all be kept where they are shown: once the file is "
+               "saved and read again, the lyric at tick %2 will not be under the note it is "
+               "under now.")
+        .arg(Ftracks[i].Number())
+        .arg(tick);
+  }
+  return std::nullopt;
 }
 
 bool TMidiFile::Write(const QString& destfile) const {

@@ -14,7 +14,8 @@
 namespace clefwarden {
 
 // The whole file: the 14-byte header (format, one chunk per event list, division) and the
-// chunks. Nothing when a value does not fit its field (a delta or length of 2^28 or more, more
+// chunks, each ending with its end-of-track event (added when the events lack it). Nothing when
+// a value does not fit its field (a delta or length of 2^28 or more, a data byte above 127, more
 // than 65,535 chunks, an event of no known kind), so that no damaged file is written.
 std::optional<QByteArray> EncodeMidiFile(uint16_t format, uint16_t division,
                                          const std::vector<std::vector<TMidiEvent>>& chunks);

@@ -11,6 +11,12 @@ namespace clefwarden::playback {
 namespace {
 
 constexpr uint32_t kDefaultTempo = 500000;
+// Ticks stop at the largest signed 32-bit tick rather than wrap round, as in the notation model.
+constexpr uint32_t kLastTick = std::numeric_limits<int32_t>::max();
+
+uint32_t AddTicks(uint32_t tick, uint64_t delta) {
+  return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{tick} + delta, kLastTick));
+}
 constexpr int64_t kRiffDataStart = 20;
 
 // Reads forward through the file image. A read that would run past the data reads nothing.
@@ -32,10 +38,10 @@ class TByteReader {
     return true;
   }
   bool ReadByte(uint8_t& b) { return Read(&b, 1); }
-  bool ReadBytes(QByteArray& dst, uint32_t count) {
-    if (count > size_ - pos_) return false;
+  bool ReadBytes(QByteArray& dst, uint64_t count) {
+    if (count > static_cast<uint64_t>(size_ - pos_)) return false;
     dst = QByteArray(reinterpret_cast<const char*>(data_ + pos_), static_cast<qsizetype>(count));
-    pos_ += count;
+    pos_ += static_cast<int64_t>(count);
     return true;
   }
   bool ReadBigEndian(uint32_t& value, int bytes) {
@@ -48,8 +54,8 @@ class TByteReader {
 
   // Up to 5 bytes of 7 bits, most significant first. The file's last byte is never read as part
   // of a length: a file ending with FF 2F 00 ends exactly there.
-  uint32_t ReadVarLen() {
-    uint32_t value = 0;
+  uint64_t ReadVarLen() {
+    uint64_t value = 0;
     for (int i = 0; i < 5 && pos_ < size_ - 1; ++i) {
       const uint8_t b = data_[pos_++];
       value = (value << 7) | (b & 0x7F);
@@ -79,7 +85,7 @@ TTrackReadState ReadTrackEvents(TByteReader& in, TMidiTrack& track, TTempoMap& t
   bool continuationExpected = false;
   bool endOfTrack = false;
   do {
-    const uint32_t delta = in.ReadVarLen();
+    const uint64_t delta = in.ReadVarLen();
     uint8_t b = 0;
     if (!in.ReadByte(b)) break;
     if (continuationExpected && b != 0xF7) {
@@ -102,7 +108,7 @@ TTrackReadState ReadTrackEvents(TByteReader& in, TMidiTrack& track, TTempoMap& t
       runningStatus = 0;
     }
 
-    const uint32_t eventTick = tick + delta;
+    const uint32_t eventTick = AddTicks(tick, delta);
     auto event = std::make_unique<TMidiEvent>();
     event->Event = status;
     event->Positon = eventTick;
@@ -147,7 +153,7 @@ TTrackReadState ReadTrackEvents(TByteReader& in, TMidiTrack& track, TTempoMap& t
         complete = in.ReadByte(event->Data1) && in.ReadByte(event->Data2);
       }
     } else {  // 0xF0, 0xF7: system exclusive and its continuation
-      const uint32_t length = in.ReadVarLen();
+      const uint64_t length = in.ReadVarLen();
       if (length == 0) {
         keep = false;
       } else {
@@ -160,10 +166,9 @@ TTrackReadState ReadTrackEvents(TByteReader& in, TMidiTrack& track, TTempoMap& t
       }
     }
     if (!complete) break;
-    tick = eventTick;
-    if (keep) track.AddEvent(std::move(event));
     // The track's length leaves out the delta before its end.
-    if (endOfTrack) tick -= delta;
+    if (!endOfTrack) tick = eventTick;
+    if (keep) track.AddEvent(std::move(event));
   } while (!endOfTrack && !in.AtLastByte());
   state.finalTick = tick;
   return state;

@@ -286,6 +286,8 @@ void TSheetLyricEditor::DrawLyric(int staffNumber, int symbolNumber, const TLyri
 bool TSheetLyricEditor::SaveMidiFile() {
   TMidiFile* file = panel_.Notes().MidiFile();
   if (file == nullptr) return false;
+  if (const std::optional<QString> notKept = file->LyricsNotKeptMessage(); notKept && host_)
+    host_->ShowWarning(*notKept);
   if (!file->Write(file->FileName())) {
     if (host_) host_->ShowWarning(QStringLiteral("Error, saving MIDI file."));
     return false;

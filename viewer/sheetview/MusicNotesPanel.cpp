@@ -241,11 +241,15 @@ bool TMusicNotesPanel::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+QSize TMusicNotesPanel::PictureSize() const {
+  const QPoint sheetAt(FscrollBox->x() + FsheetImage->x(), FscrollBox->y());
+  return QSize(std::max(this->width(), sheetAt.x() + FsheetImage->width()),
+               sheetAt.y() + FsheetImage->height());
+}
+
 QImage TMusicNotesPanel::Picture() {
   const QPoint sheetAt(FscrollBox->x() + FsheetImage->x(), FscrollBox->y());
-  const int width = std::max(this->width(), sheetAt.x() + FsheetImage->width());
-  const int height = sheetAt.y() + FsheetImage->height();
-  QImage picture(width, height, QImage::Format_RGB32);
+  QImage picture(PictureSize(), QImage::Format_RGB32);
   if (picture.isNull()) return picture;
   picture.fill(Qt::white);
   QPainter painter(&picture);

@@ -104,6 +104,8 @@ class TMusicNotesPanel : public QWidget {
   // The panel as it shows the title band above the whole sheet (not only what is in view), in
   // panel coordinates; a null image when it is too large to make.
   QImage Picture();
+  // The size in pixels that Picture() makes, known before anything is allocated.
+  QSize PictureSize() const;
 
  Q_SIGNALS:
   // A mouse button went down on the sheet image, at that point of the image.

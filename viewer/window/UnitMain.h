@@ -377,8 +377,9 @@ class TFormMain : public QMainWindow {
   void OpenedInvalid();
 
   // The pending-change check before the song is left: asks whether the step back in its history
-  // is to be kept, and copies the shown snapshot over the song when it is.
-  void CheckPendingChanges();
+  // is to be kept, and copies the shown snapshot over the song when it is. False, with the
+  // failure shown, when that copy fails: the song is then not to be left.
+  bool CheckPendingChanges();
   QString SnapshotPath(int number) const;
   void RecordSnapshot(int number);
   void StartProgress();

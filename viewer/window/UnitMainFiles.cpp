@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <new>
 #include <stdexcept>
 
 #include "common/WaveTimer.h"
@@ -36,6 +37,9 @@ std::unique_ptr<TMidiFile> TFormMain::ReadSong(const QString& FileName, bool may
   std::unique_ptr<TMidiFile> file;
   try {
     file = std::make_unique<TMidiFile>(FileName);
+  } catch (const std::bad_alloc&) {
+    ShowWarning(QStringLiteral("There is not enough memory to open the MIDI file."));
+    return nullptr;
   } catch (const std::exception&) {
     ShowWarning(QStringLiteral("Error, loading MIDI file."));
     return nullptr;
@@ -118,13 +122,16 @@ void TFormMain::RecordSnapshot(int number) {
   CopyFileReplacing(sLastMidiPath, SnapshotPath(number));
 }
 
-void TFormMain::CheckPendingChanges() {
-  if (sLastMidiPath.isEmpty()) return;
+bool TFormMain::CheckPendingChanges() {
+  if (sLastMidiPath.isEmpty()) return true;
   sFilName = SongNameOf(sLastMidiPath);
   const int highest = HighestUndoSnapshot(sTempDir, sFilName);
-  if (highest == UndoRedoNr) return;
-  if (AskYesNo(QStringLiteral("Do you want to save changes to Midi file?")))
-    CopyFileReplacing(SnapshotPath(UndoRedoNr), sLastMidiPath);
+  if (highest == UndoRedoNr) return true;
+  if (!AskYesNo(QStringLiteral("Do you want to save changes to Midi file?"))) return true;
+  if (CopyFileReplacing(SnapshotPath(UndoRedoNr), sLastMidiPath)) return true;
+  // The song is not what the user chose to keep: it stays open with its whole history.
+  ShowWarning(QStringLiteral("Error, saving MIDI file."));
+  return false;
 }
 
 bool TFormMain::HasUnsavedWork() const {
@@ -159,7 +166,7 @@ void TFormMain::MenuOpenFileClick() {
   const QString path = QFileInfo(chosen).absoluteFilePath();
   // The new file is read whole before the previous song is left; a refused file leaves it.
   if (!ReadSong(path, false)) return;
-  CheckPendingChanges();
+  if (!CheckPendingChanges()) return;
   if (!sLastMidiPath.isEmpty()) DeleteUndoSnapshots(sTempDir, SongNameOf(sLastMidiPath));
   MemoTxt->hide();
   StartProgress();
@@ -179,6 +186,8 @@ void TFormMain::MenuOpenFileClick() {
 
 void TFormMain::MenuSaveClick() {
   if (!ScoreMidiFile) return;
+  if (const std::optional<QString> notKept = ScoreMidiFile->LyricsNotKeptMessage())
+    ShowWarning(*notKept);
   if (!ScoreMidiFile->Write(ScoreMidiFile->FileName())) {
     ShowWarning(QStringLiteral("Error, saving MIDI file."));
     return;
@@ -201,6 +210,8 @@ void TFormMain::MenuSaveAsClick() {
   const QString chosen = ui::Dialogs().SaveFile(spec);
   if (chosen.isEmpty()) return;
   const QString path = QFileInfo(chosen).absoluteFilePath();
+  if (const std::optional<QString> notKept = ScoreMidiFile->LyricsNotKeptMessage())
+    ShowWarning(*notKept);
   if (!ScoreMidiFile->Write(path)) {
     ShowWarning(QStringLiteral("Error, saving MIDI file."));
     return;
@@ -219,7 +230,7 @@ void TFormMain::MenuSaveAsClick() {
 
 void TFormMain::MenuCloseFileClick() {
   StopPlayer();
-  CheckPendingChanges();
+  if (!CheckPendingChanges()) return;
   CloseFile();
   NoteNameItems->Check(NoteNameItems->ByTag(0));
   if (MidiPlayer) MidiPlayer->ClearMidiFile();

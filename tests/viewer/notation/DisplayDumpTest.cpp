@@ -27,8 +27,7 @@ class DisplayDump : public ::testing::Test {
   }
   static Result Display(const QString& path, const QStringList& options = {}) {
     QProcess p;
-    p.start(QStringLiteral(ZT_CLEFWARDEN_CLI),
-            QStringList{"--dump", "display", path} + options);
+    p.start(QStringLiteral(ZT_CLEFWARDEN_CLI), QStringList{"--dump", "display", path} + options);
     Result run;
     if (!p.waitForFinished(60000)) {
       p.kill();
@@ -115,6 +114,9 @@ TEST_F(DisplayDump, RefusesArgumentsItCannotUse) {
       {{"twoStaffs"}, "Display options are given as name=value: twoStaffs"},
       {{"twoStaffs=maybe"}, "Bad value for twoStaffs: maybe"},
       {{"transpose=up"}, "Bad value for transpose: up"},
+      // The menu goes from Down 12 to Up 12.
+      {{"transpose=13"}, "Bad value for transpose: 13 (a whole number from -12 to 12)"},
+      {{"transpose=-2147483648"}, "Bad value for transpose: -2147483648"},
       {{"tracks=yes"}, "tracks needs 2 values for this file, one per note track"},
       {{"tracks=yes,perhaps"}, "Bad value for tracks: yes,perhaps"},
   };

@@ -110,10 +110,12 @@ Bytes AtLAtTKaraoke() {
   return midi_bytes::Smf(1, 96, {meta, words, near, exact});
 }
 
-// 00 FF 05 03 "Hel", then 00 05 02 "lo": running status repeats the meta status.
+// 00 FF 05 03 "Hel", then 00 3E 64: running status repeats the note on before the meta event,
+// as the player reads it.
 Bytes RunningStatusAfterMeta() {
   Track t;
-  t.On(0, 0, 60).Meta(0, 0x05, "Hel").Raw(0, {0x05, 0x02, 'l', 'o'}).Raw(96, {0x80, 60, 0}).End();
+  t.On(0, 0, 60).Meta(0, 0x05, "Hel").Raw(0, {62, 100}).Raw(96, {0x80, 60, 0}).Raw(0, {62, 0});
+  t.End();
   return midi_bytes::Smf(0, 96, {t});
 }
 
@@ -295,7 +297,7 @@ std::vector<FileCase> FileCases() {
        RunningStatusAfterMeta(),
        true,
        {},
-       {"track 0 i0 notes 0+96/0/60 lyrics 0/0:Hello"},
+       {"track 0 i0 notes 0+96/0/60 0+96/0/62 lyrics 0/0:Hel"},
        k44At96},
       {"PaddingAfterEndOfTrack",
        PaddingAfterEndOfTrack(),
@@ -308,7 +310,8 @@ std::vector<FileCase> FileCases() {
       {"TruncatedLastChunkKeepsItsWholeEvents",
        TruncatedLastChunk(),
        true,
-       {},
+       {"The MIDI file could not be read whole: track chunk 0 stops at tick 96 (an event runs past "
+        "the end of the file), and its last 3 bytes were left out."},
        {"track 0 i0 notes 0+96/0/60"},
        k44At96,
        -1,
@@ -323,7 +326,8 @@ std::vector<FileCase> FileCases() {
       {"SysExPastTheEnd",
        SysExPastTheEnd(),
        true,
-       {},
+       {"The MIDI file could not be read whole: track chunk 0 stops at tick 96 (an event runs past "
+        "the end of the file), and its last 6 bytes were left out."},
        {"track 0 i0 notes 0+96/0/60"},
        k44At96,
        -1,

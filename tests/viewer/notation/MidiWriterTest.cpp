@@ -233,13 +233,31 @@ TEST(MidiWriter, WritesTempoAsThreeBytesAndRefusesNumbersThatDoNotFit) {
   tempo.Metalength = 3;
   const auto bytes = clefwarden::EncodeMidiFile(1, 96, {{tempo}});
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->sliced(14), QByteArray("MTrk\0\0\0\x07\0\xFF\x51\x03\x07\xA1\x20", 15));
+  // A chunk whose events lack their end of track is given one.
+  EXPECT_EQ(bytes->sliced(14),
+            QByteArray("MTrk\0\0\0\x0B\0\xFF\x51\x03\x07\xA1\x20\0\xFF\x2F\0", 19));
 
   clefwarden::TMidiEvent late = tempo;
   late.DeltaTime = 1 << 28;
   EXPECT_FALSE(clefwarden::EncodeMidiFile(1, 96, {{late}}));
   clefwarden::TMidiEvent unknown;
   EXPECT_FALSE(clefwarden::EncodeMidiFile(1, 96, {{unknown}}));
+  // No data byte above 127 is written, whichever field holds it.
+  clefwarden::TMidiEvent note;
+  note.EventFlag = clefwarden::kEventNoteOn;
+  note.Notenumber = 60;
+  note.Velocity = 100;
+  ASSERT_TRUE(clefwarden::EncodeMidiFile(1, 96, {{note}}));
+  for (uint8_t clefwarden::TMidiEvent::*field :
+       {&clefwarden::TMidiEvent::Notenumber, &clefwarden::TMidiEvent::Velocity}) {
+    clefwarden::TMidiEvent damaged = note;
+    damaged.*field = 0x80;
+    EXPECT_FALSE(clefwarden::EncodeMidiFile(1, 96, {{damaged}}));
+  }
+  clefwarden::TMidiEvent bend;
+  bend.EventFlag = clefwarden::kEventPitchBend;
+  bend.PitchBend = 0x4080;
+  EXPECT_FALSE(clefwarden::EncodeMidiFile(1, 96, {{bend}}));
 }
 
 TEST(MidiWriter, TheZentrilloExportComesBackAsTheSameEvents) {

@@ -108,6 +108,7 @@ TEST_F(RenderCommand, BadInputEndsWithItsCode) {
       {{"--render", song, out, "--width", "50"}, 2},
       {{"--render", song, out, "--fast"}, 2},
       {{"--render", song, out, "showLyrics=maybe"}, 2},
+      {{"--render", song, out, "transpose=13"}, 2},
       {{"--render", junk.fileName(), out}, 1},
       {{"--render", dir.filePath("missing.mid"), out}, 1},
       {{"--render", song, dir.filePath("no/such/folder/out.png")}, 1},
@@ -119,5 +120,50 @@ TEST_F(RenderCommand, BadInputEndsWithItsCode) {
     EXPECT_FALSE(QFile::exists(out)) << row.args.join(' ').toStdString();
   }
 }
+
+// Notes of a quarter each, one after the other, or two notes with `gap` ticks between them.
+Bytes LongSong(int notes, uint32_t gap = 0) {
+  midi_bytes::Track t;
+  for (int i = 0; i < notes; ++i)
+    t.Note(i == 1 ? gap : 0, 0, static_cast<uint8_t>(60 + i % 12), 96);
+  t.End();
+  return midi_bytes::Smf(0, 96, {t});
+}
+
+TEST_F(RenderCommand, APictureTooLargeToMakeIsRefusedBeforeItIsMade) {
+  const QString many = Write("many.mid", LongSong(10000));
+  const QString gap = Write("gap.mid", LongSong(2, (1u << 28) - 1));
+  const QString out = dir.filePath("out.png");
+  const struct {
+    QStringList args;
+    QString song;
+  } rows[] = {{{"--render", many, out, "--width", "8000"}, "many.mid"},
+              {{"--render", gap, out}, "gap.mid"}};
+  for (const auto& row : rows) {
+    const TRun run = Clefwarden(row.args);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Not rendered: the sheet of %1 is too large for "
+                                                "one picture.")
+                                     .arg(dir.filePath(row.song))))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(RenderCommand, ASongIsReadAndRenderedWithinAGigabyteOfMemory) {
+  // Nothing is set aside for more than the file holds: reading once reserved two gigabytes and
+  // then called the file unreadable.
+  const QString song = Write("song.mid", LongSong(200));
+  const QString out = dir.filePath("out.png");
+  QProcess p;
+  p.start(QStringLiteral("/bin/sh"),
+          {"-c", QStringLiteral("ulimit -v 1000000; exec \"$0\" --render \"$1\" \"$2\""),
+           QStringLiteral(ZT_CLEFWARDEN_CLI), song, out});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_FALSE(QImage(out).isNull());
+}
+#endif
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "tests/viewer/notation/KeptEventsFixtures.h"
 #include "tests/viewer/window/WindowFixture.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
 #include "viewer/window/Gauge.h"
@@ -200,6 +201,56 @@ TEST_F(FileCommands, AFailedSaveShowsTheErrorAndChangesNothing) {
   EXPECT_EQ(dialogs.modalTexts.value(1), QStringLiteral("Error, saving MIDI file."));
   EXPECT_EQ(form->UndoRedo(), 2);
   EXPECT_TRUE(QFile::exists(Snapshot(2)));
+}
+
+TEST_F(FileCommands, AFailedCopyOfTheShownStepIsToldAndTheSongStaysWithItsHistory) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  EditLyrics("Two");
+  form->BtnUndoMidi->click();
+  const QByteArray second = ReadAll(Snapshot(2));
+  // A folder where the song was makes the copy fail for every user.
+  ASSERT_TRUE(QFile::remove(song));
+  ASSERT_TRUE(QDir().mkdir(song));
+  const QString failed = QStringLiteral("Error, saving MIDI file.");
+
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  form->BtnCloseM->click();
+  EXPECT_EQ(dialogs.modalTexts, (QStringList{kAsk, failed}));
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  OpenSong(QStringLiteral("other.mid"));
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  form->close();
+  EXPECT_EQ(dialogs.modalTexts, (QStringList{kAsk, failed, kAsk, failed, kAsk, failed}));
+  EXPECT_FALSE(endCode.has_value());
+  EXPECT_NE(form->ScoreFile(), nullptr);
+  EXPECT_EQ(form->LastMidiPath(), song);
+  EXPECT_EQ(form->UndoRedo(), 2);
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(QFile::exists(Snapshot(n))) << n;
+
+  // Once the copy can be made, Yes keeps the shown step.
+  ASSERT_TRUE(QDir().rmdir(song));
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  form->BtnCloseM->click();
+  EXPECT_EQ(ReadAll(song), second);
+  EXPECT_EQ(form->UndoRedo(), 0);
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(QFile::exists(Snapshot(n))) << n;
+}
+
+TEST_F(FileCommands, ASaveTellsOfALyricTheFileCannotKeepUnderItsTrack) {
+  const QString song =
+      OpenSong(QStringLiteral("split.mid"), midi_bytes::ToQByteArray(kept_events::SplitChunk()));
+  // Between the notes of channel 0, behind a note of channel 1: read back, it goes to that
+  // channel's track.
+  form->ScoreFile()->SaveALyricEvent(0, 48, QByteArray("x"));
+  QTest::keyClick(form->BtnReset, Qt::Key_F9);
+  EXPECT_EQ(dialogs.modalTexts,
+            QStringList{QStringLiteral(
+                "The lyrics of track 1 cannot all be kept where they are shown: once the file is "
+                "saved and read again, the lyric at tick 48 will not be under the note it is "
+                "under now.")});
+  EXPECT_EQ(form->UndoRedo(), 1);
+  EXPECT_NE(ReadAll(song), midi_bytes::ToQByteArray(kept_events::SplitChunk()));
 }
 
 TEST_F(FileCommands, AnInvalidFileOpenedOverASongChangesNothing) {
