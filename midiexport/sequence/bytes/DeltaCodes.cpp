@@ -1,4 +1,4 @@
-#include "midiexport/sequence/DeltaCodes.h"
+#include "midiexport/sequence/bytes/DeltaCodes.h"
 
 namespace midiseq {
 

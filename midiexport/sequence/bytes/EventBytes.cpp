@@ -1,6 +1,6 @@
-#include "midiexport/sequence/EventBytes.h"
+#include "midiexport/sequence/bytes/EventBytes.h"
 
-#include "midiexport/sequence/DeltaCodes.h"
+#include "midiexport/sequence/bytes/DeltaCodes.h"
 
 namespace midiseq {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "midiexport/sequence/Command.h"
+#include "midiexport/sequence/model/Command.h"
 
 namespace midiseq {
 

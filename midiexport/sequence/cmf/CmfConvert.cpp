@@ -1,7 +1,7 @@
 // From the Creative Music File profile to Standard MIDI: the format's own controllers go,
 // rhythm-mode notes move to the drum channel, and the tempos take the Standard MIDI scale.
-#include "midiexport/sequence/MidiFileModel.h"
-#include "midiexport/sequence/Percussion.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/save/Percussion.h"
 
 namespace midiseq {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "midiexport/sequence/DeltaCodes.h"
-#include "midiexport/sequence/MidiFileModel.h"
-#include "midiexport/sequence/StreamBytes.h"
+#include "midiexport/sequence/bytes/DeltaCodes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/bytes/StreamBytes.h"
 
 namespace midiseq {
 

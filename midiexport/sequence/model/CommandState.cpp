@@ -1,8 +1,8 @@
 // Which commands of the tool window apply, and the editor's lists for a channel.
-#include "midiexport/sequence/CommandState.h"
+#include "midiexport/sequence/model/CommandState.h"
 
-#include "midiexport/sequence/MidiNames.h"
-#include "midiexport/sequence/ViewProfiles.h"
+#include "midiexport/sequence/text/MidiNames.h"
+#include "midiexport/sequence/text/ViewProfiles.h"
 
 namespace midiseq {
 

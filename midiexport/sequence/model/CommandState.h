@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "midiexport/sequence/SongVars.h"
+#include "midiexport/sequence/model/SongVars.h"
 
 namespace midiseq {
 

@@ -1,5 +1,5 @@
 // The entries of the insert-event menu and the shortcut actions.
-#include "midiexport/sequence/InsertMenu.h"
+#include "midiexport/sequence/model/InsertMenu.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Tick conversion and the merges of several tracks into one.
 #include <algorithm>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

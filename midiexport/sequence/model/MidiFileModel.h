@@ -15,10 +15,10 @@
 #include <functional>
 #include <vector>
 
-#include "midiexport/sequence/Command.h"
-#include "midiexport/sequence/CommandState.h"
-#include "midiexport/sequence/EventText.h"
-#include "midiexport/sequence/SongVars.h"
+#include "midiexport/sequence/model/Command.h"
+#include "midiexport/sequence/model/CommandState.h"
+#include "midiexport/sequence/text/EventText.h"
+#include "midiexport/sequence/model/SongVars.h"
 
 class QObject;
 

@@ -1,7 +1,7 @@
 // The event clipboard, the convert and view-profile commands and the release at program end.
 #include <algorithm>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

@@ -1,5 +1,5 @@
 // New and the add and delete commands of the tool window.
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

@@ -1,7 +1,7 @@
 // Creation of events: the track's channel, the defaults by status, the running-status flag.
 #include <algorithm>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

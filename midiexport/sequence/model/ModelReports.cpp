@@ -1,6 +1,6 @@
 // The song length, the statistics, the variables and the change-channel command.
-#include "midiexport/sequence/MidiFileModel.h"
-#include "midiexport/sequence/SongReports.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/model/SongReports.h"
 
 namespace midiseq {
 

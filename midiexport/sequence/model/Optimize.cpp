@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

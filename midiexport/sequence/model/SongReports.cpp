@@ -1,5 +1,5 @@
 // Song length and statistics.
-#include "midiexport/sequence/SongReports.h"
+#include "midiexport/sequence/model/SongReports.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "midiexport/sequence/Command.h"
-#include "midiexport/sequence/SongVars.h"
+#include "midiexport/sequence/model/Command.h"
+#include "midiexport/sequence/model/SongVars.h"
 
 namespace midiseq {
 

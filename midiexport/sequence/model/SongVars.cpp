@@ -1,4 +1,4 @@
-#include "midiexport/sequence/SongVars.h"
+#include "midiexport/sequence/model/SongVars.h"
 
 #include <QStringList>
 #include <cfloat>

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

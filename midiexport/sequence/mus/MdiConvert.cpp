@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "midiexport/sequence/MusConvertSteps.h"
-#include "midiexport/sequence/Percussion.h"
+#include "midiexport/sequence/mus/MusConvertSteps.h"
+#include "midiexport/sequence/save/Percussion.h"
 
 namespace midiseq {
 

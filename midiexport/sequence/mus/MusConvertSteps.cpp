@@ -1,4 +1,4 @@
-#include "midiexport/sequence/MusConvertSteps.h"
+#include "midiexport/sequence/mus/MusConvertSteps.h"
 
 namespace midiseq::adlib {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq::adlib {
 

@@ -3,11 +3,11 @@
 #include <numeric>
 #include <optional>
 
-#include "midiexport/sequence/DeltaCodes.h"
-#include "midiexport/sequence/EventBytes.h"
-#include "midiexport/sequence/MidiFileModel.h"
-#include "midiexport/sequence/SndBank.h"
-#include "midiexport/sequence/StreamBytes.h"
+#include "midiexport/sequence/bytes/DeltaCodes.h"
+#include "midiexport/sequence/bytes/EventBytes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/mus/SndBank.h"
+#include "midiexport/sequence/bytes/StreamBytes.h"
 
 namespace midiseq {
 

@@ -1,9 +1,9 @@
-#include "midiexport/sequence/SndBank.h"
+#include "midiexport/sequence/mus/SndBank.h"
 
 #include <QSaveFile>
 #include <array>
 
-#include "midiexport/sequence/Ansi.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 

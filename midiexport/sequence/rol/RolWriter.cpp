@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "midiexport/sequence/Ansi.h"
-#include "midiexport/sequence/MidiFileModel.h"
-#include "midiexport/sequence/RolBytes.h"
+#include "midiexport/sequence/text/Ansi.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/rol/RolBytes.h"
 
 namespace midiseq {
 

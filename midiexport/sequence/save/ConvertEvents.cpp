@@ -1,5 +1,5 @@
 // Conversion of the events between the profiles of the tool's file formats.
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

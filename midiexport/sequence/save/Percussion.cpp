@@ -1,4 +1,4 @@
-#include "midiexport/sequence/Percussion.h"
+#include "midiexport/sequence/save/Percussion.h"
 
 namespace midiseq {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Moves a note of a percussion voice of the AdLib formats to the General MIDI drum channel.
-#include "midiexport/sequence/Command.h"
+#include "midiexport/sequence/model/Command.h"
 
 namespace midiseq {
 

@@ -1,11 +1,11 @@
 // Saving the sequence: the extension's container, its conversion and writer, the atomic save.
-#include "midiexport/sequence/SaveFile.h"
+#include "midiexport/sequence/save/SaveFile.h"
 
 #include <QSaveFile>
 #include <initializer_list>
 #include <utility>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

@@ -1,5 +1,5 @@
 // The raw MIDI file: the selected track's data exactly as inside its "MTrk" chunk.
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

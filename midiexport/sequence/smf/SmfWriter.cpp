@@ -1,10 +1,10 @@
 // The Standard MIDI File writer: header chunk, track chunks and the event bytes.
 #include <limits>
 
-#include "midiexport/sequence/DeltaCodes.h"
-#include "midiexport/sequence/EventBytes.h"
-#include "midiexport/sequence/MidiFileModel.h"
-#include "midiexport/sequence/StreamBytes.h"
+#include "midiexport/sequence/bytes/DeltaCodes.h"
+#include "midiexport/sequence/bytes/EventBytes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/bytes/StreamBytes.h"
 
 namespace midiseq {
 

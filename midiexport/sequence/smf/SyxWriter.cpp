@@ -1,7 +1,7 @@
 // The SysEx file: the System Exclusive messages of the selected track, each F0 ... F7.
 #include <algorithm>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

@@ -1,4 +1,4 @@
-#include "midiexport/sequence/Ansi.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 #include <array>
 

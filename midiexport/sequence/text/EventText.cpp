@@ -1,12 +1,12 @@
 // The standard texts of the event list's rows, with the view profile's overlay on each row.
-#include "midiexport/sequence/EventText.h"
+#include "midiexport/sequence/text/EventText.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "midiexport/sequence/Ansi.h"
-#include "midiexport/sequence/MidiNames.h"
-#include "midiexport/sequence/SysExDescribe.h"
+#include "midiexport/sequence/text/Ansi.h"
+#include "midiexport/sequence/text/MidiNames.h"
+#include "midiexport/sequence/text/SysExDescribe.h"
 
 namespace midiseq {
 

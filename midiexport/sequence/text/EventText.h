@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "midiexport/sequence/Command.h"
-#include "midiexport/sequence/SongVars.h"
-#include "midiexport/sequence/ViewProfiles.h"
+#include "midiexport/sequence/model/Command.h"
+#include "midiexport/sequence/model/SongVars.h"
+#include "midiexport/sequence/text/ViewProfiles.h"
 
 namespace midiseq {
 

@@ -1,6 +1,6 @@
 // System-exclusive manufacturer IDs and names, as the MIDI Manufacturers Association publishes
 // them. One-byte IDs are written Id(b); three-byte IDs Id(0x00, b2, b3).
-#include "midiexport/sequence/Manufacturers.h"
+#include "midiexport/sequence/text/Manufacturers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The name tables of programs, drum sets, percussion keys, controllers, system messages and
 // meta events, and the key names.
-#include "midiexport/sequence/MidiNames.h"
+#include "midiexport/sequence/text/MidiNames.h"
 
 #include "platform/core/GeneralMidiNames.h"
 

@@ -1,9 +1,9 @@
 // Readable text for system-exclusive blocks: the generic form, Roland devices (with the MT-32's
 // memory map) and the Ad Lib card. No describer reads past the end of its block.
-#include "midiexport/sequence/SysExDescribe.h"
+#include "midiexport/sequence/text/SysExDescribe.h"
 
-#include "midiexport/sequence/Ansi.h"
-#include "midiexport/sequence/Manufacturers.h"
+#include "midiexport/sequence/text/Ansi.h"
+#include "midiexport/sequence/text/Manufacturers.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // The overlays of the event view profiles and the instrument names by profile.
-#include "midiexport/sequence/ViewProfiles.h"
+#include "midiexport/sequence/text/ViewProfiles.h"
 
-#include "midiexport/sequence/Ansi.h"
-#include "midiexport/sequence/MidiNames.h"
+#include "midiexport/sequence/text/Ansi.h"
+#include "midiexport/sequence/text/MidiNames.h"
 
 namespace midiseq {
 

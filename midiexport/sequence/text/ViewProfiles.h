@@ -6,8 +6,8 @@
 #include <QString>
 #include <array>
 
-#include "midiexport/sequence/Command.h"
-#include "midiexport/sequence/SongVars.h"
+#include "midiexport/sequence/model/Command.h"
+#include "midiexport/sequence/model/SongVars.h"
 
 namespace midiseq {
 

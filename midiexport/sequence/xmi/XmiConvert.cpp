@@ -2,8 +2,8 @@
 // the note-ons and back, and delays move between the song's tempo and a fixed clock.
 #include <algorithm>
 
-#include "midiexport/sequence/MidiFileModel.h"
-#include "midiexport/sequence/XmiScale.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/save/XmiScale.h"
 
 namespace midiseq {
 

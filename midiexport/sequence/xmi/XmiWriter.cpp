@@ -2,10 +2,10 @@
 // the event bytes with note durations.
 #include <limits>
 
-#include "midiexport/sequence/DeltaCodes.h"
-#include "midiexport/sequence/EventBytes.h"
-#include "midiexport/sequence/MidiFileModel.h"
-#include "midiexport/sequence/StreamBytes.h"
+#include "midiexport/sequence/bytes/DeltaCodes.h"
+#include "midiexport/sequence/bytes/EventBytes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/bytes/StreamBytes.h"
 
 namespace midiseq {
 
