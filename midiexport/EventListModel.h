@@ -4,7 +4,7 @@
 // sees the grid change under it, and only the rows on screen are ever painted.
 #include <QAbstractTableModel>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 class TEventListModel : public QAbstractTableModel {
   Q_OBJECT

@@ -20,7 +20,7 @@
 #include "midiexport/ScoreViewer.h"
 #include "midiexport/UnitMidiFile.h"
 #include "midiexport/export/ExportJob.h"
-#include "midiexport/sequence/SaveFile.h"
+#include "midiexport/sequence/save/SaveFile.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Processes.h"
 #include "shell/UnitMain.h"

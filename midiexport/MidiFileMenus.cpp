@@ -11,7 +11,7 @@
 #include <string>
 
 #include "midiexport/UnitMidiFile.h"
-#include "midiexport/sequence/InsertMenu.h"
+#include "midiexport/sequence/model/InsertMenu.h"
 #include "ui/Events.h"
 #include "ui/SpeedButton.h"
 

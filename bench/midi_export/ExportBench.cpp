@@ -27,7 +27,7 @@
 #include "grid/NoteCells.h"
 #include "midiexport/UnitMidiFile.h"
 #include "midiexport/export/ExportJob.h"
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"

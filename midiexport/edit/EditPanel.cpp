@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "midiexport/sequence/Ansi.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiedit {
 

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "midiexport/sequence/Ansi.h"
-#include "midiexport/sequence/CommandState.h"
-#include "midiexport/sequence/MidiNames.h"
+#include "midiexport/sequence/text/Ansi.h"
+#include "midiexport/sequence/model/CommandState.h"
+#include "midiexport/sequence/text/MidiNames.h"
 
 namespace midiedit {
 

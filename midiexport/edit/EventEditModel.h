@@ -7,7 +7,7 @@
 // The tool window derives from this class and shows the panel in hidden widgets; tests drive it
 // alone. GUI thread only.
 #include "midiexport/edit/EditPanel.h"
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 class QObject;
 

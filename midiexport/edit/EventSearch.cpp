@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "midiexport/sequence/Ansi.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiedit {
 

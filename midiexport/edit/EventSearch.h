@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "midiexport/sequence/Command.h"
+#include "midiexport/sequence/model/Command.h"
 
 namespace midiedit {
 

@@ -1,8 +1,8 @@
 // The event search: the find fields, "Find" (the request through the fields) and "Find next".
 #include "midiexport/edit/EventEditModel.h"
 #include "midiexport/edit/EventSearch.h"
-#include "midiexport/sequence/MidiNames.h"
-#include "midiexport/sequence/ViewProfiles.h"
+#include "midiexport/sequence/text/MidiNames.h"
+#include "midiexport/sequence/text/ViewProfiles.h"
 
 namespace midiedit {
 

@@ -11,7 +11,7 @@
 #include <future>
 
 #include "midiexport/export/ExportStages.h"
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiexport {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "midiexport/export/StepTicks.h"
-#include "midiexport/sequence/Ansi.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiexport {
 

@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "midiexport/export/ExportSong.h"
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiexport {
 

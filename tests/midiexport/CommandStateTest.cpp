@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "midiexport/sequence/CommandState.h"
+#include "midiexport/sequence/model/CommandState.h"
 #include "tests/midiexport/ModelFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "midiexport/sequence/EventText.h"
+#include "midiexport/sequence/text/EventText.h"
 #include "tests/midiexport/ModelFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // "Division" from the header. For the fixtures of tests/data only: it trusts the file.
 #include <QByteArray>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq_test {
 

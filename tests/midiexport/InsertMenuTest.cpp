@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "midiexport/sequence/InsertMenu.h"
+#include "midiexport/sequence/model/InsertMenu.h"
 #include "tests/midiexport/ModelFixture.h"
 
 namespace {

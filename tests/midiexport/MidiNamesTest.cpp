@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "midiexport/sequence/MidiNames.h"
+#include "midiexport/sequence/text/MidiNames.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq_test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "midiexport/sequence/Command.h"
+#include "midiexport/sequence/model/Command.h"
 
 namespace midiseq_test {
 

@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "midiexport/sequence/Percussion.h"
+#include "midiexport/sequence/save/Percussion.h"
 #include "tests/midiexport/ExportFixture.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "tests/midiexport/ModelFixture.h"

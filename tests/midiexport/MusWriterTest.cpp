@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "midiexport/sequence/SndBank.h"
+#include "midiexport/sequence/mus/SndBank.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "tests/midiexport/ModelFixture.h"
 

@@ -1,7 +1,7 @@
 // The RIFF, raw and SysEx writers, the tempo fix before a MIDI file, the percussion maps.
 #include <gtest/gtest.h>
 
-#include "midiexport/sequence/Percussion.h"
+#include "midiexport/sequence/save/Percussion.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "tests/midiexport/ModelFixture.h"
 

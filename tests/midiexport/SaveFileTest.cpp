@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "midiexport/sequence/SaveFile.h"
+#include "midiexport/sequence/save/SaveFile.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "tests/midiexport/ModelFixture.h"
 #include "tests/midiexport/RolSong.h"

@@ -2,7 +2,7 @@
 // The small song of the golden files in tests/data/midiexport (see make_golden.py there),
 // built through the tool's editor as a user's insertions build it: each event goes in before
 // the end of track of the selected track, then gets its values.
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq_test {
 

@@ -1,7 +1,7 @@
 // The song length, the statistics and the variables, through the model's report commands.
 #include <gtest/gtest.h>
 
-#include "midiexport/sequence/SongReports.h"
+#include "midiexport/sequence/model/SongReports.h"
 #include "tests/midiexport/ModelFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The songs of the SOP and HERAD golden files in tests/data/midiexport (see
 // make_golden_sop_herad.py there), built through the tool's editor on a model just after New:
 // each event goes in before the selected track's end of track, then gets its values.
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 #include "tests/midiexport/SmallSong.h"
 
 namespace midiseq_test {

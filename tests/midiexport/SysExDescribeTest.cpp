@@ -1,6 +1,6 @@
 // The manufacturer table and the readable text of system-exclusive blocks.
-#include "midiexport/sequence/Manufacturers.h"
-#include "midiexport/sequence/SysExDescribe.h"
+#include "midiexport/sequence/text/Manufacturers.h"
+#include "midiexport/sequence/text/SysExDescribe.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 
 #include "app/MainBlock.h"
 #include "midiexport/UnitMidiFile.h"
-#include "midiexport/sequence/InsertMenu.h"
+#include "midiexport/sequence/model/InsertMenu.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/TestSupport.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include "midiexport/sequence/DeltaCodes.h"
+#include "midiexport/sequence/bytes/DeltaCodes.h"
 
 #include "tests/midiexport/ExportSong.h"
 #include "tests/midiexport/MidiBytes.h"

@@ -10,7 +10,7 @@
 
 #include "grid/NoteCells.h"
 #include "midiexport/export/ExportStages.h"
-#include "midiexport/sequence/MidiFileModel.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 #include "tests/midiexport/MidiBytes.h"
 
 namespace export_test {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "midiexport/sequence/SysExDescribe.h"
+#include "midiexport/sequence/text/SysExDescribe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

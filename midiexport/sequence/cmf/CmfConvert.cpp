@@ -1,0 +1,89 @@
+// From the Creative Music File profile to Standard MIDI: the format's own controllers go,
+// rhythm-mode notes move to the drum channel, and the tempos take the Standard MIDI scale.
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/save/Percussion.h"
+
+namespace midiseq {
+
+namespace {
+
+enum : uint8_t {
+  kControllerUnused = 99,
+  kControllerMarker = 102,
+  kControllerRhythm = 103,
+  kControllerTransposeUp = 104,
+  kControllerTransposeDown = 105,
+};
+
+// Converts one event in place; false when the event goes. `rhythm` follows controller 103.
+bool ConvertEvent(Command& e, bool& rhythm) {
+  if (e.Status < 0x80) return true;
+  const uint8_t kind = e.Status & 0xF0;
+  const uint8_t channel = e.Status & 0x0F;
+  if (kind == 0x80 || kind == 0x90) {
+    if (rhythm) MapPercussionCMF(e);
+  } else if (kind == 0xB0) {
+    switch (e.BParm1) {
+      case kControllerUnused:
+      case kControllerTransposeUp:
+      case kControllerTransposeDown:
+        return false;
+      case kControllerRhythm:
+        rhythm = e.BParm2 > 0;
+        return false;
+      case kControllerMarker:
+        e.Status = kMetaStatus;
+        e.BParm1 = 0x06;
+        e.DataString = QByteArray::number(e.BParm2);
+        e.Len = uint64_t(e.DataString.size());
+        e.BParm2 = 0;
+        break;
+    }
+  } else if (kind == 0xC0) {
+    if (rhythm && channel >= 11) return false;
+  } else if (e.Status == kMetaStatus && e.BParm1 == 0x51) {
+    e.Value *= 2;
+  }
+  return true;
+}
+
+}  // namespace
+
+void MidiFileModel::Convert_CMF_MID() {
+  AddLog(QStringLiteral("[*] Converting Creative Music File to Standard MIDI..."));
+  uint32_t tempo = 0;
+  if (!SongVars.GetVar(QStringLiteral("InitTempo"), tempo)) {
+    RefuseConversion(QStringLiteral("[-] Initial Tempo is not defined."));
+    return;
+  }
+  bool rhythm = false;  // carries from one track into the next
+  for (size_t t = 0; t < Chunks.size(); ++t) {
+    std::vector<Command>& data = Chunks[t].Data;
+    std::vector<Command> kept;
+    kept.reserve(data.size() + 1);
+    uint64_t carry = 0;  // a removed event's delay goes to the event after it
+    for (Command& e : data) {
+      if (!ConvertEvent(e, rhythm)) {
+        carry += e.Ticks;
+        continue;
+      }
+      e.Ticks += carry;
+      carry = 0;
+      kept.push_back(std::move(e));
+    }
+    data = std::move(kept);
+    NewEvent(int(t), 0, kMetaStatus, 0x51);
+    data[0].Value = 1000000;
+    AddLog(QStringLiteral("[+] Track #%1: %2 events converted.").arg(t).arg(data.size()));
+  }
+  uint16_t division = 0;
+  const bool hasDivision = SongVars.GetVar(QStringLiteral("Division"), division);
+  SongVars.Clear();
+  SongVars.SetVar(QStringLiteral("MIDIType"), int32_t(0));
+  SongVars.SetVar(QStringLiteral("InitTempo"), int64_t(500000));
+  SongVars.SetVar(QStringLiteral("SMPTE"), int32_t(0));
+  if (hasDivision) SongVars.SetVar(QStringLiteral("Division"), int32_t(division));
+  AddLog(QStringLiteral("[+] Done."));
+}
+
+}  // namespace midiseq
