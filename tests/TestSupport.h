@@ -55,10 +55,11 @@ inline bool InCi() {
 }  // namespace test_support
 
 // In a test or its SetUp: skips the test when `available` is false, or fails it under CI=true.
-#define ZT_NEED_SERVER(available, what)                                                        \
-  do {                                                                                        \
-    if (!(available)) {                                                                        \
-      if (::test_support::InCi()) GTEST_FAIL() << what << " (CI=true: the test servers must answer)"; \
-      GTEST_SKIP() << what;                                                                    \
-    }                                                                                          \
+#define ZT_NEED_SERVER(available, what)                                     \
+  do {                                                                      \
+    if (!(available)) {                                                     \
+      if (::test_support::InCi())                                           \
+        GTEST_FAIL() << what << " (CI=true: the test servers must answer)"; \
+      GTEST_SKIP() << what;                                                 \
+    }                                                                       \
   } while (false)

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/model/CommandState.h"
+#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/text/MidiNames.h"
 
 namespace midiedit {

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QProcess>
 
-#include "tests/TestSupport.h"
 #include "platform/audio/GraphicEqualizer.h"
-#include "ui/Led.h"
+#include "tests/TestSupport.h"
 #include "tests/audiofile/AudioFileFixture.h"
+#include "ui/Led.h"
 
 namespace {
 

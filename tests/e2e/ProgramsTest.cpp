@@ -95,7 +95,8 @@ TEST(Programs, FirstRunWritesTheDefaultPropertiesAtShutDownAndTheNextStartReadsT
   {
     Program zt("Zentrillo", home.path());
     if (!zt.WaitForLine("window shown: Zentrillo")) FAIL() << zt.output().toStdString();
-    ZT_NEED_SERVER(!(zt.output().contains("message: Audio playback device could not be found")), "no audio playback device here");
+    ZT_NEED_SERVER(!(zt.output().contains("message: Audio playback device could not be found")),
+                   "no audio playback device here");
     ASSERT_TRUE(zt.WaitForLine("message: Please select midi and audio settings for Zentrillo."))
         << zt.output().toStdString();
     EXPECT_FALSE(QFile::exists(props));

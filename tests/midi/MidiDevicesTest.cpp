@@ -11,13 +11,13 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/TestSupport.h"
 #include "platform/midi/JackProbe.h"
 #include "platform/midi/RtMidiPorts.h"
 #include "platform/midi/SynthDevice.h"
 #include "shell/midi/UnitMidiIn.h"
 #include "shell/midi/UnitMidiOut.h"
 #include "tests/JackReceiver.h"
+#include "tests/TestSupport.h"
 
 using namespace std::chrono_literals;
 

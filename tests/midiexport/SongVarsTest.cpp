@@ -4,9 +4,9 @@
 #include <array>
 #include <functional>
 
-#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/bytes/DeltaCodes.h"
 #include "midiexport/sequence/model/SongVars.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace {
 

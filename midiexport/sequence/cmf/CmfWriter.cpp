@@ -3,9 +3,9 @@
 #include <array>
 #include <limits>
 
-#include "midiexport/sequence/text/Ansi.h"
-#include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/bytes/StreamBytes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "midiexport/sequence/bytes/DeltaCodes.h"
-#include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/bytes/StreamBytes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

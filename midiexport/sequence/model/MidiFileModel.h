@@ -17,8 +17,8 @@
 
 #include "midiexport/sequence/model/Command.h"
 #include "midiexport/sequence/model/CommandState.h"
-#include "midiexport/sequence/text/EventText.h"
 #include "midiexport/sequence/model/SongVars.h"
+#include "midiexport/sequence/text/EventText.h"
 
 class QObject;
 

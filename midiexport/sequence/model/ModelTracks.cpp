@@ -1,6 +1,6 @@
 // The primitives on tracks and events, and the song summary.
-#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 

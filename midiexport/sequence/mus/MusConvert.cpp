@@ -8,10 +8,10 @@
 #include <cmath>
 #include <limits>
 
-#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/mus/MusConvertSteps.h"
 #include "midiexport/sequence/save/Percussion.h"
 #include "midiexport/sequence/save/XmiScale.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 

@@ -5,9 +5,9 @@
 
 #include "midiexport/sequence/bytes/DeltaCodes.h"
 #include "midiexport/sequence/bytes/EventBytes.h"
+#include "midiexport/sequence/bytes/StreamBytes.h"
 #include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/mus/SndBank.h"
-#include "midiexport/sequence/bytes/StreamBytes.h"
 
 namespace midiseq {
 

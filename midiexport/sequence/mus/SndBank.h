@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "midiexport/sequence/model/SongVars.h"
 #include "midiexport/sequence/bytes/StreamBytes.h"
+#include "midiexport/sequence/model/SongVars.h"
 
 namespace midiseq {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "midiexport/sequence/model/Command.h"
 #include "midiexport/sequence/bytes/StreamBytes.h"
+#include "midiexport/sequence/model/Command.h"
 
 namespace midiseq {
 

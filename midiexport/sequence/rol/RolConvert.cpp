@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/model/MidiFileModel.h"
-#include "midiexport/sequence/save/Percussion.h"
 #include "midiexport/sequence/rol/RolBytes.h"
+#include "midiexport/sequence/save/Percussion.h"
 #include "midiexport/sequence/save/XmiScale.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 

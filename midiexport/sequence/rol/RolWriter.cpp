@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/rol/RolBytes.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 
 namespace {
-
 
 constexpr size_t kMaxTracks = 45;  // the tempo track and 11 voices
 constexpr uint16_t kFieldMax = 65535;

@@ -1,6 +1,6 @@
 // The RIFF MIDI file: a Standard MIDI File as the "data" chunk of a RIFF "RMID" form.
-#include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/bytes/StreamBytes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

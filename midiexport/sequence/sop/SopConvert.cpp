@@ -3,9 +3,9 @@
 // and the control track moves to the front. One SOP tick stays one MIDI tick.
 #include <algorithm>
 
-#include "midiexport/sequence/text/Ansi.h"
 #include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/save/Percussion.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 

@@ -1,8 +1,8 @@
 // The Sopepos' Note writer: the header, the channel modes, the instrument records and one block
 // per track. Numbers are little-endian; texts are cut to their fields and padded with zeros.
-#include "midiexport/sequence/text/Ansi.h"
-#include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/bytes/StreamBytes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
+#include "midiexport/sequence/text/Ansi.h"
 
 namespace midiseq {
 

@@ -4,8 +4,8 @@
 
 #include "midiexport/sequence/bytes/DeltaCodes.h"
 #include "midiexport/sequence/bytes/EventBytes.h"
-#include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/bytes/StreamBytes.h"
+#include "midiexport/sequence/model/MidiFileModel.h"
 
 namespace midiseq {
 

@@ -15,10 +15,10 @@
 #include <mutex>
 #include <set>
 
-#include "tests/TestSupport.h"
 #include "platform/midi/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/RtMidiPorts.h"
+#include "tests/TestSupport.h"
 #include "tests/viewer/player/PortsOnlySystem.h"
 #include "tests/viewer/window/WindowFixture.h"
 #include "ui/ComboBox.h"
