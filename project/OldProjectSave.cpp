@@ -118,7 +118,11 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
   for (int b = 1; b <= 10; ++b) eq = eq || (f.TrackBar[b] && f.TrackBar[b]->RoundedValue() != 30);
   add(eq, "the equalizer");
   bool chords = false, keys = false;
-  for (int t = 1; t <= 4; ++t) chords = chords || f.PanelBtnChordTag[t] != 0;
+  // The older format keeps no chord mode: what the song had when it was opened or last saved
+  // comes back with it (nothing else can be told apart from a file of that format).
+  const auto opened = project::OpenedChordTags(f);
+  for (int t = 1; t <= 4; ++t)
+    chords = chords || f.PanelBtnChordTag[t] != (opened ? (*opened)[t] : 0);
   for (int t = 2; t <= 4; ++t) keys = keys || IndexOf(f.CBoxKey[t]) != IndexOf(f.CBoxKey[1]);
   add(chords, "chord modes");
   add(keys, "the keys of tracks 2 to 4");

@@ -74,6 +74,9 @@ namespace project {
 
 void RememberOpened(TFormMain& f, const QStringList& fileLines, const QStringList& windowLines) {
   BaselineOf(f).lines = std::make_shared<const LineBaseline>(LineBaseline{fileLines, windowLines});
+  std::array<int, 5> tags{};
+  for (int t = 1; t <= 4; ++t) tags[t] = f.PanelBtnChordTag[t].load();
+  BaselineOf(f).chordTags = tags;
   WatchCloseButtons(f);
 }
 
@@ -87,6 +90,10 @@ void ForgetOpened(TFormMain& f) {
 
 std::shared_ptr<const LineBaseline> OpenedLines(const TFormMain& f) {
   return f.ProjectBaseline ? f.ProjectBaseline->lines : nullptr;
+}
+
+std::optional<std::array<int, 5>> OpenedChordTags(const TFormMain& f) {
+  return f.ProjectBaseline ? f.ProjectBaseline->chordTags : std::nullopt;
 }
 
 void RememberUnreadableLyrics(TFormMain& f, const QString& path) {

@@ -8,7 +8,9 @@
 // GUI thread only.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "project/format/ProjectFiles.h"
 
@@ -16,6 +18,9 @@ class TFormMain;
 
 struct TProjectBaseline {
   std::shared_ptr<const project::LineBaseline> lines;  // the project file, either format
+  // The chord modes the window had right after the open or save: the older format keeps none,
+  // so a song opened from it shows whatever modes were set before.
+  std::optional<std::array<int, 5>> chordTags;
   QString unreadableLyrics;  // a lyrics file that exists but could not be read
 };
 
@@ -29,6 +34,8 @@ void RememberSaved(TFormMain& f, const QStringList& fileLines, const QStringList
 // The song is closed: nothing of its file is kept.
 void ForgetOpened(TFormMain& f);
 std::shared_ptr<const LineBaseline> OpenedLines(const TFormMain& f);
+// The chord modes of tracks 1 to 4 (index 1..4) at the last open or save, if any.
+std::optional<std::array<int, 5>> OpenedChordTags(const TFormMain& f);
 
 // A lyrics file that exists but could not be read: no save replaces or removes it.
 void RememberUnreadableLyrics(TFormMain& f, const QString& path);

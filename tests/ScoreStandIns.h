@@ -59,4 +59,17 @@ struct ScoreStandInPair {
   std::unique_ptr<ScoreStandIn> other = std::make_unique<ScoreStandIn>(elsewhere.path());
 };
 
+// Runs `endingCall` (a key or command that ends the program) and tells whether the program
+// ended: at once, or, while a score program is still being ended, once that is done (its
+// window is hidden meanwhile, and the end comes from the event loop, where it is caught).
+template <class F>
+bool EndsTheProgram(F&& endingCall) {
+  try {
+    endingCall();
+  } catch (const ProcessEnded&) {
+    return true;
+  }
+  return SpinUntil([] { return platform::OwnProcessEnding(); });
+}
+
 }  // namespace test_support

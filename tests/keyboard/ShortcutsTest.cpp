@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/core/Processes.h"
 #include "tests/ScoreStandIns.h"
 #include "tests/TestSupport.h"
 #include "tests/keyboard/KeyboardFixture.h"
@@ -151,11 +152,10 @@ TEST_F(Shortcuts, ATimingRunTakesOnlyTheTimingKeysOneStampPerPress) {
 TEST_F(Shortcuts, EscapeSilencesEveryChannelAndEndsTheProgramAtOnce) {
   test_support::ScoreStandInPair score;
   ASSERT_TRUE(score.own->Running() && score.other->Running());
-  try {
-    FormMain->FormKeyDown(27);
-    ADD_FAILURE() << "Escape did not end the program";
-  } catch (const test_support::ProcessEnded&) {
-  }
+  const bool shown = FormMain->isVisible();
+  EXPECT_TRUE(test_support::EndsTheProgram([] { FormMain->FormKeyDown(27); }));
+  dialogs.messages.removeAll(QStringLiteral("process ended"));
+  FormMain->setVisible(shown);
   // Its own score program ends with it; one of the same name in another folder runs on.
   EXPECT_TRUE(score.own->Ends());
   EXPECT_TRUE(score.other->StillRunningAfter(1500));

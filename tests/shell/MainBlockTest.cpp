@@ -147,7 +147,8 @@ TEST_F(MainBlock, ZClosingTheWindowAsksAndEndsOnlyThroughTheShutDown) {
   test_support::ScoreStandInPair score;
   ASSERT_TRUE(score.own->Running() && score.other->Running());
   FormMain->sOrigFile.clear();
-  EXPECT_THROW(FormMain->ShutDownApp(), test_support::ProcessEnded);
+  EXPECT_TRUE(test_support::EndsTheProgram([] { FormMain->ShutDownApp(); }));
+  dialogs.messages.removeAll(QStringLiteral("process ended"));
   EXPECT_EQ(dialogs.modalTexts.size(), 1);
   EXPECT_FALSE(QFile::exists(leftover));
   EXPECT_TRUE(score.own->Ends());

@@ -59,6 +59,15 @@ class WindowUse : public ::testing::Test {
   // tip that comes up (on a real display a tip comes and goes with a delay, so the previous
   // one's text is not taken for it).
   static QString HintAt(QWidget* control, const QString& expected) {
+    if (test_support::CurrentScreen().real) {
+      // There the tip window lives by the pointer the X server has, which the test does not
+      // move: the hint is that of the control under that point of the scaled view.
+      const QPointF onScene = FormMain->ScaledView->mapToScene(OnView(control));
+      for (QWidget* w = FormMain->ScaledView->Content()->childAt(onScene.toPoint()); w;
+           w = w->parentWidget())
+        if (!w->toolTip().isEmpty()) return w->toolTip();
+      return {};
+    }
     QToolTip::hideText();
     test_support::SpinUntil([] { return QToolTip::text().isEmpty(); });
     QWidget* viewport = FormMain->ScaledView->viewport();

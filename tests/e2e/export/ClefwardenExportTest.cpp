@@ -2,6 +2,7 @@
 // sheet layout and the playback file, each checked against the exported sequence and mido.
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -109,7 +110,21 @@ TEST_F(ClefwardenExport, DisplayAndLayoutOfTheMelodyAloneAndWithDrums) {
     ++barCount;
   }
   EXPECT_GT(barCount, 4);
-  EXPECT_EQ(Count(layout, "^  chord "), int(starts.size()));
+  // One chord per note start, besides the parts of notes cut at a bar line, each of which
+  // begins where a chord tied to it ends.
+  QSet<int> tiedEnds;
+  QList<int> chordStarts;
+  const auto chords = QRegularExpression("^  chord (\\d+)\\.\\.(\\d+): ([^;]*);",
+                                         QRegularExpression::MultilineOption)
+                          .globalMatch(layout);
+  for (auto it = chords; it.hasNext();) {
+    const auto m = it.next();
+    chordStarts << m.captured(1).toInt();
+    if (m.captured(3).contains(QStringLiteral(" tied"))) tiedEnds << m.captured(2).toInt();
+  }
+  const auto begun = std::count_if(chordStarts.begin(), chordStarts.end(),
+                                   [&](int at) { return !tiedEnds.contains(at); });
+  EXPECT_EQ(int(begun), int(starts.size()));
   EXPECT_TRUE(layout.contains("clef treble") || layout.contains("clef bass"));
   EXPECT_TRUE(layout.endsWith("valid: yes\n"));
 
