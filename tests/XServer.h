@@ -44,7 +44,9 @@ class PrivateXServer {
   PrivateXServer() = default;
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;
-  ~PrivateXServer() {
+  ~PrivateXServer() { Stop(); }
+
+  void Stop() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();
     if (!process_.waitForFinished(3000)) process_.kill();

@@ -26,6 +26,7 @@
 #include "shell/MainLayout.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "tests/MainWindowOnScreen.h"
 #include "tests/PrivateHome.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
@@ -86,14 +87,7 @@ class MainLayout : public ::testing::Test {
   static void SetUpTestSuite() {
     if (devices::PlaybackNames().isEmpty()) return;
     dialogs = std::make_unique<ui::ScriptedDialogService>();
-    dialogs->QueueClose();   // a first run's properties dialog
-    dialogs->QueueFile("");  // and its demo offer
-    CreateZentrilloWindows();
-    FormStart->TimerStart->SetEnabled(false);
-    FormMain->resize(g_screen);
-    FormMain->show();
-    // Without a window manager nothing maximises the window: it takes the screen by hand.
-    FormMain->setGeometry(QRect(QPoint(0, 0), g_screen));
+    test_support::ShowMainWindowOnScreen(*dialogs, g_screen);
     started = test_support::SpinUntil([] {
       return FormMain->SpBtnPlay->isEnabled() &&
              FormMain->ScaledView->viewport()->size() == g_screen;

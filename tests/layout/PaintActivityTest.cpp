@@ -15,6 +15,7 @@
 #include "shell/DeviceAccess.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "tests/MainWindowOnScreen.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
 #include "ui/ScaledLayout.h"
@@ -54,20 +55,13 @@ class PaintActivity : public ::testing::Test {
   static void SetUpTestSuite() {
     if (devices::PlaybackNames().isEmpty()) return;
     dialogs = std::make_unique<ui::ScriptedDialogService>();
-    dialogs->QueueClose();   // a first run's properties dialog
-    dialogs->QueueFile("");  // and its demo offer
-    CreateZentrilloWindows();
-    FormStart->TimerStart->SetEnabled(false);
     const QSize screen = test_support::CurrentScreen().size;
-    FormMain->resize(screen);
-    FormMain->show();
-    // Without a window manager nothing maximises the window: it takes the screen by hand.
-    FormMain->setGeometry(QRect(QPoint(0, 0), screen));
+    test_support::ShowMainWindowOnScreen(*dialogs, screen);
     started = test_support::SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); });
   }
   static void TearDownTestSuite() { dialogs.reset(); }
   void SetUp() override {
-    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
     ASSERT_TRUE(started);
     f = FormMain;
     dialogs->messages.clear();

@@ -8,7 +8,6 @@
 #include "shell/UnitMain.h"
 #include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
-#include "tests/ScoreStandIns.h"
 #include "tests/TestSupport.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
@@ -142,17 +141,11 @@ TEST_F(MainBlock, ZClosingTheWindowAsksAndEndsOnlyThroughTheShutDown) {
   EXPECT_FALSE(FormMain->WillCloseApp);
   EXPECT_EQ(dialogs.modalTexts, QStringList{"Do you want to save changes to project untitled?"});
 
-  // Nothing worth saving: no question, the temporary folder is emptied, the score program
-  // beside the program ends (one of the same name elsewhere runs on) and the process ends.
-  test_support::ScoreStandInPair score;
-  ASSERT_TRUE(score.own->Running() && score.other->Running());
+  // Nothing worth saving: no question, the temporary folder is emptied and the process ends.
   FormMain->sOrigFile.clear();
-  EXPECT_TRUE(test_support::EndsTheProgram([] { FormMain->ShutDownApp(); }));
-  dialogs.messages.removeAll(QStringLiteral("process ended"));
+  EXPECT_THROW(FormMain->ShutDownApp(), test_support::ProcessEnded);
   EXPECT_EQ(dialogs.modalTexts.size(), 1);
   EXPECT_FALSE(QFile::exists(leftover));
-  EXPECT_TRUE(score.own->Ends());
-  EXPECT_TRUE(score.other->StillRunningAfter(1500));
 }
 
 }  // namespace

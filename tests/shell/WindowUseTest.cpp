@@ -16,6 +16,7 @@
 #include "shell/DeviceAccess.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "tests/MainWindowOnScreen.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
 #include "ui/ScaledLayout.h"
@@ -31,18 +32,12 @@ class WindowUse : public ::testing::Test {
   static void SetUpTestSuite() {
     if (devices::PlaybackNames().isEmpty()) return;
     dialogs = std::make_unique<ui::ScriptedDialogService>();
-    dialogs->QueueClose();   // a first run's properties dialog
-    dialogs->QueueFile("");  // and its demo offer
-    CreateZentrilloWindows();
-    FormStart->TimerStart->SetEnabled(false);
-    const QSize screen = test_support::CurrentScreen().size;
-    FormMain->show();
-    FormMain->setGeometry(QRect(QPoint(0, 0), screen));
+    test_support::ShowMainWindowOnScreen(*dialogs, test_support::CurrentScreen().size);
     started = test_support::SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); });
   }
   static void TearDownTestSuite() { dialogs.reset(); }
   void SetUp() override {
-    if (devices::PlaybackNames().isEmpty()) GTEST_SKIP() << "no audio playback device here";
+    ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
     ASSERT_TRUE(started);
   }
 
