@@ -205,14 +205,18 @@ TEST_F(WindowUse, ReturnThatAListOrABoxTakesIsNoShortcut) {
   ui::TComboBox* style = FormMain->CBoxStyle;
   style->SetItemIndex(1);
   // The list opens by a click on the screen; offscreen, where the scene shows no list for a
-  // click, by its key.
+  // click, by its key in the box (again, if the end of a slow start-up took the focus away).
   if (test_support::CurrentScreen().real) {
     ClickScaled(style);
+    ASSERT_TRUE(SpinUntil([style] { return style->view()->isVisible(); }));
   } else {
-    style->setFocus();
-    KeyClick(Qt::Key_F4);
+    ASSERT_TRUE(SpinUntil([style] {
+      if (style->view()->isVisible()) return true;
+      style->setFocus();
+      KeyClick(Qt::Key_F4);
+      return style->view()->isVisible();
+    }));
   }
-  ASSERT_TRUE(SpinUntil([style] { return style->view()->isVisible(); }));
   KeyClick(Qt::Key_Up);
   KeyClick(Qt::Key_Return);
   ASSERT_TRUE(SpinUntil([style] { return !style->view()->isVisible(); }));

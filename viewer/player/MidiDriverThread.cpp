@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -225,10 +226,15 @@ void TMidiDriver::PlaybackThreadProc(TPriority Priority) {
       const int64_t nowMs =
           std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
       bool ticked = true;
-      if (due > 0 && dueAt > now && std::abs(Now() - nowMs) <= 1000)
-        ticked = fQueueWake.wait_until(queue, dueAt, woken);
-      else
+      if (due > 0 && std::abs(Now() - nowMs) <= 1000) {
+        // A due time that passed while the thread was held up (a loaded machine) is taken
+        // almost at once, not at the next tick; the millisecond keeps a pass that sends
+        // nothing from running again and again.
+        const auto soonest = now + std::chrono::milliseconds(1);
+        ticked = fQueueWake.wait_until(queue, std::max(dueAt, soonest), woken);
+      } else {
         fQueueWake.wait(queue, woken);
+      }
       if (fCloseRequested) break;
       if (fPendingPriority) {
         const TPriority priority = *fPendingPriority;
