@@ -25,26 +25,6 @@ class ProjectCommands : public ProjectWindow {
     f->AddProgress = false;
     ProjectWindow::TearDown();
   }
-  QString Write(const QString& name, const ProjectValue& v) {
-    const QString path = Path(name);
-    EXPECT_TRUE(WriteAll(path, project::WriteProjectBytes(v)));
-    return path;
-  }
-  void Click(ui::TSpeedButton* b) {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, 2));
-    Settle();
-  }
-  void Open(const QString& path) {
-    dialogs.QueueFile(path);
-    Click(f->SpBtnOpenProj);
-  }
-  void Key(int qtKey) {
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-    QCoreApplication::sendEvent(f->SpBtnOpenProj, &press);
-    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-    QCoreApplication::sendEvent(f->SpBtnOpenProj, &release);
-    Settle();
-  }
   QString Snapshot(int n) const { return f->UndoSnapshotPath(n); }
   QStringList Snapshots() const {
     f->WaitForProjectWrites();

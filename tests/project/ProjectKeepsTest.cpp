@@ -32,26 +32,6 @@ class ProjectKeeps : public ProjectWindow {
       QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     ProjectWindow::TearDown();
   }
-  QString Write(const QString& name, const ProjectValue& v) {
-    const QString path = Path(name);
-    EXPECT_TRUE(WriteAll(path, project::WriteProjectBytes(v)));
-    return path;
-  }
-  void Click(QWidget* b) {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, 2));
-    Settle();
-  }
-  void Open(const QString& path) {
-    dialogs.QueueFile(path);
-    Click(f->SpBtnOpenProj);
-  }
-  void Key(int qtKey) {
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-    QCoreApplication::sendEvent(f->SpBtnOpenProj, &press);
-    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-    QCoreApplication::sendEvent(f->SpBtnOpenProj, &release);
-    Settle();
-  }
   // A click on a cell, and the wait for the snapshot that marks the song as changed.
   void Edit(int cell) {
     ClickCell(cell);

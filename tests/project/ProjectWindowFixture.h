@@ -2,6 +2,7 @@
 // The main window of a stopped song with an empty lyrics editor, a folder of its own for project
 // files, and helpers that save as a user does and wait for the file thread's result.
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 
 #include "grid/GridGeometry.h"
 #include "grid/GridPanel.h"
+#include "project/format/ProjectWriter.h"
 #include "tests/TestSupport.h"
 #include "tests/project/FormatSupport.h"
 #include "tests/transport/TransportFixture.h"
@@ -45,6 +47,30 @@ class ProjectWindow : public TransportTest {
     QCoreApplication::processEvents();
   }
   QString Path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+  // A project file of `v` in the test's folder.
+  QString Write(const QString& name, const project::ProjectValue& v) {
+    const QString path = Path(name);
+    EXPECT_TRUE(WriteAll(path, project::WriteProjectBytes(v)));
+    return path;
+  }
+  // A click on a control, and the wait for what it started to settle.
+  void Click(QWidget* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, 2));
+    Settle();
+  }
+  // Open, with `path` chosen in its file dialog.
+  void Open(const QString& path) {
+    dialogs.QueueFile(path);
+    Click(f->SpBtnOpenProj);
+  }
+  // A key pressed and released while a control of the window has the focus.
+  void Key(int qtKey) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->SpBtnOpenProj, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->SpBtnOpenProj, &release);
+    Settle();
+  }
   // A click on Save, and the wait for its result.
   void ClickSave() {
     QTest::mouseClick(f->SpBtnSaveProj, Qt::LeftButton, {}, QPoint(2, 2));
