@@ -33,7 +33,7 @@ class ToolWindowView : public ::testing::Test {
 
   static void Show() {
     FormMidiFile->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMidiFile));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormMidiFile, test_support::kDeadlineMs));
   }
   static QString Cell(int row, int col) {
     const QAbstractItemModel* m = FormMidiFile->EventsView->model();
@@ -168,13 +168,13 @@ TEST_F(ToolWindowView, ShortcutsAnswerOnlyInTheToolWindow) {
 
   FormMain->show();
   FormMain->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain, test_support::kDeadlineMs));
   QTest::keyClick(FormMain, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(notes, 0);
 
   Show();
   FormMidiFile->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMidiFile));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMidiFile, test_support::kDeadlineMs));
   QTest::keyClick(FormMidiFile, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(notes, 1);
   QObject::disconnect(c);

@@ -314,7 +314,7 @@ TEST_F(Transport, TheActionsMenuKeysPlayPauseAndStop) {
   OpenSong();
   EXPECT_TRUE(form->MenuActions->isEnabled());
   form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), test_support::kDeadlineMs));
   QTest::keyClick(form.get(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_TRUE(player()->Playing());
   EXPECT_EQ(Down(form.get()), QStringLiteral("BtnPlay"));

@@ -103,7 +103,7 @@ int StaffLineLength(clefwarden::TMusicNotesPanel& sheet) {
 
 class WindowOnScreen : public WindowFixture {
  protected:
-  void SetUp() override { ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get())); }
+  void SetUp() override { ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), test_support::kDeadlineMs)); }
 
   // Opens `top` from the menu bar, `sub` from it and clicks `item`, with the mouse.
   void ClickMenu(QMenu* top, QMenu* sub, QAction* item) {
@@ -194,7 +194,7 @@ TEST_F(WindowOnScreen, TheInstrumentsDialogShowsEachRowWhole) {
   clefwarden::FormInstruments = &dialog;
   OpenSong();
   ClickMenu(form->MenuTrack, nullptr, form->MenuChangeTrInstr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, test_support::kDeadlineMs));
   QApplication::processEvents();
   EXPECT_TRUE(Available(&dialog).contains(dialog.frameGeometry()));
   const QWidget* viewport = dialog.ScrollBox1->viewport();
