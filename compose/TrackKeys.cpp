@@ -42,7 +42,11 @@ void TFormMain::CBoxKey1Change(QObject* Sender) {
   const int t = SenderTag(Sender);
   if (t >= 1 && t <= 4) {
     Root[t] = static_cast<int16_t>(CBoxRoot[t]->ItemIndex() + kLowestRoot);
-    StopTrack(t);
+    // A key a tick hands over comes with the track already silenced by the tick's notes.
+    if (StepHandsKeyOver)
+      ResetKeys();
+    else
+      StopTrack(t);
   }
   if (!playing) EditSignal();
 }

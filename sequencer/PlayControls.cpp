@@ -1,5 +1,6 @@
 // The step clock, the chord, stop, clock and note-entry timers, the tempo box, the clock
 // label, the progress bar and the step lights.
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QProgressBar>
 
 #include "sequencer/SeqTimer.h"
+#include "sequencer/StepAhead.h"
 #include "sequencer/StepLights.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
@@ -77,7 +79,13 @@ void TFormMain::CreatePlayControls(QWidget* parent) {
   };
   TimerBPM = timer(QStringLiteral("TimerBPM"), 115);
   TimerBPM->OnTimer = [this](QObject* s) { TimerBPMTimer(s); };
-  TimerBPM->OnApproach = [this](QObject* s) { TimerBPMApproach(s); };
+  StepAhead = std::make_shared<TStepAhead>();
+  // What the GUI thread changed while a song plays (a key, a chord mode, a wave sample, the
+  // song's place) is in the value for the next tick by the time it waits for events again.
+  if (auto* events = QAbstractEventDispatcher::instance(thread()))
+    connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+      if (IsPlaying() && !TickHandedOver.load(std::memory_order_acquire)) KeepStepContext();
+    });
   TimerStop = timer(QStringLiteral("TimerStop"), 200);
   TimerStop->OnTimer = [this](QObject* s) { TimerStopTimer(s); };
   TimerAddNote = timer(QStringLiteral("TimerAddNote"), 10);

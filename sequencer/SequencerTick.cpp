@@ -1,15 +1,16 @@
 // The step clock's tick: one half step of the box being played, the slot walk of the song
-// and the fade and end of a repeated song.
+// and the fade and end of a repeated song. Its notes leave first, on the timer's thread when
+// the GUI thread kept the value they need (sequencer/StepAhead.h); the rest of the tick
+// follows on the GUI thread.
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "grid/NoteCells.h"
-#include "platform/timer/PeriodicTimer.h"
 #include "sequencer/SeqTimer.h"
+#include "sequencer/StepAhead.h"
 #include "sequencer/StepLights.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
@@ -19,54 +20,100 @@ using namespace grid;
 
 namespace {
 
-// How long past its time a woken GUI thread still waits for a tick.
-constexpr int kTickWaitMarginUs = 500;
-
 void AssertGui() {
   Q_ASSERT(QThread::currentThread() == FormMain->thread());
 }
 
-// Takes the note and key of a note cell into the track's fields before its voice plays.
-void TakeCellNote(TFormMain& f, int track, int cell) {
-  f.dP[track].store(f.Cells->NoteNumber(cell), std::memory_order_relaxed);
-  // A changed key runs the key box's own change handler, which silences the track.
-  if (QComboBox* box = f.CBoxKey[track]) box->setCurrentIndex(f.Cells->Key(cell));
+// The index a key box takes for a cell's key: setting an index it does not have empties it.
+int KeyBoxIndex(const TStepContext& c, int track, int key) {
+  return key < c.keyCount[track] ? key : -1;
 }
 
-void PlayMainCells(TFormMain& f, int box, int step) {
-  TNoteCells& cells = *f.Cells;
+// What the window shows of a tick and the parts of its sound that belong to the GUI thread
+// (the key boxes, the wave samples), after its notes have left.
+void ShowMainCells(TFormMain& f, const TStepContext& c, int step) {
+  const TNoteCells& cells = *f.Cells;
   for (int t = 1; t <= 4; ++t) {
-    const int n = MainCellNr(t, box, step);
-    const uint32_t c = cells.Color(n);
-    if (c == kLime || (t == 3 && c == kFuchsia)) {
-      TakeCellNote(f, t, n);
-      if (t == 3 && c == kFuchsia) f.Tr3AltChord.store(true);
-      f.PlayTrackStep(t);
-    } else if (c == kSkyBlue) {
-      f.SilenceTrack(t);
+    const int n = MainCellNr(t, c.box, step);
+    const uint32_t color = cells.Color(n);
+    if (color != kLime && !(t == 3 && color == kFuchsia)) continue;
+    // A changed key runs the key box's own change handler.
+    if (QComboBox* box = f.CBoxKey[t]) {
+      const QScopedValueRollback handing(f.StepHandsKeyOver, true);
+      box->setCurrentIndex(cells.Key(n));
     }
+    f.ShowTrackStep(t, c.chord[t]);
   }
   for (int t = 1; t <= 4; ++t)
     if (f.SpBtnKeyBrd[t] && f.SpBtnKeyBrd[t]->IsPressed()) {
-      f.TimerAddNote->Tag = (box - 1) * 16 + step;
+      f.TimerAddNote->Tag = (c.box - 1) * 16 + step;
       break;
     }
-  for (int t = 5; t <= 12; ++t) {
-    const uint32_t c = cells.Color(MainCellNr(t, box, step));
-    if (c == kAqua)
-      f.PlayDrumTrack(t);
-    else if (c == kSkyBlue && (t == 9 || t == 10))
+  for (int t = 9; t <= 10; ++t) {
+    const uint32_t color = cells.Color(MainCellNr(t, c.box, step));
+    if (color == kAqua && c.waveSample[t])
+      f.RestartWaveSample(t);
+    else if (color == kSkyBlue)
       f.StopWaveTrack(t);
   }
 }
 
-void PlayOffBeatCells(TFormMain& f, int box, int step) {
-  for (int t = 5; t <= 8; ++t)
-    if (f.Cells->Color(OffBeatCellNr(t, box, step)) == kFuchsia) f.PlayDrumTrack(t);
-  if (step % 4 == 1) f.StepLights->SetColor(box, (step + 3) / 4, kStepLit);
+// The off-beat cells are drum notes only: the tick shows its step light.
+void ShowOffBeat(TFormMain& f, const TStepContext& c, int step) {
+  if (step % 4 == 1) f.StepLights->SetColor(c.box, (step + 3) / 4, kStepLit);
 }
 
 }  // namespace
+
+TStepContext TFormMain::CurrentStepContext() {
+  AssertGui();
+  TStepContext c;
+  c.tick = TicksRun;
+  c.step = TimerBPM->Tag;
+  c.box = Lnr;
+  c.stopped = SeqStop;
+  for (int t = 1; t <= 4; ++t) {
+    c.chord[t] = Chord[t];
+    c.keyBox[t] = CBoxKey[t] != nullptr;
+    c.key[t] = CBoxKey[t] ? CBoxKey[t]->currentIndex() : 0;
+    c.keyCount[t] = CBoxKey[t] ? CBoxKey[t]->count() : 0;
+  }
+  for (int t = 9; t <= 10; ++t) c.waveSample[t] = HasWaveSample(t);
+  return c;
+}
+
+void TFormMain::KeepStepContext() {
+  if (StepAhead) StepAhead->Keep(CurrentStepContext());
+}
+
+// Any thread: reads the cells, the track's note and volume fields and the context only.
+void TFormMain::SendStepSound(const TStepContext& c) {
+  if (c.stopped || c.box < 1 || c.box > 8 || c.step < 1 || c.step > 32) return;
+  const TNoteCells& cells = *Cells;
+  if (c.step % 2 == 0) {
+    const int step = c.step / 2;
+    for (int t = 5; t <= 8; ++t)
+      if (cells.Color(OffBeatCellNr(t, c.box, step)) == kFuchsia) SendDrumNote(t);
+    return;
+  }
+  const int step = (c.step + 1) / 2;
+  for (int t = 1; t <= 4; ++t) {
+    const int n = MainCellNr(t, c.box, step);
+    const uint32_t color = cells.Color(n);
+    if (color == kLime || (t == 3 && color == kFuchsia)) {
+      dP[t].store(cells.NoteNumber(n), std::memory_order_relaxed);
+      const int key = KeyBoxIndex(c, t, cells.Key(n));
+      // The key box's change handler silences the track when the cell's key is another.
+      if (c.keyBox[t] && key != c.key[t]) SilenceTrack(t);
+      if (t == 3 && color == kFuchsia) Tr3AltChord.store(true);
+      SoundTrackStep(t, c.chord[t], (c.keyBox[t] ? key : c.key[t]) == 0);
+    } else if (color == kSkyBlue) {
+      SilenceTrack(t);
+    }
+  }
+  for (int t = 5; t <= 12; ++t)
+    if (cells.Color(MainCellNr(t, c.box, step)) == kAqua && !c.waveSample[t]) SendDrumNote(t);
+}
 
 void TFormMain::StoreKesz(bool ready) {
   Kesz.store(ready, std::memory_order_release);
@@ -75,25 +122,10 @@ void TFormMain::StoreKesz(bool ready) {
 void TFormMain::TimerBPMTimer(QObject*) {
   // Timer thread: at most one tick waits or runs; events meanwhile are dropped.
   if (!Kesz.exchange(false, std::memory_order_acq_rel)) return;
+  if (StepAhead)
+    if (const auto context = StepAhead->Take()) SendStepSound(*context);
   TickHandedOver.store(true, std::memory_order_release);
   TimerBPM->PostAhead([this] { RunHandedOverTick(); });
-}
-
-// An idle GUI thread takes a while to wake (its core may be asleep), and under other programs'
-// load it may wait for a core, so shortly before each tick it is woken and waits for the tick
-// itself, with real-time priority where the system allows it, at most a little past the
-// tick's time.
-void TFormMain::TimerBPMApproach(QObject*) {
-  using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::microseconds(platform::timer::kApproachLeadUs +
-                                                              kTickWaitMarginUs);
-  TimerBPM->PostAhead([this, until] {
-    if (Clock::now() >= until) return;  // came late: the tick's own call runs it
-    const platform::timer::RealTimeStretch stretch;
-    while (!TickHandedOver.load(std::memory_order_acquire) && Clock::now() < until)
-      std::this_thread::yield();
-    RunHandedOverTick();
-  });
 }
 
 void TFormMain::RunHandedOverTick() {
@@ -110,20 +142,29 @@ void TFormMain::SequencerTick() {
   AssertGui();
   bool ready = false;
   // Whatever way the tick ends, the ready flag is stored once, at its very end.
+  // The value for the next tick is kept before the clock may take it.
   struct Store {
     TFormMain* f;
     bool& ready;
-    ~Store() { f->StoreKesz(ready); }
+    ~Store() {
+      ++f->TicksRun;
+      if (ready) f->KeepStepContext();
+      f->StoreKesz(ready);
+    }
   } store{this, ready};
 
   if (!SeqStop) {
     const int t = TimerBPM->Tag;
     if (t > 32) return;
     if (Lnr >= 1 && Lnr <= 8 && t >= 1) {
+      // The notes have left on the timer's thread, unless the tick came without a kept value
+      // or the song moved since it was kept.
+      const TStepContext context = CurrentStepContext();
+      if (!StepAhead || !StepAhead->TakeSent(context)) SendStepSound(context);
       if (t % 2 == 1)
-        PlayMainCells(*this, Lnr, (t + 1) / 2);
+        ShowMainCells(*this, context, (t + 1) / 2);
       else
-        PlayOffBeatCells(*this, Lnr, t / 2);
+        ShowOffBeat(*this, context, t / 2);
     }
     if (t == 32 && !SeqStop) {
       ++PlayedBox;
@@ -163,6 +204,7 @@ void TFormMain::SequencerTick() {
 }
 
 void TFormMain::StartStepClock() {
+  KeepStepContext();
   StoreKesz(true);
   TimerBPM->SetEnabled(true);
 }
@@ -170,6 +212,8 @@ void TFormMain::StartStepClock() {
 void TFormMain::ResetPlayPosition() {
   TimerBPM->SetEnabled(false);
   StoreKesz(false);
+  if (StepAhead) StepAhead->Drop();
+  TicksRun = 0;
   TimerStop->SetEnabled(false);
   TimerStop->Tag = 0;
   for (int t = 1; t <= 4; ++t) {

@@ -30,24 +30,29 @@ int KeyIndex(const TFormMain& f, int track) {
 void TFormMain::PlayTrackStep(int track) {
   Q_ASSERT(QThread::currentThread() == thread());
   if (SeqStop) return;
-  if (Chord[track]) {
-    const bool major = KeyIndex(*this, track) == 0;
+  SoundTrackStep(track, Chord[track], KeyIndex(*this, track) == 0);
+  ShowTrackStep(track, Chord[track]);
+}
+
+void TFormMain::SoundTrackStep(int track, bool chord, bool major) {
+  if (chord) {
     AddLow[track] = major ? 4 : 3;
     AddHigh[track] = major ? 3 : 4;
     TimerChord[track]->SetEnabled(true);
-    if (TrackShown(*this, track)) ResetKeys();
     return;
   }
-  const uint8_t note = Load(dP[track]);
   if (auto out = MidiOut()) {
     out->SwitchAllNotesOff(static_cast<TMIDIChannel>(track));
-    out->SendNoteOn(static_cast<TMIDIChannel>(track), note, TrVol[track]);
+    out->SendNoteOn(static_cast<TMIDIChannel>(track), Load(dP[track]), TrVol[track]);
   }
-  if (TrackShown(*this, track)) {
-    ResetKeys();
-    ShownKey = note;
-    HighlightKey();
-  }
+}
+
+void TFormMain::ShowTrackStep(int track, bool chord) {
+  if (!TrackShown(*this, track)) return;
+  ResetKeys();
+  if (chord) return;
+  ShownKey = Load(dP[track]);
+  HighlightKey();
 }
 
 void TFormMain::SilenceTrack(int track) {
@@ -75,6 +80,10 @@ void TFormMain::PlayDrumTrack(int track) {
     RestartWaveSample(track);
     return;
   }
+  SendDrumNote(track);
+}
+
+void TFormMain::SendDrumNote(int track) {
   if (auto out = MidiOut()) out->SendNoteOn(10, dP[track], TrVol[track]);
 }
 

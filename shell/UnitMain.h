@@ -246,9 +246,17 @@ class TFormMain : public QWidget {
   class TSeqTimer* TimerClock = nullptr;       // elapsed-time clock, Tag: 200 ms periods
   Indexed<class TSeqTimer*, 1, 4> TimerChord;  // Tag: stage of the strum
   void TimerBPMTimer(QObject* Sender);
-  // Shortly before each tick, on the timer thread: gets the GUI thread waiting for it.
-  void TimerBPMApproach(QObject* Sender);
   void SequencerTick();
+  // The next tick's notes leave on the timer's thread, from a value of what the tick needs of
+  // the window that the GUI thread keeps (sequencer/StepAhead.h); the GUI thread does the
+  // rest of the tick when it gets to it.
+  std::shared_ptr<class TStepAhead> StepAhead;
+  int64_t TicksRun = 0;  // ticks run since the clock was last reset
+  struct TStepContext CurrentStepContext();
+  void KeepStepContext();
+  void SendStepSound(const struct TStepContext& context);  // any thread
+  // Set while a tick hands a cell's key to the key box: the tick has silenced the track.
+  bool StepHandsKeyOver = false;
   void StoreKesz(bool ready);
   // The least the transport needs: start the clock from where it stands, and the position
   // of a stopped song (clock off, lead-in next, slot 1, no count, chords idle).
@@ -275,8 +283,13 @@ class TFormMain : public QWidget {
   uint8_t ShownKey = 0;
   std::atomic<bool> Tr3AltChord{false};
   void PlayTrackStep(int track);  // tracks 1 to 4
-  void SilenceTrack(int track);   // tracks 1 to 4
-  void StopTrack(int track);      // tracks 1 to 4: also resets the keyboard
+  // The two halves of a track's step: its sound (any thread; dP[track] holds its note) and
+  // what the window shows of it (GUI thread).
+  void SoundTrackStep(int track, bool chord, bool major);
+  void ShowTrackStep(int track, bool chord);
+  void SendDrumNote(int track);  // any thread
+  void SilenceTrack(int track);  // tracks 1 to 4
+  void StopTrack(int track);     // tracks 1 to 4: also resets the keyboard
   void NotesOffCh1to4();
   void PlayDrumTrack(int track);  // tracks 5 to 12
   void StopWaveTrack(int track);  // tracks 9 and 10

@@ -6,8 +6,9 @@
 // counted apart.
 //
 // Each tick's lateness is broken down into the timer's wake-up (deadline to the timer
-// thread's handler), the queue (handler to the tick starting on the GUI thread) and the tick
-// body (its start to its first MIDI byte). A bare timer of the same period, with no work of
+// thread's handler), the queue (handler to the tick starting on the GUI thread; none when the
+// timer's thread sent the tick's notes itself) and the tick body (its start to its first MIDI
+// byte). A bare timer of the same period, with no work of
 // the program's, runs beside the step clock through the same run, so that both see the same
 // machine (`timer_p99_ms`, `timer_max_ms`); `excess_p99_ms` is the step lateness's p99 over
 // the bare timer's. `stolen_ms` is the time the virtual machine's host took from this
@@ -212,8 +213,8 @@ void BM_StepLateness(benchmark::State& state) {
       // The last handler call and the last tick start before this byte are this tick's.
       while (h + 1 < handlerTimes.size() && handlerTimes[h + 1] <= t) ++h;
       while (g + 1 < starts.times.size() && starts.times[g + 1] <= t) ++g;
-      // A GUI thread already waiting for the tick (its start stamp came first) starts it as
-      // soon as the handler hands it over: no queue.
+      // Notes the timer's thread sent itself come before the tick starts on the GUI thread:
+      // the last start before them is an earlier tick's, and the tick had no queue.
       if (h < handlerTimes.size() && g < starts.times.size() && handlerTimes[h] <= t &&
           starts.times[g] <= t) {
         const auto begin = std::max(handlerTimes[h], starts.times[g]);

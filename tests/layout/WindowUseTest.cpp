@@ -347,7 +347,9 @@ TEST_F(WindowUse, ATracksControlBarOpensUnderItsRowAndInView) {
     ClickScaled(hide);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(hide->y(), grid::TrackRowTop(t));
-    if (t < 12) EXPECT_EQ(FormMain->BtnHide[t + 1]->y(), grid::TrackRowTop(t + 1));
+    if (t < 12) {
+      EXPECT_EQ(FormMain->BtnHide[t + 1]->y(), grid::TrackRowTop(t + 1));
+    }
   }
   EXPECT_EQ(FormMain->GridPanel->height(), grid::kPanelHeight);
   EXPECT_EQ(FormMain->PanelSeq->height(), grid::kPanelHeight);

@@ -31,16 +31,12 @@ TEST_F(SequencerTest, LeadInPlaysNothingThenANoteIsAllNotesOffAndNoteOn) {
   EXPECT_EQ(out->Sent(), (std::vector<Bytes>{{0xB1, 0x7B, 0x00}}));
 }
 
-TEST_F(SequencerTest, AKeyChangeRunsTheKeyBoxHandlerBeforeTheNote) {
-  QComboBox key;
-  key.addItems({QStringLiteral("Major"), QStringLiteral("Minor")});
-  key.setCurrentIndex(0);
+TEST_F(SequencerTest, ACellsKeyGoesToTheKeyBoxAndItsSilenceComesBeforeTheNote) {
+  QComboBox* key = f->CBoxKey[2];
+  ASSERT_NE(key, nullptr);
+  key->setCurrentIndex(0);
   int changes = 0;
-  QObject::connect(&key, &QComboBox::currentIndexChanged, [&] {
-    ++changes;
-    f->StopTrack(2);
-  });
-  f->CBoxKey[2] = &key;
+  const auto c = QObject::connect(key, &QComboBox::currentIndexChanged, [&] { ++changes; });
   Note(2, 1, 1, 62, 0);
   Note(2, 1, 2, 64, 0);
   Note(2, 1, 3, 65, 1);
@@ -48,10 +44,14 @@ TEST_F(SequencerTest, AKeyChangeRunsTheKeyBoxHandlerBeforeTheNote) {
   EXPECT_EQ(changes, 0);
   out->Clear();
   Ticks(2);
-  f->CBoxKey[2] = nullptr;
+  QObject::disconnect(c);
   EXPECT_EQ(changes, 1);
+  EXPECT_EQ(key->currentIndex(), 1);
+  // The key change silences the track, then the step's own silence and its note: nothing
+  // after the note cuts it off.
   EXPECT_EQ(out->Sent(),
             (std::vector<Bytes>{{0xB1, 0x7B, 0x00}, {0xB1, 0x7B, 0x00}, {0x91, 65, 100}}));
+  key->setCurrentIndex(0);
 }
 
 TEST_F(SequencerTest, DrumsGoOutInTrackOrderAndOffBeatsOneTickLater) {
@@ -157,6 +157,28 @@ TEST_F(SequencerTest, TheTimerQueuesOneTickAndDropsEventsUntilItHasRun) {
   ASSERT_TRUE(test_support::SpinUntil([&] { return f->Kesz.load(); }));
   EXPECT_EQ(f->TimerBPM->Tag, 1);
   f->UpdateBPM();
+}
+
+// A GUI thread held up (as by a long paint) holds no note up: the tick's notes leave on the
+// timer's thread, and the rest of the tick follows when the GUI thread gets to it.
+TEST_F(SequencerTest, AStepsNotesLeaveWhileTheGuiThreadIsHeldUp) {
+  Note(1, 1, 1, 60);
+  f->dP[6] = 42;
+  Paint(MainCellNr(6, 1, 1), kAqua);
+  f->TimerBPM->SetInterval(20);
+  f->StartStepClock();
+  ASSERT_TRUE(test_support::SpinUntil([&] { return f->TimerBPM->Tag == 1; }));  // the lead-in
+  const std::vector<Bytes> step{{0xB0, 0x7B, 0x00}, {0x90, 60, 100}, {0x99, 42, 100}};
+  // No event loop meanwhile: the GUI thread does not run.
+  EXPECT_TRUE(test_support::WaitUntil([&] { return out->Sent() == step; }));
+  EXPECT_EQ(f->TimerBPM->Tag, 1);  // the rest of the tick waits for this thread
+  ASSERT_TRUE(test_support::SpinUntil([&] { return f->TimerBPM->Tag >= 2; }));
+  f->ResetPlayPosition();
+  f->UpdateBPM();
+  // Sent once: the GUI thread's part of the tick did not send the notes again.
+  const std::vector<Bytes> sent = out->Sent();
+  EXPECT_EQ(std::vector<Bytes>(sent.begin(), sent.begin() + 3), step);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), Bytes{0x90, 60, 100}), 1);
 }
 
 TEST_F(SequencerTest, TheNoteEntryCursorMovesThePendingCellAroundTheTrack) {

@@ -103,7 +103,9 @@ int StaffLineLength(clefwarden::TMusicNotesPanel& sheet) {
 
 class WindowOnScreen : public WindowFixture {
  protected:
-  void SetUp() override { ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), test_support::kDeadlineMs)); }
+  void SetUp() override {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), test_support::kDeadlineMs));
+  }
 
   // Opens `top` from the menu bar, `sub` from it and clicks `item`, with the mouse.
   void ClickMenu(QMenu* top, QMenu* sub, QAction* item) {
