@@ -58,18 +58,6 @@ void TMultimediaTimer::DoTimer() {
   if (OnTimer) OnTimer(this);
 }
 
-void TMultimediaTimer::DoApproach() {
-  if (OnApproach) OnApproach(this);
-}
-
-void TMultimediaTimer::ApproachCallback(TMultimediaTimer* timer) noexcept {
-  try {
-    timer->DoApproach();
-  } catch (...) {
-    // Only a hint: the event itself follows.
-  }
-}
-
 void TMultimediaTimer::TimerCallback(TMultimediaTimer* timer) noexcept {
   try {
     timer->DoTimer();
@@ -108,10 +96,7 @@ void TMultimediaTimer::StartLocked() {
   const uint16_t resolution = fResolution;
   service->BeginPeriod(resolution);
   const uint32_t id =
-      OnApproach ? service->StartPeriodic(
-                       fInterval, resolution, [this] { TimerCallback(this); },
-                       [this] { ApproachCallback(this); })
-                 : service->StartPeriodic(fInterval, resolution, [this] { TimerCallback(this); });
+      service->StartPeriodic(fInterval, resolution, [this] { TimerCallback(this); });
   fTimerID = static_cast<int32_t>(id);
   fEnabled = id != 0;
   if (id == 0) {

@@ -7,7 +7,7 @@
 // touches controls hands that work to the GUI thread. The properties may be set from the GUI
 // thread and from timer handlers, a handler may disable or restart its own timer, and
 // stopping, restarting or destroying a timer waits for a handler running on another thread
-// to return. Set OnTimer and OnApproach while the timer is stopped. An exception that leaves
+// to return. Set OnTimer while the timer is stopped. An exception that leaves
 // OnTimer is shown on the GUI thread, as the application shows any handler's exception.
 #include <QObject>
 #include <atomic>
@@ -39,9 +39,6 @@ class TMultimediaTimer : public QObject {
   int32_t TimerID() const { return fTimerID; }
 
   TNotifyEvent OnTimer;
-  // Optional, on the timer's thread shortly before each OnTimer of a period of a few ms or
-  // more: for a handler whose work continues on another thread that should be awake by then.
-  TNotifyEvent OnApproach;
 
   // The smallest and largest period the timers offer; all zeros when they cannot be read.
   static platform::timer::TimeCaps TimerCaps();
@@ -53,12 +50,9 @@ class TMultimediaTimer : public QObject {
  protected:
   // Fires OnTimer with this timer as sender, when it is set.
   virtual void DoTimer();
-  // Fires OnApproach likewise.
-  virtual void DoApproach();
 
  private:
   static void TimerCallback(TMultimediaTimer* timer) noexcept;
-  static void ApproachCallback(TMultimediaTimer* timer) noexcept;
   // Brings the running timer in line with Enabled; called with fLock held.
   void Settle(std::unique_lock<std::mutex>& lock);
   void StartLocked();

@@ -52,13 +52,8 @@ class StartStamps : public platform::timer::TimerService {
   void EndPeriod(uint32_t ms) override { system_->EndPeriod(ms); }
   uint32_t StartPeriodic(uint32_t periodMs, uint32_t resolutionMs,
                          std::function<void()> callback) override {
-    return StartPeriodic(periodMs, resolutionMs, std::move(callback), {});
-  }
-  uint32_t StartPeriodic(uint32_t periodMs, uint32_t resolutionMs, std::function<void()> callback,
-                         std::function<void()> approach) override {
     const auto now = Clock::now();
-    const uint32_t id =
-        system_->StartPeriodic(periodMs, resolutionMs, std::move(callback), std::move(approach));
+    const uint32_t id = system_->StartPeriodic(periodMs, resolutionMs, std::move(callback));
     std::lock_guard lock(m_);
     started_[id] = now;
     return id;
@@ -152,14 +147,12 @@ inline TickLateness FirstMessageLateness(const std::vector<Clock::time_point>& t
   return result;
 }
 
-// A bare timer of `interval` ms, of the step clock's kind with an approach that does nothing,
-// running from its construction on.
+// A bare timer of `interval` ms, of the step clock's kind, running from its construction on.
 class BareTimerRun {
  public:
   explicit BareTimerRun(uint16_t interval) : interval_(interval) {
     timer_.SetInterval(interval);
     timer_.SetResolution(interval);
-    timer_.OnApproach = [](QObject*) {};
     timer_.OnTimer = [this](QObject*) {
       const auto now = Clock::now();
       std::lock_guard lock(m_);

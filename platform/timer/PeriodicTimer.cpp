@@ -23,11 +23,11 @@ constexpr int kRealTimePriority = 8;
 // A long wait wakes later than a short one (the core may have gone into a deep idle state,
 // the wake-up is batched with others), so a timer wakes this long before its deadline and
 // closes in with short sleeps, the last stretch polling the clock.
-constexpr auto kApproachLead = std::chrono::microseconds(kApproachLeadUs);
+constexpr auto kCloseInLead = std::chrono::microseconds(1500);
 constexpr auto kShortSleep = std::chrono::microseconds(100);
 constexpr auto kPollLead = std::chrono::microseconds(150);
 // Periods below this are short waits already.
-constexpr auto kApproachFromPeriod = std::chrono::milliseconds(kApproachFromPeriodMs);
+constexpr auto kCloseInFromPeriod = std::chrono::milliseconds(4);
 
 enum class RealTime { Unknown, Allowed, Refused };
 std::atomic<RealTime> realTime{RealTime::Unknown};
@@ -52,7 +52,6 @@ struct Timer {
   Clock::time_point first;
   Clock::duration period;
   std::function<void()> callback;
-  std::function<void()> approach;  // may be empty
   std::thread thread;
 };
 
@@ -82,16 +81,13 @@ void Run(const std::shared_ptr<Timer>& t) {
   PrepareTimerThread();
   std::unique_lock lock(t->mutex);
   t->wake.wait(lock, [&] { return t->ready || t->stop; });
-  const bool approach = t->period >= kApproachFromPeriod;
+  const bool closeIn = t->period >= kCloseInFromPeriod;
   Clock::time_point next = t->first;
   while (!t->stop) {
-    const Clock::time_point wakeAt = approach ? next - kApproachLead : next;
+    const Clock::time_point wakeAt = closeIn ? next - kCloseInLead : next;
     if (t->wake.wait_until(lock, wakeAt, [&] { return t->stop.load(); })) break;
     lock.unlock();
-    if (approach) {
-      if (t->approach) Call(t->approach);
-      if (!CloseIn(*t, next)) break;
-    }
+    if (closeIn && !CloseIn(*t, next)) break;
     Call(t->callback);
     lock.lock();
     next += t->period;
@@ -120,19 +116,12 @@ class SystemTimerService : public TimerService {
   void BeginPeriod(uint32_t) override {}
   void EndPeriod(uint32_t) override {}
 
-  uint32_t StartPeriodic(uint32_t periodMs, uint32_t resolutionMs,
-                         std::function<void()> callback) override {
-    return StartPeriodic(periodMs, resolutionMs, std::move(callback), {});
-  }
-
-  uint32_t StartPeriodic(uint32_t periodMs, uint32_t, std::function<void()> callback,
-                         std::function<void()> approach) override {
+  uint32_t StartPeriodic(uint32_t periodMs, uint32_t, std::function<void()> callback) override {
     if (periodMs < kPeriodMin || periodMs > kPeriodMax || !callback) return 0;
     auto t = std::make_shared<Timer>();
     t->period = std::chrono::milliseconds(periodMs);
     t->first = Clock::now() + t->period;
     t->callback = std::move(callback);
-    t->approach = std::move(approach);
     try {
       t->thread = std::thread([t] { Run(t); });
     } catch (const std::system_error&) {
@@ -208,23 +197,6 @@ std::shared_ptr<TimerService> InstallTimers(std::shared_ptr<TimerService> servic
 bool RealTimeTimersAllowed() {
   if (realTime == RealTime::Unknown) std::thread(PrepareTimerThread).join();
   return realTime == RealTime::Allowed;
-}
-
-RealTimeStretch::RealTimeStretch() {
-  if (!RealTimeTimersAllowed()) return;
-  sched_param old{};
-  if (pthread_getschedparam(pthread_self(), &oldPolicy_, &old) != 0) return;
-  oldPriority_ = old.sched_priority;
-  sched_param raised{};
-  raised.sched_priority = kRealTimePriority - 1;
-  raised_ = pthread_setschedparam(pthread_self(), SCHED_FIFO, &raised) == 0;
-}
-
-RealTimeStretch::~RealTimeStretch() {
-  if (!raised_) return;
-  sched_param old{};
-  old.sched_priority = oldPriority_;
-  pthread_setschedparam(pthread_self(), oldPolicy_, &old);
 }
 
 }  // namespace platform::timer

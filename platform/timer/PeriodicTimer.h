@@ -16,10 +16,6 @@
 
 namespace platform::timer {
 
-// How long before its deadline a timer of a longer period wakes and closes in on it.
-constexpr int kApproachLeadUs = 1500;
-constexpr uint32_t kApproachFromPeriodMs = 4;
-
 struct TimeCaps {
   uint32_t wPeriodMin = 0;  // ms
   uint32_t wPeriodMax = 0;  // ms
@@ -37,14 +33,6 @@ class TimerService {
   // 0 when the timer is refused (period outside the capabilities, no thread).
   virtual uint32_t StartPeriodic(uint32_t periodMs, uint32_t resolutionMs,
                                  std::function<void()> callback) = 0;
-  // The same, and `approach` called on the timer's thread shortly (kApproachLeadUs) before
-  // each deadline of a period of at least kApproachFromPeriodMs, for an owner that wants
-  // another thread awake when the event comes. A service without that calls only `callback`.
-  virtual uint32_t StartPeriodic(uint32_t periodMs, uint32_t resolutionMs,
-                                 std::function<void()> callback, std::function<void()> approach) {
-    (void)approach;
-    return StartPeriodic(periodMs, resolutionMs, std::move(callback));
-  }
   virtual void Kill(uint32_t id) = 0;
 };
 
@@ -58,23 +46,5 @@ std::shared_ptr<TimerService> InstallTimers(std::shared_ptr<TimerService> servic
 std::shared_ptr<TimerService> SystemTimers();
 // Whether timer threads get real-time scheduling on this system.
 bool RealTimeTimersAllowed();
-
-// For its lifetime the calling thread runs with real-time scheduling just below the timer
-// threads', where the system allows it: for the short stretch in which another thread (the
-// GUI thread) waits for a timer's event and does its work, so that other programs' load does
-// not hold it back. Keep the stretch short: nothing of normal priority runs on that core
-// meanwhile.
-class RealTimeStretch {
- public:
-  RealTimeStretch();
-  ~RealTimeStretch();
-  RealTimeStretch(const RealTimeStretch&) = delete;
-  RealTimeStretch& operator=(const RealTimeStretch&) = delete;
-
- private:
-  bool raised_ = false;
-  int oldPolicy_ = 0;
-  int oldPriority_ = 0;
-};
 
 }  // namespace platform::timer
