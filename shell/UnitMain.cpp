@@ -48,7 +48,10 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
   CreateControls();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+  // The timers' threads read the cells and the voices' fields, which go before the timers do.
+  StopPlayTimers();
+}
 
 void TFormMain::CreateControls() {
   auto* outer = new QVBoxLayout(this);
