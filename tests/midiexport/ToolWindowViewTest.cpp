@@ -39,6 +39,15 @@ class ToolWindowView : public ::testing::Test {
     const QAbstractItemModel* m = FormMidiFile->EventsView->model();
     return m->data(m->index(row, col)).toString();
   }
+  // The start-up that the main window's first show runs may show and hide its properties
+  // dialog meanwhile (later on a slow machine), which takes the activation with it: the window
+  // asks again until it has it, as a user clicks a window until it is in front.
+  static bool Activate(QWidget* window) {
+    return test_support::SpinUntil([window] {
+      if (!window->isActiveWindow()) window->activateWindow();
+      return window->isActiveWindow();
+    });
+  }
   static int Rows() { return FormMidiFile->EventsView->model()->rowCount(); }
   // Picks an item of a combo box as the user does.
   static void Pick(QComboBox* box, int index) { box->setCurrentIndex(index); }
@@ -167,14 +176,12 @@ TEST_F(ToolWindowView, ShortcutsAnswerOnlyInTheToolWindow) {
   EXPECT_TRUE(action->isEnabled());
 
   FormMain->show();
-  FormMain->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMain, test_support::kDeadlineMs));
+  ASSERT_TRUE(Activate(FormMain));
   QTest::keyClick(FormMain, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(notes, 0);
 
   Show();
-  FormMidiFile->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(FormMidiFile, test_support::kDeadlineMs));
+  ASSERT_TRUE(Activate(FormMidiFile));
   QTest::keyClick(FormMidiFile, Qt::Key_1, Qt::ControlModifier);
   EXPECT_EQ(notes, 1);
   QObject::disconnect(c);
