@@ -84,7 +84,8 @@ void TFormMain::CreatePlayControls(QWidget* parent) {
   // song's place) is in the value for the next tick by the time it waits for events again.
   if (auto* events = QAbstractEventDispatcher::instance(thread()))
     connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-      if (IsPlaying() && !TickHandedOver.load(std::memory_order_acquire)) KeepStepContext();
+      // A clock that is not ready has taken the kept value already, or is running a tick.
+      if (IsPlaying() && Kesz.load(std::memory_order_acquire)) KeepStepContext();
     });
   TimerStop = timer(QStringLiteral("TimerStop"), 200);
   TimerStop->OnTimer = [this](QObject* s) { TimerStopTimer(s); };

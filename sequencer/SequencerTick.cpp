@@ -124,12 +124,10 @@ void TFormMain::TimerBPMTimer(QObject*) {
   if (!Kesz.exchange(false, std::memory_order_acq_rel)) return;
   if (StepAhead)
     if (const auto context = StepAhead->Take()) SendStepSound(*context);
-  TickHandedOver.store(true, std::memory_order_release);
   TimerBPM->PostAhead([this] { RunHandedOverTick(); });
 }
 
 void TFormMain::RunHandedOverTick() {
-  if (!TickHandedOver.exchange(false, std::memory_order_acq_rel)) return;
   if (!TimerBPM->Enabled()) {
     StoreKesz(true);
     return;

@@ -70,19 +70,6 @@ void TFormMain::NotesOffCh1to4() {
   ResetKeys();
 }
 
-void TFormMain::PlayDrumTrack(int track) {
-  const bool wave = track == 9 || track == 10;
-  if (SeqStop) {
-    if (wave) DisableWavePlayer(track);
-    return;
-  }
-  if (wave && HasWaveSample(track)) {
-    RestartWaveSample(track);
-    return;
-  }
-  SendDrumNote(track);
-}
-
 void TFormMain::SendDrumNote(int track) {
   if (auto out = MidiOut()) out->SendNoteOn(10, dP[track], TrVol[track]);
 }

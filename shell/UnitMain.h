@@ -234,8 +234,8 @@ class TFormMain : public QWidget {
   // ---- Sequencer: step clock, track voices, tempo, strumming, note-entry cursor (section
   // owned by the sequencer work) ----
   // Threads: everything here runs on the GUI thread except the OnTimer handlers of the
-  // multimedia timers, which hand their work to it (the chord strums send their notes on their
-  // own timer thread and hand only the key highlights over).
+  // multimedia timers, which hand their work to it (the step clock and the chord strums send
+  // their notes on their own timer threads and hand the rest over).
   //
   // The step clock and its ready flag. Kesz is the one hand-shake with the timer thread:
   // the timer takes it with one atomic test-and-clear and queues the tick; the tick stores
@@ -291,7 +291,6 @@ class TFormMain : public QWidget {
   void SilenceTrack(int track);  // tracks 1 to 4
   void StopTrack(int track);     // tracks 1 to 4: also resets the keyboard
   void NotesOffCh1to4();
-  void PlayDrumTrack(int track);  // tracks 5 to 12
   void StopWaveTrack(int track);  // tracks 9 and 10
   void HighlightKey();
   void StopAllSound();
@@ -299,7 +298,6 @@ class TFormMain : public QWidget {
   bool HasWaveSample(int track);
   void RestartWaveSample(int track);  // from time 0
   void StopWaveSample(int track);
-  void DisableWavePlayer(int track);
   void SilenceWaveChain(int track);  // player off, mixer stopped, queued audio discarded
 
   // Chord strumming: one stage per event of TimerChord[track], on that timer's thread.
@@ -538,9 +536,7 @@ class TFormMain : public QWidget {
   std::atomic<bool> WillCloseApp{false};
   // The step clock's hand-shake with the timer thread (StoreKesz).
   std::atomic<bool> Kesz{false};
-  // A tick handed to the GUI thread and not yet run: the first of the tick's queued call and
-  // a GUI thread already waiting for it takes it.
-  std::atomic<bool> TickHandedOver{false};
+  // The GUI thread's part of a tick the timer's thread took.
   void RunHandedOverTick();
   bool PropPlaying = false;
   bool PropOKStop = false;

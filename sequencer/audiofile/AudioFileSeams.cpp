@@ -143,10 +143,6 @@ void TFormMain::StopWaveSample(int track) {
   if (HasWaveSample(track)) WavePlayerOf(*this, track)->SetEnabled(false);
 }
 
-void TFormMain::DisableWavePlayer(int track) {
-  if (track == 9 || track == 10) WavePlayerOf(*this, track)->SetEnabled(false);
-}
-
 void TFormMain::SilenceWaveChain(int track) {
   if (track != 9 && track != 10) return;
   WavePlayerOf(*this, track)->SetEnabled(false);
