@@ -86,6 +86,23 @@ class PlayersTest : public ::testing::Test {
 };
 QTemporaryDir* PlayersTest::dir_ = nullptr;
 
+// Whether a library of that name is mapped into this process.
+bool Mapped(const QByteArray& library) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+// Read before main: what the process loaded at its start.
+const bool formatsAtStart = Mapped("libavformat");
+
+TEST_F(PlayersTest, FfmpegsFormatsLoadWithTheFirstFileOpened) {
+  EXPECT_FALSE(formatsAtStart);
+  FilePlayer player(engine_);
+  player.SetFileName(Path("tone.mp3"));
+  ASSERT_TRUE(player.Open()) << player.ErrorText().toStdString();
+  EXPECT_TRUE(Mapped("libavformat"));
+  EXPECT_TRUE(Mapped("libzt_audio_ffmpeg.so"));
+}
+
 TEST_F(PlayersTest, SampleCountsAndPositionsOfEachFormat) {
   struct Case {
     const char* file;
