@@ -11,9 +11,6 @@ using namespace compose;
 
 namespace {
 
-constexpr int kNotSelectedImage = 33;
-constexpr int kSelectedImage = 34;
-
 QString TrackRowName(int t) {
   return QStringLiteral("PanelTr%1Controls").arg(t);
 }
@@ -35,7 +32,7 @@ ui::TSpeedButton* TrackButton(QWidget* parent, const QString& name, const QStrin
   b->StaysPressed = true;
   b->GroupName = QStringLiteral("3");
   b->Tag = tag;
-  b->ImageIndex = kNotSelectedImage;
+  b->ImageIndex = compose::kNotSelectedImage;
   return b;
 }
 
@@ -59,7 +56,7 @@ void TFormMain::CreateComposeControls(QWidget* parent) {
   selectors->addWidget(BtnCh10);
   selectors->addStretch(1);
   SpBtnTrack[1]->SetIsPressed(true);
-  SpBtnTrack[1]->ImageIndex = kSelectedImage;
+  SpBtnTrack[1]->ImageIndex = compose::kSelectedImage;
 
   // One row per track; the track's control bar takes it over once the pages exist.
   auto* rows = new QHBoxLayout();

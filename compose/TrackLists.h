@@ -9,6 +9,10 @@
 
 namespace compose {
 
+// The images of a keyboard-track button: the track the keyboard plays shows the second.
+inline constexpr int kNotSelectedImage = 33;
+inline constexpr int kSelectedImage = 34;
+
 // "1 Acoustic Grand Piano" ... "128 Gunshot": item i is General MIDI program i.
 const QStringList& InstrumentItems();
 // "27 Extra sound" ... "87 Extra sound": item i is drum key 27 + i.

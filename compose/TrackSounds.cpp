@@ -6,13 +6,6 @@
 
 using compose::SenderTag;
 
-namespace {
-
-constexpr int kNotSelectedImage = 33;
-constexpr int kSelectedImage = 34;
-
-}  // namespace
-
 void TFormMain::CBoxInstrTr1Change(QObject* Sender) {
   WriteUndoProj = false;
   const int t = SenderTag(Sender);
@@ -54,11 +47,11 @@ void TFormMain::ShowTrackButtonPressed(int track) {
   for (int t = 1; t <= 4; ++t)
     if (SpBtnTrack[t]) {
       SpBtnTrack[t]->SetIsPressed(t == track);
-      SpBtnTrack[t]->ImageIndex = t == track ? kSelectedImage : kNotSelectedImage;
+      SpBtnTrack[t]->ImageIndex = t == track ? compose::kSelectedImage : compose::kNotSelectedImage;
     }
   if (BtnCh10) {
     BtnCh10->SetIsPressed(track == 10);
-    BtnCh10->ImageIndex = track == 10 ? kSelectedImage : kNotSelectedImage;
+    BtnCh10->ImageIndex = track == 10 ? compose::kSelectedImage : compose::kNotSelectedImage;
   }
 }
 

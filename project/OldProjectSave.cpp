@@ -12,6 +12,7 @@
 #include "project/OldProject.h"
 #include "project/ProjectBaseline.h"
 #include "project/ProjectLoad.h"
+#include "project/ProjectShared.h"
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
@@ -25,16 +26,12 @@ namespace {
 int32_t IndexOf(const QComboBox* box) {
   return box ? box->currentIndex() : -1;
 }
-int32_t Rounded(const ui::TSpinBox* box) {
+int32_t RoundedValue(const ui::TSpinBox* box) {
   return box ? box->RoundedValue() : 0;
 }
 // The file keeps the bar's position negated.
 int32_t Negated(const ui::TTrackBar* bar) {
   return bar ? -bar->RoundedValue() : 0;
-}
-
-bool HasLineBreak(const QString& s) {
-  return s.contains(u'\r') || s.contains(u'\n');
 }
 
 bool CellLost(const TNoteCells& cells, int n) {
@@ -50,8 +47,8 @@ oldformat::OldProjectValue project::GatherOldProject(const TFormMain& f) {
   oldformat::OldProjectValue v;
   v.root1 = IndexOf(f.CBoxRoot[1]);
   v.key = IndexOf(f.CBoxKey[1]);
-  v.width = Rounded(f.SpinWidth[1]);
-  v.density = Rounded(f.SpinDens[1]);
+  v.width = RoundedValue(f.SpinWidth[1]);
+  v.density = RoundedValue(f.SpinDens[1]);
   v.repeat = f.SpBtnRpt ? f.SpBtnRpt->Tag : 0;
   v.tempo = f.UpDownBPM ? f.UpDownBPM->Value() : 130;
   v.audioVolume = Negated(f.TrackBarAVol);
@@ -126,15 +123,15 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
   for (int t = 2; t <= 4; ++t) keys = keys || IndexOf(f.CBoxKey[t]) != IndexOf(f.CBoxKey[1]);
   add(chords, "chord modes");
   add(keys, "the keys of tracks 2 to 4");
-  const int32_t width = Rounded(f.SpinWidth[1]), density = Rounded(f.SpinDens[1]);
-  add((f.SpinWidth[3] && Rounded(f.SpinWidth[3]) != width) ||
-          (f.SpinWidth[4] && Rounded(f.SpinWidth[4]) != width) ||
-          (f.SpinDens[4] && Rounded(f.SpinDens[4]) != density),
+  const int32_t width = RoundedValue(f.SpinWidth[1]), density = RoundedValue(f.SpinDens[1]);
+  add((f.SpinWidth[3] && RoundedValue(f.SpinWidth[3]) != width) ||
+          (f.SpinWidth[4] && RoundedValue(f.SpinWidth[4]) != width) ||
+          (f.SpinDens[4] && RoundedValue(f.SpinDens[4]) != density),
       "the widths and densities of tracks 3 and 4");
   bool drums = false;
   for (int t = 5; t <= 12; ++t)
-    drums = drums || (f.SpinSeq[t] && Rounded(f.SpinSeq[t]) != 1) ||
-            (f.SpinDens[t] && Rounded(f.SpinDens[t]) != -20);
+    drums = drums || (f.SpinSeq[t] && RoundedValue(f.SpinSeq[t]) != 1) ||
+            (f.SpinDens[t] && RoundedValue(f.SpinDens[t]) != -20);
   add(drums, "the drum sequences and densities");
   add(f.TrackBarASync && f.TrackBarASync->RoundedValue() != 0, "the lyrics timing");
   add(f.TrackBarRecVol && f.TrackBarRecVol->RoundedValue() != 2000, "the recording volume");
@@ -168,7 +165,7 @@ void TFormMain::WriteOldProjFile() {
   const oldformat::OldProjectValue value = project::GatherOldProject(*this);
   // A line break would add lines to the file and shift every value after it.
   for (const QString* text : {&value.audioFile, static_cast<const QString*>(&sProjName)}) {
-    if (!HasLineBreak(*text)) continue;
+    if (!project::HasLineBreak(*text)) continue;
     ui::Dialogs().ShowMessage(
         QStringLiteral("The project cannot be saved: the file name \"%1\" holds a line break.")
             .arg(QString(*text).replace(u'\r', u' ').replace(u'\n', u' ')));

@@ -16,6 +16,7 @@
 #include "project/ProjectBaseline.h"
 #include "project/format/CellColors.h"
 #include "project/format/ProjectFiles.h"
+#include "sequencer/SoloMuteImages.h"
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
@@ -27,9 +28,6 @@
 namespace project {
 
 namespace {
-
-constexpr int kSoloOnImage = 9;
-constexpr int kMuteOnImage = 12;
 
 void SetBar(ui::TTrackBar* bar, int64_t value) {
   if (bar) bar->SetValue(static_cast<double>(value));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "project/ProjectShared.h"
 #include "project/format/ProjectFiles.h"
 #include "shell/UnitMain.h"
 #include "ui/DialogService.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kBusy = QStringLiteral("Zentrillo is busy, please try again later.");
 const QString kAddingBusy = QStringLiteral("Zentrillo is busy. Adding process is running.");
 
 // A left click released over the project's name or its panel is Save As.
@@ -39,10 +39,6 @@ class ProjectNameClicks : public QObject {
  private:
   TFormMain* form_;
 };
-
-bool Playing(const TFormMain& f) {
-  return f.IsPlaying() || f.Paused;
-}
 
 // What goes with a project file, by the names it has on disk: Song.ztl (or Song.ZTL) with
 // Song.txt, an older Song.pmo alone.
@@ -100,7 +96,7 @@ void TFormMain::PanelProj2Click(QObject*) {
 
 void TFormMain::SpBtnCloseProjClick(QObject*) {
   if (AddProgress || WillCloseProj) {
-    ui::Dialogs().ShowMessage(kBusy);
+    ui::Dialogs().ShowMessage(project::BusyText());
     return;
   }
   if (RecordingSetUp()) {
@@ -113,7 +109,7 @@ void TFormMain::SpBtnCloseProjClick(QObject*) {
     if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;
   }
   WillCloseProj = true;
-  if (Playing(*this))
+  if (project::Playing(*this))
     SpBtnStopClick(SpBtnStop);
   else if (ProjChange)
     AskSaveProject();

@@ -8,6 +8,7 @@
 #include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
 #include "platform/core/Numbers.h"
+#include "sequencer/SoloMuteImages.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
@@ -17,9 +18,6 @@
 namespace project {
 
 namespace {
-
-constexpr int kSoloOnImage = 9;
-constexpr int kMuteOnImage = 12;
 
 int64_t Rounded(const ui::TTrackBar* bar, int64_t fallback) {
   return bar ? platform::Round(bar->Value()) : fallback;

@@ -3,17 +3,10 @@
 #include <QFileInfo>
 
 #include "project/ProjectLoad.h"
+#include "project/ProjectShared.h"
 #include "shell/UnitMain.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
-
-namespace {
-
-bool Playing(const TFormMain& f) {
-  return f.IsPlaying() || f.Paused;
-}
-
-}  // namespace
 
 void TFormMain::SpBtnOpenProjClick(QObject*) {
   if (AddProgress || WillOpenProj) {
@@ -49,7 +42,7 @@ void TFormMain::SpBtnOpenProjClick(QObject*) {
   project::DropCheckedReads(*this);
   if (!project::CheckProjectToOpen(*this)) return;
 
-  if (RecordingSetUp() || Playing(*this))
+  if (RecordingSetUp() || project::Playing(*this))
     SpBtnStopClick(SpBtnStop);
   else if (ProjChange)
     AskSaveProject();

@@ -14,6 +14,7 @@
 #include "project/ProjectBaseline.h"
 #include "project/ProjectGather.h"
 #include "project/ProjectLoad.h"
+#include "project/ProjectShared.h"
 #include "project/ProjectWrites.h"
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectWriter.h"
@@ -24,18 +25,12 @@
 
 namespace {
 
-const QString kBusy = QStringLiteral("Zentrillo is busy, please try again later.");
-
 QString FileNameOf(const QString& path) {
   return QFileInfo(path).fileName();
 }
 
 QString ProjectLabel(const QString& path) {
   return QStringLiteral("Project : ") + FileNameOf(path);
-}
-
-bool HasLineBreak(const QString& s) {
-  return s.contains(u'\r') || s.contains(u'\n');
 }
 
 // The name with ".ztl" in place of its extension, or added when it has none.
@@ -76,7 +71,7 @@ void TFormMain::DropProjectRequests() {
 
 void TFormMain::SpBtnSaveProjClick(QObject*) {
   if (AddProgress) {
-    ui::Dialogs().ShowMessage(kBusy);
+    ui::Dialogs().ShowMessage(project::BusyText());
     return;
   }
   if (sProjName.isEmpty())
@@ -89,7 +84,7 @@ void TFormMain::SpBtnSaveProjClick(QObject*) {
 
 void TFormMain::SaveProjAs() {
   if (AddProgress) {
-    ui::Dialogs().ShowMessage(kBusy);
+    ui::Dialogs().ShowMessage(project::BusyText());
     return;
   }
   ui::FileDialogSpec spec;
@@ -165,7 +160,7 @@ void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
 
   // A line break in a name would add lines to the file and shift every value after it.
   QString broken = project::TextWithLineBreak(save.value);
-  if (broken.isEmpty() && HasLineBreak(path)) broken = path;
+  if (broken.isEmpty() && project::HasLineBreak(path)) broken = path;
   if (!broken.isEmpty()) {
     ui::Dialogs().ShowMessage(
         QStringLiteral("The project cannot be saved: the file name \"%1\" holds a line break.")

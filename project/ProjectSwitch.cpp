@@ -12,6 +12,8 @@
 #include "platform/core/Folders.h"
 #include "project/ProjectBaseline.h"
 #include "project/ProjectLoad.h"
+#include "project/ProjectShared.h"
+#include "sequencer/SoloMuteImages.h"
 #include "sequencer/StepLights.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
@@ -26,11 +28,6 @@ namespace {
 
 constexpr int kNoteEntryImage = 17;
 constexpr int kSoloOn = 9;
-constexpr int kMuteOn = 12;
-
-bool Playing(const TFormMain& f) {
-  return f.IsPlaying() || f.Paused;
-}
 
 void ReleaseNoteEntry(TFormMain& f) {
   for (int t = 1; t <= 4; ++t) {
@@ -85,7 +82,7 @@ void TFormMain::CloseProj() {
   }
   NotWriteUndo = true;
 
-  if (Playing(*this)) {
+  if (project::Playing(*this)) {
     // Stop would carry on the very request this close serves.
     const bool open = WillOpenProj, close = WillCloseProj;
     WillOpenProj = WillCloseProj = false;
@@ -186,7 +183,7 @@ void TFormMain::SpBtnResetClick(QObject*) {
     ui::TSpeedButton* solo = item == 0 ? SpBtnSoloA : SpBtnSolo[item];
     ui::TSpeedButton* mute = item == 0 ? SpBtnMuteA : SpBtnMute[item];
     if (solo && solo->ImageIndex == kSoloOn) solo->Click();
-    if (mute && mute->ImageIndex == kMuteOn) mute->Click();
+    if (mute && mute->ImageIndex == kMuteOnImage) mute->Click();
   }
   ResetKeys();
   DeselectSlots();

@@ -23,6 +23,7 @@
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/TrackImportReader.h"
+#include "sequencer/SoloMuteImages.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 #include "ui/ComboBox.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr int kSoloOnImage = 9;
-constexpr int kMuteOnImage = 12;
 constexpr int kNoteEntryOffImage = 17;
 
 // An index that the list does not have leaves the box as it is.

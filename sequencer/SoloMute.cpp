@@ -5,16 +5,17 @@
 #include <atomic>
 
 #include "platform/core/Numbers.h"
+#include "sequencer/SoloMuteImages.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
 #include "ui/TrackBar.h"
 
 namespace {
 
-constexpr int kSoloOn = 9;
-constexpr int kSoloOff = 10;
-constexpr int kMuteOff = 11;
-constexpr int kMuteOn = 12;
+constexpr int kSoloOn = kSoloOnImage;
+constexpr int kSoloOff = kSoloOffImage;
+constexpr int kMuteOff = kMuteOffImage;
+constexpr int kMuteOn = kMuteOnImage;
 
 // The image is the state; the look follows it.
 void SetImage(ui::TSpeedButton* b, int image) {

@@ -26,14 +26,14 @@ constexpr int MaxWidth = 8000;
 // The largest picture made, in pixels of 4 bytes: 1 GiB.
 constexpr qint64 MaxPicturePixels = qint64{1} << 28;
 
-const char kUsage[] =
+const char kRenderUsage[] =
     "Usage: Clefwarden --render FILE OUT.png [--width W] [name=value ...]\n"
     "  W is the sheet panel's width in pixels (100 to 8000, 1084 unless given); the names are\n"
     "  those of --dump layout.\n";
 
-int Usage(const QString& problem) {
+int RenderUsage(const QString& problem) {
   QTextStream err(stderr);
-  err << problem << '\n' << kUsage;
+  err << problem << '\n' << kRenderUsage;
   return 2;
 }
 
@@ -62,7 +62,8 @@ bool WritePng(const QImage& picture, const QString& path) {
 
 std::optional<int> RunRenderCommand(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--render") != 0) return std::nullopt;
-  if (argc < 4) return Usage(QStringLiteral("No file to render and no picture to write given."));
+  if (argc < 4)
+    return RenderUsage(QStringLiteral("No file to render and no picture to write given."));
   const QString source = QFile::decodeName(argv[2]);
   const QString destination = QFile::decodeName(argv[3]);
   int width = DefaultWidth;
@@ -73,13 +74,13 @@ std::optional<int> RunRenderCommand(int argc, char** argv) {
       bool ok = false;
       width = i + 1 < argc ? QString::fromLocal8Bit(argv[++i]).toInt(&ok) : 0;
       if (!ok || width < MinWidth || width > MaxWidth)
-        return Usage(QStringLiteral("The width must be a whole number from %1 to %2.")
-                         .arg(MinWidth)
-                         .arg(MaxWidth));
+        return RenderUsage(QStringLiteral("The width must be a whole number from %1 to %2.")
+                               .arg(MinWidth)
+                               .arg(MaxWidth));
     } else if (arg.indexOf(u'=') > 0) {
       optionArgs << arg;
     } else {
-      return Usage(QStringLiteral("Unknown argument \"%1\".").arg(arg));
+      return RenderUsage(QStringLiteral("Unknown argument \"%1\".").arg(arg));
     }
   }
 
@@ -106,7 +107,7 @@ std::optional<int> RunRenderCommand(int argc, char** argv) {
     for (const QString& arg : optionArgs)
       if (const std::optional<QString> problem = ApplyLayoutOption(arg, options)) {
         err.flush();
-        return Usage(*problem);
+        return RenderUsage(*problem);
       }
     for (const TMidiMessage& m : file.Messages()) err << m.Text << '\n';
     err.flush();

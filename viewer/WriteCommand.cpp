@@ -21,15 +21,15 @@ struct TLyricEdit {
   QByteArray text;  // formatted text, Windows-1252
 };
 
-const char kUsage[] =
+const char kWriteUsage[] =
     "Usage: Clefwarden --write FILE OUT [--lyric TRACK:TICK:TEXT ...]\n"
     "  TRACK is a note track's number as --dump notation prints it, TICK a time in pulses,\n"
     "  TEXT the lyric with \"..1\", \"..2\", \"..3\" for a leading or trailing space, line feed\n"
     "  or carriage return; an empty TEXT deletes the lyric.\n";
 
-int Usage(const QString& problem) {
+int WriteUsage(const QString& problem) {
   QTextStream err(stderr);
-  err << problem << '\n' << kUsage;
+  err << problem << '\n' << kWriteUsage;
   return 2;
 }
 
@@ -70,16 +70,17 @@ std::optional<int32_t> TrackIndex(const TMidiFile& file, int32_t number) {
 
 std::optional<int> RunWriteCommand(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--write") != 0) return std::nullopt;
-  if (argc < 4) return Usage(QStringLiteral("No file to read and write given."));
+  if (argc < 4) return WriteUsage(QStringLiteral("No file to read and write given."));
   const QString source = QFile::decodeName(argv[2]);
   const QString destination = QFile::decodeName(argv[3]);
   std::vector<TLyricEdit> edits;
   for (int i = 4; i < argc; ++i) {
     if (std::strcmp(argv[i], "--lyric") != 0 || i + 1 >= argc)
-      return Usage(QStringLiteral("Unknown argument \"%1\".").arg(QString::fromLocal8Bit(argv[i])));
+      return WriteUsage(
+          QStringLiteral("Unknown argument \"%1\".").arg(QString::fromLocal8Bit(argv[i])));
     QString problem;
     const std::optional<TLyricEdit> edit = ParseLyric(QString::fromLocal8Bit(argv[++i]), problem);
-    if (!edit) return Usage(problem);
+    if (!edit) return WriteUsage(problem);
     edits.push_back(*edit);
   }
 
@@ -95,7 +96,7 @@ std::optional<int> RunWriteCommand(int argc, char** argv) {
       const std::optional<int32_t> index = TrackIndex(file, edit.track);
       if (!index) {
         err.flush();
-        return Usage(QStringLiteral("%1 has no note track %2.").arg(source).arg(edit.track));
+        return WriteUsage(QStringLiteral("%1 has no note track %2.").arg(source).arg(edit.track));
       }
       file.SaveALyricEvent(*index, edit.tick, edit.text);
     }

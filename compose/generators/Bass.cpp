@@ -13,16 +13,12 @@ using grid::kBoxes;
 using grid::kSteps;
 using grid::MainCellNr;
 
-constexpr int kFirstPendingIndex = 80;  // step 1 of box 1 of track 4 in the pending marks
+constexpr int kFirstBassPendingIndex = 80;  // step 1 of box 1 of track 4 in the pending marks
 constexpr int kMelodyTrack = 1;
 constexpr int kFirstDrumTrack = 5;
 
-struct Pair {
-  int source;
-  int target;
-};
-constexpr std::array<Pair, 6> kAlternating = {{{1, 3}, {2, 4}, {1, 5}, {2, 6}, {1, 7}, {2, 8}}};
-constexpr std::array<Pair, 7> kFromBox1 = {
+constexpr std::array<BoxCopy, 6> kAlternating = {{{1, 3}, {2, 4}, {1, 5}, {2, 6}, {1, 7}, {2, 8}}};
+constexpr std::array<BoxCopy, 7> kFromBox1 = {
     {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}}};
 
 int BassCell(int box, int step) {
@@ -55,8 +51,8 @@ class BassPass {
 
   void FollowMelody() {
     run_.form = BassForm::Melody;
-    for (int i = 0; i < 2 * kSteps; ++i) grid_.MarkCellPending(kFirstPendingIndex + i);
-    for (const Pair& p : kAlternating) grid_.CopyBox(kBassTrack, p.source, p.target);
+    for (int i = 0; i < 2 * kSteps; ++i) grid_.MarkCellPending(kFirstBassPendingIndex + i);
+    for (const BoxCopy& p : kAlternating) grid_.CopyBox(kBassTrack, p.source, p.target);
     for (int b = 1; b <= kBoxes; ++b)
       for (int step = 1; step <= kSteps; ++step)
         if (grid_.Color(MainCellNr(kMelodyTrack, b, step)) != grid::kLime)
@@ -101,14 +97,14 @@ class BassPass {
   void OwnRhythm(bool melody) {
     run_.form = BassForm::OwnRhythm;
     for (int i = 0; i < s_.density + 1; ++i)
-      grid_.MarkCellPending(kFirstPendingIndex + Draw(2 * kSteps));
+      grid_.MarkCellPending(kFirstBassPendingIndex + Draw(2 * kSteps));
     run_.root = RootNote(s_.rootItem);
     DrawPendingNotes(2);
     run_.alternating = Draw(2) != 0;
     if (run_.alternating)
-      for (const Pair& p : kAlternating) grid_.CopyBox(kBassTrack, p.source, p.target);
+      for (const BoxCopy& p : kAlternating) grid_.CopyBox(kBassTrack, p.source, p.target);
     else
-      for (const Pair& p : kFromBox1) grid_.CopyBox(kBassTrack, p.source, p.target);
+      for (const BoxCopy& p : kFromBox1) grid_.CopyBox(kBassTrack, p.source, p.target);
     if (!melody && Draw(2) == 1) {
       grid_.DivideTrack(kBassTrack);
       run_.rhythmDivided = true;

@@ -19,7 +19,7 @@ constexpr std::array<uint8_t, kThinningRows> kThinning = {
     0b0011, 0b0110, 0b1100, 0b1011, 0b1101, 0b0111, 0b1110, 0b1111,
 };
 
-constexpr int kFirstPendingIndex = 48;
+constexpr int kFirstChordPendingIndex = 48;
 
 // Draws the roots of one run's chords. Chords 2 and 3 are drawn again while they equal the last
 // value, which each of their draws replaces; chord 4 while it equals the last value, which it
@@ -84,7 +84,7 @@ ChordRun GenerateChords(const ChordSettings& settings, GridTarget& grid) {
   ChordRun run;
   run.fourChords = Draw(4) % 2 == 0;
   const int steps = run.fourChords ? grid::kSteps : 2 * grid::kSteps;
-  for (int i = 0; i < steps; ++i) grid.MarkCellPending(kFirstPendingIndex + i);
+  for (int i = 0; i < steps; ++i) grid.MarkCellPending(kFirstChordPendingIndex + i);
   if (!run.fourChords) grid.DivideTrack(kChordTrack);
 
   run.root = RootNote(s.rootItem);

@@ -23,6 +23,12 @@ constexpr int ClampKey(int item) {
   return std::clamp(item, 0, 1);
 }
 
+// A copy of one box of a track onto another, boxes numbered from 1.
+struct BoxCopy {
+  int source;
+  int target;
+};
+
 // The offsets above the root that a scale note may have: the scale and its next octave.
 inline constexpr std::array<int, 14> kMajorScale = {0,  2,  4,  5,  7,  9,  11,
                                                     12, 14, 16, 17, 19, 21, 23};

@@ -13,17 +13,13 @@ namespace {
 
 using grid::MainCellNr;
 
-struct Pair {
-  int source;
-  int target;
-};
-constexpr std::array<Pair, 6> kTwoBoxCopies = {{{1, 3}, {2, 4}, {1, 5}, {2, 6}, {1, 7}, {2, 8}}};
-constexpr std::array<Pair, 5> kThreeBoxCopies = {{{1, 4}, {2, 5}, {3, 6}, {1, 7}, {2, 8}}};
+constexpr std::array<BoxCopy, 6> kTwoBoxCopies = {{{1, 3}, {2, 4}, {1, 5}, {2, 6}, {1, 7}, {2, 8}}};
+constexpr std::array<BoxCopy, 5> kThreeBoxCopies = {{{1, 4}, {2, 5}, {3, 6}, {1, 7}, {2, 8}}};
 
 void SpreadBoxes(int boxes, GridTarget& grid) {
-  const std::span<const Pair> copies =
-      boxes == 2 ? std::span<const Pair>(kTwoBoxCopies) : std::span<const Pair>(kThreeBoxCopies);
-  for (const Pair& p : copies) grid.CopyBox(kMelodyTrack, p.source, p.target);
+  const std::span<const BoxCopy> copies = boxes == 2 ? std::span<const BoxCopy>(kTwoBoxCopies)
+                                                     : std::span<const BoxCopy>(kThreeBoxCopies);
+  for (const BoxCopy& p : copies) grid.CopyBox(kMelodyTrack, p.source, p.target);
 }
 
 // A scale note from root to root + width - 1.

@@ -9,6 +9,7 @@
 // Threads: listing and opening run on the GUI thread. An open output may be called from any
 // thread, one call at a time (its owner serialises the calls). Input callbacks arrive on the
 // driver's thread; after an input is closed or destroyed no callback runs any more.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,9 @@ struct InCaps {
 
 // Bytes a short message has, from its status byte (1 to 3); 0 for a data byte or SysEx start.
 unsigned ShortMessageLength(uint8_t status);
+
+// The bounded wait of LongMsg below.
+inline constexpr std::chrono::milliseconds kLongMessageWait{1000};
 
 // An open output device. Destroying it closes the device.
 class OutPort {

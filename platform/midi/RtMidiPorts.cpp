@@ -15,7 +15,6 @@ namespace platform::midi {
 namespace {
 
 constexpr const char* kClientName = "Zentrillo";
-constexpr auto kLongMessageWait = std::chrono::milliseconds(1000);
 // Longer than a JACK process cycle of any usual period (2048 frames at 44.1 kHz is 46 ms).
 constexpr auto kJackCycleWait = std::chrono::milliseconds(60);
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr unsigned kStreamFrames = 512;
 constexpr unsigned kStreamBuffers = 4;  // keeps PulseAudio's queue near 50 ms
-constexpr auto kLongMessageWait = std::chrono::milliseconds(1000);
 
 int RenderCallback(void* output, void*, unsigned frames, double, RtAudioStreamStatus, void* user) {
   static_cast<BuiltinSynth*>(user)->Render(static_cast<float*>(output), static_cast<int>(frames));

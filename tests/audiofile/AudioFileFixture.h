@@ -20,6 +20,10 @@
 #include "ui/Timer.h"
 #include "ui/TrackBar.h"
 
+// Timed lyrics as the lyrics list holds them: a time in milliseconds, then its text.
+inline const QStringList kPairs{"10000", "one ",    "20000", "two ",
+                                "30000", "/three ", "40000", "four "};
+
 // A mono 16-bit PCM wave file of `frames` samples of a quiet tone.
 inline bool WriteWave(const QString& path, int frames, int rate = 44100) {
   QFile file(path);

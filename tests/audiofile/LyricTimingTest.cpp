@@ -9,7 +9,6 @@ namespace {
 
 const QString kFixture = QStringLiteral(ZT_AUDIOFILE_DATA "/TwoRows.lkar");
 const QStringList kRows{"one two", "three four"};
-const QStringList kPairs{"10000", "one ", "20000", "two ", "30000", "/three ", "40000", "four "};
 const QString kInvalid = QStringLiteral("Invalid audio lyrics removed from the opened audio file");
 
 QByteArray Bytes(const QString& path) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-const QStringList kPairs{"10000", "one ", "20000", "two ", "30000", "/three ", "40000", "four "};
-
 class TransportAudioTest : public AudioFileTest {
  public:
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include "app/MainBlock.h"
 #include "midiexport/UnitMidiFile.h"
 #include "shell/UnitMain.h"
+#include "tests/TestSupport.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "ui/ComboBox.h"
 #include "ui/ScriptedDialogService.h"
@@ -27,7 +28,7 @@ namespace {
 using midiseq::Command;
 using namespace midiseq_test;
 
-constexpr int kDeadlineMs = 60000;
+using test_support::kDeadlineMs;
 
 // Appends an event before the end of track of the selected track and gives it back.
 Command& Append(uint8_t status, uint8_t parm = 0) {

@@ -31,7 +31,7 @@ namespace {
 
 using namespace midiseq_test;
 
-constexpr int kDeadlineMs = 60000;
+using test_support::kDeadlineMs;
 
 class ToolWindowMenus : public ::testing::Test {
  protected:

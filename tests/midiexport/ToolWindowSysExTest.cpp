@@ -6,11 +6,12 @@
 #include "app/MainBlock.h"
 #include "midiexport/UnitMidiFile.h"
 #include "shell/UnitMain.h"
+#include "tests/TestSupport.h"
 #include "ui/ScriptedDialogService.h"
 
 namespace {
 
-constexpr int kDeadlineMs = 60000;
+using test_support::kDeadlineMs;
 
 class ToolWindowSysEx : public ::testing::Test {
  protected:

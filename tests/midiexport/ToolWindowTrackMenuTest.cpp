@@ -8,12 +8,13 @@
 #include "app/MainBlock.h"
 #include "midiexport/UnitMidiFile.h"
 #include "shell/UnitMain.h"
+#include "tests/TestSupport.h"
 #include "ui/ComboBox.h"
 #include "ui/ScriptedDialogService.h"
 
 namespace {
 
-constexpr int kDeadlineMs = 60000;
+using test_support::kDeadlineMs;
 
 // The Track and Actions menus of the tool window, shown offscreen, on a sequence built through
 // the window's own editor as the export builds it.

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 60000;
+using test_support::kDeadlineMs;
 
 // The windows as the program creates them; each test starts a new sequence from the File
 // menu and leaves the tool window hidden again.
@@ -158,8 +158,7 @@ TEST_F(ToolWindowView, ClickingACellSelectsTheEventAndFitsTheMoves) {
 TEST_F(ToolWindowView, ExitFromTheFileMenuClosesTheWindowOnly) {
   Show();
   FormMidiFile->SpBtnMenuFile->click();
-  ASSERT_TRUE(
-      test_support::SpinUntil([] { return FormMidiFile->PopMainFile->isVisible(); }));
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMidiFile->PopMainFile->isVisible(); }));
   FormMidiFile->PopMainFile->close();
   FormMidiFile->MExit->trigger();
   EXPECT_FALSE(FormMidiFile->isVisible());

@@ -9,6 +9,7 @@
 
 #include "common/SystemRoutines.h"
 #include "platform/core/Processes.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -17,17 +18,6 @@ using platform::ProcessEntry;
 using system_routines::KillMatching;
 using system_routines::ProgramFile;
 using system_routines::RunsProgram;
-
-// Polls for up to a minute; false only when `done` never comes.
-template <class F>
-bool Eventually(F done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 const ProgramFile kScore{"/opt/zt/Clefwarden", {1, 100}};
 
@@ -127,7 +117,7 @@ TEST_F(ReplacedProgram, IsListedUnderItsPathAndEndedByIt) {
 
   EXPECT_EQ(KillProcessByExeName(path), 1);
   EXPECT_TRUE(child.waitForFinished(60000));
-  EXPECT_TRUE(Eventually([] { return platform::PendingTerminations() == 0; }));
+  EXPECT_TRUE(test_support::WaitUntil([] { return platform::PendingTerminations() == 0; }));
 }
 
 TEST(KillProcessByExeName, ThisProgramByItsOwnPathIsNeverSignalled) {
@@ -143,14 +133,14 @@ TEST(TerminateProcess, AProcessThatIgnoresSigtermIsKilledOffTheCallingThread) {
   // An ignored signal stays ignored across exec.
   child.start("/bin/sh", {"-c", "trap '' TERM; exec /bin/sleep 60"});
   ASSERT_TRUE(child.waitForStarted());
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(test_support::WaitUntil([&] {
     QFile exe(QStringLiteral("/proc/%1/comm").arg(child.processId()));
     return exe.open(QIODevice::ReadOnly) && exe.readAll().startsWith("sleep");
   }));
   EXPECT_TRUE(platform::TerminateProcess(static_cast<pid_t>(child.processId())));
   EXPECT_TRUE(child.waitForFinished(60000));
   EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);  // by SIGKILL
-  EXPECT_TRUE(Eventually([] { return platform::PendingTerminations() == 0; }));
+  EXPECT_TRUE(test_support::WaitUntil([] { return platform::PendingTerminations() == 0; }));
 }
 
 TEST(TerminateProcess, NeverThisProcess) {

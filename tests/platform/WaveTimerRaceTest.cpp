@@ -7,21 +7,11 @@
 #include <thread>
 
 #include "common/WaveTimer.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Polls `done` for up to a minute; false only when it never comes.
-template <class F>
-bool Eventually(F done) {
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
-}
 
 // A chord timer's life: the strum disables its own timer on its last stage while the step
 // enables it again for the next chord.
@@ -42,14 +32,14 @@ TEST(WaveTimerRace, AnEnableMeetingTheSelfDisableLeavesARunningTimerOrAStoppedOn
   EXPECT_GE(disabledByItself.load(), kCycles) << "the timer stopped firing while enabled";
 
   // At rest the last enable either ran to its own disable, or its timer still fires.
-  EXPECT_TRUE(Eventually([&] { return !timer.Enabled(); }))
+  EXPECT_TRUE(test_support::WaitUntil([&] { return !timer.Enabled(); }))
       << "enabled " << timer.Enabled() << ", timer id " << timer.TimerID();
   EXPECT_EQ(timer.TimerID(), 0);
 
   // And it starts again as a fresh timer does.
   const int before = disabledByItself.load();
   timer.SetEnabled(true);
-  EXPECT_TRUE(Eventually([&] { return disabledByItself.load() > before; }));
+  EXPECT_TRUE(test_support::WaitUntil([&] { return disabledByItself.load() > before; }));
 }
 
 // Restarts with a new interval from one thread, enables and disables from another: every
@@ -70,7 +60,7 @@ TEST(WaveTimerRace, IntervalChangesAndSwitchingFromTwoThreadsEndConsistent) {
   timer.SetEnabled(true);
   EXPECT_NE(timer.TimerID(), 0);
   const int before = fired.load();
-  EXPECT_TRUE(Eventually([&] { return fired.load() > before; }));
+  EXPECT_TRUE(test_support::WaitUntil([&] { return fired.load() > before; }));
   timer.SetEnabled(false);
   EXPECT_EQ(timer.TimerID(), 0);
   EXPECT_FALSE(timer.Enabled());

@@ -25,7 +25,7 @@ namespace {
 namespace pf = prop_file;
 using test_support::SpinUntil;
 
-QString PropPath() {
+QString PropertiesPath() {
   return AppFolders::For(QString(), QString()).propertiesFile;
 }
 
@@ -33,12 +33,12 @@ class PropertiesDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
-    QDir().mkpath(QFileInfo(PropPath()).absolutePath());
-    ASSERT_TRUE(platform::SaveLines(PropPath(), pf::DefaultLines()));
+    QDir().mkpath(QFileInfo(PropertiesPath()).absolutePath());
+    ASSERT_TRUE(platform::SaveLines(PropertiesPath(), pf::DefaultLines()));
     CreateZentrilloWindows();
     FormStart->show();
     ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }));
-    QFile::remove(PropPath());
+    QFile::remove(PropertiesPath());
   }
   // Opens the dialog through the properties button; `inside` acts on the open dialog.
   void OpenDialog(std::function<void()> inside) {
@@ -51,8 +51,8 @@ class PropertiesDialog : public ::testing::Test {
 TEST_F(PropertiesDialog, AWriteThatRunsOutOfDiskSaysSoAndKeepsTheOldFile) {
   QStringList old = pf::DefaultLines();
   old[pf::kLyricOffset] = QStringLiteral("-250");
-  ASSERT_TRUE(platform::SaveLines(PropPath(), old));
-  QFile file(PropPath());
+  ASSERT_TRUE(platform::SaveLines(PropertiesPath(), old));
+  QFile file(PropertiesPath());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray before = file.readAll();
   file.close();
@@ -67,8 +67,8 @@ TEST_F(PropertiesDialog, AWriteThatRunsOutOfDiskSaysSoAndKeepsTheOldFile) {
       << dialogs.messages[0].toStdString();
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), before);
-  EXPECT_EQ(QDir(QFileInfo(PropPath()).absolutePath()).entryList(QDir::Files),
-            QStringList({QFileInfo(PropPath()).fileName()}));
+  EXPECT_EQ(QDir(QFileInfo(PropertiesPath()).absolutePath()).entryList(QDir::Files),
+            QStringList({QFileInfo(PropertiesPath()).fileName()}));
 }
 
 TEST_F(PropertiesDialog, OkWithoutChangesWritesTheFileAtOnce) {
@@ -80,7 +80,7 @@ TEST_F(PropertiesDialog, OkWithoutChangesWritesTheFileAtOnce) {
   });
   EXPECT_FALSE(FormMain->PropCancel);
   EXPECT_FALSE(FormMain->TimerProp->Enabled());
-  EXPECT_TRUE(QFile::exists(PropPath()));
+  EXPECT_TRUE(QFile::exists(PropertiesPath()));
 }
 
 TEST_F(PropertiesDialog, OkWithAnotherProgramAppliesItOverTheStagesAndWritesTheFile) {
@@ -98,7 +98,7 @@ TEST_F(PropertiesDialog, OkWithAnotherProgramAppliesItOverTheStagesAndWritesTheF
   EXPECT_EQ(FormMain->CBoxInstrTr[2]->ItemIndex(), 32);
   EXPECT_EQ(FormMain->FChannel, 1);
   QStringList written;
-  ASSERT_TRUE(platform::LoadLines(PropPath(), written));
+  ASSERT_TRUE(platform::LoadLines(PropertiesPath(), written));
   EXPECT_EQ(written.at(pf::kFirstInstr + 1), "32");
 }
 
@@ -109,8 +109,8 @@ TEST_F(PropertiesDialog, AMidiInputBoxClickedTwiceStillCountsAsAChange) {
     FormProp->SpBtnOK->click();
   });
   EXPECT_TRUE(FormMain->TimerProp->Enabled());
-  EXPECT_FALSE(QFile::exists(PropPath()));  // written by the last stage
-  ASSERT_TRUE(SpinUntil([] { return QFile::exists(PropPath()); }));
+  EXPECT_FALSE(QFile::exists(PropertiesPath()));  // written by the last stage
+  ASSERT_TRUE(SpinUntil([] { return QFile::exists(PropertiesPath()); }));
 }
 
 TEST_F(PropertiesDialog, RecordFormatActsAtOnceAndIsRefusedWhileARecordingFileIsChosen) {

@@ -25,10 +25,6 @@ std::optional<int32_t> ParseInt(const QString& text) {
   return ok ? std::optional(value) : std::nullopt;
 }
 
-const char* YesNo(bool b) {
-  return b ? "yes" : "no";
-}
-
 int Refuse(const QString& problem) {
   QTextStream err(stderr);
   err << problem << '\n';

@@ -47,10 +47,6 @@ auto FirstFrom(TLyricList& lyrics, int32_t startTime) {
                       [&](const TMidiEvent& e) { return e.StartTime >= startTime; });
 }
 
-bool IsEndOfTrack(const TMidiEvent& e) {
-  return e.EventFlag == kEventMeta && e.Metaevent == kMetaEndOfTrack;
-}
-
 }  // namespace
 
 QByteArray FormattedLyricText(const QByteArray& text) {
@@ -188,7 +184,7 @@ void TMidiFile::SaveALyricEvent(int32_t trackNumber, int32_t startTime, const QB
   }
   // A lyric at or after the chunk's end of track goes in front of it, and the end of track
   // moves to the lyric's time: the lyric is kept, and every other event keeps its time.
-  if (later == events.size() && !events.empty() && IsEndOfTrack(events.back())) --later;
+  if (later == events.size() && !events.empty() && events.back().IsEndOfTrack()) --later;
   const int32_t before = later > 0 ? events[later - 1].StartTime : 0;
   if (later < events.size() && events[later].StartTime < startTime) {
     events[later].StartTime = startTime;

@@ -52,6 +52,7 @@ struct TMidiEvent {
   TByteAry Value;          // data of a 0xF0, 0xF7 or 0xFF event; text in Windows-1252
 
   bool IsLyric() const { return EventFlag == kEventMeta && Metaevent == kMetaLyric; }
+  bool IsEndOfTrack() const { return EventFlag == kEventMeta && Metaevent == kMetaEndOfTrack; }
 };
 
 }  // namespace clefwarden

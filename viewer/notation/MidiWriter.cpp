@@ -50,10 +50,6 @@ bool AppendChannelMessage(QByteArray& out, uint8_t status, std::initializer_list
   return true;
 }
 
-bool IsEndOfTrack(const TMidiEvent& e) {
-  return e.EventFlag == kEventMeta && e.Metaevent == kMetaEndOfTrack;
-}
-
 bool AppendEvent(QByteArray& out, const TMidiEvent& e) {
   if (!AppendVarlen(out, e.DeltaTime)) return false;
   const uint8_t channelStatus = static_cast<uint8_t>(e.EventFlag | (e.Channel & 0x0F));
@@ -106,7 +102,8 @@ std::optional<QByteArray> EncodeMidiFile(uint16_t format, uint16_t division,
       if (!AppendEvent(body, e)) return std::nullopt;
     // A chunk read without its end (cut short, or stopped at an event that could not be read)
     // gets one, at the time of its last event.
-    if (events.empty() || !IsEndOfTrack(events.back())) AppendBytes(body, {0, kEventMeta, 0x2F, 0});
+    if (events.empty() || !events.back().IsEndOfTrack())
+      AppendBytes(body, {0, kEventMeta, 0x2F, 0});
     if (static_cast<uint64_t>(body.size()) > std::numeric_limits<uint32_t>::max())
       return std::nullopt;
     out.append("MTrk");

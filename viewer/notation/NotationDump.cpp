@@ -32,13 +32,7 @@ QString Quoted(const TByteAry& bytes) {
                                                   static_cast<qsizetype>(bytes.size()))));
 }
 
-namespace {
-
-const char* YesNo(bool b) {
-  return b ? "yes" : "no";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void DumpNotation(const TMidiFile& file, QTextStream& out) {
   out << "format: " << file.Format() << '\n';

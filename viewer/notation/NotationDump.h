@@ -14,6 +14,9 @@ class TMidiFile;
 // escaped.
 QString Quoted(const QString& text);
 QString Quoted(const TByteAry& bytes);
+inline const char* YesNo(bool b) {
+  return b ? "yes" : "no";
+}
 
 void DumpNotation(const TMidiFile& file, QTextStream& out);
 // Reads `path` and dumps its model; 0 when the file is valid, else 1.

@@ -17,8 +17,8 @@ namespace clefwarden {
 
 namespace {
 
-constexpr int kClientWidth = 348;
-constexpr int kClientHeight = 221;
+constexpr int kAddLyricsClientWidth = 348;
+constexpr int kAddLyricsClientHeight = 221;
 
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& text, const QString& hint,
                        QRect geometry) {
@@ -56,7 +56,7 @@ void TFormAddLyrics::FormCreate() {
   setObjectName(QStringLiteral("FormAddLyrics"));
   setWindowTitle(QStringLiteral("Add lyrics"));
   setModal(true);
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kAddLyricsClientWidth, kAddLyricsClientHeight);
 
   LblLyrics = new QLabel(QStringLiteral("Lyrics"), this);
   LblLyrics->setGeometry(16, 12, 200, 18);

@@ -15,8 +15,8 @@ namespace clefwarden {
 
 namespace {
 
-constexpr int kClientWidth = 494;
-constexpr int kClientHeight = 541;
+constexpr int kAddToMClientWidth = 494;
+constexpr int kAddToMClientHeight = 541;
 
 const char* const kHelpLines[] = {"",
                                   "To the right are all words from ",
@@ -81,10 +81,10 @@ void TFormAddToM::FormCreate() {
   setObjectName(QStringLiteral("FormAddToM"));
   setWindowTitle(QStringLiteral("Add lyrics to MIDI file"));
   setModal(true);
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kAddToMClientWidth, kAddToMClientHeight);
 
   MainMenu = new QMenuBar(this);
-  MainMenu->setGeometry(0, 0, kClientWidth, 24);
+  MainMenu->setGeometry(0, 0, kAddToMClientWidth, 24);
   QMenu* edit = MainMenu->addMenu(QStringLiteral("Edit"));
   QAction* undo = edit->addAction(QStringLiteral("Undo"));
   undo->setObjectName(QStringLiteral("MenuUndo"));

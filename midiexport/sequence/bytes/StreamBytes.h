@@ -32,6 +32,11 @@ inline void PatchBE32(QByteArray& s, qsizetype at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (24 - 8 * i));
 }
 
+inline void PatchLE16(QByteArray& s, qsizetype at, uint16_t v) {
+  s[at] = static_cast<char>(v);
+  s[at + 1] = static_cast<char>(v >> 8);
+}
+
 inline void PatchLE32(QByteArray& s, qsizetype at, uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
 }

@@ -12,10 +12,6 @@ namespace midiseq {
 namespace {
 
 constexpr qsizetype kOffsetLimit = std::numeric_limits<uint16_t>::max();
-void PatchLE16(QByteArray& s, qsizetype at, uint16_t v) {
-  s[at] = static_cast<char>(v);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
 
 int CountNumbered(const SongVarStore& vars, const QString& prefix) {
   int n = 0;

@@ -18,10 +18,6 @@ constexpr int kHeradTracks = 20;
 constexpr qsizetype kHeaderSize = 44;  // the instrument offset and 21 track slots
 constexpr size_t kParamBytes = 32;
 constexpr size_t kInstrumentBytes = 40;
-void PatchLE16(QByteArray& s, qsizetype at, uint16_t v) {
-  s[at] = static_cast<char>(v);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
 
 void AppendBytes(QByteArray& s, const uint8_t* bytes, size_t count) {
   s.append(reinterpret_cast<const char*>(bytes), qsizetype(count));
@@ -37,12 +33,6 @@ uint16_t FixedSpeed(float speed) {
   const auto whole = static_cast<int64_t>(std::floor(s));
   const auto fraction = static_cast<int64_t>(std::floor((s - std::trunc(s)) * 256));
   return uint16_t(((whole & 0xFF) << 8) | (fraction & 0xFF));
-}
-
-template <class T>
-T VarOr(const SongVarStore& vars, const QString& key, T fallback) {
-  T value{};
-  return vars.GetVar(key, value) ? value : fallback;
 }
 
 }  // namespace

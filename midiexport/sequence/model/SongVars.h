@@ -11,6 +11,12 @@
 
 namespace midiseq {
 
+class SongVarStore;
+
+// The value of `key` when the store holds a readable one, else `fallback`.
+template <class T>
+T VarOr(const SongVarStore& vars, const QString& key, T fallback);
+
 class SongVarStore {
  public:
   struct Row {
@@ -55,5 +61,16 @@ class SongVarStore {
 
 // Reads `text` as an integer within [min, max] by the readers' rule above.
 bool ParseWholeInteger(const QString& text, int64_t min, int64_t max, int64_t& value);
+
+// The key of one row of a numbered family: the prefix and the number ("BNK_Idx#3").
+inline QString NumberedKey(const char* prefix, int n) {
+  return QLatin1String(prefix) + QString::number(n);
+}
+
+template <class T>
+T VarOr(const SongVarStore& vars, const QString& key, T fallback) {
+  T value{};
+  return vars.GetVar(key, value) ? value : fallback;
+}
 
 }  // namespace midiseq

@@ -20,7 +20,7 @@ namespace {
 using adlib::ChannelTable;
 using adlib::kUnset;
 
-constexpr uint32_t kDefaultTempo = 500000;
+constexpr uint32_t kMusDefaultTempo = 500000;  // microseconds per quarter note
 constexpr uint8_t kEndOfSong = 0xFC;
 constexpr uint8_t kMetaTrackName = 0x03;
 constexpr uint8_t kMetaInstrumentName = 0x04;
@@ -44,8 +44,8 @@ std::vector<uint8_t> MusTempo(uint32_t initTempo, int64_t tempo) {
 // a tempo event.
 int64_t MidiTempo(const std::vector<uint8_t>& data) {
   const long double m = data[2] + data[3] / 128.0L;
-  if (m == 0) return kDefaultTempo;
-  return int64_t(std::min(std::nearbyint(kDefaultTempo / m), 16777215.0L));
+  if (m == 0) return kMusDefaultTempo;
+  return int64_t(std::min(std::nearbyint(kMusDefaultTempo / m), 16777215.0L));
 }
 
 // One track of Convert_MID_MUS; the first track name found becomes the tune's name.
@@ -188,7 +188,7 @@ void ConvertMusToMidi(MidiFileModel& m, bool ims) {
     return;
   }
   if (!adlib::HasInitTempo(m)) return;
-  const long double factor = 60000000.0L / ticksPerBeat / kDefaultTempo;
+  const long double factor = 60000000.0L / ticksPerBeat / kMusDefaultTempo;
   int32_t percussiveMode = 0;
   const bool percussive =
       vars.GetVar(QStringLiteral("MUS_Percussive"), percussiveMode) && percussiveMode > 0;
@@ -215,7 +215,7 @@ void ConvertMusToMidi(MidiFileModel& m, bool ims) {
   const bool hasDivision = vars.GetVar(QStringLiteral("Division"), division);
   vars.Clear();
   vars.SetVar(QStringLiteral("MIDIType"), int32_t(0));
-  vars.SetVar(QStringLiteral("InitTempo"), int64_t(kDefaultTempo));
+  vars.SetVar(QStringLiteral("InitTempo"), int64_t(kMusDefaultTempo));
   vars.SetVar(QStringLiteral("SMPTE"), int32_t(0));
   if (hasDivision) vars.SetVar(QStringLiteral("Division"), int32_t(division));
   m.AddLog(QStringLiteral("[+] Done."));

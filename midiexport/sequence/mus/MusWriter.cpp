@@ -26,11 +26,6 @@ constexpr uint16_t kImsSignature = 0x7777;
 constexpr uint64_t kMostDelayBytes = uint64_t(1) << 26;
 
 // A numeric variable, or `fallback` when it is missing or no number.
-template <class T>
-T VarOr(const SongVarStore& vars, const char* key, T fallback) {
-  T value{};
-  return vars.GetVar(QLatin1String(key), value) ? value : fallback;
-}
 
 bool ReadInt(const SongVarStore& vars, const char* key, int32_t& value) {
   int32_t read = 0;
@@ -39,7 +34,7 @@ bool ReadInt(const SongVarStore& vars, const char* key, int32_t& value) {
   return true;
 }
 
-void WriteEventBody(QByteArray& F, Command& e) {
+void WriteMusEventBody(QByteArray& F, Command& e) {
   const uint8_t s = e.Status;
   if (s < 0x80) return;
   switch (s < 0xF0 ? s & 0xF0 : s) {
@@ -157,7 +152,7 @@ void MidiFileModel::WriteTrackData_MUS(QByteArray& F, Chunk& Trk) {
     WriteDeltaMUS(F, e.Ticks);
     if (i == 0 || e.Status != data[i - 1].Status || e.Status >= 0xF0) e.RunStatMode = false;
     if (!e.RunStatMode) F.append(static_cast<char>(e.Status));
-    WriteEventBody(F, e);
+    WriteMusEventBody(F, e);
   }
 }
 

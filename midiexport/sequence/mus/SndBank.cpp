@@ -15,10 +15,6 @@ constexpr int kWordsPerInstrument = 28;
 // The data offset 9 * n + 6 is a 16-bit field: more instruments would point it astray.
 constexpr int kMostInstruments = (0xFFFF - 6) / kNameField;
 
-QString Numbered(const char* prefix, int i) {
-  return QLatin1String(prefix) + QString::number(i);
-}
-
 }  // namespace
 
 namespace adlib {
@@ -35,7 +31,7 @@ int CountNumberedKeys(const SongVarStore& vars, std::initializer_list<const char
   QString unused;
   for (; n < limit; ++n)
     for (const char* prefix : prefixes)
-      if (!vars.GetVar(Numbered(prefix, n), unused)) return n;
+      if (!vars.GetVar(NumberedKey(prefix, n), unused)) return n;
   return n;
 }
 
@@ -52,12 +48,12 @@ QByteArray BuildSndBank(const SongVarStore& vars) {
   AppendLE16(bank, uint16_t(kNameField * n + 6));
   for (int i = 0; i < n; ++i) {
     QString name;
-    vars.GetVar(Numbered("SND_Name#", i), name);
+    vars.GetVar(NumberedKey("SND_Name#", i), name);
     adlib::AppendNameField(bank, name, kNameBytes, kNameField);
   }
   for (int i = 0; i < n; ++i) {
     std::array<uint16_t, kWordsPerInstrument> words{};
-    vars.GetVarWords(Numbered("SND_Data#", i), words);
+    vars.GetVarWords(NumberedKey("SND_Data#", i), words);
     for (uint16_t w : words) AppendLE16(bank, w);
   }
   return bank;

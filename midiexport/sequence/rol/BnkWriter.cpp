@@ -14,19 +14,6 @@ namespace midiseq {
 
 namespace {
 
-QString Numbered(const char* prefix, int n) {
-  return QLatin1String(prefix) + QString::number(n);
-}
-
-template <class T>
-T VarOr(const SongVarStore& vars, const QString& key, T fallback) {
-  T v{};
-  return vars.GetVar(key, v) ? v : fallback;
-}
-void PatchLE32(QByteArray& s, qsizetype at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
-}
-
 QByteArray BankBytes(const SongVarStore& vars, int count) {
   QByteArray F;
   AppendLE16(F, VarOr<uint16_t>(vars, QStringLiteral("BNK_Version"), 1));
@@ -41,24 +28,24 @@ QByteArray BankBytes(const SongVarStore& vars, int count) {
   PatchLE32(F, 12, uint32_t(F.size()));
 
   std::vector<QString> names(static_cast<size_t>(count));
-  for (int n = 0; n < count; ++n) vars.GetVar(Numbered("BNK_Name#", n), names[size_t(n)]);
+  for (int n = 0; n < count; ++n) vars.GetVar(NumberedKey("BNK_Name#", n), names[size_t(n)]);
   std::vector<QString> order = names;
   std::stable_sort(order.begin(), order.end(), [](const QString& a, const QString& b) {
     return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0;
   });
   for (const QString& name : order) {
     const int j = int(std::find(names.begin(), names.end(), name) - names.begin());
-    AppendLE16(F, VarOr<uint16_t>(vars, Numbered("BNK_Idx#", j), 0));
-    F.append(static_cast<char>(VarOr<uint8_t>(vars, Numbered("BNK_Flags#", j), 0)));
+    AppendLE16(F, VarOr<uint16_t>(vars, NumberedKey("BNK_Idx#", j), 0));
+    F.append(static_cast<char>(VarOr<uint8_t>(vars, NumberedKey("BNK_Flags#", j), 0)));
     rol::AppendField(F, ToAnsi(name), 9);
   }
 
   PatchLE32(F, 16, uint32_t(F.size()));
   for (int n = 0; n < count; ++n) {
-    F.append(static_cast<char>(VarOr<uint8_t>(vars, Numbered("BNK_Perc#", n), 0)));
-    F.append(static_cast<char>(VarOr<uint8_t>(vars, Numbered("BNK_Chan#", n), 0)));
+    F.append(static_cast<char>(VarOr<uint8_t>(vars, NumberedKey("BNK_Perc#", n), 0)));
+    F.append(static_cast<char>(VarOr<uint8_t>(vars, NumberedKey("BNK_Chan#", n), 0)));
     std::array<uint8_t, 28> data{};
-    vars.GetVarBytes(Numbered("BNK_Data#", n), data);
+    vars.GetVarBytes(NumberedKey("BNK_Data#", n), data);
     F.append(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
   }
   return F;
@@ -69,7 +56,7 @@ QByteArray BankBytes(const SongVarStore& vars, int count) {
 bool MidiFileModel::WriteBNK(const QString& FileName) const {
   int count = 0;
   QString unused;
-  while (SongVars.GetVar(Numbered("BNK_Idx#", count), unused)) ++count;
+  while (SongVars.GetVar(NumberedKey("BNK_Idx#", count), unused)) ++count;
   if (count == 0 || count > std::numeric_limits<uint16_t>::max()) return false;
   const QByteArray bytes = BankBytes(SongVars, count);
   QSaveFile f(FileName);

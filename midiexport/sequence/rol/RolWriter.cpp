@@ -20,12 +20,6 @@ uint16_t Held(uint64_t v) {
   return uint16_t(std::min<uint64_t>(v, kFieldMax));
 }
 
-template <class T>
-T VarOr(const SongVarStore& vars, const char* key, T fallback) {
-  T v{};
-  return vars.GetVar(QLatin1String(key), v) ? v : fallback;
-}
-
 float BasicTempo(const SongVarStore& vars) {
   float tempo = 0;
   if (vars.GetVar(QStringLiteral("ROL_BasicTempo"), tempo)) return tempo;

@@ -35,7 +35,7 @@ bool FitsMidiQuantities(const Chunk& trk) {
 }
 
 // The bytes after the status byte.
-void WriteEventBody(QByteArray& F, Command& e) {
+void WriteSmfEventBody(QByteArray& F, Command& e) {
   const uint8_t s = e.Status;
   if (s < 0x80) return;
   if (s < 0xC0) {
@@ -64,7 +64,7 @@ void MidiFileModel::WriteTrackData(QByteArray& F, Chunk& Trk) {
     WriteVarLen(F, e.Ticks);
     if (i == 0 || e.Status != data[i - 1].Status || e.Status >= 0xF0) e.RunStatMode = false;
     if (!e.RunStatMode) F.append(static_cast<char>(e.Status));
-    WriteEventBody(F, e);
+    WriteSmfEventBody(F, e);
   }
 }
 

@@ -20,11 +20,6 @@ void AppendText(QByteArray& s, const QString& text, qsizetype chars, qsizetype s
 }
 
 // A numeric variable, or `fallback` when it is missing or no whole number.
-template <class T>
-T VarOr(const SongVarStore& vars, const QString& key, T fallback) {
-  T value{};
-  return vars.GetVar(key, value) ? value : fallback;
-}
 
 QString TextVar(const SongVarStore& vars, const QString& key) {
   QString text;

@@ -12,9 +12,6 @@ namespace midiseq {
 
 namespace {
 
-constexpr int kEvent = 3;
-constexpr int kData = 4;
-
 QString Num(int64_t v) {
   return QString::number(v);
 }

@@ -8,9 +8,6 @@ namespace midiseq {
 
 namespace {
 
-constexpr int kEvent = 3;
-constexpr int kData = 4;
-
 bool Is(const QByteArray& profile, const char* name) {
   return profile == name;
 }

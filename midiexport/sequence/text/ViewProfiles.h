@@ -13,6 +13,9 @@ namespace midiseq {
 
 // The five cells of one event-list row: number, delta, channel, event, data.
 using EventRow = std::array<QString, 5>;
+// The cells of a row that name the event and give its data.
+constexpr int kEvent = 3;
+constexpr int kData = 4;
 
 // "Drum Kit" or "Instrument" for a program change on channel index `chn`.
 QString GetInstType(const QByteArray& profile, const SongVarStore& vars, uint8_t chn);

@@ -11,7 +11,7 @@ namespace midiseq {
 
 namespace {
 
-void WriteEventBody(QByteArray& F, Command& e) {
+void WriteXmiEventBody(QByteArray& F, Command& e) {
   const uint8_t s = e.Status;
   if (s < 0x80) return;
   if (s < 0xA0) {  // notes carry their duration
@@ -81,7 +81,7 @@ void MidiFileModel::WriteTrackData_XMI(QByteArray& F, Chunk& Trk) {
   for (Command& e : Trk.Data) {
     WriteDeltaXMI(F, e.Ticks);
     F.append(static_cast<char>(e.Status));
-    WriteEventBody(F, e);
+    WriteXmiEventBody(F, e);
   }
 }
 

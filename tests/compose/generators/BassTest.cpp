@@ -8,6 +8,7 @@
 #include <array>
 
 #include "compose/generators/GridValue.h"
+#include "tests/compose/generators/GridCells.h"
 #include "tests/compose/generators/ScriptedDraws.h"
 
 namespace generators_test {
@@ -16,8 +17,6 @@ namespace {
 using namespace compose::generators;
 using Cell = GridValue::Cell;
 using Track = std::array<std::array<Cell, 16>, 9>;  // boxes 1..8 (entry 0 unused)
-constexpr uint32_t kLime = 0xFF00FF00, kCadet = 0xFF5F9EA0, kSky = 0xFF87CEEB, kYellow = 0xFFFFFF00,
-                   kAqua = 0xFF00FFFF;
 
 Track TrackOf(const GridValue& g, int track) {
   Track t{};

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "compose/generators/GridValue.h"
+#include "tests/compose/generators/GridCells.h"
 #include "tests/compose/generators/ScriptedDraws.h"
 
 namespace generators_test {
@@ -14,7 +15,6 @@ namespace {
 
 using namespace compose::generators;
 using Cell = GridValue::Cell;
-constexpr uint32_t kLime = 0xFF00FF00;
 
 TEST(Chords, FourChordFormWithEveryThinningRow) {
   // The chords each row cuts to their first step, as the table gives them.

@@ -8,6 +8,7 @@
 
 #include "compose/generators/GridValue.h"
 #include "grid/NoteCells.h"
+#include "tests/compose/generators/GridCells.h"
 #include "tests/compose/generators/ScriptedDraws.h"
 
 namespace generators_test {
@@ -16,7 +17,6 @@ namespace {
 using namespace compose::generators;
 using grid::MainCellNr;
 using grid::OffBeatCellNr;
-constexpr uint32_t kAqua = 0xFF00FFFF, kCadet = 0xFF5F9EA0, kTomato = 0xFFFF6347;
 
 // Every cell a colour of its own, so that a cell the randomizer should not touch shows.
 void FillOwn(GridValue& g) {

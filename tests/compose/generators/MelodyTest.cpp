@@ -11,6 +11,7 @@
 
 #include "compose/generators/GeneratorRules.h"
 #include "compose/generators/GridValue.h"
+#include "tests/compose/generators/GridCells.h"
 #include "tests/compose/generators/ScriptedDraws.h"
 
 namespace generators_test {
@@ -18,7 +19,6 @@ namespace {
 
 using namespace compose::generators;
 using Cell = GridValue::Cell;
-using Box = std::array<Cell, 16>;
 
 constexpr std::array<int, 14> kMajor = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21, 23};
 constexpr std::array<int, 14> kMinor = {0, 2, 3, 5, 7, 8, 10, 12, 14, 15, 17, 19, 20, 22};
@@ -26,12 +26,6 @@ constexpr std::array<int, 14> kMinor = {0, 2, 3, 5, 7, 8, 10, 12, 14, 15, 17, 19
 // Eleven rhythm draws (density 1), one of them twice.
 const std::vector<int> kRhythm2 = {0, 3, 8, 9, 15, 16, 20, 24, 31, 5, 0};
 const std::vector<int> kRhythm3 = {0, 3, 8, 9, 15, 16, 20, 24, 31, 40, 47};
-
-Box BoxOf(const GridValue& g, int track, int box) {
-  Box b;
-  for (int s = 1; s <= 16; ++s) b[s - 1] = g.At(track, box, s);
-  return b;
-}
 
 struct MelodyCase {
   int form;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "compose/generators/GridValue.h"
+#include "tests/compose/generators/GridCells.h"
 #include "tests/compose/generators/ScriptedDraws.h"
 
 namespace generators_test {
@@ -15,7 +16,6 @@ namespace {
 
 using namespace compose::generators;
 using Cell = GridValue::Cell;
-constexpr uint32_t kLime = 0xFF00FF00;
 
 // One chord group as drawn: chord k, the low tone's choice, the three upper tones' choices.
 struct Group {

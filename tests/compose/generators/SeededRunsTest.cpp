@@ -12,21 +12,15 @@
 #include "compose/generators/Melody.h"
 #include "compose/generators/Pick.h"
 #include "platform/core/RandomSource.h"
+#include "tests/compose/generators/GridCells.h"
 
 namespace generators_test {
 namespace {
 
 using namespace compose::generators;
 using Cell = GridValue::Cell;
-using Box = std::array<Cell, 16>;
-constexpr uint32_t kLime = 0xFF00FF00, kCadet = 0xFF5F9EA0;
 constexpr int kSeeds = 400;
 
-Box BoxOf(const GridValue& g, int track, int box) {
-  Box b;
-  for (int s = 1; s <= 16; ++s) b[s - 1] = g.At(track, box, s);
-  return b;
-}
 // Each cell of the track is a note or empty, nothing else, and every note is a MIDI note.
 void ExpectOnlyNotesAndEmpty(const GridValue& g, int track) {
   for (int b = 1; b <= 8; ++b)
@@ -191,7 +185,6 @@ TEST_F(Seeded, ChordRootsAreTheKeysDegreesWithTheirQualityAsKey) {
 
 TEST_F(Seeded, BassHoldsNotesOnlyWhereItsFormAllowsAndNoCellWaits) {
   uint64_t state = 4;
-  constexpr uint32_t kAqua = 0xFF00FFFF;
   for (int seed = 1; seed <= kSeeds; ++seed) {
     BassSettings s;
     s.rootItem = Pick(state, 0, 96);
@@ -263,7 +256,7 @@ TEST_F(Seeded, BassHoldsNotesOnlyWhereItsFormAllowsAndNoCellWaits) {
 
 TEST_F(Seeded, DrumPatternsFollowTheirOrderWithinTheDensity) {
   uint64_t state = 5;
-  constexpr uint32_t kAqua = 0xFF00FFFF, kTomato = 0xFFFF6347, kFuchsia = 0xFFFF00FF;
+  constexpr uint32_t kFuchsia = grid::kFuchsia;
   for (int seed = 1; seed <= kSeeds; ++seed) {
     const DrumSettings s{Pick(state, 5, 12), double(Pick(state, 1, 5)), Pick(state, -20, -1)};
     SCOPED_TRACE(testing::Message() << "seed " << seed << " track " << s.track << " order "

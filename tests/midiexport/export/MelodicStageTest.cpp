@@ -6,8 +6,6 @@ namespace {
 
 using std::vector;
 
-const QByteArray kEnd = Hex("00 FF 2F 00");
-
 // The stages up to track t of a song.
 std::unique_ptr<Export> Exported(const ExportSong& s, int t = 1) {
   auto e = std::make_unique<Export>(s);

@@ -8,8 +8,6 @@ namespace {
 
 using std::vector;
 
-const QByteArray kEnd = Hex("00 FF 2F 00");
-
 // Bass drum (36) on track 5, snare (38) on track 7.
 ExportSong DrumSong() {
   ExportSong s = OneBoxSong();

@@ -20,6 +20,9 @@ using midiexport::ExportStages;
 using midiseq_test::Hex;
 using midiseq_test::ToHex;
 
+// The end of a track, with no delay.
+inline const QByteArray kEnd = Hex("00 FF 2F 00");
+
 // One slot playing box 1 at 120 beats per minute (a step is exactly 48 ticks), no repeat,
 // every instrument at index 0, velocity 126, pan 63.
 inline ExportSong OneBoxSong() {

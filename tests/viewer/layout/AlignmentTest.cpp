@@ -11,9 +11,6 @@ namespace {
 using namespace clefwarden;
 using namespace layout_fixtures;
 
-constexpr int Q = 480;
-constexpr int M = 4 * Q;
-
 // A symbol of a given time and width.
 class TFixedSymbol : public TMusicSymbol {
  public:

@@ -23,6 +23,10 @@
 
 namespace layout_fixtures {
 
+// A quarter and a 4/4 bar at division 480, in pulses.
+inline constexpr int Q = 480;
+inline constexpr int M = 4 * Q;
+
 using display_fixtures::TNoteRow;
 using midi_bytes::Bytes;
 using midi_bytes::Track;

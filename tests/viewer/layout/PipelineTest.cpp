@@ -9,9 +9,6 @@ namespace {
 using namespace layout_fixtures;
 using clefwarden::TMidiOptions;
 
-constexpr int Q = 480;  // quarter at division 480
-constexpr int M = 4 * Q;
-
 struct TPipelineCase {
   const char* name;
   Bytes file;

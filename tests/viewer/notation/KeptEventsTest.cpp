@@ -11,9 +11,7 @@ namespace {
 
 using write_support::ProgramRun;
 
-ProgramRun Clefwarden(const QStringList& args) {
-  return write_support::Run(QStringLiteral(ZT_CLEFWARDEN_CLI), args);
-}
+using write_support::Clefwarden;
 
 // What mido reads, a line a message: "chunk tick type", then the note and velocity of a note on
 // or the text of a lyric; "mido refuses" when it cannot read the file.

@@ -10,9 +10,7 @@ namespace {
 
 using write_support::ProgramRun;
 
-ProgramRun Clefwarden(const QStringList& args) {
-  return write_support::Run(QStringLiteral(ZT_CLEFWARDEN_CLI), args);
-}
+using write_support::Clefwarden;
 
 // The lines of `b` that `a` lacks and those of `a` that `b` lacks, in order.
 std::pair<std::vector<std::string>, std::vector<std::string>> LineDifference(const std::string& a,

@@ -37,6 +37,15 @@ struct ProgramRun {
   std::string err;
 };
 
+inline ProgramRun Run(const QString& program, const QStringList& args);
+
+#ifdef ZT_CLEFWARDEN_CLI
+// The score program's command line, as the tests' build gives it.
+inline ProgramRun Clefwarden(const QStringList& args) {
+  return Run(QStringLiteral(ZT_CLEFWARDEN_CLI), args);
+}
+#endif
+
 inline ProgramRun Run(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);

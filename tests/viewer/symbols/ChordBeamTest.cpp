@@ -9,7 +9,7 @@ namespace {
 using namespace chord_testing;
 using ChordBeamTest = SymbolsFixture;
 
-constexpr int Q = 96, E = 48, S = 24, T = 32, DE = 72, TS = 12;
+constexpr int E = 48, S = 24, T = 32, DE = 72, TS = 12;
 
 // A run of chords on a treble staff in C major, each chord given by its note numbers, all of
 // one length, starting one after the other from `start`.

@@ -13,7 +13,6 @@ using namespace chord_testing;
 using namespace testing_images;
 using ChordReferenceImageTest = SymbolsFixture;
 
-constexpr int Q = 96;
 constexpr int Gap = 8;     // between the items of a row
 constexpr int Margin = 6;  // above and below a row's furthest reach
 

@@ -12,8 +12,6 @@ using namespace testing_images;
 using ChordSymbolTest = SymbolsFixture;
 using D = TNoteDuration;
 
-constexpr int Q = 96;  // pulses per quarter
-
 struct Head {
   TWhiteNote whitenote;
   bool leftside;

@@ -7,6 +7,8 @@
 
 namespace clefwarden::chord_testing {
 
+inline constexpr int Q = 96;  // pulses per quarter
+
 struct N {
   int number, start, length;
 };

@@ -28,9 +28,9 @@ namespace {
 
 using clefwarden::TFormMain;
 using State = TFormMain::TPlayerState;
-using Lines = std::vector<std::string>;
+using MessageLines = std::vector<std::string>;
 
-const Lines kVolume102 = {
+const MessageLines kVolume102 = {
     "F0 7F 7F 04 01 00 66 F7", "B0 63 58", "B0 62 70", "B0 06 66", "B0 64 7F", "B0 65 7F"};
 
 class TransportBase : public window_fixtures::WindowFixture {
@@ -91,8 +91,8 @@ class TransportBase : public window_fixtures::WindowFixture {
     ADD_FAILURE() << "no note to click";
     return -1;
   }
-  Lines NoteOns() const {
-    Lines ons;
+  MessageLines NoteOns() const {
+    MessageLines ons;
     for (const std::string& m : midi->Sent(0))
       if (m.rfind("9", 0) == 0 && m.size() == 8 && m.substr(6) != "00") ons.push_back(m);
     return ons;
@@ -167,7 +167,7 @@ TEST_P(TransportTable, ClicksGiveThePositionStateAndButtons) {
   const TransportRow& row = GetParam();
   uint32_t pausedAt = 0;
   int noteTick = -1;
-  Lines firstRun;
+  MessageLines firstRun;
   QString message;
   for (const Step step : row.steps) {
     switch (step) {
@@ -232,13 +232,14 @@ TEST_P(TransportTable, ClicksGiveThePositionStateAndButtons) {
     // Playing again from 0 sends the song's first notes again.
     Advance(1200);
     // The engine's thread sends what it has reached a moment after the clock moved there.
-    Lines again;
+    MessageLines again;
     ASSERT_TRUE(test_support::SpinUntil([&] {
       again = NoteOns();
       return again.size() >= firstRun.size();
     }));
-    EXPECT_EQ(Lines(again.begin(), again.begin() + std::min(again.size(), firstRun.size())),
-              Lines(firstRun.begin(), firstRun.begin() + std::min(again.size(), firstRun.size())));
+    EXPECT_EQ(
+        MessageLines(again.begin(), again.begin() + std::min(again.size(), firstRun.size())),
+        MessageLines(firstRun.begin(), firstRun.begin() + std::min(again.size(), firstRun.size())));
   }
 }
 
@@ -249,7 +250,7 @@ class Transport : public TransportBase {};
 
 TEST_F(Transport, TheDeviceIsResetAndTheBarsSendTheirValues) {
   // The player's creation, then the reset of the bars when the window first shows.
-  Lines expected = {"F0 7E 7F 09 01 F7"};
+  MessageLines expected = {"F0 7E 7F 09 01 F7"};
   expected.insert(expected.end(), kVolume102.begin(), kVolume102.end());
   expected.insert(expected.end(), kVolume102.begin(), kVolume102.end());
   EXPECT_EQ(midi->Sent(0), expected);
@@ -270,7 +271,7 @@ TEST_F(Transport, TheDeviceIsResetAndTheBarsSendTheirValues) {
     midi->ClearSent();
     form->TbVolume->triggerAction(v.action);
     EXPECT_EQ(form->TbVolume->toolTip(), QLatin1String(v.hint));
-    const Lines sent = midi->Sent(0);
+    const MessageLines sent = midi->Sent(0);
     ASSERT_EQ(sent.size(), 6u) << v.hint;
     EXPECT_EQ(sent[0], v.sysex);
     EXPECT_EQ(sent[3], v.nrpn);
@@ -300,7 +301,7 @@ TEST_F(Transport, ChoosingASynthDeviceOpensAndResetsIt) {
   form->CbSynthesizer->setCurrentIndex(
       form->CbSynthesizer->findText(QStringLiteral("Second synth")));
   EXPECT_EQ(player()->OpenedMidiOut(), QStringLiteral("Second synth"));
-  Lines expected = {"F0 7E 7F 09 01 F7"};
+  MessageLines expected = {"F0 7E 7F 09 01 F7"};
   expected.insert(expected.end(), kVolume102.begin(), kVolume102.end());
   EXPECT_EQ(midi->Sent(1), expected);
   OpenSong();
