@@ -10,7 +10,7 @@
 
 void TFormMain::SpBtnOpenProjClick(QObject*) {
   if (AddProgress || WillOpenProj) {
-    ui::Dialogs().ShowMessage(QStringLiteral("Zentrillo is busy, please try again later."));
+    ui::Dialogs().ShowMessage(project::BusyText());
     return;
   }
   CheckCellsUsed();

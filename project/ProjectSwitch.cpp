@@ -124,7 +124,7 @@ void TFormMain::SpBtnResetClick(QObject*) {
       WebBrowser1->hide();
   }
   if (AddProgress) {
-    ui::Dialogs().ShowMessage(QStringLiteral("Zentrillo is busy, please try again later."));
+    ui::Dialogs().ShowMessage(project::BusyText());
     return;
   }
   struct EndOfReset {

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "project/ProjectLoad.h"
+#include "project/ProjectShared.h"
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/UnitMain.h"
 #include "ui/DialogService.h"
@@ -19,7 +20,7 @@ void TFormMain::SpBtnRedoClick(QObject*) {
 
 void TFormMain::StepUndo(int direction) {
   if (AddProgress) {
-    ui::Dialogs().ShowMessage(QStringLiteral("Zentrillo is busy, please try again later."));
+    ui::Dialogs().ShowMessage(project::BusyText());
     return;
   }
   const QStringList rows = MemoATxt ? lyrics::MemoRows(*MemoATxt) : QStringList();

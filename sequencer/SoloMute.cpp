@@ -12,15 +12,10 @@
 
 namespace {
 
-constexpr int kSoloOn = kSoloOnImage;
-constexpr int kSoloOff = kSoloOffImage;
-constexpr int kMuteOff = kMuteOffImage;
-constexpr int kMuteOn = kMuteOnImage;
-
 // The image is the state; the look follows it.
 void SetImage(ui::TSpeedButton* b, int image) {
   b->ImageIndex = image;
-  const bool on = image == kSoloOn || image == kMuteOn;
+  const bool on = image == kSoloOnImage || image == kMuteOnImage;
   b->SetIsPressed(on);
 }
 
@@ -47,9 +42,9 @@ void TFormMain::SpBtnSoloAClick(QObject* Sender) {
   const int n = static_cast<ui::TSpeedButton*>(Sender)->Tag;
   if (n < 0 || n > 12) return;
   WriteUndoProj = false;
-  SetImage(MuteButton(*this, n), kMuteOff);
+  SetImage(MuteButton(*this, n), kMuteOffImage);
   ui::TSpeedButton* solo = SoloButton(*this, n);
-  SetImage(solo, solo->ImageIndex == kSoloOff ? kSoloOn : kSoloOff);
+  SetImage(solo, solo->ImageIndex == kSoloOffImage ? kSoloOnImage : kSoloOffImage);
   MuteNr = static_cast<uint8_t>(n);
   ApplyMute();
   Solonr = static_cast<uint8_t>(n);
@@ -63,9 +58,9 @@ void TFormMain::SpBtnMuteAClick(QObject* Sender) {
   const int n = static_cast<ui::TSpeedButton*>(Sender)->Tag;
   if (n < 0 || n > 12) return;
   WriteUndoProj = false;
-  SetImage(SoloButton(*this, n), kSoloOff);
+  SetImage(SoloButton(*this, n), kSoloOffImage);
   ui::TSpeedButton* mute = MuteButton(*this, n);
-  SetImage(mute, mute->ImageIndex == kMuteOff ? kMuteOn : kMuteOff);
+  SetImage(mute, mute->ImageIndex == kMuteOffImage ? kMuteOnImage : kMuteOffImage);
   Solonr = static_cast<uint8_t>(n);
   ApplySolo();
   MuteNr = static_cast<uint8_t>(n);
@@ -76,7 +71,7 @@ void TFormMain::SpBtnMuteAClick(QObject* Sender) {
 void TFormMain::ApplyMute() {
   const int m = MuteNr;
   if (m > 12) return;
-  const bool muted = MuteButton(*this, m)->ImageIndex == kMuteOn;
+  const bool muted = MuteButton(*this, m)->ImageIndex == kMuteOnImage;
   if (m == 0) {
     // AVol keeps its value, so that unmuting can bring it back.
     if (muted)
@@ -93,7 +88,7 @@ void TFormMain::ApplyMute() {
 void TFormMain::ApplySolo() {
   const int s = Solonr;
   if (s > 12) return;
-  if (SoloButton(*this, s)->ImageIndex != kSoloOn) {
+  if (SoloButton(*this, s)->ImageIndex != kSoloOnImage) {
     TrackBarAVolChange(TrackBarAVol);
     for (int t = 1; t <= 12; ++t) TrackBarAVolChange(TrackBarVol[t]);
     return;
@@ -104,7 +99,7 @@ void TFormMain::ApplySolo() {
   } else {
     AVol = 0;
     SetAudioFileLevel(0.0);
-    SetImage(SpBtnSoloA, kSoloOff);
+    SetImage(SpBtnSoloA, kSoloOffImage);
   }
   for (int u = 1; u <= 12; ++u) {
     if (u == s) {
@@ -113,7 +108,7 @@ void TFormMain::ApplySolo() {
       if (u == 9 || u == 10) SetWaveTrackLevel(u, std::min(TrVol[u] / 100.0, 1.0));
     } else {
       SilenceItem(*this, u);
-      SetImage(SpBtnSolo[u], kSoloOff);
+      SetImage(SpBtnSolo[u], kSoloOffImage);
     }
   }
 }

@@ -9,6 +9,16 @@
 namespace platform::audio {
 namespace {
 
+// The decoding module lies beside the running executable.
+QString DecoderModulePath() {
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  const QString folder =
+      n > 0 ? QFileInfo(QFile::decodeName(QByteArray(exe, static_cast<int>(n)))).absolutePath()
+            : QString(".");
+  return folder + QStringLiteral("/libzt_audio_ffmpeg.so");
+}
+
 // The module's entry point, or its loader's reason in `failure`. Loaded once per process and
 // kept until the process ends: streams of it may live until then.
 struct LoadedModule {
@@ -35,15 +45,6 @@ const LoadedModule& Module() {
 }
 
 }  // namespace
-
-QString DecoderModulePath() {
-  char exe[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  const QString folder =
-      n > 0 ? QFileInfo(QFile::decodeName(QByteArray(exe, static_cast<int>(n)))).absolutePath()
-            : QString(".");
-  return folder + QStringLiteral("/libzt_audio_ffmpeg.so");
-}
 
 FfmpegDecoder::FfmpegDecoder() = default;
 FfmpegDecoder::~FfmpegDecoder() = default;

@@ -48,7 +48,4 @@ class FfmpegDecoder {
   std::unique_ptr<DecoderStream> stream_;
 };
 
-// Path of the decoding module: beside the running executable.
-QString DecoderModulePath();
-
 }  // namespace platform::audio
