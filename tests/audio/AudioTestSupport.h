@@ -11,9 +11,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/audio/Node.h"
@@ -64,6 +66,56 @@ inline double RmsOf(const std::vector<float>& v) {
   double s = 0;
   for (float x : v) s += static_cast<double>(x) * x;
   return v.empty() ? 0 : std::sqrt(s / static_cast<double>(v.size()));
+}
+
+// A recorded stereo tone of `amplitude` at `hz`, cut into blocks of 5 ms from `from` (an index
+// into the interleaved frames) to the tone's last loud sample. At 48 kHz a block holds a whole
+// number of cycles of the tone and of its octave. Each block is whole (the tone's level from end
+// to end), silent (a gap a sound server filled for a client that came late) or broken (the edge
+// of such a gap); the levels are the medians over the whole blocks, of channel 0.
+struct ToneBlocks {
+  int whole = 0, silent = 0, broken = 0;
+  double medianLevelDb = -240, medianHarmonicDb = -240;  // at hz and at 2 * hz
+  std::string Describe() const {
+    return std::to_string(whole) + " whole blocks, " + std::to_string(silent) + " silent, " +
+           std::to_string(broken) + " broken; level " + std::to_string(medianLevelDb) +
+           " dB, octave " + std::to_string(medianHarmonicDb) + " dB";
+  }
+};
+
+inline ToneBlocks JudgeToneBlocks(const std::vector<float>& stereo, std::size_t from,
+                                  double amplitude, double hz, int rate = 48000) {
+  constexpr std::size_t kFrames = 240;
+  std::size_t end = stereo.size() & ~std::size_t{1};
+  while (end > from && std::fabs(stereo[end - 2]) < 0.2 * amplitude) end -= 2;
+  const double rms = amplitude / std::sqrt(2.0);
+  ToneBlocks blocks;
+  std::vector<double> levels, harmonics;
+  for (std::size_t at = from & ~std::size_t{1}; at + 2 * kFrames <= end; at += 2 * kFrames) {
+    const std::vector<float> block(stereo.begin() + static_cast<std::ptrdiff_t>(at),
+                                   stereo.begin() + static_cast<std::ptrdiff_t>(at + 2 * kFrames));
+    double sum = 0;
+    for (std::size_t i = 0; i < block.size(); i += 2) sum += double{block[i]} * block[i];
+    const double blockRms = std::sqrt(sum / kFrames);
+    if (blockRms < 0.1 * rms) {
+      ++blocks.silent;
+    } else if (std::fabs(blockRms - rms) > 0.1 * rms) {
+      ++blocks.broken;
+    } else {
+      ++blocks.whole;
+      levels.push_back(LevelDb(block, 2, 0, hz, rate));
+      harmonics.push_back(LevelDb(block, 2, 0, 2 * hz, rate));
+    }
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  if (!levels.empty()) {
+    blocks.medianLevelDb = median(levels);
+    blocks.medianHarmonicDb = median(harmonics);
+  }
+  return blocks;
 }
 
 // Runs a program (searched on PATH, its errors discarded); returns its standard output, and the

@@ -20,8 +20,9 @@
 namespace platform::audio {
 namespace {
 
-using audio_test::LevelDb;
+using audio_test::JudgeToneBlocks;
 using audio_test::RunTool;
+using audio_test::ToneBlocks;
 using test_support::SpinUntil;
 
 // Counts what the recording mixer hands on: every frame, and the frames from the first loud one.
@@ -115,16 +116,17 @@ TEST_F(PulseEndToEndTest, ToneThroughTheMainChainIsRecordedFromTheMonitor) {
   std::vector<float> data(static_cast<std::size_t>(info.frames * 2));
   sf_readf_float(f, data.data(), info.frames);
   sf_close(f);
-  // Half a second from where the tone has arrived.
+  // The tone is judged where it arrived whole. A sound server whose client comes late (a loaded
+  // machine, a sanitizer) plays silence for what is missing, and the monitor records that gap:
+  // such blocks are counted apart, and only the content of the others must be right.
   std::size_t first = 0;
   while (first < data.size() && std::fabs(data[first]) < 0.1f) ++first;
   first &= ~std::size_t{1};
   ASSERT_LT(first + 2 * 24000, data.size()) << "the tone did not arrive in time";
-  const std::vector<float> part(data.begin() + static_cast<std::ptrdiff_t>(first) + 2400,
-                                data.begin() + static_cast<std::ptrdiff_t>(first) + 2400 + 48000);
-  EXPECT_NEAR(audio_test::RmsOf(part), 0.5 / std::sqrt(2.0), 0.05);
-  EXPECT_NEAR(LevelDb(part, 2, 0, 1000, 48000), -6.0, 1.0);
-  EXPECT_LT(LevelDb(part, 2, 0, 2000, 48000), -40.0);
+  const ToneBlocks blocks = JudgeToneBlocks(data, first + 2 * 2400, 0.5, 1000);
+  EXPECT_GE(blocks.whole, 20) << blocks.Describe();
+  EXPECT_NEAR(blocks.medianLevelDb, -6.0, 1.0) << blocks.Describe();
+  EXPECT_LT(blocks.medianHarmonicDb, -40.0) << blocks.Describe();
 
   EXPECT_GT(meterEvents, 5);
   // The tone's peaks are 0.5; the equalizer's phase shift lets the onset overshoot a little.

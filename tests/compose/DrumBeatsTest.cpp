@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "sequencer/SeqTimer.h"
+#include "tests/SteppedTimers.h"
 #include "tests/compose/DrumBeatFixture.h"
 #include "ui/TrackBar.h"
 
@@ -89,6 +90,12 @@ TEST_F(DrumBeats, TheTitleClearsTheDrumCellsAndNothingElse) {
 }
 
 TEST_F(DrumBeats, ThePlayingSongHaltsForTheLoadAndStartsAgainFromItsFirstSlot) {
+  // The step clock started again after the load ticks only when the test says: a slow save of
+  // the undo snapshot must not let a step run before the checks.
+  auto clock = test_support::SteppedTimers::Install();
+  struct Uninstall {
+    ~Uninstall() { test_support::SteppedTimers::Uninstall(); }
+  } uninstall;
   PlayingWithoutTicks();
   f->TimerBPM->SetInterval(150);  // the halt waits for one interval
   f->SpBtnPlay->SetIsPressed(true);

@@ -102,7 +102,7 @@ TEST_F(PaintActivity, TheWindowGoesIdleAfterAnExport) {
     EXPECT_EQ(dialogs->messages.value(round), QStringLiteral("Exporting completed."));
     EXPECT_FALSE(f->AniIndicator->isEnabled());
     EXPECT_LT(f->AniIndicator->minimum(), f->AniIndicator->maximum());  // not busy
-    test_support::SpinFor(300);  // the last repaints of the finished export
+    Settle();  // the last repaints of the finished export
 
     PaintCounter paints(f->ScaledView->viewport());
     PaintCounter indicator(f->AniIndicator);

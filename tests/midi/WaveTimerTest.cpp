@@ -190,7 +190,7 @@ TEST(SystemTimerTest, StoppingWaitsForARunningHandler) {
     finished = true;
   };
   t->SetEnabled(true);
-  while (!inside) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return inside.load(); }));
   t.reset();
   EXPECT_TRUE(finished);
 }

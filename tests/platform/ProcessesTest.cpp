@@ -90,7 +90,7 @@ class ReplacedProgram : public ::testing::Test {
     path = QDir(folder.path()).filePath("Clefwarden");
     ASSERT_TRUE(QFile::copy("/bin/sleep", path));
     child.start(path, {"60"});
-    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForStarted(test_support::kDeadlineMs));
     pid = static_cast<pid_t>(child.processId());
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::copy("/bin/sleep", path));  // the new build of it
@@ -132,7 +132,7 @@ TEST(TerminateProcess, AProcessThatIgnoresSigtermIsKilledOffTheCallingThread) {
   QProcess child;
   // An ignored signal stays ignored across exec.
   child.start("/bin/sh", {"-c", "trap '' TERM; exec /bin/sleep 60"});
-  ASSERT_TRUE(child.waitForStarted());
+  ASSERT_TRUE(child.waitForStarted(test_support::kDeadlineMs));
   ASSERT_TRUE(test_support::WaitUntil([&] {
     QFile exe(QStringLiteral("/proc/%1/comm").arg(child.processId()));
     return exe.open(QIODevice::ReadOnly) && exe.readAll().startsWith("sleep");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include "shell/UnitMain.h"
 #include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
+#include "tests/SteppedTimers.h"
 #include "tests/TestSupport.h"
 #include "ui/ComboBox.h"
 #include "ui/ScriptedDialogService.h"
@@ -456,6 +458,12 @@ TEST_F(RecordingTest, RecDuringALyricTimingRunIsRefused) {
 }
 
 TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
+  // The song's clock moves when the test says, once the tone has been recorded: on a loaded
+  // machine the tone may take longer to come through than the song takes to end.
+  auto timers = test_support::SteppedTimers::Install();
+  struct Uninstall {
+    ~Uninstall() { test_support::SteppedTimers::Uninstall(); }
+  } uninstall;
   for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
   f->Edit[1] = {QStringLiteral("1"), 1};
   f->SpBtnRpt->Tag = 1;  // one box, played once
@@ -467,7 +475,13 @@ TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
   ASSERT_TRUE(f->IsPlaying());
   ASSERT_TRUE(f->Recording);
   PlayTone();
-  ASSERT_TRUE(SpinUntil([&] { return !f->IsPlaying() && Idle(); }));
+  LetItRecord();
+  const auto ended = [&] { return !f->IsPlaying() && Idle(); };
+  for (int ms = 0; ms < 60000 && !ended(); ++ms) {
+    timers->Advance(1);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(SpinUntil(ended));
   EXPECT_GT(ReadTake(file).peak, 0.1);
 }
 

@@ -33,7 +33,7 @@ TEST(OwnEnd, AReplacedProgramEndsInOrderOnSigtermAndEndsOnlyTheScoreProgramBesid
   QProcess scoreRun, namesakeRun;
   scoreRun.start(score, {"-c", "trap '' TERM; while :; do sleep 1; done"});
   namesakeRun.start(namesake, {"600"});
-  ASSERT_TRUE(scoreRun.waitForStarted() && namesakeRun.waitForStarted());
+  ASSERT_TRUE(scoreRun.waitForStarted(test_support::kDeadlineMs) && namesakeRun.waitForStarted(test_support::kDeadlineMs));
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -46,7 +46,7 @@ inline ProgramRun RunProgram(const QString& program, const QStringList& args) {
   ProgramRun run;
   if (!p.waitForFinished(60000)) {
     p.kill();
-    p.waitForFinished();
+    p.waitForFinished(test_support::kDeadlineMs);
     ADD_FAILURE() << program.toStdString() << " did not end";
     return run;
   }

@@ -105,7 +105,7 @@ TEST_F(ScoreButtonTest, WithNotesExportsWritesTheListFileAndReplacesARunningView
   Note(1, 1, 1, 60);
   QProcess old;
   old.start(program, {});
-  ASSERT_TRUE(old.waitForStarted());
+  ASSERT_TRUE(old.waitForStarted(test_support::kDeadlineMs));
   ASSERT_TRUE(test_support::SpinUntil([&] { return Starts().size() == 1; }));
   f->EditCopyRight->clear();
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestSupport.h"
 #include "tests/viewer/layout/LayoutFixture.h"
 
 namespace {
@@ -166,7 +167,7 @@ class BarsDump : public ::testing::Test {
     p.start(QStringLiteral(ZT_CLEFWARDEN_CLI), {"--dump", "layout", path});
     if (!p.waitForFinished(60000)) {
       p.kill();
-      p.waitForFinished();
+      p.waitForFinished(test_support::kDeadlineMs);
       ADD_FAILURE() << "Clefwarden did not end";
       return {};
     }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/TestSupport.h"
 #include "tests/viewer/layout/LayoutFixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ class LayoutDump : public ::testing::Test {
     TRun run;
     if (!p.waitForFinished(60000)) {
       p.kill();
-      p.waitForFinished();
+      p.waitForFinished(test_support::kDeadlineMs);
       ADD_FAILURE() << "Clefwarden did not end";
       return run;
     }

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/TestSupport.h"
 #include "tests/viewer/notation/DisplayFixtures.h"
 #include "tests/viewer/notation/NotationFixtures.h"
 
@@ -31,7 +32,7 @@ class DisplayDump : public ::testing::Test {
     Result run;
     if (!p.waitForFinished(60000)) {
       p.kill();
-      p.waitForFinished();
+      p.waitForFinished(test_support::kDeadlineMs);
       ADD_FAILURE() << "Clefwarden did not end";
       return run;
     }

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/TestSupport.h"
 #include "tests/viewer/notation/MidiBytes.h"
 #include "tests/viewer/notation/NotationFixtures.h"
 
@@ -30,7 +31,7 @@ class DumpCommand : public ::testing::Test {
     Result run;
     if (!p.waitForFinished(60000)) {
       p.kill();
-      p.waitForFinished();
+      p.waitForFinished(test_support::kDeadlineMs);
       ADD_FAILURE() << "Clefwarden did not end";
       return run;
     }

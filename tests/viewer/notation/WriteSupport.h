@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TestSupport.h"
 #include "tests/viewer/notation/MidiBytes.h"
 
 namespace write_support {
@@ -52,7 +53,7 @@ inline ProgramRun Run(const QString& program, const QStringList& args) {
   ProgramRun run;
   if (!p.waitForFinished(60000)) {
     p.kill();
-    p.waitForFinished();
+    p.waitForFinished(test_support::kDeadlineMs);
     ADD_FAILURE() << program.toStdString() << " did not end";
     return run;
   }

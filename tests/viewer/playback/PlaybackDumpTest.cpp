@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/TestSupport.h"
 #include "tests/viewer/playback/PlaybackFixtures.h"
 #include "viewer/playback/MidiFile3.h"
 
@@ -29,7 +30,7 @@ ProgramRun RunProgram(const QString& program, const QStringList& args) {
   ProgramRun run;
   if (!process.waitForFinished(60000)) {
     process.kill();
-    process.waitForFinished();
+    process.waitForFinished(test_support::kDeadlineMs);
     return run;
   }
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

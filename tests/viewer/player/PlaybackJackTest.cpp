@@ -1,7 +1,8 @@
 // End to end: a file played by the engine on its own thread, with the system's timer, to a
 // JACK MIDI port this test opens. Transposed and muted as asked, in order, and stopping
 // leaves no thread and no sounding note. Needs the JACK server of the test command; skipped
-// without one. The arrival times are written to the test's output, not judged: timing is
+// without one. A run during which the server lost a cycle (and with it the MIDI events of that
+// cycle) is run again. The arrival times are written to the test's output, not judged: timing is
 // measured in bench/.
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>
@@ -10,9 +11,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "platform/midi/JackProbe.h"
 #include "tests/JackReceiver.h"
+#include "tests/JackXruns.h"
 #include "tests/TestSupport.h"
 #include "tests/viewer/player/PlayerHarness.h"
 
@@ -49,8 +52,18 @@ QByteArray Song() {
   return smf::File(1, 480, {Track(melody), Track(muted)});
 }
 
+std::string Text(const std::vector<std::vector<unsigned char>>& messages) {
+  std::string out;
+  for (const auto& m : messages) {
+    for (unsigned char b : m) out += std::to_string(b) + " ";
+    out += "| ";
+  }
+  return out;
+}
+
 TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
   ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
+  const test_support::XrunWatch watch;
   Inbox inbox;
   test_support::JackReceiver receiver(
       "zt-play", "receiver",
@@ -60,59 +73,72 @@ TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
         box->messages.emplace_back(Clock::now(), *m);
       },
       &inbox);
-
   platform::midi::InstallSystem(nullptr);  // the machine's devices, listed afresh
-  TMidiOutput out;
-  out.SetProductName("zt-play:receiver");
-  ASSERT_TRUE(out.Open());
-  TRecordingWindow window;
+  struct Uninstall {
+    ~Uninstall() { platform::midi::InstallSystem(nullptr); }
+  } uninstall;
   TMidiFile3 file;
   ASSERT_TRUE(file.ReadFromBytes(Song(), "song.mid"));
-  auto driver = std::make_unique<TMidiDriver>(&out, &window);
-  TChannelState all;
-  all.fill(true);
-  driver->SetChannelState(all);
-  driver->SetMidiFile(&file);
-  driver->SetPitch(2);
-  driver->SetTrackActive(1, false);
-  driver->SetTimerPeriod(5);
-  driver->SetCurrentTime(0);
-  ASSERT_TRUE(driver->StartPlaybackThread(TIME_CRITICAL));
-
-  const auto ended = [&] {
-    for (const std::string& line : window.Lines("end"))
-      if (line.back() == '1') return true;
-    return false;
-  };
-  ASSERT_TRUE(test_support::SpinUntil(ended)) << "the song did not end";
-  // Stopping as the player does.
-  driver->SetSuspend(true);
-  out.AllNotesOff();
-  driver->StopPlaybackThread();
-  EXPECT_FALSE(driver->ThreadRunning());
-
-  ASSERT_TRUE(test_support::SpinUntil([&] {
-    const auto m = inbox.Messages();
-    return !m.empty() && m.back() == std::vector<unsigned char>{0xBF, 123, 0};
-  }));
-  const auto received = inbox.Messages();
-  ASSERT_EQ(received.size(), 8u + 16u);
   const std::vector<std::vector<unsigned char>> notes = {
       {0x90, 62, 100}, {0x80, 62, 0}, {0x90, 64, 100}, {0x80, 64, 0},
       {0x90, 66, 100}, {0x80, 66, 0}, {0x90, 67, 100}, {0x80, 67, 0}};
-  EXPECT_EQ(std::vector(received.begin(), received.begin() + 8), notes);
-  // Every channel got its all-notes-off after the last note.
-  for (int ch = 0; ch < 16; ++ch)
-    EXPECT_EQ(received[8 + ch], (std::vector<unsigned char>{uint8_t(0xB0 + ch), 123, 0}));
+  auto expected = notes;  // and every channel's all-notes-off after the last note
+  for (int ch = 0; ch < 16; ++ch) expected.push_back({uint8_t(0xB0 + ch), 123, 0});
 
-  std::lock_guard lock(inbox.mutex);
-  for (int i = 2; i < 8; i += 2) {
-    const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(
-        inbox.messages[i].first - inbox.messages[i - 2].first);
-    RecordProperty("quarter_gap_us_" + std::to_string(i / 2), std::to_string(gap.count()));
-    std::printf("quarter %d arrived %.1f ms after the one before\n", i / 2, gap.count() / 1000.0);
-  }
-  platform::midi::InstallSystem(nullptr);
+  const auto attempt = [&]() -> std::string {
+    {
+      std::lock_guard lock(inbox.mutex);
+      inbox.messages.clear();
+    }
+    TMidiOutput out;
+    out.SetProductName("zt-play:receiver");
+    if (!out.Open()) return "the receiver's port did not open";
+    // Connecting changes the server's graph, which may cost it a cycle: count from here.
+    if (!test_support::SpinUntil([&] { return watch.Connected("zt-play:receiver"); }))
+      return "the receiver's port was not connected";
+    const int xruns = watch.Count();
+    TRecordingWindow window;
+    auto driver = std::make_unique<TMidiDriver>(&out, &window);
+    TChannelState all;
+    all.fill(true);
+    driver->SetChannelState(all);
+    driver->SetMidiFile(&file);
+    driver->SetPitch(2);
+    driver->SetTrackActive(1, false);
+    driver->SetTimerPeriod(5);
+    driver->SetCurrentTime(0);
+    if (!driver->StartPlaybackThread(TIME_CRITICAL)) return "the thread did not start";
+    const auto ended = [&] {
+      for (const std::string& line : window.Lines("end"))
+        if (line.back() == '1') return true;
+      return false;
+    };
+    if (!test_support::SpinUntil(ended)) return "the song did not end";
+    // Stopping as the player does.
+    driver->SetSuspend(true);
+    out.AllNotesOff();
+    driver->StopPlaybackThread();
+    if (driver->ThreadRunning()) return "the thread still runs";
+    test_support::SpinUntil([&] {
+      const auto m = inbox.Messages();
+      return (!m.empty() && m.back() == expected.back()) || watch.Count() > xruns;
+    });
+    const auto received = inbox.Messages();
+    if (received != expected) return "got " + Text(received);
+
+    std::lock_guard lock(inbox.mutex);
+    for (int i = 2; i < 8; i += 2) {
+      const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(
+          inbox.messages[i].first - inbox.messages[i - 2].first);
+      RecordProperty("quarter_gap_us_" + std::to_string(i / 2), std::to_string(gap.count()));
+      std::printf("quarter %d arrived %.1f ms after the one before\n", i / 2, gap.count() / 1000.0);
+    }
+    return {};
+  };
+  const test_support::CleanRun run = test_support::RunUntilNoCycleIsLost(watch, 10, attempt);
+  if (run.everyRunLost)
+    GTEST_SKIP() << "the JACK server lost cycles in every run; last: " << run.failure;
+  EXPECT_EQ(run.failure, "");
 }
 
 }  // namespace

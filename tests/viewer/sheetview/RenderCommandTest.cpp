@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/TestSupport.h"
 #include "tests/viewer/sheetview/SheetFixtures.h"
 #include "tests/viewer/symbols/ImageCompare.h"
 
@@ -35,7 +36,7 @@ class RenderCommand : public ::testing::Test {
     TRun run;
     if (!p.waitForFinished(60000)) {
       p.kill();
-      p.waitForFinished();
+      p.waitForFinished(test_support::kDeadlineMs);
       ADD_FAILURE() << "Clefwarden did not end";
       return run;
     }

@@ -42,7 +42,7 @@ class HandOff : public ::testing::Test {
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(ZT_CLEFWARDEN_CLI), {});
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForStarted(test_support::kDeadlineMs));
     ASSERT_TRUE(test_support::WaitUntil([&] {
       program.waitForReadyRead(50);
       output += program.readAll();
