@@ -10,7 +10,6 @@ inline const QString kHeader = QStringLiteral("Zentrillo7PropFile");
 
 // Line numbers (from 0).
 inline constexpr int kFirstMidiIn = 1;  // lines 1..20: MIDI input k-1 open ("1") or not ("0")
-inline constexpr int kMidiInLines = 20;
 inline constexpr int kMidiOut = 21;
 inline constexpr int kFirstInstr = 22;  // lines 22..25: programs of tracks 1..4
 inline constexpr int kChannel = 26;
