@@ -47,8 +47,7 @@ bool IsValid(const QStringList& lines, const Limits& limits) {
   };
   const int anything = 1 << 30;
   const Range ranges[] = {
-      {kFirstMidiIn, kFirstMidiIn + kMidiInLines - 1, 0, 1},
-      {kMidiOut, kMidiOut, 0, anything},
+      {kMidiOut, kMidiOut, -1, anything},
       {kFirstInstr, kFirstInstr + 3, 0, 127},
       {kChannel, kChannel, -anything, anything},
       {kSampleRate, kBits, 0, 3},

@@ -10,7 +10,6 @@ inline const QString kHeader = QStringLiteral("Zentrillo7PropFile");
 
 // Line numbers (from 0).
 inline constexpr int kFirstMidiIn = 1;  // lines 1..20: MIDI input k-1 open ("1") or not ("0")
-inline constexpr int kMidiInLines = 20;
 inline constexpr int kMidiOut = 21;
 inline constexpr int kFirstInstr = 22;  // lines 22..25: programs of tracks 1..4
 inline constexpr int kChannel = 26;
@@ -35,10 +34,10 @@ struct Limits {
   int fontSizes = 10;
 };
 
-// Valid: exactly 60 lines, the header as it is, and every applied line a whole number in the
-// range of what it stores. Device positions beyond today's device lists are valid (a device
-// that is unplugged keeps the first device selected); sliders out of range are valid too (the
-// slider goes to its nearer end).
+// Valid: exactly 60 lines, the header as it is, and every applied number a whole number in the
+// range of what it stores. A MIDI input line may hold anything: only "1" opens its device.
+// Device positions of "-1" (none) or beyond today's device lists are valid (the first device
+// stays selected); sliders out of range are valid too (the slider goes to its nearer end).
 bool IsValid(const QStringList& lines, const Limits& limits);
 
 // The whole number on a line of a valid buffer.

@@ -49,8 +49,10 @@ void TFormMain::ReadPropFile() {
   auto value = [this](int line) { return pf::Value(LBoxProp, line); };
 
   // A device that fails to open is reported as any handler's error is; the other lines are
-  // applied all the same, so that nothing the file holds is lost at the next write.
-  if (value(pf::kMidiOut) < CBoxMOut->count()) {
+  // applied all the same, so that nothing the file holds is lost at the next write. No MIDI
+  // output stored ("-1") keeps the first device, which is open: with a device at hand, ending
+  // the program for want of one would end every start from now on.
+  if (value(pf::kMidiOut) >= 0 && value(pf::kMidiOut) < CBoxMOut->count()) {
     CBoxMOut->SetItemIndex(value(pf::kMidiOut));
     ui::Guard([this] { CBoxMOutChange(CBoxMOut); });
   }

@@ -38,9 +38,9 @@ void TFormMain::CopyDemoProjects() {
     const QString file = QString::fromUtf8(name) + QStringLiteral(".ztl");
     const QString from = source.filePath(file);
     if (!QFile::exists(from)) continue;
+    // A demo already there is kept: the user may have changed it since it was copied.
     const QString to = QDir(sDemoDir).filePath(file);
-    QFile::remove(to);
-    QFile::copy(from, to);
+    if (!QFile::exists(to)) QFile::copy(from, to);
   }
 }
 
@@ -152,7 +152,9 @@ void TFormMain::TimerMessTimer(QObject*) {
     TimerMess->Tag = 2;
   }
 
-  if (TimerMess->Tag == 2 && !DlgBox) {
+  // Choices confirmed in the first run's properties dialog are carried over first: the channel
+  // set-up below takes each track's program from its instrument box.
+  if (TimerMess->Tag == 2 && !DlgBox && !TimerProp->Enabled()) {
     RunVolumeHandlers();
     TimerChanging->SetEnabled(false);
     TimerChanging->Tag = 0;

@@ -1,6 +1,7 @@
 #include "shell/UnitProp.h"
 
 #include <QShowEvent>
+#include <algorithm>
 
 #include "shell/GeneralMidi.h"
 #include "shell/PropFile.h"
@@ -12,6 +13,16 @@
 #include "ui/SpinBox.h"
 
 TFormProp* FormProp = nullptr;
+
+namespace {
+
+// What track n plays: its instrument box holds it from the first reading of the properties
+// on, before any channel set-up has run.
+uint8_t TrackProgram(int n) {
+  return static_cast<uint8_t>(std::max(0, FormMain->CBoxInstrTr[n]->ItemIndex()));
+}
+
+}  // namespace
 
 void CopyComboBox(const ui::TComboBox* from, ui::TComboBox* to) {
   QStringList items;
@@ -133,7 +144,7 @@ void TFormProp::FormShow() {
   CBoxBits->SetItemIndex(FormMain->CBoxBits->ItemIndex());
   CopyComboBox(FormMain->CBoxPlay, CBoxPlay);
   CopyComboBox(FormMain->CBoxRec, CBoxRec);
-  for (int n = 1; n <= 4; ++n) iTmpChInstr[n] = FormMain->iChInstr[n];
+  for (int n = 1; n <= 4; ++n) iTmpChInstr[n] = TrackProgram(n);
   SpinBoxCh->SetValue(1);
   SpinBoxChChange(SpinBoxCh);
   MInChanged = false;
@@ -220,7 +231,7 @@ bool TFormProp::NothingChanged() const {
   for (const auto& [mine, theirs] : twins)
     if (mine->ItemIndex() != theirs->ItemIndex()) return false;
   for (int n = 1; n <= 4; ++n)
-    if (FormMain->iChInstr[n] != iTmpChInstr[n]) return false;
+    if (TrackProgram(n) != iTmpChInstr[n]) return false;
   return true;
 }
 

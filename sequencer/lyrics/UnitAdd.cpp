@@ -210,14 +210,19 @@ bool TFormAdd::eventFilter(QObject* watched, QEvent* event) {
   // A modifier alone changes nothing; the release of the key that closed the dialog (Escape)
   // arrives after it has gone.
   if (IsModifierKey(k->key()) || !isVisible()) return false;
-  if (event->type() == QEvent::KeyPress)
+  if (event->type() == QEvent::KeyPress) {
+    keysDown_.insert(k->key());
     ui::Guard([&] { MemoWordsKeyDown(VirtualKeyOf(k->key())); });
-  else if (!k->isAutoRepeat())
+  } else if (!k->isAutoRepeat() && keysDown_.remove(k->key())) {
+    // Only a key that went down here: the release of the Enter or Escape that closed a message
+    // box comes here once the box has gone, and would restore the list and show it again.
     ui::Guard([&] { MemoWordsKeyUp(VirtualKeyOf(k->key())); });
+  }
   return false;
 }
 
 void TFormAdd::FormShow() {
+  keysDown_.clear();
   MemoCopy->setPlainText(MemoWords->toPlainText());
   iTextLng = lyrics::MemoTextLength(*MemoWords);
   accepted_.clear();

@@ -6,6 +6,7 @@
 // Continue goes from page 1 to page 2 and then starts the run; Cancel leaves it.
 // Created once at start-up as FormAdd; GUI thread only.
 #include <QDialog>
+#include <QSet>
 #include <QStringList>
 
 class QPlainTextEdit;
@@ -57,6 +58,7 @@ class TFormAdd : public QDialog {
   bool ReadyChange = false;  // the key that went down may change the word list
   int iTextLng = 0;          // the word list's text length after the last accepted change
   QStringList accepted_;     // earlier accepted word lists, for Undo
+  QSet<int> keysDown_;       // keys whose press went to the word list and that are still down
 };
 
 extern TFormAdd* FormAdd;

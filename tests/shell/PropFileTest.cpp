@@ -32,8 +32,10 @@ TEST(PropFile, ValidityTable) {
     bool valid;
   } cases[] = {
       {"header in other letter case", 0, "zentrillo7PropFile", false},
-      {"MIDI input not 0 or 1", 5, "2", false},
-      {"MIDI output -1 (would end the program)", pf::kMidiOut, "-1", false},
+      {"MIDI input not 0 or 1 (only \"1\" opens the device)", 5, "2", true},
+      {"MIDI input not a number", 20, "on", true},
+      {"MIDI output none (the first device is kept)", pf::kMidiOut, "-1", true},
+      {"MIDI output below none", pf::kMidiOut, "-2", false},
       {"MIDI output beyond today's devices (unplugged)", pf::kMidiOut, "7", true},
       {"program 128", pf::kFirstInstr, "128", false},
       {"program 127", pf::kFirstInstr + 3, "127", true},

@@ -1,5 +1,5 @@
 // libFuzzer target over the properties file reader: any file is refused or accepted without a
-// crash; an accepted one holds every applied value in its range and is accepted again after it
+// crash; an accepted one holds every applied number in its range and is accepted again after it
 // is written back.
 #include "platform/core/TextFile.h"
 #include "shell/PropFile.h"
@@ -19,11 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "a line outside the buffer has a value");
     if (!pf::IsValid(lines, limits)) continue;
     Check(lines.size() == pf::kLineCount && lines.first() == pf::kHeader, "header or length");
-    for (int k = 0; k < pf::kMidiInLines; ++k) {
-      const int v = pf::Value(lines, pf::kFirstMidiIn + k);
-      Check(v == 0 || v == 1, "MIDI input line");
-    }
-    Check(pf::Value(lines, pf::kMidiOut) >= 0, "MIDI output line");
+    Check(pf::Value(lines, pf::kMidiOut) >= -1, "MIDI output line");
     for (int t = 0; t < 4; ++t) {
       const int v = pf::Value(lines, pf::kFirstInstr + t);
       Check(v >= 0 && v <= 127, "program line");
