@@ -49,7 +49,7 @@ class XrunWatch {
 
 // What runs of a story through the server came to.
 struct CleanRun {
-  std::string failure;   // empty when a run went as expected
+  std::string failure;        // empty when a run went as expected
   bool everyRunLost = false;  // every run failed and lost a cycle: nothing could be judged
 };
 

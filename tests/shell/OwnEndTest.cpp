@@ -33,7 +33,8 @@ TEST(OwnEnd, AReplacedProgramEndsInOrderOnSigtermAndEndsOnlyTheScoreProgramBesid
   QProcess scoreRun, namesakeRun;
   scoreRun.start(score, {"-c", "trap '' TERM; while :; do sleep 1; done"});
   namesakeRun.start(namesake, {"600"});
-  ASSERT_TRUE(scoreRun.waitForStarted(test_support::kDeadlineMs) && namesakeRun.waitForStarted(test_support::kDeadlineMs));
+  ASSERT_TRUE(scoreRun.waitForStarted(test_support::kDeadlineMs) &&
+              namesakeRun.waitForStarted(test_support::kDeadlineMs));
 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -50,13 +51,11 @@ TEST(OwnEnd, AReplacedProgramEndsInOrderOnSigtermAndEndsOnlyTheScoreProgramBesid
   zt.setProcessChannelMode(QProcess::MergedChannels);
   zt.start(zentrillo, {});
   QString output;
-  ASSERT_TRUE(SpinUntil(
-      [&] {
-        zt.waitForReadyRead(20);
-        output += QString::fromUtf8(zt.readAll());
-        return output.contains("window shown: Zentrillo") || zt.state() == QProcess::NotRunning;
-      }))
-      << output.toStdString();
+  ASSERT_TRUE(SpinUntil([&] {
+    zt.waitForReadyRead(20);
+    output += QString::fromUtf8(zt.readAll());
+    return output.contains("window shown: Zentrillo") || zt.state() == QProcess::NotRunning;
+  })) << output.toStdString();
   ASSERT_EQ(zt.state(), QProcess::Running) << output.toStdString();
 
   ASSERT_TRUE(Rebuild(ZT_BIN_DIR "/Zentrillo", zentrillo));

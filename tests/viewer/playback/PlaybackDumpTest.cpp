@@ -39,8 +39,7 @@ ProgramRun RunProgram(const QString& program, const QStringList& args) {
 }
 
 ProgramRun Dump(const QStringList& args) {
-  return RunProgram(QStringLiteral(ZT_CLEFWARDEN_CLI),
-                    QStringList{"--dump", "playback"} + args);
+  return RunProgram(QStringLiteral(ZT_CLEFWARDEN_CLI), QStringList{"--dump", "playback"} + args);
 }
 
 TEST(PlaybackDump, PrintsTheModelAndConversions) {

@@ -210,13 +210,13 @@ TEST_F(PlayerJackTest, PlaysPausesAndResumesFollowsSpeedAndPitchAndTakesTheChose
       },
       &inbox);
 
-  const test_support::CleanRun run =
-      test_support::RunUntilNoCycleIsLost(*watch, 10, [&] {
-        inbox.Clear();
-        xruns = watch->Count();
-        return Attempt();
-      });
-  if (run.everyRunLost) GTEST_SKIP() << "the JACK server lost cycles in every run; last: " << run.failure;
+  const test_support::CleanRun run = test_support::RunUntilNoCycleIsLost(*watch, 10, [&] {
+    inbox.Clear();
+    xruns = watch->Count();
+    return Attempt();
+  });
+  if (run.everyRunLost)
+    GTEST_SKIP() << "the JACK server lost cycles in every run; last: " << run.failure;
   EXPECT_EQ(run.failure, "");
 }
 
