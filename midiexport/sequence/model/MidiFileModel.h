@@ -177,7 +177,8 @@ class MidiFileModel {
 
   // --- event creation ---
   // Inserts a new event at Idx of track Trk with the track's channel and the defaults of its
-  // status; refreshes nothing. Without "InitTempo" it logs the fault and inserts nothing.
+  // status, every other field zero or empty; refreshes nothing. Without "InitTempo" it logs the
+  // fault and inserts nothing.
   void NewEvent(int Trk, int Idx, uint8_t E, uint8_t Parm);
   // Inserts before the selected event of the selected track, then refreshes the window.
   void AddEvent(uint8_t E, uint8_t Parm);
