@@ -147,7 +147,7 @@ TEST(WriteCMF, RefusesWithoutTicksPerSecondOrWhenAnOffsetWouldOverflow) {
   EXPECT_EQ(uint8_t(F[36]), 255);
 }
 
-TEST(WriteCMF, TheSaveWritesTheGoldenFileAndTheFirst12BytesWhenTheWriterStops) {
+TEST(WriteCMF, TheSaveWritesTheGoldenFileAndNothingWhenTheWriterStops) {
   QTemporaryDir dir;
   MidiFileModel m;
   CmfSong(m);
@@ -156,13 +156,12 @@ TEST(WriteCMF, TheSaveWritesTheGoldenFileAndTheFirst12BytesWhenTheWriterStops) {
   EXPECT_EQ(ToHex(ReadAll(path)), ToHex(ReadAll(GoldenPath("cmf_end.cmf"))));
   EXPECT_EQ(m.EventProfile, "mid");  // a CMF file takes the events as they are
 
+  // Without its ticks per second the file would end after 12 bytes: the old file stays.
   m.SongVars.DelVar(QStringLiteral("CMF_TicksPerSecond"));
-  const QString stopped = dir.filePath("stopped.cmf");
-  EXPECT_TRUE(m.SaveFile(stopped));
-  // "CTMF", version 1.1, both block offsets 0 and the ticks per quarter note.
-  EXPECT_EQ(ToHex(ReadAll(stopped)), "43 54 4D 46 01 01 00 00 00 00 00 00");
+  EXPECT_FALSE(m.SaveFile(path));
+  EXPECT_EQ(ToHex(ReadAll(path)), ToHex(ReadAll(GoldenPath("cmf_end.cmf"))));
   EXPECT_EQ(m.Log.at(m.Log.size() - 2), "[-] Ticks Per Second is not defined.");
-  EXPECT_EQ(m.Log.last(), "[+] Saved.");
+  EXPECT_EQ(m.Log.last(), "[-] Save failed.");
 }
 
 TEST(ConvertCmfMid, RemovesTheFormatsControllersAndMapsRhythmNotes) {
@@ -180,6 +179,8 @@ TEST(ConvertCmfMid, RemovesTheFormatsControllersAndMapsRhythmNotes) {
   m.Chunks[1].Data = {Ctl(0x9E, 70, 100), Ctl(0xB0, 103, 0), Ctl(0x9E, 70, 100), EndOfTrack()};
   m.EventProfile = "cmf";
   m.SongVars.SetVar(QStringLiteral("CMF_Tempo"), int32_t(9));
+  // As many ticks a second as a quarter note has: each quarter note lasts a second.
+  m.SongVars.SetVar(QStringLiteral("CMF_TicksPerSecond"), int32_t(96));
   m.Log.clear();
   m.ConvertEvents("mid");
 
@@ -213,6 +214,40 @@ TEST(ConvertCmfMid, RemovesTheFormatsControllersAndMapsRhythmNotes) {
   EXPECT_EQ(m.Log, (QStringList{"[*] Converting Creative Music File to Standard MIDI...",
                                 "[+] Track #0: 7 events converted.",
                                 "[+] Track #1: 4 events converted.", "[+] Done."}));
+}
+
+TEST(ConvertCmfMid, EachTrackOpensWithTheTempoOfTheFilesTicksPerSecond) {
+  struct TempoCase {
+    const char* ticksPerSecond;  // nullptr: the key is missing
+    int division;
+    int64_t tempo;  // microseconds a quarter note
+    bool warned;
+  };
+  const TempoCase cases[] = {
+      {"140", 96, 685714, false},  // 96 / 140 s, to the nearest microsecond
+      {"192", 96, 500000, false},  {"96", 120, 1250000, false},
+      {"3", 96, 16777215, false},  // 32 s would not fit a tempo event
+      {"0", 96, 1000000, true},    // no rate: a quarter note lasts a second
+      {"fast", 96, 1000000, true}, {nullptr, 96, 1000000, true},
+  };
+  for (const TempoCase& c : cases) {
+    SCOPED_TRACE(c.ticksPerSecond ? c.ticksPerSecond : "missing");
+    MidiFileModel m;
+    OpenSong(m, {"Two"});
+    m.EventProfile = "cmf";
+    m.SongVars.SetVar(QStringLiteral("Division"), int32_t(c.division));
+    if (c.ticksPerSecond)
+      m.SongVars.SetVar(QStringLiteral("CMF_TicksPerSecond"), QLatin1String(c.ticksPerSecond));
+    m.Log.clear();
+    m.ConvertEvents("mid");
+    for (const midiseq::Chunk& track : m.Chunks) {
+      ASSERT_EQ(track.Data.size(), 2u);
+      EXPECT_EQ(track.Data[0].BParm1, 0x51);
+      EXPECT_EQ(track.Data[0].Value, c.tempo);
+    }
+    EXPECT_EQ(m.Log.contains("[*] Warning: Ticks Per Second is not defined."), c.warned);
+    EXPECT_EQ(m.EventProfile, "mid");
+  }
 }
 
 TEST(ConvertCmfMid, WithoutAnInitialTempoChangesNothing) {

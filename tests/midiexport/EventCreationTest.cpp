@@ -18,7 +18,20 @@ struct Defaults {
   Bytes data;
 };
 
-TEST(NewEvent, GivesEachKindItsDefaults) {
+// An event whose every field holds something, for a new event to be inserted before.
+Command FullEvent() {
+  Command e = Event(0xFF, 0x03, 40);
+  e.BParm2 = 9;
+  e.Value = 5;
+  e.Len = 4;
+  e.DataArray = {1, 2};
+  e.DataString = "Bass";
+  e.RunStatMode = true;
+  return e;
+}
+
+// Whatever stands where it goes, a new event holds its kind's values and zero or nothing else.
+TEST(NewEvent, GivesEachKindItsDefaultsAndNothingOfTheEventAtItsPlace) {
   const Defaults cases[] = {
       {0x80, 0, 0x80, 48, 0, 0, 0, {}},
       {0x90, 0, 0x90, 48, 127, 0, 0, {}},
@@ -33,12 +46,12 @@ TEST(NewEvent, GivesEachKindItsDefaults) {
       {0xB0, 1, 0xB0, 1, 0, 0, 0, {}},
       {0xC0, 0, 0xC0, 0, 0, 0, 0, {}},
       {0xD0, 0, 0xD0, 64, 0, 0, 0, {}},
-      {0xE0, 0, 0xE0, 0x2F, 0, 8192, 0, {}},
-      {0xF0, 0, 0xF0, 0x2F, 0, 0, 1, {0xF7}},
+      {0xE0, 0, 0xE0, 0, 0, 8192, 0, {}},
+      {0xF0, 0, 0xF0, 0, 0, 0, 1, {0xF7}},
       {0xF1, 0, 0xF1, 0, 0, 0, 0, {}},
-      {0xF2, 0, 0xF2, 0x2F, 0, 0, 0, {}},
-      {0xF7, 0, 0xF7, 0x2F, 0, 0, 0, {}},
-      {0xF8, 0, 0xF8, 0x2F, 0, 0, 0, {}},  // the rest is copied from the end of track
+      {0xF2, 0, 0xF2, 0, 0, 0, 0, {}},
+      {0xF7, 0, 0xF7, 0, 0, 0, 0, {}},
+      {0xF8, 0, 0xF8, 0, 0, 0, 0, {}},
       {0xFF, 0x00, 0xFF, 0x00, 0, 0, 2, {0, 0}},
       {0xFF, 0x03, 0xFF, 0x03, 0, 0, 0, {}},
       {0xFF, 0x20, 0xFF, 0x20, 0, 0, 1, {0}},
@@ -49,24 +62,27 @@ TEST(NewEvent, GivesEachKindItsDefaults) {
       {0xFF, 0x59, 0xFF, 0x59, 0, 0, 2, {0, 0}},
       {0xFF, 0x7F, 0xFF, 0x7F, 0, 0, 0, {}},
   };
-  for (const Defaults& c : cases) {
-    MidiFileModel m;
-    OpenSong(m);
-    m.NewEvent(0, 0, c.status, c.parm);
-    ASSERT_EQ(m.Chunks[0].Data.size(), 2u);
-    const Command& e = m.Chunks[0].Data[0];
-    SCOPED_TRACE(testing::Message() << std::hex << int(c.status) << " " << int(c.parm));
-    EXPECT_EQ(e.Status, c.wantStatus);
-    EXPECT_EQ(e.BParm1, c.bparm1);
-    EXPECT_EQ(e.BParm2, c.bparm2);
-    EXPECT_EQ(e.Value, c.value);
-    EXPECT_EQ(e.Len, c.len);
-    EXPECT_EQ(e.DataArray, c.data);
-    EXPECT_EQ(e.Ticks, 0u);
-    EXPECT_TRUE(e.DataString.isEmpty());
-    EXPECT_FALSE(e.RunStatMode);
-    EXPECT_TRUE(midiseq::IsEndOfTrack(m.Chunks[0].Data[1]));
-  }
+  for (const Defaults& c : cases)
+    for (const Command& neighbour : {EndOfTrack(), FullEvent()}) {
+      MidiFileModel m;
+      OpenSong(m);
+      m.Chunks[0].Data = {neighbour};
+      m.NewEvent(0, 0, c.status, c.parm);
+      ASSERT_EQ(m.Chunks[0].Data.size(), 2u);
+      const Command& e = m.Chunks[0].Data[0];
+      SCOPED_TRACE(testing::Message() << std::hex << int(c.status) << " " << int(c.parm)
+                                      << " before " << int(neighbour.BParm1));
+      EXPECT_EQ(e.Status, c.wantStatus);
+      EXPECT_EQ(e.BParm1, c.bparm1);
+      EXPECT_EQ(e.BParm2, c.bparm2);
+      EXPECT_EQ(e.Value, c.value);
+      EXPECT_EQ(e.Len, c.len);
+      EXPECT_EQ(e.DataArray, c.data);
+      EXPECT_EQ(e.Ticks, 0u);
+      EXPECT_TRUE(e.DataString.isEmpty());
+      EXPECT_FALSE(e.RunStatMode);
+      EXPECT_EQ(m.Chunks[0].Data[1], neighbour);  // moved up, unchanged
+    }
 }
 
 TEST(NewEvent, TakesTheChannelOfItsTrack) {
@@ -119,24 +135,6 @@ TEST(NewEvent, SequenceNumberCarriesTheTrackIndexAndTempoTheInitialTempo) {
   EXPECT_EQ(d[0].DataArray, (Bytes{1, 44}));
   EXPECT_EQ(d[1].Value, 600000);
   EXPECT_EQ(d[1].DataArray, (Bytes{0x07, 0xA1, 0x20}));
-}
-
-TEST(NewEvent, KeepsTheFieldsItsKindDoesNotSetFromTheEventAtItsPlace) {
-  MidiFileModel m;
-  OpenSong(m);
-  Command text = Event(0xFF, 0x03, 40);
-  text.Value = 5;
-  text.Len = 4;
-  text.DataString = "Bass";
-  text.BParm2 = 9;
-  m.Chunks[0].Data.insert(m.Chunks[0].Data.begin(), text);
-  m.NewEvent(0, 0, 0x90, 0);
-  const Command& e = m.Chunks[0].Data[0];
-  EXPECT_EQ(e.Value, 5);
-  EXPECT_EQ(e.Len, 4u);
-  EXPECT_EQ(e.Ticks, 0u);
-  EXPECT_TRUE(e.DataString.isEmpty());
-  EXPECT_EQ(m.Chunks[0].Data[1], text);  // moved up, unchanged
 }
 
 TEST(NewEvent, RefusesWithoutInitialTempoAndOutsideTheTrack) {

@@ -1,6 +1,8 @@
 // The tool window's sequence, built through its editor, saved under each writer's extension.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/MainBlock.h"
@@ -63,6 +65,29 @@ TEST_F(ToolWindowSave, ItsMidiFileIsTakenByBothIndependentReaders) {
   EXPECT_TRUE(mido.output.startsWith("type 1 tracks 2 division 96\n"));
   EXPECT_EQ(csv.exitCode, 0) << csv.output.toStdString();
   EXPECT_TRUE(csv.output.contains("2, 200, Note_off_c, 1, 64, 0\n")) << csv.output.toStdString();
+}
+
+TEST_F(ToolWindowSave, AStandardMidiSongAsCmfOrImsIsRefusedAndTheFileOfThatNameStays) {
+  // Neither header can be made from a Standard MIDI song: its first missing value ends the save.
+  const std::pair<const char*, const char*> refusals[] = {
+      {"Song.cmf", "[-] Ticks Per Second is not defined."},
+      {"Song.ims", "[-] Ticks Per Beat is not defined."}};
+  for (const auto& [name, reason] : refusals) {
+    SCOPED_TRACE(name);
+    QFile old(Path(name));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+    FormMidiFile->Log.clear();
+    EXPECT_FALSE(FormMidiFile->SaveFile(Path(name)));
+    EXPECT_EQ(ReadAll(Path(name)), "old contents");
+    ASSERT_GE(FormMidiFile->Log.size(), 2);
+    EXPECT_EQ(FormMidiFile->Log.at(FormMidiFile->Log.size() - 2), QLatin1String(reason));
+    EXPECT_EQ(FormMidiFile->Log.last(), "[-] Save failed.");
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Song.cmf", "Song.ims"}));
+  EXPECT_EQ(FormMidiFile->EventProfile, "mid");
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
 }
 
 TEST_F(ToolWindowSave, AFailedSaveIsReportedInTheLogOnly) {

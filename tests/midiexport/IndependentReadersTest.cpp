@@ -182,9 +182,9 @@ TEST_F(AdplugReads, CmfOfTheMelodyIsAcceptedAndTimedByItsTicksPerSecond) {
   EXPECT_NEAR(fast.ms * 2, normal.ms, kStepMs);
 }
 
-TEST_F(AdplugReads, CmfAndImsThatStopForAMissingValueAreSavedAsFarAsTheyGo) {
-  // Neither value can come from a Standard MIDI song: the file ends where it is missing, and
-  // the log says why the reader refuses it.
+TEST_F(IndependentReaders, CmfAndImsThatStopForAMissingValueLeaveNoFileForAReader) {
+  // Neither value can come from a Standard MIDI song: a file ending where it is missing would
+  // be refused by every reader, so none is written, and the log says why.
   const std::pair<const char*, const char*> stops[] = {
       {"song.cmf", "[-] Ticks Per Second is not defined."},
       {"song.ims", "[-] Ticks Per Beat is not defined."}};
@@ -192,10 +192,10 @@ TEST_F(AdplugReads, CmfAndImsThatStopForAMissingValueAreSavedAsFarAsTheyGo) {
     SCOPED_TRACE(name);
     MidiFileModel m;
     MidiSong(m);
-    const AdplugRead read = SaveAndRead(m, name);
+    EXPECT_FALSE(m.SaveFile(Path(name)));
     EXPECT_TRUE(m.Log.contains(QLatin1String(message)));
-    EXPECT_FALSE(read.accepted) << read.output.toStdString();
-    EXPECT_GT(ReadAll(Path(name)).size(), 0);
+    EXPECT_EQ(m.Log.last(), "[-] Save failed.");
+    EXPECT_FALSE(QFile::exists(Path(name)));
   }
 }
 

@@ -45,11 +45,29 @@ inline ReaderRun Run(const QString& program, const QStringList& arguments) {
   return run;
 }
 
+// Debian's python3 when python3-mido is installed for it, else empty.
+inline QString PythonWithMido() {
+  const QString python = QStringLiteral("/usr/bin/python3");
+  if (!QFile::exists(python) || Run(python, {"-c", "import mido"}).exitCode != 0) return {};
+  return python;
+}
+
+// The length of a MIDI file in milliseconds as python3-mido plays it, its tempo changes
+// included; the output is the number alone.
+inline ReaderRun ReadLengthWithMido(const QString& path) {
+  const QString python = PythonWithMido();
+  if (python.isEmpty()) return {};
+  return Run(python, {"-c",
+                      "import sys, mido\n"
+                      "print('%.1f' % (mido.MidiFile(sys.argv[1]).length * 1000))\n",
+                      path});
+}
+
 // python3-mido read strictly: a data byte above 127 fails the read, and so does a track that
 // does not end with its end of track. Prints the header figures and every message.
 inline ReaderRun ReadWithMido(const QString& path) {
-  const QString python = QStringLiteral("/usr/bin/python3");
-  if (!QFile::exists(python) || Run(python, {"-c", "import mido"}).exitCode != 0) return {};
+  const QString python = PythonWithMido();
+  if (python.isEmpty()) return {};
   static const char* kScript = R"(
 import sys, mido
 f = mido.MidiFile(sys.argv[1], clip=False)

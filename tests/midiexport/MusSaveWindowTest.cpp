@@ -99,10 +99,11 @@ class ToolWindowMus : public ::testing::Test {
 };
 
 TEST_F(ToolWindowMus, SavesTheExportAsMusAndImsAndBackAsAMidiFile) {
-  // Without the MUS values of a conversion the IMS header stops at its ticks per beat.
-  EXPECT_TRUE(FormMidiFile->SaveFile(Path("Song.ims")));
+  // Without the MUS values of a conversion the IMS header stops at its ticks per beat, and
+  // nothing is saved.
+  EXPECT_FALSE(FormMidiFile->SaveFile(Path("Song.ims")));
   EXPECT_TRUE(FormMidiFile->Log.contains("[-] Ticks Per Beat is not defined."));
-  EXPECT_EQ(ReadAll(Path("Song.ims")).size(), 36);
+  EXPECT_FALSE(QFile::exists(Path("Song.ims")));
 
   const QString name = Path("Song.mus");
   ASSERT_TRUE(FormMidiFile->SaveFile(name));

@@ -162,20 +162,19 @@ TEST_F(MusFiles, ABankThatCannotBeWrittenIsReportedAndTheSongStillSaved) {
   EXPECT_TRUE(m.Log.contains("[-] Failed to save instrument bank file."));
 }
 
-TEST_F(MusFiles, AMissingHeaderValueStopsTheWriterAndTheHeaderSoFarIsSaved) {
+TEST_F(MusFiles, AMissingHeaderValueStopsTheWriterAndTheOldFileStays) {
   struct Stop {
     const char* key;
     const char* value;  // nullptr: the key is removed
     const char* message;
-    int bytes;  // the header as far as the writer came
   };
   const Stop stops[] = {
-      {"MUS_TicksPerBeat", nullptr, "[-] Ticks Per Beat is not defined.", 36},
-      {"MUS_TicksPerBeat", "0", "[-] Ticks Per Beat is not defined.", 36},
-      {"MUS_TicksPerBeat", "12x", "[-] Ticks Per Beat is not defined.", 36},
-      {"MUS_Percussive", nullptr, "[-] Percussive is not defined.", 58},
-      {"MUS_PitchBendRange", nullptr, "[-] Pitch Bend Range is not defined.", 59},
-      {"MUS_BasicTempo", nullptr, "[-] Basic Tempo is not defined.", 60},
+      {"MUS_TicksPerBeat", nullptr, "[-] Ticks Per Beat is not defined."},
+      {"MUS_TicksPerBeat", "0", "[-] Ticks Per Beat is not defined."},
+      {"MUS_TicksPerBeat", "12x", "[-] Ticks Per Beat is not defined."},
+      {"MUS_Percussive", nullptr, "[-] Percussive is not defined."},
+      {"MUS_PitchBendRange", nullptr, "[-] Pitch Bend Range is not defined."},
+      {"MUS_BasicTempo", nullptr, "[-] Basic Tempo is not defined."},
   };
   for (const Stop& s : stops) {
     SCOPED_TRACE(std::string(s.key) + " " + (s.value ? s.value : "missing"));
@@ -187,28 +186,27 @@ TEST_F(MusFiles, AMissingHeaderValueStopsTheWriterAndTheHeaderSoFarIsSaved) {
     else
       model.SongVars.DelVar(QLatin1String(s.key));
     const QString name = Path("Stopped.mus");
-    QFile::remove(name);
-    EXPECT_TRUE(model.SaveFile(name));
+    QFile old(name);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old song");
+    old.close();
+    EXPECT_FALSE(model.SaveFile(name));
     EXPECT_EQ(model.Log.at(model.Log.size() - 2), QLatin1String(s.message));
-    EXPECT_EQ(model.Log.last(), "[+] Saved.");
-    // The golden song's header, its totals not yet filled in.
-    QByteArray header = ReadAll(GoldenPath("mus_short.mus")).left(s.bytes);
-    if (header.size() > 38) header.replace(38, 12, QByteArray(12, '\0'));
-    EXPECT_EQ(ToHex(ReadAll(name)), ToHex(header));
+    EXPECT_EQ(model.Log.last(), "[-] Save failed.");
+    EXPECT_EQ(ReadAll(name), "old song");
     EXPECT_FALSE(QFile::exists(Path("Stopped.snd")));
   }
 }
 
-TEST_F(MusFiles, AnImsSaveOfAStandardMidiSequenceSavesTheHeaderUpToItsFirstMissingValue) {
+TEST_F(MusFiles, AnImsSaveOfAStandardMidiSequenceStopsAtItsFirstMissingValueAndWritesNothing) {
   MidiFileModel fresh;
   OpenSong(fresh);
   const QString name = Path("Plain.ims");
-  EXPECT_TRUE(fresh.SaveFile(name));
+  EXPECT_FALSE(fresh.SaveFile(name));
   EXPECT_EQ(fresh.Log.at(fresh.Log.size() - 3), "[*] Writing AdLib MUS file...");
   EXPECT_EQ(fresh.Log.at(fresh.Log.size() - 2), "[-] Ticks Per Beat is not defined.");
-  EXPECT_EQ(fresh.Log.last(), "[+] Saved.");
-  // Version 1, identifier 0 and an empty name: no trailer, no bank.
-  EXPECT_EQ(ToHex(ReadAll(name)), ToHex(Hex("01 00") + QByteArray(34, '\0')));
+  EXPECT_EQ(fresh.Log.last(), "[-] Save failed.");
+  EXPECT_FALSE(QFile::exists(name));
   EXPECT_FALSE(QFile::exists(Path("Plain.snd")));
 }
 

@@ -137,12 +137,12 @@ TEST_F(SaveFileTest, ConvertsAndSetsTheEventFormatAsTheContainerNeeds) {
   EXPECT_EQ(m.EventFormat, "mid");
   EXPECT_EQ(ToHex(ReadAll(Path("track.raw"))), ToHex(ReadAll(GoldenPath("small.raw"))));
 
-  // Sets the event format also where the writer stops at once: the MUS header ends where its
-  // first missing value would stand, and that much is saved.
-  EXPECT_TRUE(m.SaveFile(Path("song.ims")));
+  // Sets the event format also where the writer then stops at once, for want of the MUS
+  // header's values.
+  EXPECT_FALSE(m.SaveFile(Path("song.ims")));
   EXPECT_EQ(m.EventFormat, "mus");
   EXPECT_EQ(m.EventProfile, "mid");
-  EXPECT_EQ(ReadAll(Path("song.ims")).size(), 36);
+  EXPECT_FALSE(QFile::exists(Path("song.ims")));
 }
 
 TEST_F(SaveFileTest, AStandardMidiSongIsRefusedWhereNoConversionLeadsIntoTheFormat) {
@@ -197,6 +197,19 @@ TEST_F(SaveFileTest, WritesNothingWhereNoWriterRunsOrTheWriterRefuses) {
       {"a delta of 2^28", "song.mid",
        [](MidiFileModel& m) { m.Chunks[1].Data[3].Ticks = uint64_t(1) << 28; }},
       {"no track for the SysEx file", "song.syx", [](MidiFileModel& m) { m.TrkCh.ItemIndex = -1; }},
+      // Writers that stop where a value of their header is missing.
+      {"a CMF file without its ticks per second", "song.cmf", [](MidiFileModel&) {}},
+      {"an IMS file without its ticks per beat", "song.ims", [](MidiFileModel&) {}},
+      {"a MUS file without its basic tempo", "song.mus",
+       [](MidiFileModel& m) {
+         m.ConvertEvents("mus");
+         m.SongVars.DelVar("MUS_BasicTempo");
+       }},
+      {"an XMI file without its MIDI type", "song.xmi",
+       [](MidiFileModel& m) {
+         m.ConvertEvents("xmi");
+         m.SongVars.DelVar("MIDIType");
+       }},
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.name);

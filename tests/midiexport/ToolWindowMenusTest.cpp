@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/MainBlock.h"
 #include "midiexport/UnitMidiFile.h"
@@ -57,7 +58,9 @@ class ToolWindowMenus : public ::testing::Test {
   }
   static int Rows() { return View()->model()->rowCount(); }
   static void ClickCell(int row, int col, Qt::MouseButton button = Qt::LeftButton) {
-    const QRect cell = View()->visualRect(View()->model()->index(row, col));
+    const QModelIndex index = View()->model()->index(row, col);
+    View()->scrollTo(index);
+    const QRect cell = View()->visualRect(index);
     QTest::mouseClick(View()->viewport(), button, {}, cell.center());
   }
   // A right click on a cell: the press selects it, then the context menu is asked for.
@@ -188,6 +191,48 @@ TEST_F(ToolWindowMenus, CtrlOneToFiveInsertTheirEventsInOrder) {
   EXPECT_EQ(Track(2)[before + 2].BParm1, 7);
   EXPECT_EQ(Track(2)[before + 3].BParm1, 10);
   EXPECT_EQ(Cell(Rows() - 2, 3), "Control: Panning");
+}
+
+TEST_F(ToolWindowMenus, AnInsertedEventTakesNothingOfTheEventItGoesBefore) {
+  // As Extended MIDI a note-on holds its note's length, which a new note must not take over.
+  Choose(FormMidiFile->SpBtnMenuActions, FormMidiFile->PopMainActions, FormMidiFile->MFormat[1]);
+  ASSERT_EQ(FormMidiFile->EventProfile, "xmi");
+  const auto at = std::find_if(Track(0).begin(), Track(0).end(), [](const midiseq::Command& e) {
+    return (e.Status & 0xF0) == 0x90 && e.Len > 0;
+  });
+  ASSERT_NE(at, Track(0).end());
+  const int note = int(at - Track(0).begin());
+  const midiseq::Command before = *at;
+  ClickCell(note + 1, 3);
+  QTest::keyClick(FormMidiFile->EventsView, Qt::Key_1, Qt::ControlModifier);
+  ASSERT_EQ(Track(0)[size_t(note) + 1], before);
+  midiseq::Command made = Track(0)[size_t(note)];
+  EXPECT_EQ(made.Status & 0xF0, 0x90);
+  EXPECT_EQ(made.BParm1, 48);
+  EXPECT_EQ(made.BParm2, 127);
+  EXPECT_EQ(made.Len, 0u);
+  EXPECT_EQ(made.Value, 0);
+  EXPECT_EQ(made.Ticks, 0u);
+
+  // A pitch bend before the song's name from the menu: its centre, and no name bytes.
+  const auto name = std::find_if(Track(0).begin(), Track(0).end(), [](const midiseq::Command& e) {
+    return e.Status == 0xFF && e.BParm1 == 0x03 && !e.DataString.isEmpty();
+  });
+  ASSERT_NE(name, Track(0).end());
+  const int row = int(name - Track(0).begin()) + 1;
+  ClickCell(row, 3);
+  FormMidiFile->BAddEvnt->click();
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMidiFile->PopEvnt->isVisible(); }));
+  FormMidiFile->PopEvnt->close();
+  FormMidiFile->PopEvnt->findChild<QAction*>("Evnt224")->trigger();
+  made = Track(0)[size_t(row) - 1];
+  EXPECT_EQ(made.Status & 0xF0, 0xE0);
+  EXPECT_EQ(made.Value, 8192);
+  EXPECT_EQ(made.BParm1, 0);
+  EXPECT_EQ(made.BParm2, 0);
+  EXPECT_EQ(made.Len, 0u);
+  EXPECT_TRUE(made.DataArray.empty());
+  EXPECT_TRUE(made.DataString.isEmpty());
 }
 
 TEST_F(ToolWindowMenus, TheEventListsMenuCopiesPastesAndCopiesText) {

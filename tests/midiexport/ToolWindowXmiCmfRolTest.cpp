@@ -3,6 +3,7 @@
 // that an independent reader takes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTemporaryDir>
 
 #include "app/MainBlock.h"
@@ -96,8 +97,31 @@ TEST_F(ToolWindowFormats, TheSelectedTrackSavedAsCmfAndItsProfileConverted) {
   EXPECT_EQ(FormMidiFile->EventProfile, "mid");
   if (read.isEmpty()) GTEST_SKIP() << "python3-mido is not installed";
   EXPECT_TRUE(read.startsWith("type 0 tracks 1 division 96\n")) << read.toStdString();
-  EXPECT_TRUE(read.contains("MetaMessage('set_tempo', tempo=1000000, time=0)"));
+  // Each track opens with the tempo at which 96 ticks last as long as at 140 a second.
+  EXPECT_TRUE(read.contains("MetaMessage('set_tempo', tempo=685714, time=0)"));
   EXPECT_EQ(read.count("note_on channel=3"), 12);
+}
+
+TEST_F(ToolWindowFormats, ACmfSongConvertedFromTheMenuLastsAsLongAsAtItsTicksPerSecond) {
+  // The music block of a CMF file as the tool holds it: one track of three notes over 480
+  // ticks, 96 ticks a quarter note, played at 120 ticks a second.
+  AppendNotes(*FormMidiFile, 0, {{60, 0, 96}, {64, 96, 96}, {67, 192, 288}}, 100);
+  FormMidiFile->EventProfile = "cmf";
+  FormMidiFile->SongVars.SetVar(QStringLiteral("CMF_TicksPerSecond"), int32_t(120));
+  FormMidiFile->ChkButtons();
+  QAction* standard = FormMidiFile->MFormat[0];
+  ASSERT_EQ(standard->text(), "Standard MIDI");
+  ASSERT_TRUE(standard->isEnabled());
+  standard->trigger();
+  EXPECT_EQ(FormMidiFile->EventProfile, "mid");
+
+  const QString path = Path("Cmf.mid");
+  ASSERT_TRUE(FormMidiFile->SaveFile(path));
+  const ReaderRun length = ReadLengthWithMido(path);
+  if (!length.available) GTEST_SKIP() << "python3-mido is not installed";
+  ASSERT_EQ(length.exitCode, 0) << length.output.toStdString();
+  EXPECT_NEAR(length.output.trimmed().toDouble(), 480 * 1000.0 / 120, 1.0)
+      << length.output.toStdString();
 }
 
 TEST_F(ToolWindowFormats, ARolSongGivesTheGoldenFilesAndConvertsToAReadableMidiFile) {

@@ -1,5 +1,10 @@
 // From the Creative Music File profile to Standard MIDI: the format's own controllers go,
-// rhythm-mode notes move to the drum channel, and the tempos take the Standard MIDI scale.
+// rhythm-mode notes move to the drum channel, each track opens with the tempo at which its
+// delays last as long as at the file's ticks per second, and the tempos take the Standard MIDI
+// scale.
+#include <algorithm>
+#include <cmath>
+
 #include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/save/Percussion.h"
 
@@ -47,6 +52,18 @@ bool ConvertEvent(Command& e, bool& rhythm) {
   return true;
 }
 
+// A CMF file plays its delays at its own ticks per second. A Standard MIDI quarter note of
+// `division` ticks then lasts division / ticksPerSecond seconds; without a rate a quarter note
+// lasts one second. Kept within what a tempo event holds.
+int64_t QuarterOfTicksPerSecond(uint16_t division, uint16_t ticksPerSecond) {
+  constexpr int64_t kOneSecond = 1000000;
+  constexpr long double kLongestQuarter = 0xFFFFFF;
+  if (division == 0 || ticksPerSecond == 0) return kOneSecond;
+  const long double us = std::nearbyintl(static_cast<long double>(division) * kOneSecond /
+                                         static_cast<long double>(ticksPerSecond));
+  return static_cast<int64_t>(std::clamp(us, 1.0L, kLongestQuarter));
+}
+
 }  // namespace
 
 void MidiFileModel::Convert_CMF_MID() {
@@ -56,6 +73,14 @@ void MidiFileModel::Convert_CMF_MID() {
     RefuseConversion(QStringLiteral("[-] Initial Tempo is not defined."));
     return;
   }
+  uint16_t division = 0;
+  const bool hasDivision = SongVars.GetVar(QStringLiteral("Division"), division);
+  uint16_t ticksPerSecond = 0;
+  if (!SongVars.GetVar(QStringLiteral("CMF_TicksPerSecond"), ticksPerSecond) ||
+      ticksPerSecond == 0) {
+    AddLog(QStringLiteral("[*] Warning: Ticks Per Second is not defined."));
+  }
+  const int64_t quarter = QuarterOfTicksPerSecond(division, ticksPerSecond);
   bool rhythm = false;  // carries from one track into the next
   for (size_t t = 0; t < Chunks.size(); ++t) {
     std::vector<Command>& data = Chunks[t].Data;
@@ -73,11 +98,9 @@ void MidiFileModel::Convert_CMF_MID() {
     }
     data = std::move(kept);
     NewEvent(int(t), 0, kMetaStatus, 0x51);
-    data[0].Value = 1000000;
+    data[0].Value = quarter;
     AddLog(QStringLiteral("[+] Track #%1: %2 events converted.").arg(t).arg(data.size()));
   }
-  uint16_t division = 0;
-  const bool hasDivision = SongVars.GetVar(QStringLiteral("Division"), division);
   SongVars.Clear();
   SongVars.SetVar(QStringLiteral("MIDIType"), int32_t(0));
   SongVars.SetVar(QStringLiteral("InitTempo"), int64_t(500000));

@@ -42,7 +42,7 @@ bool MidiFileModel::WriteCMF(QByteArray& F) {
   AppendLE16(F, ticksPerQuarter);
   uint16_t ticksPerSecond = 0;
   if (!SongVars.GetVar(QStringLiteral("CMF_TicksPerSecond"), ticksPerSecond)) {
-    StopWriting(QStringLiteral("[-] Ticks Per Second is not defined."));
+    AddLog(QStringLiteral("[-] Ticks Per Second is not defined."));
     return false;
   }
   AppendLE16(F, ticksPerSecond);

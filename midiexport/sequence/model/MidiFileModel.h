@@ -177,7 +177,8 @@ class MidiFileModel {
 
   // --- event creation ---
   // Inserts a new event at Idx of track Trk with the track's channel and the defaults of its
-  // status; refreshes nothing. Without "InitTempo" it logs the fault and inserts nothing.
+  // status, every other field zero or empty; refreshes nothing. Without "InitTempo" it logs the
+  // fault and inserts nothing.
   void NewEvent(int Trk, int Idx, uint8_t E, uint8_t Parm);
   // Inserts before the selected event of the selected track, then refreshes the window.
   void AddEvent(uint8_t E, uint8_t Parm);
@@ -239,12 +240,9 @@ class MidiFileModel {
   void RefuseConversion(const QString& line);
   // Puts a tempo other than 500000 from "InitTempo" at the head of track 0 as an event.
   void Convert_MID_FixTempo();
-  // The writers append a whole file to an empty stream; false (the stream is then of no use)
-  // when they refuse the sequence, with the reason in the log.
-  // A writer whose format ends the file early where a value is missing logs the line and stops
-  // with false; the save still stores what it wrote.
-  void StopWriting(const QString& line);
-  bool WriterStopped() const { return writerStopped_; }
+  // The writers append a whole file to an empty stream; false (the stream is then of no use,
+  // and the save writes nothing) when they refuse the sequence or a value their header needs is
+  // missing, with the reason in the log.
   bool WriteMIDI(QByteArray& F);
   bool WriteRMI(QByteArray& F);
   bool WriteRaw(QByteArray& F);
@@ -258,7 +256,7 @@ class MidiFileModel {
   // Writes the selected track as a MUS file, or as an IMS file with its name trailer under the
   // profile "ims"; under "mus" it also writes the SND bank beside FileName. With no track
   // selected it writes the whole song merged into one track. False when a header value is
-  // missing (the header so far stays in F, see StopWriting).
+  // missing.
   bool WriteMUS(QByteArray& F, const QString& FileName);
   // Appends one track's MUS event data; stores the values it derives back into the events.
   void WriteTrackData_MUS(QByteArray& F, Chunk& Trk);
@@ -317,7 +315,6 @@ class MidiFileModel {
   void RefreshAfterTrackChange(int Trk);
   bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
   bool conversionRefused_ = false;
-  bool writerStopped_ = false;
 };
 
 }  // namespace midiseq

@@ -71,7 +71,7 @@ void SetMetaDefaults(Command& e, uint8_t type, int trk, uint8_t channel, uint32_
   }
 }
 
-// Only the fields a status names are set; the others keep what the event already holds.
+// Sets the fields a status names on a new event.
 void SetDefaults(Command& e, uint8_t parm, int trk, uint8_t channel, uint32_t tempo) {
   const uint8_t status = e.Status;
   if (status < 0xF0) {
@@ -155,12 +155,10 @@ bool MidiFileModel::InsertEvent(int Trk, int Idx, uint8_t E, uint8_t Parm) {
 
   const uint8_t channel = TrackChannel(Trk);
   if (E < 0xF0) E = uint8_t((E & 0xF0) | channel);
-  Command e = size_t(Idx) < data.size() ? data[size_t(Idx)] : Command{};
-  e.Ticks = 0;
+  // What the kind does not name stays zero or empty: nothing comes over from the neighbours.
+  Command e;
   e.Status = E;
   e.RunStatMode = E < 0xF0 && Idx > 0 && data[size_t(Idx) - 1].Status == E;
-  e.DataArray.clear();
-  e.DataString.clear();
   if (E >= 0x80) SetDefaults(e, Parm, Trk, channel, tempo);
   data.insert(data.begin() + Idx, std::move(e));
   return true;

@@ -168,7 +168,7 @@ bool MidiFileModel::WriteMUS(QByteArray& F, const QString& FileName) {
 
   int32_t ticksPerBeat = 0;
   if (!ReadInt(SongVars, "MUS_TicksPerBeat", ticksPerBeat) || ticksPerBeat == 0) {
-    StopWriting(QStringLiteral("[-] Ticks Per Beat is not defined."));
+    AddLog(QStringLiteral("[-] Ticks Per Beat is not defined."));
     return false;
   }
   F.append(static_cast<char>(ticksPerBeat));
@@ -193,7 +193,7 @@ bool MidiFileModel::WriteMUS(QByteArray& F, const QString& FileName) {
   for (const HeaderByte& field : fields) {
     int32_t value = 0;
     if (!ReadInt(SongVars, field.key, value)) {
-      StopWriting(QLatin1String(field.missing));
+      AddLog(QLatin1String(field.missing));
       return false;
     }
     if (field.wide)

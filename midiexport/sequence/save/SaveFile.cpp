@@ -133,11 +133,6 @@ std::optional<FileKind> FileKindOfExtension(const QString& extension) {
   return std::nullopt;
 }
 
-void MidiFileModel::StopWriting(const QString& line) {
-  AddLog(line);
-  writerStopped_ = true;
-}
-
 bool MidiFileModel::SaveFile(const QString& FileName) {
   AddLog(QStringLiteral("[*] Saving to ") + FileName + QStringLiteral("..."));
   const int selected = TrkCh.ItemIndex;
@@ -147,11 +142,9 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   const size_t tracks = Chunks.size();
   QByteArray stream;
   SaveError.clear();
-  writerStopped_ = false;
-  // A writer that stopped where its format ends the file early leaves what it wrote, which is
-  // saved all the same.
-  const bool written = WriteContainer(*this, kind, stream, FileName) || writerStopped_;
-  writerStopped_ = false;
+  // A writer that stops where a value is missing leaves only the start of a file: a file that
+  // no reader takes is not saved, and a file of that name stays as it was.
+  const bool written = WriteContainer(*this, kind, stream, FileName);
   const bool saved = written && SaveBytes(FileName, stream, SaveError);
   AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
 

@@ -89,7 +89,7 @@ bool MidiFileModel::WriteXMI(QByteArray& F) {
   AddLog(QStringLiteral("[*] Writing Extended MIDI file..."));
   uint16_t type = 0;
   if (!SongVars.GetVar(QStringLiteral("MIDIType"), type)) {
-    StopWriting(QStringLiteral("[-] MIDI Type is not defined."));
+    AddLog(QStringLiteral("[-] MIDI Type is not defined."));
     return false;
   }
   if (type == 1) AddLog(QStringLiteral("[*] Warning: MIDI Type-1 is not supported by XMIDI."));

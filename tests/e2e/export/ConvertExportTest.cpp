@@ -115,10 +115,11 @@ TEST_F(ConvertExport, CmfHoldsTheSelectedTrackAndComesBack) {
 TEST_F(ConvertExport, MusAndImsHoldTheSelectedTrackAndComeBack) {
   Exported("mus.mid", 1);
   const int notes = SoundingNotes(FormMidiFile->Chunks, 1);
-  // The Standard MIDI sequence has no MUS values: the IMS header stops at its ticks per beat.
-  EXPECT_TRUE(FormMidiFile->SaveFile(dir.filePath("First.ims")));
+  // The Standard MIDI sequence has no MUS values: the IMS header stops at its ticks per beat,
+  // and nothing is saved.
+  EXPECT_FALSE(FormMidiFile->SaveFile(dir.filePath("First.ims")));
   EXPECT_TRUE(FormMidiFile->Log.contains("[-] Ticks Per Beat is not defined."));
-  EXPECT_EQ(ReadAll(dir.filePath("First.ims")).size(), 36);
+  EXPECT_FALSE(QFile::exists(dir.filePath("First.ims")));
 
   const QString name = dir.filePath("Song.mus");
   ASSERT_TRUE(FormMidiFile->SaveFile(name));
