@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -77,26 +78,25 @@ TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
   struct Uninstall {
     ~Uninstall() { platform::midi::InstallSystem(nullptr); }
   } uninstall;
-  TMidiFile3 file;
-  ASSERT_TRUE(file.ReadFromBytes(Song(), "song.mid"));
   const std::vector<std::vector<unsigned char>> notes = {
       {0x90, 62, 100}, {0x80, 62, 0}, {0x90, 64, 100}, {0x80, 64, 0},
       {0x90, 66, 100}, {0x80, 66, 0}, {0x90, 67, 100}, {0x80, 67, 0}};
   auto expected = notes;  // and every channel's all-notes-off after the last note
   for (int ch = 0; ch < 16; ++ch) expected.push_back({uint8_t(0xB0 + ch), 123, 0});
 
+  TMidiOutput out;
+  out.SetProductName("zt-play:receiver");
+  ASSERT_TRUE(out.Open());
+  ASSERT_TRUE(test_support::SpinUntil([&] { return watch.Connected("zt-play:receiver"); }));
+
   const auto attempt = [&]() -> std::string {
     {
       std::lock_guard lock(inbox.mutex);
       inbox.messages.clear();
     }
-    TMidiOutput out;
-    out.SetProductName("zt-play:receiver");
-    if (!out.Open()) return "the receiver's port did not open";
-    // Connecting changes the server's graph, which may cost it a cycle: count from here.
-    if (!test_support::SpinUntil([&] { return watch.Connected("zt-play:receiver"); }))
-      return "the receiver's port was not connected";
     const int xruns = watch.Count();
+    TMidiFile3 file;  // read afresh: a file played to its end stays there
+    if (!file.ReadFromBytes(Song(), "song.mid")) return "the song did not read";
     TRecordingWindow window;
     auto driver = std::make_unique<TMidiDriver>(&out, &window);
     TChannelState all;
@@ -119,9 +119,15 @@ TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
     out.AllNotesOff();
     driver->StopPlaybackThread();
     if (driver->ThreadRunning()) return "the thread still runs";
+    // Everything has arrived; or the server lost a cycle and nothing more comes, and the run
+    // is judged again.
+    const Clock::time_point stopped = Clock::now();
     test_support::SpinUntil([&] {
-      const auto m = inbox.Messages();
-      return (!m.empty() && m.back() == expected.back()) || watch.Count() > xruns;
+      std::lock_guard lock(inbox.mutex);
+      if (!inbox.messages.empty() && inbox.messages.back().second == expected.back()) return true;
+      const Clock::time_point last =
+          inbox.messages.empty() ? stopped : std::max(stopped, inbox.messages.back().first);
+      return watch.Count() > xruns && Clock::now() - last > std::chrono::seconds(1);
     });
     const auto received = inbox.Messages();
     if (received != expected) return "got " + Text(received);
