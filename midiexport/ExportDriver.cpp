@@ -2,7 +2,9 @@
 // once, then one stage on each 100 ms tick of TimerProgress (melodic tracks 1 to 4, the
 // percussion track with the file, one idle tick), and the finish, which reports the export or
 // hands the file to the score program. The stages run on a worker thread over a snapshot of
-// the song, so the window and a playing song go on meanwhile.
+// the song, so the window and a playing song go on meanwhile. An export for the score program
+// starts only once a score program that was open has ended, since it may still save into the
+// score file while it closes.
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -21,6 +23,7 @@
 #include "midiexport/UnitMidiFile.h"
 #include "midiexport/export/ExportJob.h"
 #include "midiexport/sequence/save/SaveFile.h"
+#include "midiexport/sequence/smf/LyricEvents.h"
 #include "platform/core/Folders.h"
 #include "platform/core/Processes.h"
 #include "shell/UnitMain.h"
@@ -73,6 +76,32 @@ void FillEmptyCopyright(QLineEdit& edit) {
 QString ScoreMidiFile() {
   return QDir(QDir(platform::PublicFolder()).filePath(QStringLiteral("Zentrillo72")))
       .filePath(QStringLiteral("ZentrilloProject.mid"));
+}
+
+// An export runs, or the score button waits for an old score program to end.
+bool ExportOrHandOffRunning(const TFormMain& f) {
+  return f.ExportRun || f.ScoreView->Pending();
+}
+
+// Names `file` in the MIDI list file and starts the score program on it.
+void OpenScoreOn(TFormMain& f, const QString& file) {
+  const QString list = midiexport::MidiListFilePath(f.sTempDir);
+  const QString failed = midiexport::WriteMidiListFile(list, file);
+  if (!failed.isEmpty()) {
+    ui::Dialogs().ShowMessage(failed);
+    return;
+  }
+  f.ScoreView->Open(list);
+}
+
+// The export writes no lyrics: lyrics in the score file were saved there by the score program.
+// A file too large to look through is taken to hold some.
+bool HoldsSavedLyrics(const QString& path) {
+  constexpr qint64 kLargestLooked = qint64(256) << 20;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (file.size() > kLargestLooked) return true;
+  return midiseq::HoldsLyrics(file.readAll());
 }
 
 // A finished export holds the tool window's previous sequence, some megabytes in small pieces:
@@ -141,7 +170,7 @@ void TFormMain::SpBtnLengthClick(QObject*) {}
 void TFormMain::SpBtnTest2Click(QObject*) {}
 
 void TFormMain::SpBtnExportClick(QObject*) {
-  if (ExportRun) return;
+  if (ExportOrHandOffRunning(*this)) return;
   FillEmptyCopyright(*EditCopyRight);
   TimerProgress->SetEnabled(true);
   FormMidiFile->MSaveAsClick(FormMidiFile->MSaveAs);
@@ -153,7 +182,7 @@ void TFormMidiFile::MSaveClick(QObject*) {
 
 void TFormMidiFile::MSaveAsClick(QObject*) {
   TFormMain& f = *FormMain;
-  if (f.ExportRun) return;
+  if (ExportOrHandOffRunning(f)) return;
   ui::FileDialogSpec spec;
   spec.title = QStringLiteral("Save MIDI File");
   spec.folder = f.ProjectDialogFolder();
@@ -195,21 +224,42 @@ void TFormMain::BeginExport(const QString& fileName) {
 
 void TFormMain::StopExport() {
   if (TimerProgress) TimerProgress->SetEnabled(false);
+  if (ScoreView) ScoreView->Cancel();
   // A stage at work ends first; the file is replaced whole or not at all.
   ExportRun.reset();
   ViewSheet = false;
 }
 
 void TFormMain::SpBtnSheetClick(QObject*) {
-  if (ExportRun) return;
-  ScoreView->EndRunning();
+  if (ExportOrHandOffRunning(*this)) return;
+  // A score program that is open may save lyric edits into the score file while it closes:
+  // the song is handed over once it has gone, and not at all when its user keeps it open.
+  EnableExportControls(*this, false);
+  ScoreView->AfterEnded(
+      sTempDir, [this] { HandOverToScore(); }, [this] { EnableExportControls(*this, true); });
+}
+
+void TFormMain::HandOverToScore() {
   CheckCellsUsed();
   if (!CellUsed) {
     // An empty song opens an empty score, not the song handed over last time.
+    EnableExportControls(*this, true);
     ViewSheet = false;
     QFile::remove(midiexport::MidiListFilePath(sTempDir));
     ScoreView->Open();
     return;
+  }
+  const QString score = ScoreMidiFile();
+  if (HoldsSavedLyrics(score)) {
+    // No keeps the file and shows it with its lyrics.
+    AskQuestion(QStringLiteral("Do you want to replace the lyrics saved in Clefwarden?"));
+    const bool replace = DlgYes, keep = DlgNo;
+    DlgYes = DlgNo = DlgCancel = false;
+    if (!replace) {
+      EnableExportControls(*this, true);
+      if (keep) OpenScoreOn(*this, score);
+      return;
+    }
   }
   FillEmptyCopyright(*EditCopyRight);
   TimerProgress->SetEnabled(true);
@@ -240,13 +290,7 @@ void TFormMain::TimerProgressTimer(QObject*) {
       ui::Dialogs().ShowMessage(QStringLiteral("Exporting completed."));
       return;
     }
-    const QString list = midiexport::MidiListFilePath(sTempDir);
-    const QString failed = midiexport::WriteMidiListFile(list, file);
-    if (!failed.isEmpty()) {
-      ui::Dialogs().ShowMessage(failed);
-      return;
-    }
-    ScoreView->Open(list);
+    OpenScoreOn(*this, file);
     return;
   }
   if (TimerProgress->Tag == 6) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "common/ScoreHandOff.h"
 #include "common/SystemRoutines.h"
 #include "platform/core/Desktop.h"
 #include "platform/core/Processes.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kPollMs = 50;
 // How long a copy asked to end may take (its own save question included) before the request
-// is dropped and that copy stays the one the user sees.
+// is given up and that copy stays the one the user sees.
 constexpr int kMaxWaitMs = 10 * 60 * 1000;
 
 }  // namespace
@@ -48,7 +49,7 @@ ScoreViewer::ScoreViewer(QObject* parent, QString program)
 }
 
 // Asked to close as its close button does: a Clefwarden with unsaved lyric edits asks its user
-// first, and one whose user cancels stays (the new one then does not start).
+// first (and may save into the song's file), and one whose user cancels stays and says so.
 void ScoreViewer::EndRunning() {
   KillProcessByExeName(program_, platform::kNoKill);
 }
@@ -62,8 +63,13 @@ bool ScoreViewer::Running() const {
   return false;
 }
 
-void ScoreViewer::Open(const QString& listFile) {
-  listFile_ = listFile;
+void ScoreViewer::AfterEnded(const QString& handOffFolder, std::function<void()> ended,
+                             std::function<void()> kept) {
+  // A word left by an earlier copy answers no request of this one.
+  keptFile_ = handOffFolder.isEmpty() ? QString() : score_handoff::KeptOpenFile(handOffFolder);
+  if (!keptFile_.isEmpty()) QFile::remove(keptFile_);
+  ended_ = std::move(ended);
+  kept_ = std::move(kept);
   waited_ = 0;
   EndRunning();
   if (Running()) {
@@ -74,13 +80,31 @@ void ScoreViewer::Open(const QString& listFile) {
   Step();
 }
 
-void ScoreViewer::Step() {
-  if (Running()) {
-    if (++waited_ * kPollMs >= kMaxWaitMs) poll_.stop();
-    return;
-  }
+void ScoreViewer::Open(const QString& listFile) {
+  AfterEnded({}, [this, listFile] { Start(listFile); }, {});
+}
+
+void ScoreViewer::Cancel() {
   poll_.stop();
-  if ((!listFile_.isEmpty() && !QFileInfo::exists(listFile_)) || !platform::StartProgram(program_))
+  ended_ = {};
+  kept_ = {};
+}
+
+void ScoreViewer::Step() {
+  const bool refused = !keptFile_.isEmpty() && QFileInfo::exists(keptFile_);
+  const bool running = !refused && Running();
+  if (running && ++waited_ * kPollMs < kMaxWaitMs) return;
+  poll_.stop();
+  if (refused) QFile::remove(keptFile_);
+  // What runs next may ask for a new wait.
+  const std::function<void()> next = refused || running ? kept_ : ended_;
+  ended_ = {};
+  kept_ = {};
+  if (next) next();
+}
+
+void ScoreViewer::Start(const QString& listFile) {
+  if ((!listFile.isEmpty() && !QFileInfo::exists(listFile)) || !platform::StartProgram(program_))
     ui::Dialogs().ShowMessage(QStringLiteral("Unable to view music notation"));
 }
 

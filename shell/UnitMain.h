@@ -1006,7 +1006,7 @@ class TFormMain : public QWidget {
   // The export panel (midiexport/ExportDriver.cpp): an export takes the song in one step,
   // builds the conductor track at once and one more stage on each tick of TimerProgress, whose
   // Tag counts the stages (0 while no export runs). SpBtnSheet exports for the score program
-  // and hands the file to it.
+  // and hands the file to it, once a score program that was open has ended.
   ui::TSpeedButton* SpBtnExport = nullptr;
   ui::TSpeedButton* SpBtnSheet = nullptr;
   class QLineEdit* EditCopyRight = nullptr;
@@ -1022,12 +1022,16 @@ class TFormMain : public QWidget {
   void CreateExportControls(QWidget* parent);
   void SpBtnExportClick(QObject* Sender);
   void SpBtnSheetClick(QObject* Sender);
+  // The score button's work once no score program runs: an empty song opens the score program
+  // at once; a score file holding lyrics saved there is replaced only when the user says so.
+  void HandOverToScore();
   void TimerProgressTimer(QObject* Sender);
   void SpBtnLengthClick(QObject* Sender);
   void SpBtnTest2Click(QObject* Sender);
   // Starts the export into `fileName`: the controls, the snapshot and the conductor track.
   void BeginExport(const QString& fileName);
-  // Ends a running export at shut-down: its timer stops and no stage writes any more.
+  // Ends a running export at shut-down: its timer stops, no stage writes any more and a
+  // waiting hand-off to the score program is given up.
   void StopExport();
 
  protected:

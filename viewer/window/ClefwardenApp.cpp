@@ -66,7 +66,7 @@ int RunClefwarden(int argc, char** argv) {
     QApplication::setPalette(ClefwardenPalette());
   }
   CreateForms();
-  CloseOnEndSignals(FormMain);
+  OnEndSignals(FormMain, [] { FormMain->EndSignalled(); });
   FormMain->show();
   if (qEnvironmentVariableIsSet("ZT_TRACE_WINDOWS"))
     qInfo("window shown: %s", qPrintable(FormMain->windowTitle()));

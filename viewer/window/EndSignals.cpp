@@ -2,10 +2,9 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
-#include <QPointer>
 #include <QSocketNotifier>
-#include <QWidget>
 #include <csignal>
+#include <utility>
 
 namespace clefwarden {
 
@@ -20,17 +19,17 @@ void OnEndSignal(int) {
 
 }  // namespace
 
-void CloseOnEndSignals(QWidget* window) {
+void OnEndSignals(QObject* context, std::function<void()> onSignal) {
   if (signalPipe[0] >= 0) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
-  QPointer<QWidget> target(window);
-  QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
-    char buffer[16];
-    while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-    }
-    if (target) target->close();
-  });
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, context);
+  QObject::connect(notifier, &QSocketNotifier::activated, context,
+                   [onSignal = std::move(onSignal)] {
+                     char buffer[16];
+                     while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+                     }
+                     onSignal();
+                   });
   struct sigaction action = {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);

@@ -1,12 +1,13 @@
 #pragma once
-// SIGTERM and SIGINT close the main window as its close button does, so that its questions
-// still come (Zentrillo ends a running score program by SIGTERM). The signal handler only
-// writes to a pipe; the window is closed on the GUI thread.
-class QWidget;
+// SIGTERM and SIGINT ask the program to end (Zentrillo ends a running score program by
+// SIGTERM). The signal handler only writes to a pipe; `onSignal` runs on the GUI thread.
+#include <functional>
+
+class QObject;
 
 namespace clefwarden {
 
-// Installs the handlers for the program's lifetime.
-void CloseOnEndSignals(QWidget* window);
+// Installs the handlers for the program's lifetime; `context` owns the pipe's notifier.
+void OnEndSignals(QObject* context, std::function<void()> onSignal);
 
 }  // namespace clefwarden

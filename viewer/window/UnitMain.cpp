@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "common/ScoreHandOff.h"
 #include "common/SystemRoutines.h"
 #include "common/WaveTimer.h"
 #include "platform/core/Folders.h"
@@ -416,6 +417,11 @@ void TFormMain::AllowIntermediateChange(bool Allow) {
 
 void TFormMain::menuExitClick() {
   close();
+}
+
+void TFormMain::EndSignalled() {
+  close();
+  if (!ending_) score_handoff::LeaveKeptOpenFile(score_handoff::HandOffFolder(sTempDir));
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {

@@ -95,6 +95,10 @@ class TFormMain : public QMainWindow {
   void BtnUndoMidiClick();
   void BtnRedoMidiClick();
   void menuExitClick();
+  // An end signal (Zentrillo's SIGTERM) closes the window as its close button does. When the
+  // user keeps it open, the window says so in Zentrillo's hand-off folder, so that Zentrillo
+  // gives up the song it was to hand over instead of waiting for this program to end.
+  void EndSignalled();
   // The window's keys, whichever of its controls has the focus; true when the key was taken.
   bool FormKeyDown(int Key);
 

@@ -1,105 +1,22 @@
 // The score button of the real program's main window: the export into the public folder, the
 // MIDI list file and the start of the score program, played by a stand-in program, and once by
 // a copy of the real one, that runs from a folder of the test's own (so that no other running
-// score program is ever ended).
+// score program is ever ended). A score program that is open may still save lyrics into the
+// score file while it closes, and lyrics saved there are the user's: the export waits for the
+// one and asks before it replaces the other.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
-#include <QTemporaryDir>
+#include <functional>
 
-#include "app/MainBlock.h"
-#include "common/SystemRoutines.h"
-#include "grid/NoteCells.h"
-#include "midiexport/ScoreViewer.h"
 #include "midiexport/UnitMidiFile.h"
-#include "platform/core/Folders.h"
-#include "shell/UnitMain.h"
-#include "shell/UnitStart.h"
-#include "tests/TestSupport.h"
-#include "tests/midiexport/MidiBytes.h"
-#include "ui/ScriptedDialogService.h"
-#include "ui/SpeedButton.h"
-#include "ui/Timer.h"
+#include "tests/midiexport/export/ScoreButtonFixture.h"
 #include "viewer/window/MidiUndo.h"
 
 namespace {
 
-struct Start {
-  qint64 pid = 0;
-  bool listExisted = false;
-  int othersRunning = -1;
-};
-
-class ScoreButtonTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (!FormMain) CreateZentrilloWindows();
-    FormStart->TimerStart->SetEnabled(false);
-  }
-  void SetUp() override {
-    f = FormMain;
-    f->ClearAllCells();
-    for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
-    f->Edit[1] = {QStringLiteral("1"), 1};
-    ASSERT_TRUE(folder.isValid());
-    program = QDir(folder.path()).filePath(QStringLiteral("Clefwarden"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZT_SCORE_STANDIN), program));
-    savedProgram = f->ScoreView->Program();
-    f->ScoreView->SetProgram(program);
-    log = QDir(folder.path()).filePath(QStringLiteral("starts.log"));
-    list = midiexport::MidiListFilePath(f->sTempDir);
-    QFile::remove(list);
-    midiFile =
-        QDir(platform::PublicFolder()).filePath(QStringLiteral("Zentrillo72/ZentrilloProject.mid"));
-    qputenv("ZT_STANDIN_LOG", log.toUtf8());
-    qputenv("ZT_STANDIN_LIST", list.toUtf8());
-  }
-  void TearDown() override {
-    KillProcessByExeName(program);
-    EXPECT_TRUE(test_support::SpinUntil([&] { return !Running(); }));
-    f->ScoreView->SetProgram(savedProgram);
-    qunsetenv("ZT_STANDIN_LOG");
-    qunsetenv("ZT_STANDIN_LIST");
-  }
-  void Note(int track, int box, int step, uint8_t note) {
-    const int n = grid::MainCellNr(track, box, step);
-    f->Cells->SetNoteNumber(n, note);
-    f->Cells->SetKey(n, 0);
-    f->Cells->SetColor(n, grid::kLime);
-  }
-  bool Idle() const {
-    return !f->TimerProgress->Enabled() && !f->ExportRun && !f->ScoreView->Pending();
-  }
-  QList<pid_t> Viewers() const {
-    QList<pid_t> pids;
-    for (const platform::ProcessEntry& p : platform::UserProcesses())
-      if (system_routines::RunsProgram(p, system_routines::ProgramFor(program, {}))) pids << p.pid;
-    return pids;
-  }
-  bool Running() const { return !Viewers().isEmpty(); }
-  QList<Start> Starts() const {
-    QList<Start> starts;
-    for (const QByteArray& line : midiseq_test::ReadAll(log).split('\n')) {
-      const QList<QByteArray> parts = line.split(' ');
-      if (parts.size() != 3) continue;
-      starts.push_back({parts[0].toLongLong(), parts[1] == "1", parts[2].toInt()});
-    }
-    return starts;
-  }
-  void Press() {
-    f->SpBtnSheet->Click();
-    ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
-  }
-
-  TFormMain* f = nullptr;
-  QTemporaryDir folder;
-  QString program, savedProgram, log, list, midiFile;
-  ui::ScriptedDialogService dialogs;
-};
+using ScoreButtonTest = score_button_fixture::ScoreButtonFixture;
 
 TEST_F(ScoreButtonTest, WithNotesExportsWritesTheListFileAndReplacesARunningViewer) {
   Note(1, 1, 1, 60);
@@ -110,13 +27,13 @@ TEST_F(ScoreButtonTest, WithNotesExportsWritesTheListFileAndReplacesARunningView
   f->EditCopyRight->clear();
 
   f->SpBtnSheet->Click();
+  // Busy from the press on: the export waits for the old one to go.
   EXPECT_FALSE(f->SpBtnSheet->isEnabled());
   EXPECT_FALSE(f->SpBtnExport->isEnabled());
   EXPECT_TRUE(f->AniIndicator->isEnabled());
-  EXPECT_EQ(f->SpBtnExport->text(), QStringLiteral("CreateMIDI"));
-  EXPECT_EQ(f->EditCopyRight->text(), QStringLiteral("Zentrillo"));
   EXPECT_TRUE(old.waitForFinished(60000));  // ended at the press
   ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
+  EXPECT_EQ(f->EditCopyRight->text(), QStringLiteral("Zentrillo"));
 
   EXPECT_TRUE(dialogs.fileDialogs.isEmpty());
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
@@ -129,7 +46,7 @@ TEST_F(ScoreButtonTest, WithNotesExportsWritesTheListFileAndReplacesARunningView
   EXPECT_EQ(f->SpBtnExport->text(), QStringLiteral("ExportMIDI"));
 
   ASSERT_TRUE(test_support::SpinUntil([&] { return Starts().size() == 2; }));
-  const Start viewer = Starts().at(1);
+  const score_button_fixture::Start viewer = Starts().at(1);
   EXPECT_TRUE(viewer.listExisted);
   EXPECT_EQ(viewer.othersRunning, 0);  // the old one had gone before it started
   EXPECT_TRUE(Running());
@@ -140,6 +57,106 @@ TEST_F(ScoreButtonTest, WithNotesExportsWritesTheListFileAndReplacesARunningView
   ASSERT_TRUE(test_support::SpinUntil([&] { return Starts().size() == 3; }));
   EXPECT_EQ(Starts().at(2).othersRunning, 0);
   EXPECT_TRUE(dialogs.messages.isEmpty());
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());  // the song it replaced held no lyrics
+}
+
+// The old score program asks to save its lyric edits while it closes, and its user says Yes
+// only once the export would long have been written: its save comes first, and the export,
+// asked about since it would replace those lyrics, replaces it and is what the new one shows.
+TEST_F(ScoreButtonTest, AViewerThatSavesWhileItClosesSavesBeforeTheExport) {
+  ViewersAskOnClose();
+  ASSERT_NO_FATAL_FAILURE(FirstHandOffThenANewNote());
+  SaveLyricsAs(savedSong);
+  const QByteArray first = midiseq_test::ReadAll(midiFile);
+
+  dialogs.QueueClick(QStringLiteral("SpBtnYes"));
+  f->SpBtnSheet->Click();
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Asked() == 1 && !f->ExportRun; }));
+  EXPECT_FALSE(f->SpBtnSheet->isEnabled());
+  EXPECT_EQ(midiseq_test::ReadAll(midiFile), first);  // nothing written while it asks
+  Answer("yes");
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Idle() && Starts().size() == 2; }));
+
+  EXPECT_EQ(dialogs.modalTexts, QStringList{LyricsQuestion()});
+  const QByteArray now = midiseq_test::ReadAll(midiFile);
+  EXPECT_TRUE(now.startsWith("MThd"));
+  EXPECT_NE(now, first);
+  EXPECT_FALSE(midiseq::HoldsLyrics(now));
+  EXPECT_EQ(Starts().at(1).othersRunning, 0);
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+// Its user cancels its closing: nothing is exported, no second one starts, the buttons are
+// free again, and the next press asks it again.
+TEST_F(ScoreButtonTest, AViewerWhoseUserKeepsItOpenEndsTheHandOff) {
+  ViewersAskOnClose();
+  QFile::remove(savedSong);  // its Yes saves nothing
+  ASSERT_NO_FATAL_FAILURE(FirstHandOffThenANewNote());
+  const QByteArray first = midiseq_test::ReadAll(midiFile);
+
+  f->SpBtnSheet->Click();
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Asked() == 1 && !f->ExportRun; }));
+  Answer("cancel");
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
+  EXPECT_TRUE(f->SpBtnSheet->isEnabled());
+  EXPECT_TRUE(f->SpBtnExport->isEnabled());
+  EXPECT_FALSE(f->AniIndicator->isEnabled());
+  EXPECT_EQ(midiseq_test::ReadAll(midiFile), first);
+  EXPECT_EQ(Starts().size(), 1);
+  EXPECT_TRUE(Running());
+  EXPECT_FALSE(QFile::exists(score_handoff::KeptOpenFile(f->sTempDir)));
+
+  f->SpBtnSheet->Click();
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Asked() == 2; }));
+  Answer("yes");
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Idle() && Starts().size() == 2; }));
+  EXPECT_NE(midiseq_test::ReadAll(midiFile), first);
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+// Lyrics saved into the score file since the last export are the user's: the next press asks
+// before it replaces them. Yes replaces them; No opens the score program on them as they are;
+// Cancel does neither.
+TEST_F(ScoreButtonTest, LyricsSavedIntoTheScoreFileAreReplacedOnlyWhenTheUserSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(FirstHandOffThenANewNote());
+  SaveLyricsAs(midiFile);
+  const QByteArray withLyrics = midiseq_test::ReadAll(midiFile);
+
+  struct Case {
+    const char* name;
+    std::function<void()> answer;
+    bool replaced;
+    bool viewerStarts;
+  } cases[] = {
+      {"Cancel", [&] { dialogs.QueueClose(); }, false, false},
+      {"No", [&] { dialogs.QueueClick(QStringLiteral("SpBtnNo")); }, false, true},
+      {"Yes", [&] { dialogs.QueueClick(QStringLiteral("SpBtnYes")); }, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.modalTexts.clear();
+    QFile::remove(list);
+    const qsizetype starts = Starts().size();
+    c.answer();
+    Press();
+    EXPECT_EQ(dialogs.modalTexts, QStringList{LyricsQuestion()});
+    const QByteArray now = midiseq_test::ReadAll(midiFile);
+    EXPECT_EQ(now == withLyrics, !c.replaced);
+    EXPECT_EQ(midiseq::HoldsLyrics(now), !c.replaced);
+    EXPECT_TRUE(f->SpBtnSheet->isEnabled());
+    EXPECT_FALSE(f->AniIndicator->isEnabled());
+    if (!c.viewerStarts) {
+      EXPECT_FALSE(QFile::exists(list));
+      EXPECT_EQ(Starts().size(), starts);
+      continue;
+    }
+    EXPECT_EQ(midiseq_test::ReadAll(list), QFile::encodeName(midiFile) + "\r\n");
+    ASSERT_TRUE(test_support::SpinUntil([&] { return Starts().size() == starts + 1; }));
+    EXPECT_TRUE(Starts().last().listExisted);
+    EXPECT_EQ(Starts().last().othersRunning, 0);
+  }
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 }
 
 TEST_F(ScoreButtonTest, AnEmptyGridStartsTheViewerAtOnceWithoutAListFile) {

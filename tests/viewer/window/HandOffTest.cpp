@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "common/ScoreHandOff.h"
 #include "tests/TestSupport.h"
 #include "viewer/window/MidiUndo.h"
 
@@ -56,6 +57,9 @@ class HandOff : public ::testing::Test {
     output += program.readAll();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+    // It went: Zentrillo, waiting for that, finds no word that it stays.
+    EXPECT_FALSE(
+        QFile::exists(score_handoff::KeptOpenFile(score_handoff::HandOffFolder(temp.path()))));
   }
   bool Opened() const { return output.contains("hand-off: opened "); }
 

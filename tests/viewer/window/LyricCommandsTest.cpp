@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <sstream>
 
+#include "common/ScoreHandOff.h"
 #include "tests/viewer/notation/WriteSupport.h"
 #include "tests/viewer/window/WindowFixture.h"
 #include "ui/SpeedButton.h"
@@ -447,6 +448,27 @@ TEST_F(TextFiles, LeavingTheProgramAsksAboutUnsavedTextAndCancelStays) {
   EXPECT_EQ(dialogs.modalTexts, (QStringList{question, question}));
   EXPECT_FALSE(endCode.has_value());
   EXPECT_EQ(Lines(form->MemoTxt), QStringList{"words"});
+}
+
+// Zentrillo asks the program to end (SIGTERM) before it hands a new song over, and waits for
+// it to go: a user who keeps the window open has it leave word in Zentrillo's folder, so that
+// Zentrillo gives the hand-off up. A window that closes leaves none.
+TEST_F(TextFiles, AnEndSignalThatTheUserRefusesIsReportedToZentrillo) {
+  const QString handOff = score_handoff::HandOffFolder(temp.path());
+  const QString kept = score_handoff::KeptOpenFile(handOff);
+  ASSERT_TRUE(QDir().mkpath(handOff));
+  TypeText(QStringLiteral("words"));
+  dialogs.QueueClick(QStringLiteral("Cancel"));
+  form->EndSignalled();
+  EXPECT_TRUE(QFile::exists(kept));
+  EXPECT_FALSE(endCode.has_value());
+  EXPECT_EQ(Lines(form->MemoTxt), QStringList{"words"});
+
+  ASSERT_TRUE(QFile::remove(kept));
+  dialogs.QueueClick(QStringLiteral("No"));
+  form->EndSignalled();
+  EXPECT_EQ(endCode, 0);
+  EXPECT_FALSE(QFile::exists(kept));
 }
 
 TEST_F(TextFiles, TheEditingItemsFollowTheLoadedText) {
