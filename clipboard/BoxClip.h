@@ -51,7 +51,7 @@ struct TBoxClip {
   TBoxKind Kind = TBoxKind::Nothing;
   platform::Indexed<uint32_t, 1, kSteps> Clr;   // main cells, 32-bit ARGB
   platform::Indexed<uint32_t, 1, kSteps> Clr_;  // off-beat cells (tracks 5 to 8)
-  platform::Indexed<uint8_t, 1, kSteps> Note;   // note numbers (tracks 1 to 4)
+  platform::Indexed<int32_t, 1, kSteps> Note;   // note numbers (tracks 1 to 4)
   platform::Indexed<QString, 1, kSteps> Hint;   // note names (tracks 1 to 4)
 };
 

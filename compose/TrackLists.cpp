@@ -111,10 +111,11 @@ std::optional<ChordLook> ChordLookOf(int setting) {
   }
 }
 
-std::optional<uint8_t> TransposedNote(uint8_t note, uint8_t diff) {
-  const auto moved = static_cast<uint8_t>(note + diff);
-  if (moved < 12 || moved > 127) return std::nullopt;
-  return moved;
+int32_t TransposedNote(int32_t note, uint8_t diff) {
+  // A root box spans 96 semitones, so the byte reads as a signed move.
+  const int64_t moved = int64_t{note} + static_cast<int8_t>(diff);
+  if (moved < INT32_MIN || moved > INT32_MAX) return note;
+  return static_cast<int32_t>(moved);
 }
 
 }  // namespace compose

@@ -44,9 +44,9 @@ struct ChordLook {
 // The look of a setting 0 to 2; nothing for any other value.
 std::optional<ChordLook> ChordLookOf(int setting);
 
-// A note moved by a root change of `diff` semitones (modulo 256): the new note when it lies
-// in 12 .. 127, where every note has a name and is a MIDI note; nothing otherwise, and the
-// note then stays as it is.
-std::optional<uint8_t> TransposedNote(uint8_t note, uint8_t diff);
+// A note moved by a root change of `diff` semitones (a fall of k is 256 - k). The number moves
+// as it is, also past the MIDI notes, where the cell keeps it silent, so that an equal move back
+// gives every note its own number again; only a number at the very end of 32 bits stays.
+int32_t TransposedNote(int32_t note, uint8_t diff);
 
 }  // namespace compose

@@ -49,10 +49,8 @@ void TFormMain::TransposeTrack(int track) {
       const int n = MainCellNr(track, b, s);
       // Only entered notes move: pending cells, rests and track 3's fuchsia cells keep theirs.
       if (Cells->Color(n) != kLime) continue;
-      // A note that would leave the named MIDI notes stays where it is, with its own name.
-      const auto moved = compose::TransposedNote(Cells->NoteNumber(n), diff);
-      if (!moved) continue;
-      Cells->SetHint(n, NoteNames(*moved));
-      Cells->SetNoteNumber(n, *moved);
+      const int32_t moved = compose::TransposedNote(Cells->NoteNumber(n), diff);
+      Cells->SetHint(n, NoteNames(moved));
+      Cells->SetNoteNumber(n, moved);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "compose/generators/GeneratorRules.h"
 #include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
@@ -82,7 +83,7 @@ uint32_t WindowGrid::Color(int cell) const {
 }
 
 uint8_t WindowGrid::NoteNumber(int cell) const {
-  return IsCellNr(cell) ? f_.Cells->NoteNumber(cell) : 0;
+  return IsCellNr(cell) ? generators::FoldIntoMidi(f_.Cells->NoteNumber(cell)) : 0;
 }
 
 }  // namespace compose

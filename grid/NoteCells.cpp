@@ -19,20 +19,6 @@ uint32_t ToggledColor(RowKind kind, uint32_t color) {
   return color;
 }
 
-bool CountsAsUsed(RowKind kind, uint32_t color) {
-  switch (kind) {
-    case RowKind::Melodic:
-      return color == kLime;
-    case RowKind::Chord:
-      return color == kLime || color == kFuchsia;
-    case RowKind::Drum:
-      return color == kAqua;
-    case RowKind::OffBeat:
-      return color == kFuchsia;
-  }
-  return false;
-}
-
 QString CellName(int n) {
   if (!IsCellNr(n)) return {};
   if (n == 1600) return QStringLiteral("B65_");
@@ -67,8 +53,11 @@ struct NoteNameTable {
 
 QString NoteNames(int note) {
   static const NoteNameTable table;
-  if (note < NoteNameTable::kFirst || note > NoteNameTable::kLast) return {};
-  return table.names[note - NoteNameTable::kFirst];
+  if (note >= NoteNameTable::kFirst && note <= NoteNameTable::kLast)
+    return table.names[note - NoteNameTable::kFirst];
+  if (note >= 0 && note < NoteNameTable::kFirst) return {};
+  // A number kept from a file or a root change: the tooltip says why the cell is silent.
+  return QStringLiteral("Note %1 (no MIDI note, not played)").arg(note);
 }
 
 }  // namespace grid

@@ -7,6 +7,9 @@
 // A cell's colour is its state; the main cells of tracks 1 to 4 also carry a note number, a note
 // name (shown as their tooltip) and a key (0 major, 1 minor).
 //
+// A cell keeps any note number a file or a root change gives it, so that saving and moving the
+// root back return it as it was; only the MIDI notes 0 to 127 sound (IsMidiNote).
+//
 // Threads: the colours may be read from any thread (the sequencer tick, the MIDI export); every
 // write, and every read of the other values, happens on the GUI thread. A colour is stored with
 // release order after the cell's note, name and key, so a reader that loads a note colour with
@@ -87,13 +90,40 @@ constexpr uint32_t EmptyColor(int n) {
 // The colour a click gives a cell of this row kind.
 uint32_t ToggledColor(RowKind kind, uint32_t color);
 // Whether this colour counts as a note or hit on this row kind.
-bool CountsAsUsed(RowKind kind, uint32_t color);
+constexpr bool CountsAsUsed(RowKind kind, uint32_t color) {
+  switch (kind) {
+    case RowKind::Melodic:
+      return color == kLime;
+    case RowKind::Chord:
+      return color == kLime || color == kFuchsia;
+    case RowKind::Drum:
+      return color == kAqua;
+    case RowKind::OffBeat:
+      return color == kFuchsia;
+  }
+  return false;
+}
 
 // "a1" .. "h192" for main cells, "a65_" .. "h128_" for off-beat cells ("B65_" for cell 1600).
 QString CellName(int n);
 // The holder panel of a main cell of tracks 1 to 4 ("a1_" .. "h64_"); empty for other cells.
 QString HolderName(int n);
-// Name of a note number: "C0" for 12 .. "G9# / A9b" for 128; empty for any other number.
+// Whether a cell's note number is a MIDI note, the only ones that are played or exported.
+constexpr bool IsMidiNote(int32_t note) {
+  return note >= 0 && note <= 127;
+}
+// How main cell n of tracks 1 to 4 with this colour and note plays: a note cell (CountsAsUsed)
+// sounds its note when that is a MIDI note; a rest, and a note cell with any other number, end
+// the track's sounding note.
+constexpr bool SoundsNote(int n, uint32_t color, int32_t note) {
+  return CountsAsUsed(RowKindOf(n), color) && IsMidiNote(note);
+}
+constexpr bool EndsNote(int n, uint32_t color, int32_t note) {
+  return color == kSkyBlue || (CountsAsUsed(RowKindOf(n), color) && !IsMidiNote(note));
+}
+
+// Name of a note number: "C0" for 12 .. "G9# / A9b" for 128; empty for 0 .. 11; for any other
+// number a text that says the cell keeps it but plays nothing.
 QString NoteNames(int note);
 
 }  // namespace grid
@@ -115,7 +145,7 @@ class TNoteCells {
     return color_[n].load(std::memory_order_acquire);
   }
   // Note number (the holder panel's tag) and key; meaningful on the note cells.
-  uint8_t NoteNumber(int n) const {
+  int32_t NoteNumber(int n) const {
     assert(grid::IsCellNr(n));
     return note_[n].load(std::memory_order_relaxed);
   }
@@ -137,7 +167,7 @@ class TNoteCells {
     color_[n].store(argb, std::memory_order_release);
     if (OnColorChange) OnColorChange(n);
   }
-  void SetNoteNumber(int n, uint8_t note) {
+  void SetNoteNumber(int n, int32_t note) {
     AssertGuiThread();
     assert(grid::IsCellNr(n));
     note_[n].store(note, std::memory_order_relaxed);
@@ -162,7 +192,7 @@ class TNoteCells {
   }
 
   std::array<std::atomic<uint32_t>, grid::kCellCount> color_;
-  std::array<std::atomic<uint8_t>, grid::kCellCount> note_;
+  std::array<std::atomic<int32_t>, grid::kCellCount> note_;
   std::array<std::atomic<uint8_t>, grid::kCellCount> key_;
   std::array<QString, grid::kCellCount> hint_;
 };

@@ -250,7 +250,7 @@ void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
     MatchCellColor();
     cells.SetColor(n, CellClr);
     if (!HasNote(n)) continue;
-    cells.SetNoteNumber(n, static_cast<uint8_t>(v.note[i]));
+    cells.SetNoteNumber(n, v.note[i]);
     cells.SetHint(n, grid::NoteNames(v.note[i]));
     cells.SetKey(n, static_cast<uint8_t>(v.key[i]));
   }

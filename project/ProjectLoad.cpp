@@ -19,6 +19,7 @@
 #include "project/ProjectApply.h"
 #include "project/ProjectBaseline.h"
 #include "project/ProjectGather.h"
+#include "project/ProjectWrites.h"
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectWriter.h"
 #include "sequencer/SeqTimer.h"
@@ -204,6 +205,9 @@ void TFormMain::FinishProjectLoad(const project::ProjectValue& value, bool beat,
       sTxtFileName = sProjName.isEmpty() ? QString() : project::LyricsPathFor(sProjName);
     CheckCellsUsed();
     ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+    // An edit from here on is a step of its own, even one that makes the song again as the
+    // snapshot above it had it.
+    project::RememberShownSnapshot(*this);
     return;
   }
   TimerChanging->Tag = 0;

@@ -149,7 +149,7 @@ void TrackCells(TFormMain& f, const project::ImportedTrack& v) {
     const int n = project::TrackCell(t, i);
     SetCellColor(cells, n, c.color);
     if (t > 4) continue;
-    cells.SetNoteNumber(n, static_cast<uint8_t>(c.note));
+    cells.SetNoteNumber(n, c.note);
     cells.SetHint(n, grid::NoteNames(c.note));
     cells.SetKey(n, static_cast<uint8_t>(c.key));
   }

@@ -20,17 +20,27 @@
 
 namespace {
 
-bool SongAsLastSnapshot(TFormMain& f) {
+// The editor's rows as a snapshot keeps them: none while timed lyrics are shown.
+QStringList SnapshotLyricRows(const TFormMain& f) {
+  return f.MemoATxt && !f.PlayAKar ? lyrics::MemoRows(*f.MemoATxt) : QStringList();
+}
+
+bool SongAsShownSnapshot(TFormMain& f) {
   const TProjectWrites& writes = ProjectWritesOf(f);
-  if (!writes.lastSnapshot || f.WillCloseApp || f.WillOpenProj || f.WillCloseProj ||
+  if (!writes.shownSnapshot || f.WillCloseApp || f.WillOpenProj || f.WillCloseProj ||
       f.ClosingProj || f.LoadUndoProj)
     return false;
-  const QStringList rows =
-      f.MemoATxt && !f.PlayAKar ? lyrics::MemoRows(*f.MemoATxt) : QStringList();
-  return rows == writes.lastSnapshotLyrics && project::GatherProject(f) == *writes.lastSnapshot;
+  return SnapshotLyricRows(f) == writes.shownSnapshotLyrics &&
+         project::GatherProject(f) == *writes.shownSnapshot;
 }
 
 }  // namespace
+
+void project::RememberShownSnapshot(TFormMain& f) {
+  TProjectWrites& writes = ProjectWritesOf(f);
+  writes.shownSnapshot = GatherProject(f);
+  writes.shownSnapshotLyrics = SnapshotLyricRows(f);
+}
 
 void TFormMain::WriteUndoFile() {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
@@ -61,8 +71,8 @@ void TFormMain::PostSnapshot() {
     save.lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
 
   TProjectWrites& writes = ProjectWritesOf(*this);
-  writes.lastSnapshot = save.value;
-  writes.lastSnapshotLyrics = save.withLyrics ? rows : QStringList();
+  writes.shownSnapshot = save.value;
+  writes.shownSnapshotLyrics = save.withLyrics ? rows : QStringList();
   writes.jobs.Post([this, save = std::move(save)]() mutable {
     const project::SaveOutcome outcome = project::SaveSnapshot(std::move(save));
     QMetaObject::invokeMethod(
@@ -105,7 +115,7 @@ void TFormMain::TimerChangingTimer(QObject*) {
   if (WriteUndoProj) {
     ++TimerChanging->Tag;
     if (TimerChanging->Tag < 3) return;
-    if (SongAsLastSnapshot(*this)) {
+    if (SongAsShownSnapshot(*this)) {
       // Handlers ran again without changing anything (Stop restores the volumes): no new
       // undo step, and the song is no more changed than it was.
       WriteUndoProj = false;

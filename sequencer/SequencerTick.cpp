@@ -29,14 +29,24 @@ int KeyBoxIndex(const TStepContext& c, int track, int key) {
   return key < c.keyCount[track] ? key : -1;
 }
 
+// The colour is read first: its acquire order brings the note that belongs to it.
+bool CellPlaysNote(const TNoteCells& cells, int n) {
+  const uint32_t color = cells.Color(n);
+  return SoundsNote(n, color, cells.NoteNumber(n));
+}
+
+bool CellEndsNote(const TNoteCells& cells, int n) {
+  const uint32_t color = cells.Color(n);
+  return EndsNote(n, color, cells.NoteNumber(n));
+}
+
 // What the window shows of a tick and the parts of its sound that belong to the GUI thread
 // (the key boxes, the wave samples), after its notes have left.
 void ShowMainCells(TFormMain& f, const TStepContext& c, int step) {
   const TNoteCells& cells = *f.Cells;
   for (int t = 1; t <= 4; ++t) {
     const int n = MainCellNr(t, c.box, step);
-    const uint32_t color = cells.Color(n);
-    if (color != kLime && !(t == 3 && color == kFuchsia)) continue;
+    if (!CellPlaysNote(cells, n)) continue;
     // A changed key runs the key box's own change handler.
     if (QComboBox* box = f.CBoxKey[t]) {
       const QScopedValueRollback handing(f.StepHandsKeyOver, true);
@@ -99,15 +109,14 @@ void TFormMain::SendStepSound(const TStepContext& c) {
   const int step = (c.step + 1) / 2;
   for (int t = 1; t <= 4; ++t) {
     const int n = MainCellNr(t, c.box, step);
-    const uint32_t color = cells.Color(n);
-    if (color == kLime || (t == 3 && color == kFuchsia)) {
-      dP[t].store(cells.NoteNumber(n), std::memory_order_relaxed);
+    if (CellPlaysNote(cells, n)) {
+      dP[t].store(static_cast<uint8_t>(cells.NoteNumber(n)), std::memory_order_relaxed);
       const int key = KeyBoxIndex(c, t, cells.Key(n));
       // The key box's change handler silences the track when the cell's key is another.
       if (c.keyBox[t] && key != c.key[t]) SilenceTrack(t);
-      if (t == 3 && color == kFuchsia) Tr3AltChord.store(true);
+      if (t == 3 && cells.Color(n) == kFuchsia) Tr3AltChord.store(true);
       SoundTrackStep(t, c.chord[t], (c.keyBox[t] ? key : c.key[t]) == 0);
-    } else if (color == kSkyBlue) {
+    } else if (CellEndsNote(cells, n)) {
       SilenceTrack(t);
     }
   }

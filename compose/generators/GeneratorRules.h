@@ -42,11 +42,12 @@ constexpr bool Contains(std::span<const int> offsets, int offset) {
   return std::find(offsets.begin(), offsets.end(), offset) != offsets.end();
 }
 
-// A note folded by octaves into 0..127.
+// A note folded by octaves into 0..127: the fewest octaves that bring it in.
 constexpr uint8_t FoldIntoMidi(int note) {
-  while (note > 127) note -= 12;
-  while (note < 0) note += 12;
-  return static_cast<uint8_t>(note);
+  int64_t n = note;
+  if (n > 127) n -= (n - 127 + 11) / 12 * 12;
+  if (n < 0) n += (-n + 11) / 12 * 12;
+  return static_cast<uint8_t>(n);
 }
 
 // How often a draw that a rule rejects is repeated before the generator takes its fallback.

@@ -40,6 +40,7 @@ class GridTarget {
   virtual void DivideTrack(int track) = 0;
 
   virtual uint32_t Color(int cell) const = 0;
+  // The cell's note as a MIDI note: a number a cell keeps past 0..127 comes folded by octaves.
   virtual uint8_t NoteNumber(int cell) const = 0;
 };
 

@@ -7,12 +7,13 @@ namespace midiexport {
 using namespace grid;
 
 bool ExportSong::PlaysNote(int t, int box, int step) const {
-  const uint32_t c = Color(MainCellNr(t, box, step));
-  return c == kLime || (t == 3 && c == kFuchsia);
+  const int n = MainCellNr(t, box, step);
+  return SoundsNote(n, Color(n), Notes[size_t(n)]);
 }
 
 bool ExportSong::IsRest(int t, int box, int step) const {
-  return Color(MainCellNr(t, box, step)) == kSkyBlue;
+  const int n = MainCellNr(t, box, step);
+  return EndsNote(n, Color(n), Notes[size_t(n)]);
 }
 
 bool ExportSong::Hits(int t, int box, int position) const {

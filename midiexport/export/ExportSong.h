@@ -40,7 +40,7 @@ struct ExportSong {
   int Ch10Pan = 63;
   // The grid: every cell's colour, and the note number and key of the note cells.
   std::array<uint32_t, grid::kCellCount> Colors{};
-  std::array<uint8_t, grid::kCellCount> Notes{};
+  std::array<int32_t, grid::kCellCount> Notes{};
   std::array<uint8_t, grid::kCellCount> Keys{};
 
   ExportSong() {
@@ -55,9 +55,11 @@ struct ExportSong {
 
   // The passes of the song: the repeat count when it is 2 or more, else one.
   int Passes() const { return Repeat >= 2 ? Repeat : 1; }
-  // Whether the main cell of melodic track t plays a note (lime; on track 3 also fuchsia).
+  // Whether the main cell of melodic track t plays a note (lime; on track 3 also fuchsia) that
+  // is a MIDI note.
   bool PlaysNote(int t, int box, int step) const;
-  // Whether it is a rest (sky blue), which ends the sounding note.
+  // Whether it ends the sounding note: a rest (sky blue), or a note cell whose number is no
+  // MIDI note, which plays as one.
   bool IsRest(int t, int box, int step) const;
   // Whether a drum track hits at position p (0..31) of a box: main cells on even positions,
   // the off-beat cells of tracks 5 to 8 on odd ones.

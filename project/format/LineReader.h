@@ -49,13 +49,6 @@ class LineReader {
     int32_t v = 0;
     if (ParseWhole(lines_.at(n), v)) field = static_cast<T>(v);
   }
-  // A note number of a cell: 0 to 127, anything else refuses the file.
-  void Note(int n, int32_t& field) {
-    int32_t v = 0;
-    if (!Convert(n, v)) return;
-    if (v < 0 || v > 127) return Fail(n, QStringLiteral("'%1' is not a valid note number"));
-    field = v;
-  }
   // A cell's key: 0 major, 1 minor; other numbers are taken as the nearer of the two.
   void Key(int n, int32_t& field) {
     int32_t v = 0;

@@ -100,7 +100,7 @@ void ReadCells(LineReader& in, ProjectValue& v) {
     const int l = line::CellColor(n);
     in.Color(l, v.color[i]);
     if (HasNote(n)) {
-      in.Note(l + 1, v.note[i]);
+      in.Whole(l + 1, v.note[i]);
       in.Key(l + 2, v.key[i]);
     }
   }

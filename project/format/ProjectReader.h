@@ -14,8 +14,9 @@
 // - flag: on exactly when the line is "1".
 // - text: as it stands.
 // - a slot's text: empty, or a whole number; one outside 1 to 8 counts as an empty slot.
-// - a cell's note: a whole number 0 to 127, anything else refuses the file; its key: a whole
-//   number, 0 and below read as 0 (major), above as 1 (minor).
+// - a cell's note: a whole number, kept as it stands (one outside 0 to 127 stays in the cell,
+//   silent, and is saved back); its key: a whole number, 0 and below read as 0 (major), above
+//   as 1 (minor).
 // The lines a song never takes back (the devices, the selected channel and its sliders, the
 // note-entry flags) are read where they convert and otherwise keep the value's default.
 #include <QByteArray>

@@ -33,7 +33,7 @@ void ReadMelodic(LineReader& in, ImportedTrack& v) {
     ImportedCell& c = v.cells[static_cast<size_t>(i)];
     const int l = line::CellColor(TrackCell(t, i));
     in.Real(l, c.color);
-    in.Note(l + 1, c.note);
+    in.Whole(l + 1, c.note);
     in.Key(l + 2, c.key);
   }
 }

@@ -4,8 +4,9 @@
 // The file must be a project file (3541 lines, one of the three headers). Only the chosen
 // track's lines are read, with the project reader's conversions (ProjectReader.h): a line of
 // that track that does not convert refuses the import and names the line; the lines of the
-// other tracks are not looked at. A cell's note must be 0 to 127, as the loader takes it back
-// from an undo snapshot; its key reads as 0 (major) for 0 and below and as 1 (minor) above.
+// other tracks are not looked at. A cell's note is taken as it stands, as the loader takes it
+// (one outside 0 to 127 stays silent in the cell); its key reads as 0 (major) for 0 and below and
+// as 1 (minor) above.
 //
 // Colours stay the numbers the lines hold: the import turns each into a cell colour with the
 // colour matcher (CellColors.h) in the order of the file, so an unknown number takes the colour

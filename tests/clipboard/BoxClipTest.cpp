@@ -26,7 +26,7 @@ int OffBeat(int track, int box, int step) {
 
 struct Cell {
   uint32_t color;
-  uint8_t note;
+  int32_t note;
   QString hint;
   uint8_t key;
   bool operator==(const Cell&) const = default;

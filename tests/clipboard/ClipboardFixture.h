@@ -13,7 +13,7 @@ namespace clipboard_test {
 // What a step of a melodic track holds.
 struct Step {
   uint32_t color;
-  uint8_t note;
+  int32_t note;
   QString hint;
   uint8_t key;
   bool operator==(const Step&) const = default;

@@ -12,7 +12,7 @@ using namespace grid_test;
 
 struct CellState {
   uint32_t color;
-  uint8_t note;
+  int32_t note;
   QString hint;
   uint8_t key;
   bool operator==(const CellState&) const = default;
@@ -26,7 +26,7 @@ class Compose : public Grid {
  protected:
   // A colour, note, name and key unique to cell n (the colour is none of the palette's).
   static CellState Own(int n) {
-    return {0xFF000000u | uint32_t(n + 1), uint8_t(n & 127), QString::number(n), uint8_t(n % 2)};
+    return {0xFF000000u | uint32_t(n + 1), n & 127, QString::number(n), uint8_t(n % 2)};
   }
   void FillOwn() {
     for (int n = 0; n < grid::kCellCount; ++n) Set(n, Own(n));

@@ -17,7 +17,7 @@ class Generators : public TrackControls {
  protected:
   struct Cell {
     uint32_t color;
-    uint8_t note;
+    int32_t note;
     QString hint;
     uint8_t key;
     bool operator==(const Cell&) const = default;

@@ -13,7 +13,7 @@ class KeyRoot : public TrackControls {
  protected:
   struct Cell {
     uint32_t color;
-    uint8_t note;
+    int32_t note;
     QString hint;
     uint8_t key;
     bool operator==(const Cell&) const = default;
@@ -33,9 +33,9 @@ TEST_F(KeyRoot, ARootChangeMovesTheLimeNotesByTheEightBitDistanceAndRenamesThem)
   struct Case {
     int track;
     int item;  // the new root item; every track starts at "C3"
-    uint8_t note;
+    int32_t note;
     const char* hint;
-    uint8_t moved;
+    int32_t moved;
     const char* movedHint;
   };
   const Case cases[] = {
@@ -43,8 +43,9 @@ TEST_F(KeyRoot, ARootChangeMovesTheLimeNotesByTheEightBitDistanceAndRenamesThem)
       {1, 38, 58, "A3# / B3b", 60, "C4"},         // a black key to a white one
       {2, 33, 60, "C4", 57, "A3"},                // C3 to A2: the distance 253
       {3, 48, 61, "C4# / D4b", 73, "C5# / D5b"},  // an octave up
-      {4, 96, 100, "E7", 100, "E7"},              // past G9: the note stays as it is
-      {4, 0, 40, "E2", 40, "E2"},                 // below C0: likewise
+      // Past the MIDI notes the number moves all the same and the cell keeps it, silent.
+      {4, 96, 100, "E7", 160, "Note 160 (no MIDI note, not played)"},
+      {4, 0, 40, "E2", 4, ""},  // below C0: a MIDI note without a name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "track " << c.track << " note " << int(c.note));
@@ -96,12 +97,43 @@ TEST_F(KeyRoot, ATrackWithoutALimeNoteIsSilencedAndKeepsItsCells) {
 }
 
 TEST_F(KeyRoot, TwoRootChangesBackToTheFirstGiveTheFirstNotes) {
-  const int n = MainCellNr(2, 3, 3);
-  Put(n, {grid::kLime, 64, "E4", 0});
-  Pick(f->CBoxRoot[2], 31);  // down five
-  EXPECT_EQ(At(n).note, 59);
-  Pick(f->CBoxRoot[2], 36);
-  EXPECT_EQ(At(n), (Cell{grid::kLime, 64, "E4", 0}));
+  struct Case {
+    int track;
+    int via;  // the root item picked first; every track starts at "C3" and goes back to it
+    int32_t first, second;
+    int32_t firstThere, secondThere;
+  };
+  const Case cases[] = {
+      {2, 31, 64, 60, 59, 55},     // down five
+      {4, 24, 20, 40, 8, 28},      // down an octave: 8 is a MIDI note without a name
+      {1, 84, 100, 60, 148, 108},  // up four octaves: 148 is kept, silent
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    f->ClearAllCells();
+    const int a = MainCellNr(c.track, 3, 3), b = MainCellNr(c.track, 3, 4);
+    Put(a, {grid::kLime, c.first, grid::NoteNames(c.first), 0});
+    Put(b, {grid::kLime, c.second, grid::NoteNames(c.second), 1});
+    Pick(f->CBoxRoot[c.track], c.via);
+    EXPECT_EQ(At(a), (Cell{grid::kLime, c.firstThere, grid::NoteNames(c.firstThere), 0}));
+    EXPECT_EQ(At(b).note, c.secondThere);
+    Pick(f->CBoxRoot[c.track], 36);
+    EXPECT_EQ(At(a), (Cell{grid::kLime, c.first, grid::NoteNames(c.first), 0}));
+    EXPECT_EQ(At(b), (Cell{grid::kLime, c.second, grid::NoteNames(c.second), 1}));
+  }
+}
+
+TEST_F(KeyRoot, ANoteMovedPastTheMidiNotesPlaysAsARest) {
+  Note(1, 1, 1, 120);
+  Note(1, 1, 2, 60);
+  f->TrVol[1] = 90;
+  Pick(f->CBoxRoot[1], 48);  // up an octave: 132 and 72
+  SlowClocks();
+  Press(f->SpBtnPlay);
+  Clear();
+  Ticks(4);
+  // Step 1 ends the track's note and starts none; step 2 plays.
+  EXPECT_EQ(Sent(), (Strings{NotesOff(1), NotesOff(1), "90 48 5A"}));
 }
 
 TEST_F(KeyRoot, TheMovedNotePlaysAtTheTracksNextStep) {

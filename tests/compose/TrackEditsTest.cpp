@@ -103,9 +103,9 @@ TEST_F(Compose, TranspositionMovesAndRenamesTheLimeNotes) {
     int track;
     uint8_t diff;
     uint32_t color;
-    uint8_t note;
+    int32_t note;
     const char* hint;
-    uint8_t newNote;
+    int32_t newNote;
     const char* newHint;
   } cases[] = {
       {1, 2, kLime, 60, "C4", 62, "D4"},
@@ -116,12 +116,15 @@ TEST_F(Compose, TranspositionMovesAndRenamesTheLimeNotes) {
       {1, 0, kLime, 60, "old", 60, "C4"},
       {2, 251, kLime, 17, "F0", 12, "C0"},
       {2, 116, kLime, 11, "", 127, "G9"},
-      // Past the named MIDI notes, above or below, the note stays where it is.
-      {2, 251, kLime, 5, "", 5, ""},
-      {2, 251, kLime, 16, "E0", 16, "E0"},
-      {1, 1, kLime, 127, "G9", 127, "G9"},
-      {4, 12, kLime, 120, "C9", 120, "C9"},
-      {4, 251, kLime, 3, "", 3, ""},
+      // Past the named notes and past the MIDI notes the number moves all the same, with no
+      // wrap; the cell keeps it and says it is not played.
+      {2, 251, kLime, 5, "", 0, ""},
+      {2, 251, kLime, 16, "E0", 11, ""},
+      {1, 1, kLime, 127, "G9", 128, "G9# / A9b"},
+      {4, 12, kLime, 120, "C9", 132, "Note 132 (no MIDI note, not played)"},
+      {4, 251, kLime, 3, "", -2, "Note -2 (no MIDI note, not played)"},
+      {1, 12, kLime, 250, "", 262, "Note 262 (no MIDI note, not played)"},
+      {3, 160, kLime, 200, "", 104, "G7# / A7b"},
       // Only entered notes move.
       {3, 2, kFuchsia, 60, "C4", 60, "C4"},
       {1, 2, kYellow, 60, "C4", 60, "C4"},
@@ -149,16 +152,30 @@ TEST_F(Compose, TranspositionMovesAndRenamesTheLimeNotes) {
 TEST_F(Compose, RiseAndEqualFallGiveTheTrackBack) {
   for (int b = 1; b <= 8; ++b)
     for (int k = 1; k <= 16; ++k) {
-      const uint8_t note = uint8_t(24 + b * 8 + k);
+      const int32_t note = 24 + b * 8 + k;
       SetNote(MainCellNr(2, b, k), kLime, note, grid::NoteNames(note), uint8_t(k % 2));
     }
+  // The ends of the MIDI notes, and numbers a file may hold beyond them.
+  const int32_t ends[] = {0, 11, 127, 128, 255, -40, 1000};
+  for (size_t i = 0; i < std::size(ends); ++i)
+    SetNote(MainCellNr(2, 8, int(i) + 1), kLime, ends[i], grid::NoteNames(ends[i]), 0);
   const auto before = Snapshot();
-  f->RootDiff[2] = 7;
-  f->TransposeTrack(2);
-  EXPECT_EQ(At(MainCellNr(2, 1, 1)), (CellState{kLime, 40, "E2", 1}));
-  f->RootDiff[2] = 256 - 7;
-  f->TransposeTrack(2);
-  ExpectGrid(before, "back");
+  for (const int rise : {7, 12, 96}) {
+    SCOPED_TRACE(rise);
+    f->RootDiff[2] = uint8_t(rise);
+    f->TransposeTrack(2);
+    EXPECT_EQ(At(MainCellNr(2, 1, 1)).note, 33 + rise);
+    EXPECT_EQ(At(MainCellNr(2, 8, 3)).note, 127 + rise);
+    f->RootDiff[2] = uint8_t(256 - rise);
+    f->TransposeTrack(2);
+    ExpectGrid(before, "back");
+    // And a fall first.
+    f->TransposeTrack(2);
+    EXPECT_EQ(At(MainCellNr(2, 8, 1)).note, -rise);
+    f->RootDiff[2] = uint8_t(rise);
+    f->TransposeTrack(2);
+    ExpectGrid(before, "up again");
+  }
 }
 
 }  // namespace

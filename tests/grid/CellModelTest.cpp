@@ -62,11 +62,14 @@ TEST(CellModel, NoteNames) {
     int note;
     const char* name;
   } cases[] = {
-      {12, "C0"}, {13, "C0# / D0b"}, {59, "B3"},  {60, "C4"},         {61, "C4# / D4b"},
-      {64, "E4"}, {69, "A4"},        {127, "G9"}, {128, "G9# / A9b"}, {0, ""},
-      {11, ""},   {129, ""},         {255, ""},   {-1, ""},
+      {12, "C0"}, {13, "C0# / D0b"}, {59, "B3"},         {60, "C4"}, {61, "C4# / D4b"}, {64, "E4"},
+      {69, "A4"}, {127, "G9"},       {128, "G9# / A9b"}, {0, ""},    {11, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(grid::NoteNames(c.note), c.name) << c.note;
+  // Numbers a cell keeps but never plays say so.
+  for (int note : {129, 255, -1, 100000})
+    EXPECT_EQ(grid::NoteNames(note),
+              QStringLiteral("Note %1 (no MIDI note, not played)").arg(note));
 }
 
 TEST(CellModel, FreshCellsAreEmpty) {

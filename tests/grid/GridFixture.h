@@ -39,7 +39,7 @@ class Grid : public ::testing::Test {
     f->TimerChanging->SetEnabled(false);
   }
   TNoteCells& cells() { return *f->Cells; }
-  void SetNote(int n, uint32_t color, uint8_t note, const QString& hint, uint8_t key) {
+  void SetNote(int n, uint32_t color, int32_t note, const QString& hint, uint8_t key) {
     cells().SetColor(n, color);
     cells().SetNoteNumber(n, note);
     cells().SetHint(n, hint);

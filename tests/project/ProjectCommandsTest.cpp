@@ -200,6 +200,37 @@ TEST_F(ProjectCommands, UndoAndRedoWalkTheSnapshotsAndStopAtBothEnds) {
   EXPECT_EQ(f->Cells->Color(hit), grid::kAqua);
 }
 
+TEST_F(ProjectCommands, AnEditMadeAgainByHandAfterAnUndoLeavesAStepOfItsOwn) {
+  OpenedSong("Song.ztl");
+  const int hit = grid::MainCellNr(5, 2, 7);
+  Edit(hit);
+  ASSERT_EQ(f->iUndoNrMax, 3);
+  Key(Qt::Key_F10);
+  ASSERT_EQ(f->iUndoNr, 2);
+  ASSERT_EQ(f->Cells->Color(hit), grid::kCadetBlue);
+
+  // The same click again: the song is as snapshot 3 had it, but not as the one shown.
+  Edit(hit);
+  EXPECT_EQ(f->iUndoNrMax, 4);
+  EXPECT_EQ(f->iUndoNr, 4);
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(4))).value.color[hit], grid::kAqua);
+  dialogs.messages.clear();
+  struct Step {
+    int current;
+    uint32_t cell0, cellHit;
+  };
+  // The walk goes by number: 3 as before the undo, then the song as it was opened.
+  for (const Step& s :
+       {Step{3, grid::kLime, grid::kAqua}, Step{2, grid::kLime, grid::kCadetBlue}}) {
+    SCOPED_TRACE(s.current);
+    Key(Qt::Key_F10);
+    EXPECT_EQ(dialogs.messages, QStringList());
+    EXPECT_EQ(f->iUndoNr, s.current);
+    EXPECT_EQ(f->Cells->Color(0), s.cell0);
+    EXPECT_EQ(f->Cells->Color(hit), s.cellHit);
+  }
+}
+
 TEST_F(ProjectCommands, UndoWhilePlayingStopsAndLoadsWithoutAsking) {
   OpenedSong("Song.ztl");
   Edit(grid::MainCellNr(5, 1, 2));

@@ -148,8 +148,7 @@ TEST_F(ProjectLoad, DamagedFilesAreRefusedWithTheirReasonAndTheSongStaysAsItWas)
        invalid + "\n\"Bad.ztl\", line 399: 'red' is not a valid floating point value"},
       {"note word", set(343, "C4"), false,
        invalid + "\n\"Bad.ztl\", line 343: 'C4' is not a valid integer value"},
-      {"note 200", set(343, "200"), false,
-       invalid + "\n\"Bad.ztl\", line 343: '200' is not a valid note number"},
+      {"note 200, kept as it stands", set(343, "200"), true, {}},
       {"key", set(344, ""), false,
        invalid + "\n\"Bad.ztl\", line 344: '' is not a valid integer value"},
       {"slot text", set(3415, "b"), false,
@@ -349,13 +348,59 @@ TEST_F(ProjectLoad, ColoursThatMatchNoCellColourTakeTheLastColourMatched) {
 }
 
 TEST_F(ProjectLoad, NoteNamesFollowTheNoteNumbers) {
-  const std::pair<int, const char*> names[] = {{60, "C4"}, {61, "C4# / D4b"}, {0, ""},    {11, ""},
-                                               {12, "C0"}, {59, "B3"},        {127, "G9"}};
+  const std::pair<int, const char*> names[] = {
+      {60, "C4"},
+      {61, "C4# / D4b"},
+      {0, ""},
+      {11, ""},
+      {12, "C0"},
+      {59, "B3"},
+      {127, "G9"},
+      {128, "G9# / A9b"},
+      {200, "Note 200 (no MIDI note, not played)"},
+      {-1, "Note -1 (no MIDI note, not played)"},
+  };
   ProjectValue v;
   for (size_t i = 0; i < std::size(names); ++i) v.note[i] = names[i].first;
   Open(Write("Names.ztl", v));
   for (size_t i = 0; i < std::size(names); ++i)
     EXPECT_EQ(f->Cells->Hint(static_cast<int>(i)), names[i].second) << names[i].first;
+}
+
+TEST_F(ProjectLoad, NotesPastTheMidiNotesOpenStaySilentAndAreSavedBackUnchanged) {
+  ProjectValue v;
+  v.songSlots[1].box = 1;
+  const int32_t notes[] = {200, -5, 60};
+  for (int s = 1; s <= 3; ++s) {
+    const auto n = static_cast<size_t>(grid::MainCellNr(4, 1, s));
+    v.color[n] = kLime;
+    v.note[n] = notes[s - 1];
+  }
+  const QString path = Write("Odd.ztl", v);
+  Open(path);
+  EXPECT_EQ(dialogs.messages, QStringList());
+  ASSERT_EQ(f->sProjName, path);
+  for (int s = 1; s <= 3; ++s)
+    EXPECT_EQ(f->Cells->NoteNumber(grid::MainCellNr(4, 1, s)), notes[s - 1]);
+
+  // Played: the first two steps end the track's note and start none, the third plays.
+  out->Clear();
+  Ticks(6);
+  std::vector<Bytes> onTrack4;
+  for (const Bytes& m : out->Sent())
+    if ((m[0] & 0x0F) == 3) onTrack4.push_back(m);
+  EXPECT_EQ(
+      onTrack4,
+      (std::vector<Bytes>{
+          {0xB3, 0x7B, 0x00}, {0xB3, 0x7B, 0x00}, {0xB3, 0x7B, 0x00}, {0x93, 60, f->TrVol[4]}}));
+
+  // Saved again, each note line holds what the file held.
+  const QString again = Path("Again.ztl");
+  SaveAs(again);
+  for (int s = 1; s <= 3; ++s) {
+    const int line = project::line::CellColor(grid::MainCellNr(4, 1, s)) + 1;
+    EXPECT_EQ(FileLines(again).at(line), FileLines(path).at(line));
+  }
 }
 
 TEST_F(ProjectLoad, OlderFilesGoToTheirOwnReaderAndNothingElseRuns) {

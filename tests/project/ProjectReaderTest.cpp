@@ -122,10 +122,10 @@ TEST(ProjectReader, ConversionsLineByLine) {
       {342, "-1", true, [](auto& v) { return v.color[0] == 0; }},
       {342, "red", false, {}, "'red' is not a valid floating point value"},
       {343, "x", false, {}, "'x' is not a valid integer value"},
-      // Notes 0 to 127; keys taken as major or minor.
+      // Notes as they stand, also past the MIDI notes; keys taken as major or minor.
       {343, "127", true, [](auto& v) { return v.note[0] == 127; }},
-      {343, "200", false, {}, "'200' is not a valid note number"},
-      {343, "-1", false, {}, "'-1' is not a valid note number"},
+      {343, "200", true, [](auto& v) { return v.note[0] == 200; }},
+      {343, "-1", true, [](auto& v) { return v.note[0] == -1; }},
       {344, "7", true, [](auto& v) { return v.key[0] == 1; }},
       {344, "-3", true, [](auto& v) { return v.key[0] == 0; }},
       {3413, "4294902015", true, [](auto& v) { return v.color[2047] == kFuchsia; }},

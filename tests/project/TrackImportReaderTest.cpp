@@ -173,7 +173,7 @@ TEST(TrackImportReader, OnlyAProjectFileAndTheTracksOwnLinesDecide) {
       {"colour of box c, step 5", set(1090, "abc"), 3, false, 1090,
        "'abc' is not a valid floating point value"},
       {"the same line, another track", set(1090, "abc"), 4, true, -1, {}},
-      {"note above 127", set(343, "128"), 1, false, 343, "'128' is not a valid note number"},
+      {"note above 127, taken as it stands", set(343, "128"), 1, true, -1, {}},
       {"root", set(197, "x"), 2, false, 197, "'x' is not a valid integer value"},
       {"empty volume bar", set(124, ""), 12, false, 124, "'' is not a valid integer value"},
       {"drum sound", set(256, "1.5"), 5, false, 256, "'1.5' is not a valid integer value"},

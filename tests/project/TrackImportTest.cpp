@@ -292,6 +292,32 @@ TEST_F(TrackImport, UnknownColourNumbersTakeTheColourMatchedBeforeThem) {
   EXPECT_EQ(f->Cells->Color(OffBeatCell(5, 1, 2)), kTomato);
 }
 
+TEST_F(TrackImport, NotesPastTheMidiNotesArriveAsTheyStandAndStaySilent) {
+  const std::pair<int32_t, const char*> odd[] = {
+      {200, "Note 200 (no MIDI note, not played)"},
+      {-7, "Note -7 (no MIDI note, not played)"},
+      {128, "G9# / A9b"},
+  };
+  for (int s = 1; s <= 3; ++s) {
+    const auto n = static_cast<size_t>(MainCell(1, 1, s));
+    other.color[n] = kLime;
+    other.note[n] = odd[s - 1].first;
+  }
+  Import(1, Write("Odd.ztl", other));
+  EXPECT_EQ(dialogs.messages, QStringList());
+  const QStringList snapshot = FileLines(Snapshot(11));
+  for (int s = 1; s <= 3; ++s) {
+    const int n = MainCell(1, 1, s);
+    EXPECT_EQ(f->Cells->NoteNumber(n), odd[s - 1].first);
+    EXPECT_EQ(f->Cells->Hint(n), odd[s - 1].second);
+    EXPECT_EQ(snapshot.at(project::line::CellColor(n) + 1), QString::number(odd[s - 1].first));
+  }
+  // Played, the three steps end the track's note and start none.
+  out->Clear();
+  Ticks(6);
+  for (const Bytes& m : out->Sent()) EXPECT_NE(m[0], 0x90) << int(m[1]);
+}
+
 TEST_F(TrackImport, AFileThatWillNotImportLeavesTheSongAsItWas) {
   struct Case {
     const char* what;
@@ -312,12 +338,13 @@ TEST_F(TrackImport, AFileThatWillNotImportLeavesTheSongAsItWas) {
       // After the settings: nothing of them is taken, no old cell is moved by the new root.
       {"colour of box c, step 5", 3, set(1090, "abc"),
        at + "1090: 'abc' is not a valid floating point value"},
-      {"note", 1, set(343, "200"), at + "343: '200' is not a valid note number"},
+      {"note", 1, set(343, "C4"), at + "343: 'C4' is not a valid integer value"},
       {"root", 2, set(197, "C4"), at + "197: 'C4' is not a valid integer value"},
       {"last off-beat", 8, set(3413, ""), at + "3413: '' is not a valid floating point value"},
       {"sequence", 10, set(312, "two"), at + "312: 'two' is not a valid integer value"},
   };
   const QStringList good = CrLfLines(project::WriteProjectBytes(other));
+  QFile::remove(Snapshot(11));  // left by an import of an earlier test in this process
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QStringList lines = good;

@@ -77,7 +77,7 @@ class SequencerTest : public ::testing::Test {
     f->FMidiOut.store(nullptr);
   }
   // A note cell of tracks 1 to 4.
-  void Note(int track, int box, int step, uint8_t note, uint8_t key = 0,
+  void Note(int track, int box, int step, int32_t note, uint8_t key = 0,
             uint32_t color = grid::kLime) {
     const int n = grid::MainCellNr(track, box, step);
     f->Cells->SetNoteNumber(n, note);

@@ -152,14 +152,21 @@ TEST(MelodicStage, KeysOutsideTheRangeAreLeftOutAndTheirTimeKept) {
   }
 }
 
-TEST(MelodicStage, ADelayLeftAtTheEndGoesToTheEndOfTrack) {
-  ExportSong s = OneBoxSong();
-  Note(s, 1, 1, 1, 60);
-  Note(s, 1, 1, 9, 130);  // its note-off's 432 ticks too
-  auto e = Exported(s);
-  EXPECT_EQ(e->NoteDelays(1), (vector<uint64_t>{0, 384}));
-  EXPECT_EQ(e->model.Chunks[1].Data.back().Ticks, 432u);
-  EXPECT_TRUE(midiseq::IsEndOfTrack(e->model.Chunks[1].Data.back()));
+TEST(MelodicStage, ANoteCellPastTheMidiNotesIsWrittenAsARest) {
+  // Track 3's chord would also have its octave below inside the MIDI notes.
+  ExportSong rest = OneBoxSong();
+  rest.Track(3).ChordSetting = 1;
+  Note(rest, 3, 1, 1, 60);
+  Rest(rest, 3, 1, 9);
+  auto e = Exported(rest, 3);
+  const QByteArray want = e->TrackBytes(3);
+  EXPECT_EQ(e->NoteDelays(3).size(), 8u);  // one chord of four notes
+  EXPECT_TRUE(midiseq::IsEndOfTrack(e->model.Chunks[3].Data.back()));
+  for (const int32_t note : {128, 130, 300, -5}) {
+    ExportSong s = rest;
+    Note(s, 3, 1, 9, note);
+    EXPECT_EQ(ToHex(Exported(s, 3)->TrackBytes(3)), ToHex(want)) << note;
+  }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ inline ExportSong OneBoxSong() {
 }
 
 // A note cell of tracks 1 to 4.
-inline void Note(ExportSong& s, int track, int box, int step, uint8_t note, uint8_t key = 0,
+inline void Note(ExportSong& s, int track, int box, int step, int32_t note, uint8_t key = 0,
                  uint32_t color = grid::kLime) {
   const size_t n = size_t(grid::MainCellNr(track, box, step));
   s.Colors[n] = color;
