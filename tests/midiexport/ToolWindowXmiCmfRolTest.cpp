@@ -105,7 +105,7 @@ TEST_F(ToolWindowFormats, TheSelectedTrackSavedAsCmfAndItsProfileConverted) {
 TEST_F(ToolWindowFormats, ACmfSongConvertedFromTheMenuLastsAsLongAsAtItsTicksPerSecond) {
   // The music block of a CMF file as the tool holds it: one track of three notes over 480
   // ticks, 96 ticks a quarter note, played at 120 ticks a second.
-  AppendNotes(*FormMidiFile, 0, {{60, 0, 96}, {64, 96, 96}, {67, 192, 288}}, 100);
+  midiseq_test::AppendNotes(*FormMidiFile, 0, {{60, 0, 96}, {64, 96, 96}, {67, 192, 288}}, 100);
   FormMidiFile->EventProfile = "cmf";
   FormMidiFile->SongVars.SetVar(QStringLiteral("CMF_TicksPerSecond"), int32_t(120));
   FormMidiFile->ChkButtons();
