@@ -191,18 +191,17 @@ void TFormMidiFile::MSaveAsClick(QObject*) {
   QString name = ui::Dialogs().SaveFile(spec);
   const auto stop = [&f] { f.TimerProgress->SetEnabled(false); };
   if (name.isEmpty()) return stop();
-  if (midiseq::FileExtension(name).isEmpty()) {
-    name += QStringLiteral(".mid");
-    // The dialog asked about the name as typed, not about this one.
-    if (QFileInfo::exists(name)) {
-      f.AskQuestion(QStringLiteral("Do you want to replace existing file %1?")
-                        .arg(QFileInfo(name).fileName()));
-      const bool replace = f.DlgYes;
-      f.DlgYes = f.DlgNo = f.DlgCancel = false;
-      if (!replace) return stop();
-    }
-  }
+  if (midiseq::FileExtension(name).isEmpty()) name += QStringLiteral(".mid");
   if (midiseq::FileExtension(name) != QStringLiteral(".mid")) return stop();
+  // The dialog does not ask: the question is about the file the export writes, ".mid" and all,
+  // and never about a name the export refuses.
+  if (QFileInfo::exists(name)) {
+    f.AskQuestion(
+        QStringLiteral("Do you want to replace existing file %1?").arg(QFileInfo(name).fileName()));
+    const bool replace = f.DlgYes;
+    f.DlgYes = f.DlgNo = f.DlgCancel = false;
+    if (!replace) return stop();
+  }
   f.BeginExport(name);
 }
 

@@ -70,25 +70,41 @@ int VirtualKey(int qtKey) {
   }
 }
 
-// A control where the user types: it takes Return and Escape for itself.
-bool EditsText(QWidget* receiver) {
+// A control where the user types, text or a number: it takes Return and Escape for itself.
+bool TakesTyping(QWidget* receiver) {
   if (auto* edit = qobject_cast<QLineEdit*>(receiver)) return !edit->isReadOnly();
   if (auto* edit = qobject_cast<QTextEdit*>(receiver)) return !edit->isReadOnly();
   if (auto* edit = qobject_cast<QPlainTextEdit*>(receiver)) return !edit->isReadOnly();
   if (auto* box = qobject_cast<QComboBox*>(receiver)) return box->isEditable();
+  if (auto* box = qobject_cast<QAbstractSpinBox*>(receiver)) return !box->isReadOnly();
   return false;
 }
 
-// Escape belongs to a control that edits text or to an open list or dialog.
-bool EscapeBelongsToControl(QWidget* receiver) {
-  if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return true;
-  return EditsText(receiver);
+// An open list: a combo box's list, a menu. Inside the scaled view it is a window of its own
+// that the application does not count as its active popup, and the key may go past it to the
+// control that opened it.
+QWidget* OpenList() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowType() == Qt::Popup && w->isVisible()) return w;
+  return nullptr;
 }
 
-// Return ends the typing in a text or number box: the box takes it.
-bool ReturnBelongsToControl(QWidget* receiver) {
-  if (auto* box = qobject_cast<QAbstractSpinBox*>(receiver)) return !box->isReadOnly();
-  return EditsText(receiver);
+// Closes an open list as its own Escape would; false when none is open.
+bool CloseOpenList() {
+  QWidget* list = OpenList();
+  if (!list) return false;
+  if (auto* box = qobject_cast<QComboBox*>(list->parentWidget()))
+    box->hidePopup();
+  else
+    list->close();
+  return true;
+}
+
+// Escape belongs to a box where the user types or to an open list or dialog.
+bool EscapeBelongsToControl(QWidget* receiver) {
+  if (OpenList() || QApplication::activeModalWidget()) return true;
+  return TakesTyping(receiver);
 }
 
 class TKeyFilter : public QObject {
@@ -137,10 +153,12 @@ class TKeyFilter : public QObject {
     const Seen seen = last_;
     const int key = VirtualKey(k->key());
     if (e->type() == QEvent::KeyPress) {
+      // An Escape meant for an open list that went past it closes the list, and only that.
+      if (key == kEscape && CloseOpenList()) return true;
       // A key that a list, a dialog or a box where the user types takes is no shortcut (a
       // lyric-timing run takes its keys wherever the focus is).
       const bool belongs = taken || (key == kEscape && EscapeBelongsToControl(w)) ||
-                           (key == kEnter && ReturnBelongsToControl(w));
+                           (key == kEnter && TakesTyping(w));
       if (belongs && !form_->AddProgress) return false;
       if (key) held_.insert(key);
       if (key == kEscape && EscapeBelongsToControl(w)) return false;
@@ -272,9 +290,17 @@ void TFormMain::FormKeyDown(int key) {
     if (key == kF1) Fire(SpBtnHelp);
   }
   if (key == kEscape) {
-    // At once: no question to save, no shut-down passes.
+    // Silence at once. A song with unsaved changes then closes as the Close button closes it,
+    // asking first whether to save; any other song ends here, without the shut-down passes.
     if (const auto out = MidiOut())
       for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
+    if (!ReadyClose) {
+      SettleProjChangeForClose();
+      if (ProjChange) {
+        ShutDownApp();
+        return;
+      }
+    }
     sCloseApp = kScoreProgramName;
     KillProcessByExeName(sCloseApp);
     if (platform::PendingTerminations() > 0) hide();

@@ -21,10 +21,14 @@ void TFormMain::SpBtnCloseClick(QObject*) {
   ShutDownApp();
 }
 
+void TFormMain::SettleProjChangeForClose() {
+  CheckCellsUsed();
+  if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;
+}
+
 void TFormMain::ShutDownApp() {
   if (!ReadyClose) {
-    CheckCellsUsed();
-    if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;
+    SettleProjChangeForClose();
     WillCloseApp = true;
     WritePropFile();
     SpBtnStopClick(SpBtnStop);

@@ -82,6 +82,9 @@ class TFormMain : public QWidget {
   void FormClose(bool& allowClose);
   void SpBtnCloseClick(QObject* Sender);
   void ShutDownApp();
+  // The clear-only half of the project-changed rule, as closing applies it: a song without a
+  // note, an audio file or a lyrics file has nothing to save. ProjChange says the rest.
+  void SettleProjChangeForClose();
 
   // Asks a Yes/No/Cancel question through the question dialog; the answer is left in DlgYes,
   // DlgNo and DlgCancel (exactly one of them is set afterwards).

@@ -19,6 +19,11 @@ struct FileDialogSpec {
   // Open dialogs: folders whose names end so (".vst3") are chosen like files, by Open or by a
   // double click, instead of being entered.
   QStringList bundleSuffixes;
+  // Save dialogs: the dialog itself asks before it returns a file that exists (the name as it
+  // completes it with defaultSuffix), and a No keeps it open for another name. For commands
+  // that write the chosen file as it stands; a command that makes a name of its own from the
+  // choice asks about that name itself, and leaves this off, so that nothing is asked twice.
+  bool confirmReplace = false;
 };
 
 class DialogService {

@@ -1,6 +1,8 @@
 #include "ui/ScriptedDialogService.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace ui {
 
@@ -46,8 +48,18 @@ void ScriptedDialogService::QueueClose() {
   QueueModal([](QDialog& dlg) { dlg.close(); });
 }
 
-QString ScriptedDialogService::NextFile(const FileDialogSpec& spec) {
-  fileDialogs.append(spec);
+namespace {
+
+// A chosen name as a save dialog completes it: a name without a suffix takes the default one.
+QString WithDefaultSuffix(const QString& path, const QString& suffix) {
+  if (path.isEmpty() || suffix.isEmpty() || QFileInfo(path).isDir()) return path;
+  if (path.mid(path.lastIndexOf(u'/') + 1).contains(u'.')) return path;
+  return path + u'.' + suffix;
+}
+
+}  // namespace
+
+QString ScriptedDialogService::NextChoice() {
   if (whileShown) whileShown();
   if (files_.empty()) {
     ++unscripted;
@@ -59,10 +71,22 @@ QString ScriptedDialogService::NextFile(const FileDialogSpec& spec) {
 }
 
 QString ScriptedDialogService::OpenFile(const FileDialogSpec& spec) {
-  return NextFile(spec);
+  fileDialogs.append(spec);
+  return NextChoice();
 }
+
 QString ScriptedDialogService::SaveFile(const FileDialogSpec& spec) {
-  return NextFile(spec);
+  fileDialogs.append(spec);
+  for (;;) {
+    const QString path = WithDefaultSuffix(NextChoice(), spec.defaultSuffix);
+    if (!spec.confirmReplace || path.isEmpty() || !QFileInfo::exists(path)) return path;
+    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(path).fileName());
+    QMessageBox box(QMessageBox::Warning, spec.title, question, QMessageBox::Yes | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setObjectName(QStringLiteral("Yes"));
+    box.button(QMessageBox::No)->setObjectName(QStringLiteral("No"));
+    if (ExecModal(box, question) == QMessageBox::Yes) return path;
+  }
 }
 
 }  // namespace ui

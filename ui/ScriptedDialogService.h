@@ -1,6 +1,12 @@
 #pragma once
 // A dialog service for tests: messages are recorded, modal dialogs run a scripted action,
 // file dialogs return scripted answers. Nothing waits for a person.
+//
+// A save dialog behaves as the real one does: a name without a suffix takes the spec's default
+// suffix, and a dialog that confirms replacing (FileDialogSpec::confirmReplace) asks about a
+// file that exists as a modal question of its own, "<name> already exists.\nDo you want to
+// replace it?" with the buttons "Yes" and "No", answered from the modal script. After a No the
+// dialog is still open: its next scripted file is the user's next choice.
 #include <QDialog>
 #include <QStringList>
 #include <deque>
@@ -29,7 +35,7 @@ class ScriptedDialogService : public DialogService {
   void QueueClick(const QString& buttonName);
   // Closes the dialog without any button.
   void QueueClose();
-  // The next file dialog returns `path` (empty: cancelled).
+  // The next choice in a file dialog is `path` (empty: cancelled).
   void QueueFile(const QString& path) { files_.push_back(path); }
 
   // Runs while each dialog is up, before its scripted answer: what the user and the window
@@ -45,7 +51,7 @@ class ScriptedDialogService : public DialogService {
   DialogService* previous_ = nullptr;
   std::deque<ModalAction> modal_;
   std::deque<QString> files_;
-  QString NextFile(const FileDialogSpec& spec);
+  QString NextChoice();
 };
 
 }  // namespace ui

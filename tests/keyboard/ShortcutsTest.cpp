@@ -149,7 +149,19 @@ TEST_F(Shortcuts, ATimingRunTakesOnlyTheTimingKeysOneStampPerPress) {
   FormMain->AddProgress = false;
 }
 
+// The all-notes-off of every channel, in order: what Escape sends first.
+Strings EveryChannelSilenced() {
+  Strings expected;
+  for (int ch = 0; ch < 16; ++ch)
+    expected.push_back(
+        platform::midi::HexBytes(std::vector<uint8_t>{uint8_t(0xB0 + ch), 0x7B, 0}.data(), 3));
+  return expected;
+}
+
 TEST_F(Shortcuts, EscapeSilencesEveryChannelAndEndsTheProgramAtOnce) {
+  // Nothing to save: an empty song.
+  FormMain->ClearAllCells();
+  FormMain->ProjChange = false;
   test_support::ScoreStandInPair score;
   ASSERT_TRUE(score.own->Running() && score.other->Running());
   const bool shown = FormMain->isVisible();
@@ -159,11 +171,44 @@ TEST_F(Shortcuts, EscapeSilencesEveryChannelAndEndsTheProgramAtOnce) {
   // Its own score program ends with it; one of the same name in another folder runs on.
   EXPECT_TRUE(score.own->Ends());
   EXPECT_TRUE(score.other->StillRunningAfter(1500));
-  Strings expected;
-  for (int ch = 0; ch < 16; ++ch)
-    expected.push_back(
-        platform::midi::HexBytes(std::vector<uint8_t>{uint8_t(0xB0 + ch), 0x7B, 0}.data(), 3));
-  EXPECT_EQ(Sent(), expected);
+  EXPECT_EQ(Sent(), EveryChannelSilenced());
+}
+
+// A song with unsaved work: Escape silences at once, then asks as the Close button does.
+TEST_F(Shortcuts, EscapeOverUnsavedWorkAsksFirstWhetherToSave) {
+  FormMain->ClearAllCells();
+  FormMain->sProjName.clear();
+  FormMain->a1Click(grid::MainCellNr(5, 1, 1));  // a drum hit, as a click on its cell sets it
+  const QString question = QStringLiteral("Do you want to save changes to project untitled?");
+  struct Case {
+    const char* answer;
+    QStringList fired;
+  } cases[] = {
+      {"SpBtnCancel", {}},
+      // The save command runs first (here one that saves nothing, so the program stays).
+      {"SpBtnYes", {"SpBtnSaveProj"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    fired.clear();
+    sys->ClearSent();
+    dialogs.modalTexts.clear();
+    dialogs.QueueClick(QString::fromLatin1(c.answer));
+    Tap(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.modalTexts, QStringList{question});
+    EXPECT_EQ(fired, c.fired);
+    const Strings sent = Sent();
+    ASSERT_GE(sent.size(), 16u);
+    EXPECT_EQ(Strings(sent.begin(), sent.begin() + 16), EveryChannelSilenced());
+    // Still running, and no longer closing: the song and its note are there.
+    EXPECT_FALSE(dialogs.messages.contains(QStringLiteral("process ended")));
+    EXPECT_FALSE(FormMain->WillCloseApp);
+    EXPECT_TRUE(FormMain->ProjChange);
+  }
+  dialogs.modalTexts.clear();
+  dialogs.QueueClick(QStringLiteral("SpBtnNo"));
+  EXPECT_TRUE(test_support::EndsTheProgram([&] { Tap(Qt::Key_Escape); }));
+  EXPECT_EQ(dialogs.modalTexts, QStringList{question});
 }
 
 TEST_F(Shortcuts, EscapeBelongsToAnEditorThatHasTheFocus) {

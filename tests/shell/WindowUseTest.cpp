@@ -2,6 +2,7 @@
 // without a PDF viewer, and the hints of the controls that have no caption, each reached by a
 // click or a hover at the control's place on the scaled window.
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
@@ -13,12 +14,14 @@
 #include <memory>
 
 #include "app/MainBlock.h"
+#include "platform/core/Processes.h"
 #include "shell/DeviceAccess.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/MainWindowOnScreen.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
+#include "ui/ComboBox.h"
 #include "ui/ScaledLayout.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
@@ -143,6 +146,35 @@ TEST_F(WindowUse, HelpWithoutAPdfViewerSaysSo) {
   EXPECT_TRUE(message.contains(QDir::toNativeSeparators(FormMain->HelpFilePath())))
       << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("PDF viewer"))) << message.toStdString();
+}
+
+// An Escape that closes an open list, or that ends the typing in a box, is the list's or the
+// box's: the program goes on. Each key comes through the window system, as a key of the user's.
+TEST_F(WindowUse, EscapeThatAListOrABoxTakesLeavesTheProgramRunning) {
+  const auto escape = [] {
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+  };
+  const auto running = [] {
+    return !platform::OwnProcessEnding() &&
+           !dialogs->messages.contains(QStringLiteral("process ended"));
+  };
+  FormMain->activateWindow();
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMain->isActiveWindow(); }));
+  ASSERT_TRUE(FormMain->CBoxTimeSign->isVisible());
+  // The list is open as a click leaves it (a click's release, late on a loaded machine, may
+  // choose an item and close it again).
+  FormMain->CBoxTimeSign->showPopup();
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMain->CBoxTimeSign->view()->isVisible(); }));
+  escape();
+  EXPECT_TRUE(running());
+  EXPECT_TRUE(test_support::SpinUntil([] { return !FormMain->CBoxTimeSign->view()->isVisible(); }));
+
+  ASSERT_TRUE(FormMain->UpDownBPM->isVisible());
+  ClickScaled(FormMain->UpDownBPM);
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMain->UpDownBPM->hasFocus(); }));
+  escape();
+  EXPECT_TRUE(running());
 }
 
 TEST_F(WindowUse, ControlsWithoutACaptionShowWhatTheyDo) {

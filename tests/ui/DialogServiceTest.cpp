@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <stdexcept>
 
+#include "tests/RealDialogs.h"
 #include "tests/TestSupport.h"
 #include "ui/Events.h"
 #include "ui/ScriptedDialogService.h"
@@ -36,6 +42,89 @@ TEST(DialogService, ScriptedAnswersAndRecordsEverything) {
   EXPECT_EQ(ui::Dialogs().ExecModal(dlg, "q2"), QDialog::Rejected);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_EQ(dialogs.modalTexts, (QStringList{"q1", "q2"}));
+}
+
+QString ReplaceQuestion(const QString& fileName) {
+  return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(fileName);
+}
+
+// A file "taken.mid" that a save may replace, holding "mine".
+struct TakenFile {
+  TakenFile() {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+  }
+  QByteArray Bytes() const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QTemporaryDir dir;
+  QString path = dir.filePath(QStringLiteral("taken.mid"));
+};
+
+// The scripted save dialog does with a choice what the real one does: a name without a suffix
+// takes the default one, and a dialog that confirms replacing asks about a file that exists;
+// after No the user chooses again.
+TEST(DialogService, TheScriptedSaveDialogCompletesTheNameAndAsksAsTheRealOne) {
+  ui::ScriptedDialogService dialogs;
+  TakenFile taken;
+  ui::FileDialogSpec spec;
+  spec.defaultSuffix = QStringLiteral("mid");
+  dialogs.QueueFile(taken.dir.filePath(QStringLiteral("taken")));
+  EXPECT_EQ(ui::Dialogs().SaveFile(spec), taken.path);
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+
+  spec.confirmReplace = true;
+  const QString other = taken.dir.filePath(QStringLiteral("other.mid"));
+  dialogs.QueueFile(taken.path);
+  dialogs.QueueClick(QStringLiteral("No"));
+  dialogs.QueueFile(other);
+  EXPECT_EQ(ui::Dialogs().SaveFile(spec), other);
+  dialogs.QueueFile(taken.path);
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  EXPECT_EQ(ui::Dialogs().SaveFile(spec), taken.path);
+  const QString ask = ReplaceQuestion(QStringLiteral("taken.mid"));
+  EXPECT_EQ(dialogs.modalTexts, (QStringList{ask, ask}));
+  EXPECT_EQ(dialogs.fileDialogs.size(), 3);
+  EXPECT_EQ(dialogs.unscripted, 0);
+}
+
+// The real save dialog asks before it returns a file that exists only when its spec says so, so
+// that a command asking about its own name is not asked twice; after No it stays open.
+TEST(DialogService, TheRealSaveDialogAsksAboutAnExistingFileOnlyWhenToldTo) {
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+  TakenFile taken;
+  ui::FileDialogSpec spec;
+  spec.folder = taken.dir.path();
+  spec.defaultSuffix = QStringLiteral("mid");
+  ui::QtDialogService real;
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "confirming" : "not confirming");
+    spec.confirmReplace = confirm;
+    QStringList questions;
+    bool openAfterNo = false;
+    test_support::WhenShown<QFileDialog>([&](QFileDialog& dlg) {
+      if (confirm)
+        test_support::WhenShown<QMessageBox>([&](QMessageBox& box) {
+          questions << box.text();
+          QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+        });
+      // The user types the name, leaving its extension to the dialog, and presses Return.
+      if (!test_support::TypeFileName(dlg, QStringLiteral("taken"))) {
+        ADD_FAILURE() << "no name could be typed into the dialog";
+        dlg.reject();
+        return;
+      }
+      openAfterNo = dlg.isVisible();
+      if (openAfterNo) dlg.reject();
+    });
+    const QString chosen = real.SaveFile(spec);
+    EXPECT_EQ(chosen, confirm ? QString() : taken.path);
+    EXPECT_EQ(questions,
+              confirm ? QStringList{ReplaceQuestion(QStringLiteral("taken.mid"))} : QStringList());
+    EXPECT_EQ(openAfterNo, confirm);
+    EXPECT_EQ(taken.Bytes(), "mine");
+  }
 }
 
 TEST(Events, ExceptionsAtTheBoundaryAreShownAsTheirText) {

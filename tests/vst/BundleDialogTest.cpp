@@ -6,29 +6,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 
+#include "tests/RealDialogs.h"
 #include "ui/DialogService.h"
-
-namespace {
-
-// Runs `act` on the file dialog once it is shown.
-void WhenShown(std::function<void(QFileDialog&)> act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-        poll->stop();
-        poll->deleteLater();
-        act(*d);
-        return;
-      }
-  });
-  poll->start(10);
-}
-
-}  // namespace
 
 TEST(BundleDialog, ChoosesABundleByOpenOrByEnteringIt) {
   QTemporaryDir dir;
@@ -66,7 +47,7 @@ TEST(BundleDialog, ChoosesABundleByOpenOrByEnteringIt) {
   ui::QtDialogService real;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WhenShown(c.act);
+    test_support::WhenShown(c.act);
     EXPECT_EQ(real.OpenFile(spec), c.chosen);
   }
 }

@@ -207,6 +207,8 @@ void TFormMain::MenuSaveAsClick() {
   spec.fileName = QFileInfo(sLastMidiPath).fileName();
   spec.filter = QStringLiteral("MIDI File (*.mid);;MIDI file (*.kar)");
   spec.defaultSuffix = QStringLiteral("mid");
+  // The file is written under the chosen name as it stands: the dialog asks about it.
+  spec.confirmReplace = true;
   const QString chosen = ui::Dialogs().SaveFile(spec);
   if (chosen.isEmpty()) return;
   const QString path = QFileInfo(chosen).absoluteFilePath();

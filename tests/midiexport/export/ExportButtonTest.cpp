@@ -202,24 +202,36 @@ TEST_F(ExportButtonTest, OneStagePerTickWithTheProgressOnTheButtons) {
   EXPECT_EQ(dialogs.messages.size(), 1);
 }
 
-// The dialog asks about the name as typed; the name with ".mid" appended is asked about here.
-TEST_F(ExportButtonTest, AnExistingFileOfTheAppendedNameIsReplacedOnlyAfterYes) {
+// A file that exists is asked about once, by the name the export writes, whether ".mid" was
+// typed or appended; only Yes replaces it. A name the export refuses asks nothing.
+TEST_F(ExportButtonTest, AnExistingFileIsReplacedOnlyAfterYes) {
   Note(1, 1, 1, 60);
-  const QString path = dir.filePath(QStringLiteral("song.mid"));
-  for (const char* answer : {"SpBtnNo", "SpBtnYes"}) {
-    SCOPED_TRACE(answer);
-    const bool yes = QByteArray(answer) == "SpBtnYes";
-    ASSERT_TRUE(WriteAll(path, "mine"));
+  const QString mid = dir.filePath(QStringLiteral("song.mid"));
+  const QString txt = dir.filePath(QStringLiteral("song.txt"));
+  const QString ask = QStringLiteral("Do you want to replace existing file song.mid?");
+  struct Case {
+    const char* typed;
+    const char* answer;
+    bool replaced;
+  } cases[] = {
+      {"song", "SpBtnNo", false},     {"song", "SpBtnYes", true},
+      {"song.mid", "SpBtnNo", false}, {"song.mid", "SpBtnCancel", false},
+      {"song.mid", "SpBtnYes", true}, {"song.txt", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + (c.answer ? c.answer : ""));
+    ASSERT_TRUE(WriteAll(mid, "mine"));
+    ASSERT_TRUE(WriteAll(txt, "text"));
     dialogs.messages.clear();
     dialogs.modalTexts.clear();
-    dialogs.QueueFile(dir.filePath(QStringLiteral("song")));
-    dialogs.QueueClick(QString::fromLatin1(answer));
+    dialogs.QueueFile(dir.filePath(QString::fromLatin1(c.typed)));
+    if (c.answer) dialogs.QueueClick(QString::fromLatin1(c.answer));
     f->SpBtnExport->Click();
     ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
-    EXPECT_EQ(dialogs.modalTexts,
-              QStringList{QStringLiteral("Do you want to replace existing file song.mid?")});
-    EXPECT_EQ(midiseq_test::ReadAll(path) == "mine", !yes);
-    EXPECT_EQ(dialogs.messages.size(), yes ? 1 : 0);
+    EXPECT_EQ(dialogs.modalTexts, c.answer ? QStringList{ask} : QStringList());
+    EXPECT_EQ(midiseq_test::ReadAll(mid) == "mine", !c.replaced);
+    EXPECT_EQ(midiseq_test::ReadAll(txt), "text");
+    EXPECT_EQ(dialogs.messages.size(), c.replaced ? 1 : 0);
     EXPECT_TRUE(f->SpBtnExport->isEnabled());
     EXPECT_FALSE(f->DlgYes || f->DlgNo || f->DlgCancel);
   }

@@ -168,6 +168,31 @@ TEST_F(FileCommands, SaveAsMakesTheChosenFileTheSong) {
   EXPECT_FALSE(QFile::exists(Snapshot(2, QStringLiteral("copy"))));
 }
 
+// Save As onto a file that exists: the dialog asks first. After No it is still open (here the
+// user then cancels it), and the file and the song stay as they were.
+TEST_F(FileCommands, SaveAsOntoAnExistingFileAsksAndOnlyYesReplacesIt) {
+  const QString song = OpenSong();
+  EditLyrics("One");
+  const QString other = SongPath(QStringLiteral("other.mid"));
+  WriteAll(other, "mine");
+  const QString ask = QStringLiteral("other.mid already exists.\nDo you want to replace it?");
+  dialogs.QueueFile(SongPath(QStringLiteral("other")));  // typed without its extension
+  dialogs.QueueClick(QStringLiteral("No"));
+  dialogs.QueueFile(QString());
+  form->menuSaveAs->trigger();
+  EXPECT_EQ(dialogs.modalTexts, QStringList{ask});
+  EXPECT_EQ(ReadAll(other), "mine");
+  EXPECT_EQ(form->LastMidiPath(), song);
+  EXPECT_EQ(form->UndoRedo(), 2);
+
+  dialogs.QueueFile(other);
+  dialogs.QueueClick(QStringLiteral("Yes"));
+  form->menuSaveAs->trigger();
+  EXPECT_EQ(dialogs.modalTexts, (QStringList{ask, ask}));
+  EXPECT_TRUE(ReadAll(other).startsWith("MThd"));
+  EXPECT_EQ(form->LastMidiPath(), other);
+}
+
 TEST_F(FileCommands, AFailedSaveShowsTheErrorAndChangesNothing) {
   const QString song = OpenSong();
   EditLyrics("One");
