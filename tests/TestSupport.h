@@ -19,12 +19,19 @@ struct ProcessEnded : std::runtime_error {
 // fails the wait.
 inline constexpr int kDeadlineMs = 60000;
 
+// Handles the GUI thread's pending events, then rests for a millisecond. processEvents() does
+// not wait when nothing is pending: a loop of it alone keeps a core busy, which on a machine of
+// two cores takes half its time from the threads and the test programs beside it.
+inline void HandleEventsThenRest() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // Runs the event loop until `done` holds or the deadline has passed; returns `done()`.
 inline bool SpinUntil(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
-  while (!done() && t.elapsed() < kDeadlineMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done() && t.elapsed() < kDeadlineMs) HandleEventsThenRest();
   return done();
 }
 
@@ -43,7 +50,8 @@ inline bool WaitUntil(const std::function<bool()>& done) {
 inline void SpinFor(int ms) {
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (t.elapsed() < ms) HandleEventsThenRest();
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // A CI run (CI=true) starts its test servers before the tests: there a test that cannot reach
