@@ -89,8 +89,7 @@ void TFormMain::TrackBarMVolChange(QObject*) {
     if (RoundOf(bar) != v) bar->SetValue(v);
   } else {
     if (FChannel == 10) iCh10Vol = static_cast<int16_t>(v);
-    if (auto out = MidiOut())
-      out->SendChannelVolumeChange(FChannel, static_cast<TMIDIDataByte>(v));
+    if (auto out = MidiOut()) out->SendChannelVolumeChange(FChannel, static_cast<TMIDIDataByte>(v));
   }
   TrackBarMVol->setToolTip(QString::number(-platform::Round(TrackBarMVol->Value() / 1.26)));
   EditSignal();

@@ -28,7 +28,7 @@ bool TFormMain::TrackSilenced(int track) const {
 }
 
 int TFormMain::TrackLevel(int track) const {
-  return TrackSilenced(track) ? 0 : platform::Round(TrackBarVol[track]->Value());
+  return TrackSilenced(track) ? 0 : static_cast<int>(platform::Round(TrackBarVol[track]->Value()));
 }
 
 int TFormMain::ChannelVolume(int ch) const {

@@ -1,9 +1,6 @@
 // The volume each melodic channel has on the device after the user's clicks and opened
 // projects, judged by what a JACK port of the test receives (needs the JACK server of the test
 // command; skipped without one).
-#include <condition_variable>
-#include <mutex>
-
 #include "platform/midi/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "project/oldformat/OldProjectFile.h"
@@ -21,29 +18,36 @@ using Volumes = std::array<int, 4>;  // tracks or channels 1 to 4
 // One thing the user does.
 struct Act {
   enum Kind { Track, Mute, Solo, ChSelect, Bar, Master, Open } kind;
-  int item = 0;  // the track (0: the audio file's solo; 10: the percussion button)
-  int value = 0;  // a bar's new value
+  int item = 0;           // the track (0: the audio file's solo; 10: the percussion button)
+  int value = 0;          // a bar's new value
   const char* file = "";  // the project to open
 };
-Act Track(int t) { return {Act::Track, t}; }
-Act Mute(int t) { return {Act::Mute, t}; }
-Act Solo(int t) { return {Act::Solo, t}; }
-Act ChSelect() { return {Act::ChSelect}; }
-Act Bar(int t, int v) { return {Act::Bar, t, v}; }
-Act Master(int v) { return {Act::Master, 0, v}; }
-Act OpenProject(const char* file) { return {Act::Open, 0, 0, file}; }
+Act Track(int t) {
+  return {Act::Track, t};
+}
+Act Mute(int t) {
+  return {Act::Mute, t};
+}
+Act Solo(int t) {
+  return {Act::Solo, t};
+}
+Act ChSelect() {
+  return {Act::ChSelect};
+}
+Act Bar(int t, int v) {
+  return {Act::Bar, t, v};
+}
+Act Master(int v) {
+  return {Act::Master, 0, v};
+}
+Act OpenProject(const char* file) {
+  return {Act::Open, 0, 0, file};
+}
 
 constexpr Volumes kBars = {100, 90, 80, 70};  // the tracks' bars in the projects below
 constexpr Volumes kOlderBars = {60, 50, 40, 30};
 // A controller that the program never sends: once the port has it, it has all sent before.
 constexpr unsigned char kMarker = 102;
-
-// What the port has received, in order.
-struct Inbox {
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::vector<std::vector<unsigned char>> messages;
-};
 
 class ChannelVolumes : public project_test::ProjectWindow {
  protected:
@@ -51,16 +55,9 @@ class ChannelVolumes : public project_test::ProjectWindow {
     ProjectWindow::SetUp();
     ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
     // The port stays open to the end of the process (see JackReceiver).
-    static auto* inbox = new Inbox;
+    static auto* inbox = new test_support::JackInbox;
     static auto* receiver = new test_support::JackReceiver(
-        "zt-volume-sink", "in",
-        [](double, std::vector<unsigned char>* m, void* user) {
-          auto* box = static_cast<Inbox*>(user);
-          std::lock_guard lock(box->mutex);
-          box->messages.push_back(*m);
-          box->arrived.notify_all();
-        },
-        inbox);
+        "zt-volume-sink", "in", &test_support::JackInbox::Deliver, inbox);
     (void)receiver;
     box = inbox;
     platform::midi::InstallSystem(nullptr);
@@ -151,7 +148,7 @@ class ChannelVolumes : public project_test::ProjectWindow {
     return v;
   }
 
-  Inbox* box = nullptr;
+  test_support::JackInbox* box = nullptr;  // what the port has received
   project::ProjectValue base;
   int serial_ = 0;
 };
@@ -178,8 +175,7 @@ TEST_F(ChannelVolumes, EachChannelSoundsAtItsTracksBarUnlessTheTrackIsSilent) {
        {Mute(2), ChSelect(), ChSelect(), Mute(2)},
        kBars,
        kBars},
-      {"ChSelect on and off while muted", {Mute(4), ChSelect(), ChSelect()}, kBars,
-       BarsWith(4, 0)},
+      {"ChSelect on and off while muted", {Mute(4), ChSelect(), ChSelect()}, kBars, BarsWith(4, 0)},
       {"soloed away while set up, then the solo ends",
        {Solo(3), Track(1), Track(2), Solo(3)},
        kBars,
@@ -188,9 +184,13 @@ TEST_F(ChannelVolumes, EachChannelSoundsAtItsTracksBarUnlessTheTrackIsSilent) {
       {"the audio file's solo silences them all", {Solo(0), Track(4)}, kBars, {0, 0, 0, 0}},
       {"back from the percussion channel", {Mute(1), Track(10), Track(1), Mute(1)}, kBars, kBars},
       {"the bar of a track not selected", {Bar(2, 50)}, BarsWith(2, 50), BarsWith(2, 50)},
-      {"a muted track's bar moved", {Mute(3), Bar(3, 55), Mute(3)}, BarsWith(3, 55),
+      {"a muted track's bar moved",
+       {Mute(3), Bar(3, 55), Mute(3)},
+       BarsWith(3, 55),
        BarsWith(3, 55)},
-      {"the master bar of a muted track", {Track(2), Mute(2), Master(40)}, BarsWith(2, 40),
+      {"the master bar of a muted track",
+       {Track(2), Mute(2), Master(40)},
+       BarsWith(2, 40),
        BarsWith(2, 0)},
       {"the master bar of a muted track, then unmuted",
        {Track(2), Mute(2), Master(40), Mute(2)},
