@@ -1,6 +1,6 @@
 // Solo and mute of the audio file (item 0) and the twelve tracks. A button's state is its
-// image: Solo 10 off, 9 on; Mute 11 sounding, 12 muted. Only levels change; a new level is
-// heard from the next note or audio block on.
+// image: Solo 10 off, 9 on; Mute 11 sounding, 12 muted. Only levels change, and the volumes of
+// the melodic channels with them; a new level is heard from the next note or audio block on.
 #include <algorithm>
 #include <atomic>
 
@@ -80,6 +80,7 @@ void TFormMain::ApplyMute() {
       TrackBarAVolChange(TrackBarAVol);
   } else if (muted) {
     SilenceItem(*this, m);
+    if (m <= 4) SendChannelVolume(m);
   } else {
     TrackBarAVolChange(TrackBarVol[m]);
   }
@@ -111,4 +112,6 @@ void TFormMain::ApplySolo() {
       SetImage(SpBtnSolo[u], kSoloOffImage);
     }
   }
+  // Now that only one solo is on, the melodic channels follow their tracks.
+  for (int t = 1; t <= 4; ++t) SendChannelVolume(t);
 }

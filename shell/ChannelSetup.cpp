@@ -38,10 +38,10 @@ void TFormMain::DoChChange() {
     out->SendModulationWheelChangeHR(FChannel, static_cast<TMIDIDataWord>(iChMod[n]));
     TrackBarMBal->SetValue(iChPan[n]);
     out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(iChPan[n] & 0xFF));
-    // A silenced track shows 0 here; that 0 is not the user's and stays off its own bar.
-    keepTrackBar_ = melodic && TrackSilenced(n);
-    TrackBarMVol->SetValue(-(melodic ? int{TrVol[n]} : int{iCh10Vol}));
-    keepTrackBar_ = false;
+    // The master bar shows what the user set; the device gets what the channel sounds at,
+    // whether or not the bar moved.
+    TrackBarMVol->SetValue(-(melodic ? RoundOf(TrackBarVol[n]) : int{iCh10Vol}));
+    SendChannelVolume(n);
   } else {
     CBoxMInstr->SetItemIndex(0);
     out->SendProgramChange(FChannel, 0);
@@ -83,11 +83,14 @@ void TFormMain::TrackBarMVolChange(QObject*) {
   WriteUndoProj = false;
   const int v = -RoundOf(TrackBarMVol);
   if (FChannel >= 1 && FChannel <= 4) {
-    TrVol[FChannel] = static_cast<uint8_t>(v);
-    if (!keepTrackBar_) TrackBarVol[FChannel]->SetValue(v);
+    // The selected track's own bar: its handler sets the track's level from mute and solo and
+    // sends the channel's volume.
+    ui::TTrackBar* bar = TrackBarVol[FChannel];
+    if (RoundOf(bar) != v) bar->SetValue(v);
+  } else {
+    if (FChannel == 10) iCh10Vol = static_cast<int16_t>(v);
+    if (auto out = MidiOut()) out->SendChannelVolumeChange(FChannel, static_cast<TMIDIDataByte>(v));
   }
-  if (FChannel == 10) iCh10Vol = static_cast<int16_t>(v);
-  if (auto out = MidiOut()) out->SendChannelVolumeChange(FChannel, static_cast<TMIDIDataByte>(v));
   TrackBarMVol->setToolTip(QString::number(-platform::Round(TrackBarMVol->Value() / 1.26)));
   EditSignal();
 }

@@ -152,7 +152,13 @@ class TFormMain : public QWidget {
   void TrackBarRecVolKeyDown(QObject* Sender, int key);
   // The track is muted, or silenced by another item's solo.
   bool TrackSilenced(int track) const;
-  bool keepTrackBar_ = false;  // channel set-up shows a silenced track's 0 on the master only
+  // What track 1 to 12 sounds at: its bar's rounded value, 0 while it is silenced.
+  int TrackLevel(int track) const;
+  // The volume channel `ch` has on the device: its track's level for channels 1 to 4, its own
+  // for channel 10, -1 for a channel without a volume of its own.
+  int ChannelVolume(int ch) const;
+  // Sends ChannelVolume(ch) as the channel's volume controller (nothing for -1).
+  void SendChannelVolume(int ch);
   // Every note and controller of the window goes through this; nothing is sent without a device.
   std::shared_ptr<IXKMIDIOut> MidiOut() const { return FMidiOut.load(); }
   // What the volume sliders set in the audio chain (defined with the audio engine).

@@ -3,6 +3,7 @@
 
 #include "platform/core/Numbers.h"
 #include "shell/UnitMain.h"
+#include "shell/midi/UnitMIDI.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 #include "ui/TrackBar.h"
@@ -26,6 +27,23 @@ bool TFormMain::TrackSilenced(int track) const {
   return false;
 }
 
+int TFormMain::TrackLevel(int track) const {
+  return TrackSilenced(track) ? 0 : static_cast<int>(platform::Round(TrackBarVol[track]->Value()));
+}
+
+int TFormMain::ChannelVolume(int ch) const {
+  if (ch >= 1 && ch <= 4) return TrackLevel(ch);
+  if (ch == 10) return iCh10Vol;
+  return -1;
+}
+
+void TFormMain::SendChannelVolume(int ch) {
+  const int v = ChannelVolume(ch);
+  if (v < 0) return;
+  if (auto out = MidiOut())
+    out->SendChannelVolumeChange(static_cast<TMIDIChannel>(ch), static_cast<TMIDIDataByte>(v));
+}
+
 void TFormMain::TrackBarAVolChange(QObject* Sender) {
   WriteUndoProj = false;
   auto* bar = static_cast<ui::TTrackBar*>(Sender);
@@ -37,16 +55,15 @@ void TFormMain::TrackBarAVolChange(QObject* Sender) {
     SetAudioFileLevel(AVol);
     bar->setToolTip(QString::number(platform::Round(100 - bar->Value() / 100)));
   } else if (tag >= 1 && tag <= 12) {
-    if (!TrackSilenced(tag)) {
-      TrVol[tag] = static_cast<uint8_t>(platform::Round(bar->Value()));
-      if (tag <= 4 && FChannel == tag) {
-        SelChVol = TrVol[tag];
-        TrackBarMVol->SetValue(-TrVol[tag]);
+    TrVol[tag] = static_cast<uint8_t>(TrackLevel(tag));
+    if (tag == 9 || tag == 10) SetWaveTrackLevel(tag, std::min(TrVol[tag] / 100.0, 1.0));
+    if (tag <= 4) {
+      if (FChannel == tag) {
+        if (!TrackSilenced(tag)) SelChVol = TrVol[tag];
+        // The master bar shows the selected track's bar, also while the track is silent.
+        TrackBarMVol->SetValue(-platform::Round(bar->Value()));
       }
-      if (tag == 9 || tag == 10) SetWaveTrackLevel(tag, std::min(TrVol[tag] / 100.0, 1.0));
-    } else {
-      TrVol[tag] = 0;
-      if (tag == 9 || tag == 10) SetWaveTrackLevel(tag, 0.0);
+      SendChannelVolume(tag);
     }
     bar->setToolTip(QString::number(platform::Round(bar->Value() / 1.26)));
   } else {

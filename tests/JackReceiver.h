@@ -5,6 +5,7 @@
 // nothing it delivers to is touched after that.
 #include <rtmidi/RtMidi.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -41,6 +42,19 @@ class JackReceiver {
     if (shared->user) shared->deliver(stamp, message, shared->user);
   }
   Shared* shared_;
+};
+
+// Every message a receiver delivers, in order: pass `&JackInbox::Deliver` and the inbox.
+struct JackInbox {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<std::vector<unsigned char>> messages;
+  static void Deliver(double, std::vector<unsigned char>* message, void* user) {
+    auto* box = static_cast<JackInbox*>(user);
+    std::lock_guard lock(box->mutex);
+    box->messages.push_back(*message);
+    box->arrived.notify_all();
+  }
 };
 
 }  // namespace test_support

@@ -73,7 +73,7 @@ TEST_F(ChannelSetup, AMelodicChannelShowsItsStoredValuesOnTheMasterSliders) {
   FormMain->CBoxInstrTr[2]->SetItemIndex(25);
   FormMain->iChMod[2] = 1620;
   FormMain->iChPan[2] = 20;
-  FormMain->TrVol[2] = 90;
+  FormMain->TrackBarVol[2]->SetValue(90);
   for (int ch = 16; ch >= 2; --ch) SetUpChannel(ch);
   out->sent.clear();
   SetUpChannel(2);
@@ -85,11 +85,12 @@ TEST_F(ChannelSetup, AMelodicChannelShowsItsStoredValuesOnTheMasterSliders) {
   EXPECT_EQ(FormMain->TrackBarMVol->Value(), -90);
   EXPECT_EQ(FormMain->TrVol[2], 90);
   EXPECT_EQ(FormMain->TrackBarVol[2]->RoundedValue(), 90);
-  // Program (built with a third byte 0) and the explicit modulation (1620 = 12 * 128 + 84) reach
-  // the device.
+  // Program (built with a third byte 0), the explicit modulation (1620 = 12 * 128 + 84) and the
+  // volume reach the device, the volume also when the master bar showed it already.
   EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xC1, 25, 0}), out->sent.end());
   EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xB1, 0x01, 12}), out->sent.end());
   EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xB1, 0x21, 84}), out->sent.end());
+  EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xB1, 0x07, 90}), out->sent.end());
 }
 
 TEST_F(ChannelSetup, PitchSliderMapsItsRangeOntoTheWheel) {
@@ -116,17 +117,22 @@ TEST_F(ChannelSetup, MasterVolumeOfAMelodicChannelMovesThatTrackOnly) {
   EXPECT_EQ(FormMain->TrVol[1], tr1);
 }
 
-TEST_F(ChannelSetup, SettingUpAMutedTrackLeavesItsOwnVolumeBarAlone) {
+TEST_F(ChannelSetup, AMutedTrackKeepsItsBarsAndItsChannelIsSilentUntilItIsUnmuted) {
   FormMain->TrackBarVol[2]->SetValue(100);
   FormMain->SpBtnMute[2]->ImageIndex = 12;
   FormMain->TrackBarAVolChange(FormMain->TrackBarVol[2]);
   ASSERT_EQ(FormMain->TrVol[2], 0);
+  out->sent.clear();
   SetUpChannel(2);
-  EXPECT_EQ(FormMain->TrackBarMVol->Value(), 0);
+  EXPECT_EQ(FormMain->TrackBarMVol->Value(), -100);
   EXPECT_EQ(FormMain->TrackBarVol[2]->RoundedValue(), 100);
+  EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xB1, 0x07, 0}), out->sent.end());
+  // Unmuted while another channel is selected.
+  SetUpChannel(1);
   FormMain->SpBtnMute[2]->ImageIndex = 11;
   FormMain->TrackBarAVolChange(FormMain->TrackBarVol[2]);
   EXPECT_EQ(FormMain->TrVol[2], 100);
+  EXPECT_EQ(out->sent.back(), (Bytes{0xB1, 0x07, 100}));
 }
 
 TEST_F(ChannelSetup, NotesOffSilencesEveryChannel) {
