@@ -195,13 +195,7 @@ void TFormMidiFile::MSaveAsClick(QObject*) {
   if (midiseq::FileExtension(name) != QStringLiteral(".mid")) return stop();
   // The dialog does not ask: the question is about the file the export writes, ".mid" and all,
   // and never about a name the export refuses.
-  if (QFileInfo::exists(name)) {
-    f.AskQuestion(
-        QStringLiteral("Do you want to replace existing file %1?").arg(QFileInfo(name).fileName()));
-    const bool replace = f.DlgYes;
-    f.DlgYes = f.DlgNo = f.DlgCancel = false;
-    if (!replace) return stop();
-  }
+  if (QFileInfo::exists(name) && !f.AskReplaceFile(name)) return stop();
   f.BeginExport(name);
 }
 

@@ -106,19 +106,18 @@ void TFormMain::SaveProjAs() {
        QFileInfo(lyricsPath) == QFileInfo(project::LyricsPathFor(sProjName)));
   const bool otherLyrics = writesLyrics && !ownLyrics && QFileInfo::exists(lyricsPath);
   const bool project = QFileInfo::exists(name);
-  if (project || otherLyrics) {
-    if (project && otherLyrics)
-      AskQuestion(QStringLiteral("Do you want to replace existing files %1 and %2?")
-                      .arg(FileNameOf(name), FileNameOf(lyricsPath)));
-    else
-      AskQuestion(QStringLiteral("Do you want to replace existing file %1?")
-                      .arg(FileNameOf(project ? name : lyricsPath)));
-    if (!DlgYes) {
-      DlgNo = DlgCancel = false;
-      DropProjectRequests();
-      return;
-    }
-    DlgYes = false;
+  bool replace = true;
+  if (project && otherLyrics) {
+    AskQuestion(QStringLiteral("Do you want to replace existing files %1 and %2?")
+                    .arg(FileNameOf(name), FileNameOf(lyricsPath)));
+    replace = DlgYes;
+    DlgYes = DlgNo = DlgCancel = false;
+  } else if (project || otherLyrics) {
+    replace = AskReplaceFile(project ? name : lyricsPath);
+  }
+  if (!replace) {
+    DropProjectRequests();
+    return;
   }
   WriteProjFileTo(name, true);
 }

@@ -275,6 +275,15 @@ void TFormMain::AskQuestion(const QString& text) {
   if (!DlgYes && !DlgNo && !DlgCancel) DlgCancel = true;
 }
 
+bool TFormMain::AskReplaceFile(const QString& path) {
+  DlgYes = DlgNo = DlgCancel = false;
+  AskQuestion(
+      QStringLiteral("Do you want to replace existing file %1?").arg(QFileInfo(path).fileName()));
+  const bool yes = DlgYes;
+  DlgYes = DlgNo = DlgCancel = false;
+  return yes;
+}
+
 void TFormMain::EditSignal(EditSignalKind kind) {
   WriteUndoProj = true;
   switch (kind) {

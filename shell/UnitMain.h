@@ -89,6 +89,9 @@ class TFormMain : public QWidget {
   // Asks a Yes/No/Cancel question through the question dialog; the answer is left in DlgYes,
   // DlgNo and DlgCancel (exactly one of them is set afterwards).
   void AskQuestion(const QString& text);
+  // Asks whether a save may replace the file at `path`, which exists; true for Yes. The answer
+  // flags are clear again afterwards.
+  bool AskReplaceFile(const QString& path);
 
   // The edit signal: an edit has finished, an undo snapshot is due after the debounce.
   enum class EditSignalKind {

@@ -116,14 +116,7 @@ bool TFormMain::SaveTextAs() {
   if (!chosen.isEmpty()) {
     const QFileInfo info(chosen);
     chosen = QFileInfo(info.dir(), info.completeBaseName() + QStringLiteral(".txt")).filePath();
-    bool replace = true;
-    if (QFileInfo::exists(chosen)) {
-      AskQuestion(QStringLiteral("Do you want to replace existing file %1?")
-                      .arg(QFileInfo(chosen).fileName()));
-      replace = DlgYes;
-      DlgYes = DlgNo = DlgCancel = false;
-    }
-    if (replace) {
+    if (!QFileInfo::exists(chosen) || AskReplaceFile(chosen)) {
       sTxtFileName = chosen;
       saved = SaveText();
     }

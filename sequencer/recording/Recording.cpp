@@ -264,18 +264,10 @@ void TFormMain::SpBtnRecClick(QObject*) {
 
   const QString chosen = SaveRecDlgFileName;
   RecFolder = QFileInfo(chosen).absolutePath();
-  if (QFile::exists(chosen) || QFile::exists(chosen + sRExt)) {
-    DlgYes = DlgNo = DlgCancel = false;
-    AskQuestion(QStringLiteral("Do you want to replace existing file %1?")
-                    .arg(QFileInfo(chosen).fileName()));
-    if (DlgNo || DlgCancel) {
-      DlgCancel = false;
-      DlgNo = false;
-      StopRecording();
-      return;
-    }
+  if ((QFile::exists(chosen) || QFile::exists(chosen + sRExt)) && !AskReplaceFile(chosen)) {
+    StopRecording();
+    return;
   }
-  DlgYes = false;
 
   sRecFileName = HasExtension(chosen) ? chosen : chosen + sRExt;
   LblMess->setText(QFileInfo(sRecFileName).fileName());
