@@ -47,11 +47,12 @@ std::vector<int> NoteNumbersOf(const std::vector<TMidiTrack>& tracks) {
 namespace {
 
 // The lengths one note part is drawn in: itself when a note value stands for it closely and
-// does not reach past the measure; otherwise the longest values that fit, one after another.
+// reaches past the measure by less than a thirty-second; otherwise the longest values that
+// fit, one after another.
 std::vector<int> NoteValues(int length, int room, const TTimeSignature& time) {
   const int q = time.Quarter();
   const int drawn = time.DurationToTime(time.GetNoteDuration(length));
-  if (q < 8 || (std::abs(drawn - length) <= q / 4 && drawn <= room)) return {length};
+  if (q < 8 || (std::abs(drawn - length) <= q / 4 && drawn - room < q / 8)) return {length};
   using D = TNoteDuration;
   static constexpr D values[] = {D::Whole,         D::DottedHalf, D::Half,
                                  D::DottedQuarter, D::Quarter,    D::DottedEighth,

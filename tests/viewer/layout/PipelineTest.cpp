@@ -155,6 +155,8 @@ std::vector<TPipelineCase> OffBarCases() {
       Alone("starting early, it joins the chord on the bar", {{M - 4, Q, 64}, {M, Q, 60}}, 4, 2,
             "time bar@0 rest@0:whole bar@1920 chord@1920:60+64/quarter rest@2400:quarter "
             "rest@2880:half bar@3840"),
+      Alone("a half a pulse late, ending a pulse past the bar, is a half", {{2 * Q + 1, 2 * Q, 60}},
+            4, 2, "time bar@0 rest@0:half chord@961:60/half bar@1920"),
       Alone("a thirty-second past the bar is kept and tied", {{0, M + Q / 8, 60}}, 4, 2,
             "time bar@0 chord@0:60/whole/tied bar@1920 chord@1920:60/thirty-second "
             "rest@1980:thirty-second rest@2040:sixteenth rest@2160:eighth rest@2400:quarter "
