@@ -10,9 +10,9 @@
 
 namespace clefwarden {
 
-// Appends the rests that fill the gap from `s` to `e`, measure by measure. Gaps a few pulses
-// off the note values (notes that start a pulse late) count as theirs; a gap shorter than a
-// thirty-second gets none.
+// Appends the rests that fill the gap from `s` to `e`, measure by measure. Ends up to a
+// sixteenth of a quarter note off the beats and their halves (notes that start a pulse late)
+// count as on them, so a gap shorter than that gets no rest.
 void AppendRests(TSymbolList& list, int s, int e, const TMeterMap& meter);
 
 // The symbols with the rests for every gap between them, counted from `from`. A chord's time
