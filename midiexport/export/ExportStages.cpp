@@ -66,12 +66,9 @@ Command* ExportStages::Append(int Trk, uint8_t status, uint8_t parm) {
   return &data[size_t(idx)];
 }
 
-Command* ExportStages::AppendController(int Trk, uint8_t controller, int value, uint64_t delay) {
+Command* ExportStages::AppendController(int Trk, uint8_t controller, int value) {
   Command* e = Append(Trk, 0xB0, controller);
-  if (e) {
-    e->BParm2 = DataByte(value);
-    e->Ticks = delay;
-  }
+  if (e) e->BParm2 = DataByte(value);
   return e;
 }
 
@@ -83,7 +80,8 @@ int ExportStages::AddStageTrack() {
   return trk;
 }
 
-// Port, name, program, volume, pan, expression 127, reverb 100 one tick later, chorus 0.
+// Port, name, program, volume, pan, expression 127, reverb 100, chorus 0, all at the song's
+// start: a delay here would put every note of the track after its step.
 void ExportStages::AppendHead(int Trk, int program, int volume, int pan, uint8_t channel) {
   channel_ = channel;
   Append(Trk, kMeta, 0x21);
@@ -95,7 +93,7 @@ void ExportStages::AppendHead(int Trk, int program, int volume, int pan, uint8_t
   AppendController(Trk, 0x07, volume);
   AppendController(Trk, 0x0A, pan);
   AppendController(Trk, 0x0B, 127);
-  AppendController(Trk, 0x5B, 100, 1);
+  AppendController(Trk, 0x5B, 100);
   Append(Trk, 0xB0, 0x5D);
 }
 
@@ -173,7 +171,7 @@ void ExportStages::EditTrack0() {
     key->DataArray = {0, uint8_t(song_.Key1Index == 0 ? 0 : 1)};
     key->Len = 2;
   }
-  m_.DeltaTick = TempoOf(song_.Bpm);
+  m_.DeltaTick = TempoOf(song_.Interval, song_.Bpm);
   if (Command* tempo = Append(0, kMeta, 0x51)) tempo->Value = m_.DeltaTick;
   m_.TrackName.clear();
   // The event list names the key signature by track 1's root while the conductor is shown.

@@ -44,7 +44,7 @@ class ExportStages {
   // Inserts an event before the end of track Trk, with the defaults of its kind; null when
   // the sequence cannot take it.
   midiseq::Command* Append(int Trk, uint8_t status, uint8_t parm = 0);
-  midiseq::Command* AppendController(int Trk, uint8_t controller, int value, uint64_t delay = 0);
+  midiseq::Command* AppendController(int Trk, uint8_t controller, int value);
   // A new track named by TrackName, selected; its index.
   int AddStageTrack();
   void AppendHead(int Trk, int program, int volume, int pan, uint8_t channel);

@@ -62,7 +62,6 @@ void ExportStages::WalkMelodic(int t) {
   const MelodicTrackSettings& track = song_.Track(t);
   const int chord = track.ChordSetting == 1 || track.ChordSetting == 2 ? track.ChordSetting : 0;
   const bool octaveBelow = t == 3 && chord != 0;
-  auto span = [this](int64_t steps) { return StepSpan(m_.DeltaTick, song_.Interval, steps); };
   const int notesPerStep = 1 + (chord == 0 ? 0 : chord + 1) + (octaveBelow ? 1 : 0);
   std::vector<midiseq::Command>& data = m_.Chunks[size_t(m_.CurTrack)].Data;
   data.reserve(data.size() + size_t(song_.PlayedBoxes()) * grid::kSteps * 2 * notesPerStep);
@@ -107,16 +106,16 @@ void ExportStages::WalkMelodic(int t) {
           }
           ++m_.DeltaX;
           if (!sounding) {
-            m_.EmptyDelta = int32_t(span(m_.DeltaX));
+            m_.EmptyDelta = int32_t(StepSpan(m_.DeltaX));
             m_.StartDelay = true;
           }
         }
-        m_.OffTicks = span(m_.DeltaX);
+        m_.OffTicks = StepSpan(m_.DeltaX);
       }
     }
   }
   ++m_.DeltaX;
-  m_.OffTicks = span(m_.DeltaX);
+  m_.OffTicks = StepSpan(m_.DeltaX);
   if (sounding) SwitchChordOff(octaveBelow, chord);
 }
 

@@ -42,7 +42,7 @@ void ExportStages::WalkPercussion() {
           if (!song_.Hits(t, box, p)) continue;
           m_.NoteNr = song_.Drum(t).DrumIndex + 27;
           if (sounding[size_t(t - 5)]) EditNoteOff();
-          m_.OnTicks = PositionSpan(m_.DeltaTick, song_.Interval, m_.DeltaX);
+          m_.OnTicks = PositionSpan(m_.DeltaX);
           m_.Velocity2 = song_.Drum(t).Velocity;
           EditNoteOn();
           m_.Velocity2 = 0;

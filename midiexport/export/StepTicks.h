@@ -1,17 +1,27 @@
 #pragma once
-// Grid time to file ticks. The tempo in microseconds per quarter note and the sequencer's tick
-// interval in milliseconds give the ticks of one grid step (about 48 at 96 ticks per quarter
-// note). Every span is worked out in long double from its count and rounded once, halves to
-// even, so spans are never summed from rounded pieces.
+// Grid time to file ticks. At the sequence's 96 ticks per quarter note a percussion position
+// (one tick of the sequencer, half a step) is 24 ticks and a melodic step 48, at every tempo,
+// so that every event of every track stands on its step, counted from the song's start. The
+// conductor track's tempo gives those 24 ticks the sequencer's own interval in whole
+// milliseconds, so the file plays exactly as fast as the grid does.
 #include <cstdint>
 
 namespace midiexport {
 
-// n melodic steps: n × ((2 × deltaTick) ÷ ((interval ÷ 6) × 1000)).
-int64_t StepSpan(int64_t deltaTick, uint16_t interval, int64_t n);
-// n percussion positions, half a step each: (deltaTick ÷ ((interval ÷ 6) × 1000)) × n.
-int64_t PositionSpan(int64_t deltaTick, uint16_t interval, int64_t n);
-// The tempo of the conductor track: 60000000 ÷ bpm, rounded.
-int64_t TempoOf(double bpm);
+// The division New gives the sequence, and the four positions of a quarter note.
+inline constexpr int64_t kTicksPerQuarter = 96;
+inline constexpr int64_t kTicksPerPosition = kTicksPerQuarter / 4;
+
+// n melodic steps.
+constexpr int64_t StepSpan(int64_t n) {
+  return 2 * kTicksPerPosition * n;
+}
+// n percussion positions.
+constexpr int64_t PositionSpan(int64_t n) {
+  return kTicksPerPosition * n;
+}
+// The tempo of the conductor track in microseconds per quarter note: four positions of
+// `interval` milliseconds. Without an interval (no tempo applied yet), 60000000 ÷ bpm, rounded.
+int64_t TempoOf(uint16_t interval, double bpm);
 
 }  // namespace midiexport

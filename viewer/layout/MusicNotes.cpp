@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/DialogService.h"
+#include "viewer/layout/Rests.h"
 #include "viewer/layout/SheetQuestion.h"
 
 namespace clefwarden {

@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/TextFile.h"
 #include "viewer/symbols/BarSymbol.h"
 #include "viewer/symbols/ClefSymbol.h"
-#include "viewer/symbols/RestSymbol.h"
 #include "viewer/symbols/TimeSigSymbol.h"
 
 namespace clefwarden {
@@ -47,11 +47,12 @@ std::vector<int> NoteNumbersOf(const std::vector<TMidiTrack>& tracks) {
 namespace {
 
 // The lengths one note part is drawn in: itself when a note value stands for it closely and
-// does not reach past the measure; otherwise the longest values that fit, one after another.
+// reaches past the measure by less than a thirty-second; otherwise the longest values that
+// fit, one after another.
 std::vector<int> NoteValues(int length, int room, const TTimeSignature& time) {
   const int q = time.Quarter();
   const int drawn = time.DurationToTime(time.GetNoteDuration(length));
-  if (q < 8 || (std::abs(drawn - length) <= q / 4 && drawn <= room)) return {length};
+  if (q < 8 || (std::abs(drawn - length) <= q / 4 && drawn - room < q / 8)) return {length};
   using D = TNoteDuration;
   static constexpr D values[] = {D::Whole,         D::DottedHalf, D::Half,
                                  D::DottedQuarter, D::Quarter,    D::DottedEighth,
@@ -81,6 +82,28 @@ std::vector<int> NoteValues(int length, int room, const TTimeSignature& time) {
 // A note crossing this many bars keeps the rest of its length in its last part.
 constexpr int MaxNoteParts = 256;
 
+// Where a note is drawn, so that cutting it at a bar line leaves no piece shorter than a
+// thirty-second: a note that reaches past a bar line by less ends at it, and one that starts
+// less before a bar line starts on it. A short note with both pieces that short goes into the
+// measure that holds more of it.
+std::pair<int, int> DrawnSpan(const TMidiNote& note, const TMeterMap& meter) {
+  int start = note.StartTime;
+  int end = note.EndTime;
+  const int shortest = meter.TimeAt(start).Quarter() / 8;
+  const int firstBar = meter.MeasureEnd(start);
+  if (shortest <= 0 || end <= firstBar) return {start, end};
+  const int lastBar = meter.MeasureStart(end);
+  const int before = firstBar - start;
+  const int after = end - lastBar;
+  const bool shortBefore = before < shortest;
+  const bool shortAfter = after > 0 && after < shortest;
+  if (shortBefore && shortAfter && firstBar == lastBar)
+    return before >= after ? std::pair{start, firstBar} : std::pair{firstBar, end};
+  if (shortAfter) end = lastBar;
+  if (shortBefore) start = firstBar;
+  return {start, end};
+}
+
 }  // namespace
 
 std::vector<TNotePart> SplitNotes(const std::vector<TMidiNote>& notes, const TMeterMap& meter) {
@@ -91,19 +114,19 @@ std::vector<TNotePart> SplitNotes(const std::vector<TMidiNote>& notes, const TMe
       parts.push_back({note, false});
       continue;
     }
-    int start = note.StartTime;
+    auto [start, drawnEnd] = DrawnSpan(note, meter);
     int count = 0;
-    while (start < note.EndTime) {
+    while (start < drawnEnd) {
       const int barEnd = meter.MeasureEnd(start);
-      int end = std::min(note.EndTime, barEnd);
-      if (++count >= MaxNoteParts || end <= start) end = note.EndTime;
+      int end = std::min(drawnEnd, barEnd);
+      if (++count >= MaxNoteParts || end <= start) end = drawnEnd;
       for (const int length : NoteValues(end - start, barEnd - start, meter.TimeAt(start))) {
         TMidiNote part = note;
         part.StartTime = start;
         part.EndTime = start + length;
         part.Duration = length;
         start = part.EndTime;
-        parts.push_back({part, start < note.EndTime});
+        parts.push_back({part, start < drawnEnd});
       }
     }
   }
@@ -159,111 +182,6 @@ TSymbolList AddMeasureBars(TChordList chords, const TMeterMap& meter, int lastSt
   }
   while (more && bar < lastStart) appendBar();
   list.push_back(std::make_unique<TBarSymbol>(bar));
-  return list;
-}
-
-namespace {
-
-// The rests of the gap by its nearest note value: none for a gap shorter than an eighth.
-void AppendValueRests(TSymbolList& list, int s, int e, const TTimeSignature& time) {
-  const int q = time.Quarter();
-  auto rest = [&](int at, TNoteDuration dur) {
-    list.push_back(std::make_unique<TRestSymbol>(at, dur));
-  };
-  switch (const TNoteDuration dur = time.GetNoteDuration(e - s)) {
-    case TNoteDuration::Eighth:
-    case TNoteDuration::Quarter:
-    case TNoteDuration::Half:
-    case TNoteDuration::Whole:
-      rest(s, dur);
-      break;
-    case TNoteDuration::DottedEighth:
-      rest(s, TNoteDuration::Eighth);
-      rest(s + q / 2, TNoteDuration::Sixteenth);
-      break;
-    case TNoteDuration::DottedQuarter:
-      rest(s, TNoteDuration::Quarter);
-      rest(s + q, TNoteDuration::Eighth);
-      break;
-    case TNoteDuration::DottedHalf:
-      rest(s, TNoteDuration::Half);
-      rest(s + 2 * q, TNoteDuration::Quarter);
-      break;
-    case TNoteDuration::ThirtySecond:
-    case TNoteDuration::Sixteenth:
-    case TNoteDuration::Triplet:
-      break;
-  }
-}
-
-int RestLength(const TMusicSymbol& symbol, const TTimeSignature& time) {
-  return time.DurationToTime(static_cast<const TRestSymbol&>(symbol).Duration());
-}
-
-// Where the chord's drawn time ends: at its longest note value.
-int DrawnEnd(const TChordSymbol& chord, const TTimeSignature& time) {
-  int longest = 0;
-  for (const TNoteData& note : chord.NoteData())
-    longest = std::max(longest, time.DurationToTime(note.duration));
-  return chord.StartTime() + longest;
-}
-
-}  // namespace
-
-void AppendRests(TSymbolList& list, int s, int e, const TTimeSignature& time, int measureStart) {
-  if (e - s <= 0) return;
-  // A gap a few pulses off the note values (notes that start a pulse late) counts as theirs.
-  const int slack = time.Quarter() / 16;
-  TSymbolList byValue;
-  AppendValueRests(byValue, s, e, time);
-  int64_t filled = 0;
-  for (const auto& rest : byValue) filled += RestLength(*rest, time);
-  if (std::abs(filled - (e - s)) <= slack && filled > 0) {
-    for (auto& rest : byValue) list.push_back(std::move(rest));
-    return;
-  }
-  using D = TNoteDuration;
-  static constexpr D values[] = {D::Whole,  D::Half,      D::Quarter,
-                                 D::Eighth, D::Sixteenth, D::ThirtySecond};
-  int at = s;
-  while (e - at > slack) {
-    std::optional<D> aligned;
-    std::optional<D> fitting;
-    for (const D d : values) {
-      const int t = time.DurationToTime(d);
-      if (t <= 0 || t > e - at + slack) continue;
-      if (!fitting) fitting = d;
-      const int64_t offset = ((int64_t(at) - measureStart) % t + t) % t;
-      if (offset <= slack || t - offset <= slack) {
-        aligned = d;
-        break;
-      }
-    }
-    const std::optional<D> chosen = aligned ? aligned : fitting;
-    if (!chosen) break;
-    list.push_back(std::make_unique<TRestSymbol>(at, *chosen));
-    at += time.DurationToTime(*chosen);
-  }
-}
-
-TSymbolList AddRests(TSymbolList symbols, const TMeterMap& meter, int from) {
-  TSymbolList list;
-  list.reserve(symbols.size() * 2);
-  int previous = from;
-  for (auto& symbol : symbols) {
-    const int start = symbol->StartTime();
-    // The time signature stands before the first measure and has no time of its own.
-    if (start < 0) {
-      list.push_back(std::move(symbol));
-      continue;
-    }
-    AppendRests(list, previous, start, meter.TimeAt(previous), meter.MeasureStart(previous));
-    if (const auto* chord = dynamic_cast<const TChordSymbol*>(symbol.get()))
-      previous = std::max(previous, DrawnEnd(*chord, meter.TimeAt(start)));
-    else
-      previous = start;
-    list.push_back(std::move(symbol));
-  }
   return list;
 }
 

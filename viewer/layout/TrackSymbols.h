@@ -1,7 +1,7 @@
 #pragma once
 // The symbol list of one track, built in passes: the chords of notes that start together,
-// the measure bars, the rests that fill the gaps, the small clefs of clef changes; the lyric
-// symbols of the shown tracks; and the beams that join runs of chords. Each pass hands the
+// the measure bars, the rests that fill the gaps (Rests.h), the small clefs of clef changes; the
+// lyric symbols of the shown tracks; and the beams that join runs of chords. Each pass hands the
 // symbols on, so that every symbol ends up owned by exactly one track list.
 //
 // Chords are made with the sheet's key signature, which remembers accidentals measure by
@@ -36,7 +36,8 @@ struct TNotePart {
 
 // The notes in start-time order, each cut at the bar lines it crosses, and a part longer than
 // a whole note or far from every note value cut further into values; the parts of a note
-// are tied.
+// are tied. No cut leaves a piece shorter than a thirty-second: a note a few pulses over a
+// bar line is drawn as ending or starting on it.
 std::vector<TNotePart> SplitNotes(const std::vector<TMidiNote>& notes, const TMeterMap& meter);
 
 // One chord per run of parts with exactly equal start time, in order.
@@ -47,17 +48,6 @@ TChordList MakeChords(const std::vector<TNotePart>& parts, TKeySignature& key,
 // start on, bars on up to `lastStart` and the closing bar; a signature that changes stands
 // after the bar where it begins.
 TSymbolList AddMeasureBars(TChordList chords, const TMeterMap& meter, int lastStart);
-
-// Appends the rests that fill the gap from `s` to `e` in a measure of `time` that begins at
-// `measureStart`: one rest, or two for a dotted length, as long as they fill it exactly;
-// otherwise the longest rests that fit, each on a multiple of its own length in the measure
-// where it can. A gap shorter than a thirty-second gets none.
-void AppendRests(TSymbolList& list, int s, int e, const TTimeSignature& time, int measureStart);
-
-// The symbols with the rests for every gap between them, counted from `from`. A chord's time
-// ends where its longest note value does. A symbol without a time of its own (the time
-// signature) leaves the gap open.
-TSymbolList AddRests(TSymbolList symbols, const TMeterMap& meter, int from);
 
 // The symbols with a small clef one pulse before every bar whose measure changes the clef.
 TSymbolList AddClefChanges(TSymbolList symbols, const TClefMeasures& clefs);

@@ -9,9 +9,19 @@ TRestSymbol::TRestSymbol(int starttime, TNoteDuration dur)
   Fwidth = MinWidth();
 }
 
+namespace {
+
+// A dotted value draws the figure of its undotted one.
+bool IsDottedRest(TNoteDuration d) {
+  return TTimeSignature::GetStemDuration(d) != d;
+}
+
+}  // namespace
+
 int TRestSymbol::MinWidth() const {
   const int NH = CommonVars().Note_Height();
-  return 2 * NH + NH / 2;
+  const int dot = IsDottedRest(Fduration) ? CommonVars().Note_Width() / 2 : 0;
+  return 2 * NH + NH / 2 + dot;
 }
 
 void TRestSymbol::Draw(TGraphics& g, TPen& pen, int ytop) const {
@@ -23,12 +33,15 @@ void TRestSymbol::Draw(TGraphics& g, TPen& pen, int ytop) const {
       DrawWhole(g, pen, ytop);
       break;
     case TNoteDuration::Half:
+    case TNoteDuration::DottedHalf:
       DrawHalf(g, pen, ytop);
       break;
     case TNoteDuration::Quarter:
+    case TNoteDuration::DottedQuarter:
       DrawQuarter(g, pen, ytop);
       break;
     case TNoteDuration::Eighth:
+    case TNoteDuration::DottedEighth:
       DrawEighth(g, pen, ytop);
       break;
     case TNoteDuration::Sixteenth:
@@ -40,7 +53,15 @@ void TRestSymbol::Draw(TGraphics& g, TPen& pen, int ytop) const {
     default:
       break;
   }
+  if (IsDottedRest(Fduration)) DrawDot(g, ytop);
   g.TranslateTransform(-inset, 0);
+}
+
+void TRestSymbol::DrawDot(TGraphics& g, int ytop) const {
+  const TCommonVars& v = CommonVars();
+  const int NH = v.Note_Height();
+  g.FillEllipse(v.Brushes_Black(), v.Note_Width() + v.Line_Space() / 2, ytop + NH + NH / 2 - 2, 4,
+                4);
 }
 
 // Hangs under the second line.

@@ -1,6 +1,8 @@
 #pragma once
-// A rest: whole, half, quarter, eighth, sixteenth and thirty-second rests have a figure; the
-// other values take the same room and draw nothing (the sheet makes no rests of them).
+// A rest: whole, half, quarter, eighth, sixteenth and thirty-second rests have a figure, and
+// the dotted half, quarter and eighth rests their figure with a dot beside it (compound times
+// fill a beat with one); a triplet takes the same room and draws nothing (the sheet makes no
+// rests of it).
 #include "viewer/notation/TimeSignature.h"
 #include "viewer/symbols/MusicSymbol.h"
 
@@ -27,6 +29,8 @@ class TRestSymbol : public TMusicSymbol {
   void DrawEighth(TGraphics& g, TPen& pen, int ytop) const;
   // Sixteenth (2) and thirty-second (3).
   void DrawHooks(TGraphics& g, TPen& pen, int ytop, int hooks) const;
+  // The dot of a dotted rest, in the second space beside the figure.
+  void DrawDot(TGraphics& g, int ytop) const;
 
  private:
   int Fstarttime;

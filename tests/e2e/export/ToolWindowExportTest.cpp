@@ -99,7 +99,7 @@ TEST_F(ToolWindowExport, ListsTheSixTracksAndEveryEventWithItsText) {
       {0, 6, {"6", "0", "", "System: Meta Event", "Tempo: 500.000 ms/4th (120 BPM, 100%)"}},
       {0, 7, {"7", "0", "", "System: Meta Event", "End Of Track"}},
       {1, 3, {"3", "0", "2", "Program Change", "Instrument = 1 (Bright Acoustic Piano)"}},
-      {1, 7, {"7", "1", "2", "Control: Reverb Depth", "Value = 100"}},
+      {1, 7, {"7", "0", "2", "Control: Reverb Depth", "Value = 100"}},
       {4, 2, {"2", "0", "", "System: Meta Event", "Track Name: 34 Electric Bass (finger)"}},
       {5, 3, {"3", "0", "10", "Program Change", "Drum Kit = 0 (Standard)"}},
       {5, 9, {"9", "0", "10", "Note On", "Note = 36 (Bass Drum 1), velocity = 100"}},

@@ -1,15 +1,27 @@
 // Stage 0: New, the conductor track's six events and the tempo the later stages count with.
 #include "tests/midiexport/export/StageFixture.h"
 
-#include "midiexport/export/StepTicks.h"
-
 namespace export_test {
 namespace {
+
+// The sequencer's interval of each tempo the cases use, as the tempo box gives it.
+uint16_t IntervalAt(double bpm) {
+  const struct {
+    double bpm;
+    uint16_t interval;
+  } intervals[] = {{40, 375},  {100, 150},   {110, 136}, {120, 125},
+                   {130, 115}, {137.5, 109}, {220, 68}};
+  for (const auto& i : intervals)
+    if (i.bpm == bpm) return i.interval;
+  ADD_FAILURE() << "no interval for " << bpm;
+  return 0;
+}
 
 ExportSong BlankSong(double bpm) {
   ExportSong s;
   s.Copyright = QStringLiteral("Zentrillo");
   s.Bpm = bpm;
+  s.Interval = IntervalAt(bpm);
   return s;
 }
 
@@ -19,11 +31,11 @@ TEST(ConductorStage, BlankSongAt130GivesTheSixtyByteTrack) {
   const QByteArray golden = Hex("00 FF 21 01 00  00 FF 03 0D") + "Untitled song" +
                             Hex("00 FF 02 09") + "Zentrillo" +
                             Hex("00 FF 58 04 04 02 18 08  00 FF 59 02 00 00"
-                                "00 FF 51 03 07 0A E2  00 FF 2F 00");
+                                "00 FF 51 03 07 04 E0  00 FF 2F 00");
   EXPECT_EQ(ToHex(e.TrackBytes(0)), ToHex(golden));
   EXPECT_EQ(e.TrackBytes(0).size(), 60);
   EXPECT_EQ(e.stages.Tag, 1);
-  EXPECT_EQ(e.model.DeltaTick, 461538);
+  EXPECT_EQ(e.model.DeltaTick, 460000);
   EXPECT_EQ(e.model.Chunks.size(), 1u);
   EXPECT_TRUE(e.model.TrackName.isEmpty());
   EXPECT_FALSE(e.model.Exporting);
@@ -37,20 +49,29 @@ TEST(ConductorStage, BlankSongAt130GivesTheSixtyByteTrack) {
   EXPECT_EQ(e.model.StatusBarLbl2, QStringLiteral("Total events: 7"));
 }
 
-TEST(ConductorStage, TempoIsSixtyMillionOverTheBeatsRounded) {
+// A quarter note is four ticks of the sequencer, whose interval is in whole milliseconds: the
+// file plays as fast as the grid, not at the tempo box's exact value.
+TEST(ConductorStage, TempoIsFourSequencerIntervals) {
   const struct {
     double bpm;
     const char* bytes;
-  } cases[] = {{130, "07 0A E2"},
-               {120, "07 A1 20"},
-               {137.5, "06 A8 8C"},
-               {40, "16 E3 60"},
-               {220, "04 29 57"}};
+  } cases[] = {{130, "07 04 E0"},    // 460000, not 461538
+               {120, "07 A1 20"},    // 500000
+               {137.5, "06 A7 20"},  // 436000, not 436364
+               {40, "16 E3 60"},     // 1500000
+               {220, "04 26 80"}};   // 272000, not 272727
   for (const auto& c : cases) {
     Export e(BlankSong(c.bpm));
     e.stages.EditTrack0();
     EXPECT_TRUE(e.TrackBytes(0).contains(Hex("FF 51 03") + Hex(c.bytes))) << c.bpm;
+    EXPECT_EQ(e.model.DeltaTick, 4000 * e.stages.Song().Interval) << c.bpm;
   }
+  // A song whose tempo was never applied keeps the box's own.
+  ExportSong unapplied = BlankSong(130);
+  unapplied.Interval = 0;
+  Export e(unapplied);
+  e.stages.EditTrack0();
+  EXPECT_TRUE(e.TrackBytes(0).contains(Hex("FF 51 03 07 0A E2")));
 }
 
 TEST(ConductorStage, TimeSignatureByTheComboItem) {
@@ -103,29 +124,6 @@ TEST(ConductorStage, AnotherExportStartsAFreshSequence) {
   again.EditTrack0();
   EXPECT_EQ(e.model.Chunks.size(), 1u);
   EXPECT_EQ(again.Tag, 1);
-}
-
-TEST(StepTicks, SpansAreRoundedOnceFromTheirCount) {
-  const struct {
-    int64_t deltaTick;
-    uint16_t interval;
-    int64_t n;
-    int64_t steps;
-  } steps[] = {{461538, 115, 1, 48},   {461538, 115, 4, 193}, {461538, 115, 8, 385},
-               {461538, 115, 16, 771}, {500000, 125, 1, 48},  {500000, 125, 9, 432}};
-  for (const auto& c : steps)
-    EXPECT_EQ(midiexport::StepSpan(c.deltaTick, c.interval, c.n), c.steps) << c.n;
-  const struct {
-    int64_t deltaTick;
-    uint16_t interval;
-    int64_t n;
-    int64_t ticks;
-  } positions[] = {{461538, 115, 1, 24},    {461538, 115, 2, 48},   {461538, 115, 4, 96},
-                   {461538, 115, 8, 193},   {461538, 115, 16, 385}, {461538, 115, 32, 771},
-                   {1250000, 312, 32, 769}, {750000, 188, 32, 766}, {500000, 125, 32, 768}};
-  for (const auto& c : positions)
-    EXPECT_EQ(midiexport::PositionSpan(c.deltaTick, c.interval, c.n), c.ticks) << c.n;
-  EXPECT_EQ(midiexport::StepSpan(500000, 0, 4), 0);
 }
 
 }  // namespace

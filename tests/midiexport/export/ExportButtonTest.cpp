@@ -105,11 +105,11 @@ TEST_F(ExportButtonTest, ExportWritesTheSongAsItWasWhenTheButtonWasPressed) {
   EXPECT_TRUE(file.contains(Hex("00 FF 03 07") + "My tune" + Hex("00 FF 02 09") + "Zentrillo"));
   EXPECT_TRUE(file.contains(Hex("00 FF 51 03 07 A1 20")));
   EXPECT_TRUE(
-      file.contains(Hex("01 5B 64 00 5D 00  00 91 3C 7E  83 00 81 3C 00"
+      file.contains(Hex("00 5B 64 00 5D 00  00 91 3C 7E  83 00 81 3C 00"
                         "00 91 40 7E  83 30 81 40 00  00 FF 2F 00")))
       << ToHex(file);
-  EXPECT_TRUE(file.contains(Hex("01 5B 64 00 5D 00  00 99 24 7E  00 FF 2F 00")));
-  EXPECT_TRUE(file.contains(Hex("01 5B 64 00 5D 00  00 92 3E 00")));
+  EXPECT_TRUE(file.contains(Hex("00 5B 64 00 5D 00  00 99 24 7E  00 FF 2F 00")));
+  EXPECT_TRUE(file.contains(Hex("00 5B 64 00 5D 00  00 92 3E 00")));
 
   // The tool window holds the sequence it wrote.
   EXPECT_EQ(FormMidiFile->Chunks.size(), 6u);
@@ -122,6 +122,46 @@ TEST_F(ExportButtonTest, ExportWritesTheSongAsItWasWhenTheButtonWasPressed) {
   if (!mido.available) GTEST_SKIP() << "python3-mido is missing";
   EXPECT_EQ(mido.exitCode, 0) << mido.output.toStdString();
   EXPECT_TRUE(mido.output.startsWith("type 1 tracks 6 division 96\n"));
+}
+
+// At 110 beats per minute a step of the grid is no whole number of the old tempo's ticks: the
+// bass, with long gaps between its notes, and the melody's eighths still stand on their steps
+// after eight boxes, as does a drum hit between two steps, and the file plays as fast as the
+// grid (four ticks of 136 ms to the quarter note).
+TEST_F(ExportButtonTest, AtAnyTempoEveryNoteStandsOnItsStep) {
+  f->UpDownBPM->SetValue(110);
+  f->UpdateBPM();
+  ASSERT_EQ(f->Interval, 136);
+  for (int k = 1; k <= 8; ++k) f->Edit[k] = {QString::number(1), 1};
+  for (int step = 1; step <= 16; ++step) Note(1, 1, step, uint8_t(72 + step % 5));
+  Note(4, 1, 1, 40);
+  Note(4, 1, 11, 43);
+  f->Cells->SetColor(grid::OffBeatCellNr(5, 1, 16), grid::kFuchsia);
+  const QString path = dir.filePath(QStringLiteral("grid.mid"));
+  dialogs.QueueFile(path);
+  f->SpBtnExport->Click();
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
+  ASSERT_EQ(FormMidiFile->Chunks.size(), 6u);
+  EXPECT_TRUE(midiseq_test::ReadAll(path).contains(Hex("00 FF 51 03 08 4D 00")));  // 544000
+  // Track by track: the times of the note-ons, in ticks from the song's start.
+  auto noteOns = [&](size_t t) {
+    std::vector<uint64_t> times;
+    uint64_t now = 0;
+    for (const midiseq::Command& e : FormMidiFile->Chunks[t].Data) {
+      now += e.Ticks;
+      if ((e.Status & 0xF0) == 0x90) times.push_back(now);
+    }
+    return times;
+  };
+  std::vector<uint64_t> melody, bass, drums;
+  for (uint64_t box = 0; box < 8; ++box) {
+    for (uint64_t step = 0; step < 16; ++step) melody.push_back(box * 768 + step * 48);
+    bass.insert(bass.end(), {box * 768, box * 768 + 10 * 48});
+    drums.push_back(box * 768 + 31 * 24);
+  }
+  EXPECT_EQ(noteOns(1), melody);
+  EXPECT_EQ(noteOns(4), bass);
+  EXPECT_EQ(noteOns(5), drums);
 }
 
 TEST_F(ExportButtonTest, CancelOrAnotherExtensionExportsNothing) {

@@ -17,7 +17,7 @@ TEST(MelodicStage, TrackWithoutNotesHoldsItsHeadOnly) {
   ExportSong s = OneBoxSong();
   auto e = Exported(s, 4);
   const QByteArray head = Hex("00 FF 21 01 00  00 FF 03 16") + "1 Acoustic Grand Piano" +
-                          Hex("00 C1 00  00 B1 07 7F  00 0A 3F  00 0B 7F  01 5B 64  00 5D 00");
+                          Hex("00 C1 00  00 B1 07 7F  00 0A 3F  00 0B 7F  00 5B 64  00 5D 00");
   EXPECT_EQ(ToHex(e->TrackBytes(1)), ToHex(head + kEnd));
   EXPECT_EQ(e->model.Chunks[1].Title, QByteArray("1 Acoustic Grand Piano"));
   EXPECT_EQ(e->model.Chunks[1].Data.size(), 9u);

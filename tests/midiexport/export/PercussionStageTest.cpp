@@ -30,7 +30,7 @@ TEST(PercussionStage, OneHitGivesTheHeadAndOneNote) {
   FileExport e(s);
   e.RunTo(5);
   const QByteArray track = Hex("00 FF 21 01 00  00 FF 03 0A") + "Percussion" +
-                           Hex("00 C9 00  00 B9 07 7E  00 0A 3F  00 0B 7F  01 5B 64  00 5D 00"
+                           Hex("00 C9 00  00 B9 07 7E  00 0A 3F  00 0B 7F  00 5B 64  00 5D 00"
                                "00 99 24 7E") +
                            kEnd;
   EXPECT_EQ(ToHex(e.TrackBytes(5)), ToHex(track));
@@ -76,10 +76,10 @@ TEST(PercussionStage, TimeRunsOnAcrossSlotsAndPasses) {
   s.Repeat = 2;
   FileExport e(s);
   e.RunTo(5);
-  // 32 positions at 130 beats per minute are 771 ticks, not 32 × 24.
-  EXPECT_EQ(ToHex(e.NoteBytes(5)), ToHex(Hex("00 99 24 7E  00 89 24 00  86 03 99 24 7E"
-                                             "00 89 24 00  86 03 99 24 7E  00 89 24 00"
-                                             "86 03 99 24 7E") +
+  // 32 positions are 32 × 24 ticks at 130 beats per minute too.
+  EXPECT_EQ(ToHex(e.NoteBytes(5)), ToHex(Hex("00 99 24 7E  00 89 24 00  86 00 99 24 7E"
+                                             "00 89 24 00  86 00 99 24 7E  00 89 24 00"
+                                             "86 00 99 24 7E") +
                                          kEnd));
   for (int repeat : {-1, 0, 1}) {
     s.Repeat = repeat;
@@ -143,7 +143,8 @@ TEST(WholeExport, SixTracksThatAnotherReaderReads) {
   if (!mido.available) GTEST_SKIP() << "python3-mido is missing";
   EXPECT_EQ(mido.exitCode, 0) << mido.output.toStdString();
   EXPECT_TRUE(mido.output.startsWith("type 1 tracks 6 division 96\n")) << mido.output.toStdString();
-  EXPECT_TRUE(mido.output.contains("tempo=436364")) << mido.output.toStdString();
+  // Four positions of 109 ms.
+  EXPECT_TRUE(mido.output.contains("tempo=436000")) << mido.output.toStdString();
 }
 
 }  // namespace

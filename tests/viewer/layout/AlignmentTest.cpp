@@ -264,7 +264,7 @@ TEST_F(Alignment, TheLyricIntervalHidesEmptyMeasuresAtTheHeadOfALine) {
   EXPECT_EQ(StaffSymbols(0),
             "rest@-1:whole bar@3840 chord@3840:72/quarter chord@4320:74/quarter "
             "rest@4800:half bar@5760 rest@5760:whole bar@7680 chord@7680:76/quarter "
-            "rest@8160:half rest@9120:quarter bar@9600");
+            "rest@8160:quarter rest@8640:half bar@9600");
 }
 
 TEST_F(Alignment, TheLyricIntervalShowsNoLineOfEmptyMeasures) {
@@ -281,7 +281,7 @@ TEST_F(Alignment, TheLyricIntervalShowsNoLineOfEmptyMeasures) {
   EXPECT_EQ(tracks, (std::vector<int>{0, 1, 0}));
   ASSERT_EQ(sheet->StaffVertRanges().size(), 2u);
   EXPECT_EQ(StaffSymbols(2),
-            "rest@5760:whole bar@7680 chord@7680:76/quarter rest@8160:half rest@9120:quarter "
+            "rest@5760:whole bar@7680 chord@7680:76/quarter rest@8160:quarter rest@8640:half "
             "bar@9600");
 }
 

@@ -6,13 +6,13 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/TestSupport.h"
+#include "tests/viewer/layout/DumpSymbols.h"
 #include "tests/viewer/layout/LayoutFixture.h"
 
 namespace {
@@ -53,97 +53,13 @@ std::vector<TNoteRow> Notes(int start, int count, int length, int number) {
   return notes;
 }
 
-struct TSymbol {
-  std::string kind;  // bar, timesig, rest, chord
-  int start = 0;
-  int end = 0;        // chords
-  std::string value;  // the duration of a rest or of a chord's first note; a signature
-  bool tied = false;  // a chord's first note
-  std::string beam;   // "first", "member" or empty
-  int width = 0;
-  std::vector<int> notes;  // a chord's note numbers
-};
+using layout_dump::BarsOf;
+using layout_dump::Parse;
+using layout_dump::TSymbol;
+using layout_dump::TTrackSymbols;
 
-// What the dump shows of each track, its staffs one after the other.
-using TTrackSymbols = std::map<int, std::vector<TSymbol>>;
-
-TTrackSymbols Parse(const QString& dump) {
-  TTrackSymbols tracks;
-  static const QRegularExpression staffLine(QStringLiteral("^staff \\d+: track (\\d+),"));
-  static const QRegularExpression symbolLine(
-      QStringLiteral("^  (bar|timesig|rest|chord) (-?\\d+)(?:\\.\\.(\\d+))?: (.*)width (\\d+)$"));
-  static const QRegularExpression noteText(
-      QStringLiteral("(\\d+) \\S+(?: sharp| flat| natural)? "
-                     "([a-z-]+)( tied)?"));
-  int track = -1;
-  for (const QString& line : dump.split('\n')) {
-    if (const auto m = staffLine.match(line); m.hasMatch()) {
-      track = m.captured(1).toInt();
-      continue;
-    }
-    const auto m = symbolLine.match(line);
-    if (!m.hasMatch() || track < 0) continue;
-    TSymbol symbol;
-    symbol.kind = m.captured(1).toStdString();
-    symbol.start = m.captured(2).toInt();
-    symbol.end = m.captured(3).isEmpty() ? symbol.start : m.captured(3).toInt();
-    symbol.width = m.captured(5).toInt();
-    const QString details = m.captured(4);
-    if (symbol.kind == "chord") {
-      const QString notes = details.section(';', 0, 0);
-      for (const QString& note : notes.split(QStringLiteral(", "))) {
-        const auto n = noteText.match(note);
-        if (!n.hasMatch()) continue;
-        if (symbol.notes.empty()) {
-          symbol.value = n.captured(2).toStdString();
-          symbol.tied = !n.captured(3).isEmpty();
-        }
-        symbol.notes.push_back(n.captured(1).toInt());
-      }
-      if (details.contains(QStringLiteral("beam first"))) symbol.beam = "first";
-      if (details.contains(QStringLiteral("beam member"))) symbol.beam = "member";
-    } else {
-      symbol.value = details.section(',', 0, 0).trimmed().toStdString();
-    }
-    tracks[track].push_back(symbol);
-  }
-  return tracks;
-}
-
-int Pulses(const std::string& value) {
-  static const std::map<std::string, int> lengths{{"thirty-second", Q / 8},
-                                                  {"sixteenth", Q / 4},
-                                                  {"triplet", Q / 3},
-                                                  {"eighth", Q / 2},
-                                                  {"dotted-eighth", 3 * Q / 4},
-                                                  {"quarter", Q},
-                                                  {"dotted-quarter", 3 * Q / 2},
-                                                  {"half", 2 * Q},
-                                                  {"dotted-half", 3 * Q},
-                                                  {"whole", 4 * Q}};
-  const auto found = lengths.find(value);
-  return found == lengths.end() ? -1000000 : found->second;
-}
-
-std::vector<int> BarsOf(const std::vector<TSymbol>& symbols) {
-  std::vector<int> bars;
-  for (const TSymbol& s : symbols)
-    if (s.kind == "bar" && (bars.empty() || bars.back() != s.start)) bars.push_back(s.start);
-  return bars;
-}
-
-// Every measure holds its length in note values and rests, and no chord reaches over its bar.
 void ExpectMeasuresAddUp(const std::vector<TSymbol>& symbols, const std::string& what) {
-  const std::vector<int> bars = BarsOf(symbols);
-  for (size_t b = 0; b + 1 < bars.size(); ++b) {
-    int sum = 0;
-    for (const TSymbol& s : symbols) {
-      if (s.start < bars[b] || s.start >= bars[b + 1]) continue;
-      if (s.kind == "rest" || s.kind == "chord") sum += Pulses(s.value);
-      if (s.kind == "chord") EXPECT_LE(s.end, bars[b + 1]) << what << ", chord at " << s.start;
-    }
-    EXPECT_EQ(sum, bars[b + 1] - bars[b]) << what << ", measure from " << bars[b];
-  }
+  layout_dump::ExpectMeasuresAddUp(symbols, Q, what);
 }
 
 struct TCase {

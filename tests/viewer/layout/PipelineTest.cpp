@@ -34,7 +34,7 @@ std::vector<TPipelineCase> PipelineCases() {
        "time bar@0 chord@0:60+64/quarter chord@480:67/quarter rest@960:half bar@1920"},
       {"notes one pulse apart make two chords", FileOf(Q, {{{{0, Q, 60}, {1, Q, 64}}}}),
        OneStaffNoRounding, 0,
-       "time bar@0 chord@0:60/quarter chord@1:64/quarter rest@481:half rest@1441:quarter "
+       "time bar@0 chord@0:60/quarter chord@1:64/quarter rest@481:quarter rest@960:half "
        "bar@1920"},
       {"a measure averaging 60 keeps a bass main clef",
        FileOf(Q, {{{{0, Q, 40}, {Q, Q, 40}, {2 * Q, Q, 40}, {M, M, 60}}}}), OneStaffNoRounding, 0,
@@ -82,7 +82,7 @@ std::vector<TPipelineCase> PipelineCases() {
       {"5/4 is laid out in measures of five quarters",
        FileOf(Q, {{{{0, M, 67}, {M, Q, 67}, {M + Q, Q, 67}}}}, 5, 2), OneStaffNoRounding, 0,
        "time bar@0 chord@0:67/whole chord@1920:67/quarter bar@2400 chord@2400:67/quarter "
-       "rest@2880:whole bar@4800"},
+       "rest@2880:quarter rest@3360:quarter rest@3840:half bar@4800"},
       {"a note of five quarters in 5/4 is a whole tied to a quarter",
        FileOf(Q, {{{{0, 5 * Q, 67}}}}, 5, 2), OneStaffNoRounding, 0,
        "time bar@0 chord@0:67/whole/tied chord@1920:67/quarter bar@2400"},
@@ -97,14 +97,94 @@ std::vector<TPipelineCase> PipelineCases() {
   };
 }
 
-class Pipeline : public LayoutFixture {};
+// One track of single notes (number, start, length) in a time signature, on one staff.
+TPipelineCase Alone(const char* name, std::vector<TNoteRow> notes, uint8_t numerator,
+                    uint8_t denominatorPower, const char* symbols) {
+  return {name, FileOf(Q, {{std::move(notes)}}, numerator, denominatorPower), OneStaffNoRounding, 0,
+          symbols};
+}
+
+// Every beat shows its rest; only the halves of a measure of four beats take a rest of two
+// beats; an empty beat of a compound time is one dotted rest; an empty measure is one whole
+// rest, whatever its time signature.
+std::vector<TPipelineCase> RestCases() {
+  const int E = Q / 2;
+  return {
+      Alone("4/4: beats 2 to 4 are a quarter and a half", {{0, Q, 60}}, 4, 2,
+            "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:half bar@1920"),
+      Alone("4/4: beats 1 to 3 are a half and a quarter", {{3 * Q, Q, 60}}, 4, 2,
+            "time bar@0 rest@0:half rest@960:quarter chord@1440:60/quarter bar@1920"),
+      Alone("4/4: beats 2 and 3 are two quarters, not a half over the middle",
+            {{0, Q, 60}, {3 * Q, Q, 62}}, 4, 2,
+            "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:quarter "
+            "chord@1440:62/quarter bar@1920"),
+      Alone("4/4: an eighth's beat is completed first", {{0, E, 60}}, 4, 2,
+            "time bar@0 chord@0:60/eighth rest@240:eighth rest@480:quarter rest@960:half "
+            "bar@1920"),
+      Alone("3/4: every beat its own rest", {{0, Q, 60}, {2 * 3 * Q + 2 * Q, Q, 62}}, 3, 2,
+            "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:quarter bar@1440 "
+            "rest@1440:whole bar@2880 rest@2880:quarter rest@3360:quarter "
+            "chord@3840:62/quarter bar@4320"),
+      Alone("6/8: the last two eighths of a beat are two eighths, an empty beat a dotted quarter",
+            {{0, E, 60}}, 6, 3,
+            "time bar@0 chord@0:60/eighth rest@240:eighth rest@480:eighth "
+            "rest@720:dotted-quarter bar@1440"),
+      Alone("6/8: the first two eighths of a beat are a quarter", {{5 * E, E, 60}}, 6, 3,
+            "time bar@0 rest@0:dotted-quarter rest@720:quarter chord@1200:60/eighth bar@1440"),
+      Alone("6/8: an empty measure is a whole rest", {{0, 6 * E, 60}, {12 * E, 6 * E, 62}}, 6, 3,
+            "time bar@0 chord@0:60/dotted-half bar@1440 rest@1440:whole bar@2880 "
+            "chord@2880:62/dotted-half bar@4320"),
+      Alone("5/4: three beats, then two that share a half",
+            {{0, Q, 60}, {2 * 5 * Q + 3 * Q, Q, 62}}, 5, 2,
+            "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:quarter rest@1440:half "
+            "bar@2400 rest@2400:whole bar@4800 rest@4800:quarter rest@5280:quarter "
+            "rest@5760:quarter chord@6240:62/quarter rest@6720:quarter bar@7200"),
+  };
+}
+
+// A note a few pulses over a bar line, less than a thirty-second (60 pulses here), is drawn
+// on the bar line instead of leaving a sliver tied to it.
+std::vector<TPipelineCase> OffBarCases() {
+  return {
+      Alone("ending 5 pulses past the bar, with no measure for them", {{0, M + 5, 60}}, 4, 2,
+            "time bar@0 chord@0:60/whole bar@1920"),
+      Alone("starting 3 pulses before the bar", {{M - 3, 2 * Q + 3, 60}}, 4, 2,
+            "time bar@0 rest@0:whole bar@1920 chord@1920:60/half rest@2880:half bar@3840"),
+      Alone("both, over two bars", {{M - 2, M + 6, 60}}, 4, 2,
+            "time bar@0 rest@0:whole bar@1920 chord@1920:60/whole bar@3840"),
+      Alone("starting early, it joins the chord on the bar", {{M - 4, Q, 64}, {M, Q, 60}}, 4, 2,
+            "time bar@0 rest@0:whole bar@1920 chord@1920:60+64/quarter rest@2400:quarter "
+            "rest@2880:half bar@3840"),
+      Alone("a half a pulse late, ending a pulse past the bar, is a half", {{2 * Q + 1, 2 * Q, 60}},
+            4, 2, "time bar@0 rest@0:half chord@961:60/half bar@1920"),
+      Alone("a thirty-second past the bar is kept and tied", {{0, M + Q / 8, 60}}, 4, 2,
+            "time bar@0 chord@0:60/whole/tied bar@1920 chord@1920:60/thirty-second "
+            "rest@1980:thirty-second rest@2040:sixteenth rest@2160:eighth rest@2400:quarter "
+            "rest@2880:half bar@3840"),
+  };
+}
+
+class Pipeline : public LayoutFixture {
+ protected:
+  void ExpectCases(const std::vector<TPipelineCase>& cases) {
+    for (const TPipelineCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      Build(c.file, c.adjust);
+      EXPECT_EQ(SymbolsOf(c.track), c.symbols);
+    }
+  }
+};
 
 TEST_F(Pipeline, BuildsTheSymbolListsTheCasesPredict) {
-  for (const TPipelineCase& c : PipelineCases()) {
-    SCOPED_TRACE(c.name);
-    Build(c.file, c.adjust);
-    EXPECT_EQ(SymbolsOf(c.track), c.symbols);
-  }
+  ExpectCases(PipelineCases());
+}
+
+TEST_F(Pipeline, RestsFollowTheBeatGroupsOfTheTimeSignature) {
+  ExpectCases(RestCases());
+}
+
+TEST_F(Pipeline, NotesAFewPulsesOffABarLineAreDrawnOnIt) {
+  ExpectCases(OffBarCases());
 }
 
 TEST_F(Pipeline, TheWorkedExampleGivesTwoStaffsInOneRow) {
@@ -113,9 +193,9 @@ TEST_F(Pipeline, TheWorkedExampleGivesTwoStaffsInOneRow) {
   EXPECT_EQ(sheet->MainKey()->ToString(), "C major, A minor");
   EXPECT_EQ(SymbolsOf(0),
             "time bar@0 rest@0:quarter chord@480:62/quarter chord@960:64/quarter "
-            "chord@1440:65/quarter bar@1920 chord@1920:67/quarter rest@2400:half "
-            "rest@3360:quarter bar@3840");
-  EXPECT_EQ(SymbolsOf(1), "time bar@0 chord@0:60/quarter rest@480:half rest@1440:quarter bar@1920");
+            "chord@1440:65/quarter bar@1920 chord@1920:67/quarter rest@2400:quarter "
+            "rest@2880:half bar@3840");
+  EXPECT_EQ(SymbolsOf(1), "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:half bar@1920");
   ASSERT_EQ(sheet->Staffs().size(), 2u);
   ASSERT_EQ(sheet->StaffVertRanges().size(), 1u);
   EXPECT_EQ(sheet->StaffVertRanges()[0].fromStaff, 0);
@@ -154,7 +234,7 @@ TEST_F(Pipeline, ATieReachesTheHeadItIsTiedToOrTheEndOfItsStaff) {
     EXPECT_EQ(SymbolsOf(0),
               "time bar@0 rest@0:half chord@960:72/half/tied bar@1920 chord@1920:72/half "
               "rest@2880:quarter chord@3360:76/quarter/tied bar@3840 chord@3840:76/quarter "
-              "rest@4320:half rest@5280:quarter bar@5760");
+              "rest@4320:quarter rest@4800:half bar@5760");
     int ties = 0;
     for (size_t s = 0; s < sheet->Staffs().size(); ++s) {
       const clefwarden::TStaff& staff = *sheet->Staffs()[s];

@@ -60,6 +60,15 @@ Bytes ZentrilloExport() {
   return layout_fixtures::ZentrilloFourTracksExport();
 }
 
+// A song as the Export button writes it from the grid, every note on its step (the export
+// tests check the file byte for byte).
+Bytes GridExport() {
+  QFile f(QStringLiteral(ZT_TEST_DATA "/midiexport/export_fixture.mid"));
+  if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "no export_fixture.mid";
+  const QByteArray bytes = f.readAll();
+  return Bytes(bytes.begin(), bytes.end());
+}
+
 TEST_F(RenderCommand, PicturesMatchTheReviewedReferences) {
   const TReferenceRow rows[] = {
       {"One_track.mid", OneTrackTwoStaffs, {"--width", "1084"}, "one-track-1084.png", 1084},
@@ -67,6 +76,7 @@ TEST_F(RenderCommand, PicturesMatchTheReviewedReferences) {
       {"Four_tracks.mid", FourTracksWithLyrics, {}, "four-tracks-1084.png", 1084},
       {"Four_tracks.mid", FourTracksWithLyrics, {"--width", "844"}, "four-tracks-844.png", 844},
       {"ZentrilloProject.mid", ZentrilloExport, {}, "zentrillo-export-1084.png", 1084},
+      {"ZentrilloProject.mid", GridExport, {"--width", "844"}, "grid-export-844.png", 844},
   };
   for (const TReferenceRow& row : rows) {
     SCOPED_TRACE(row.reference);

@@ -55,6 +55,7 @@ TEST_F(SimpleSymbolsTest, WidthsAndExtentsAtBothNoteSizes) {
   const auto threeNW = [](Metrics m) { return 3 * m.NW; };
   const auto twoNH = [](Metrics m) { return 2 * m.NH; };
   const auto restWidth = [](Metrics m) { return 2 * m.NH + m.NH / 2; };
+  const auto dottedRestWidth = [](Metrics m) { return 2 * m.NH + m.NH / 2 + m.NW / 2; };
   const SymbolCase cases[] = {
       {"small bass clef", [] { return std::make_unique<TClefSymbol>(TClef::Bass, 96, true); },
        twoNW, twoNW, Fixed(0), Fixed(0), 96, true},
@@ -80,9 +81,12 @@ TEST_F(SimpleSymbolsTest, WidthsAndExtentsAtBothNoteSizes) {
        restWidth, restWidth, Fixed(0), Fixed(0), 48, true},
       {"sixteenth rest", [] { return std::make_unique<TRestSymbol>(24, TNoteDuration::Sixteenth); },
        restWidth, restWidth, Fixed(0), Fixed(0), 24, true},
+      // A dotted rest fills a beat of a compound time; its dot takes half a note more room.
       {"dotted quarter rest",
-       [] { return std::make_unique<TRestSymbol>(24, TNoteDuration::DottedQuarter); }, restWidth,
-       restWidth, Fixed(0), Fixed(0), 24, false},
+       [] { return std::make_unique<TRestSymbol>(24, TNoteDuration::DottedQuarter); },
+       dottedRestWidth, dottedRestWidth, Fixed(0), Fixed(0), 24, true},
+      {"triplet rest", [] { return std::make_unique<TRestSymbol>(32, TNoteDuration::Triplet); },
+       restWidth, restWidth, Fixed(0), Fixed(0), 32, false},
       {"empty lyric", [] { return std::make_unique<TLyricSymbol>(10, QString()); }, Fixed(0),
        Fixed(0), Fixed(0), Fixed(0), 10, false},
   };
