@@ -215,6 +215,24 @@ TEST_F(LyricCommands, ALyricTheFileCannotHoldIsRefusedInTheDialog) {
   EXPECT_EQ(form->Sheet()->Notes().CounterEdited(), 0);
 }
 
+TEST_F(LyricCommands, TheLyricDialogOpensWithTheCaretAfterTheLyricAndNothingSelected) {
+  OpenSong();
+  form->MenuEditTrWithLyrics->trigger();
+  ASSERT_TRUE(form->IsLyricsEditing());
+  bool selected = true;
+  QString typed;
+  dialogs.QueueModal([&](QDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EdLyrics"));
+    selected = edit->hasSelectedText();
+    QTest::keyClick(edit, Qt::Key_M);
+    typed = edit->text();
+    QTest::keyClick(edit, Qt::Key_Escape);
+  });
+  ClickChord(1);
+  EXPECT_FALSE(selected);
+  EXPECT_EQ(typed, QStringLiteral("ahm"));
+}
+
 TEST_F(LyricCommands, ATypedVerseIsAddedNoteByNoteAndRemovedAgain) {
   const QString song = OpenSong(QStringLiteral("melody.mid"), MelodyAndBass());
   TypeVerse(QStringLiteral("Hello happy"));
