@@ -348,6 +348,19 @@ TEST_F(LyricCommands, TheMessagesForNoTextNoFileAndNoLyricTrack) {
   EXPECT_EQ(dialogs.modalTexts.size(), before + 1);
 }
 
+TEST_F(LyricCommands, TheCommandsWorkAfterADialogConfirmedWithEnterWhoseReleaseWentElsewhere) {
+  OpenSong(QStringLiteral("melody.mid"), MelodyAndBass());
+  // Enter closes the message at its press; its release reaches no window of the program.
+  dialogs.QueueModal([](QDialog& d) { QTest::keyPress(&d, Qt::Key_Return); });
+  QTest::mouseClick(form->BtnRemove, Qt::LeftButton);
+  ASSERT_EQ(dialogs.modalTexts, QStringList{"No tracks with lyrics."});
+  form->activateWindow();
+  EXPECT_TRUE(test_support::SpinUntil([&] {
+    QTest::mouseClick(form->BtnRemove, Qt::LeftButton);
+    return dialogs.modalTexts.size() > 1;
+  }));
+}
+
 TEST_F(LyricCommands, TheAutoPlayToggleSetsTheFlagWithOrWithoutItsPicture) {
   clefwarden::TFormAddToM* dialog = AddToM();
   QTemporaryDir empty;
