@@ -151,10 +151,19 @@ void TFormAddLyrics::FormShow() {
                                : QStringLiteral("Edit"));
   EdLyrics->setFocus();
   EdLyrics->setReadOnly(adding);
-  EdLyrics->deselect();
-  EdLyrics->setCursorPosition(int(EdLyrics->text().size()));
+  CaretToEnd();
   bConfirmed = false;
   bReinvoke = CbReinvoke->isChecked();
+}
+
+void TFormAddLyrics::setVisible(bool visible) {
+  QDialog::setVisible(visible);
+  if (visible) CaretToEnd();
+}
+
+void TFormAddLyrics::CaretToEnd() {
+  EdLyrics->deselect();
+  EdLyrics->setCursorPosition(int(EdLyrics->text().size()));
 }
 
 bool TFormAddLyrics::eventFilter(QObject* watched, QEvent* event) {

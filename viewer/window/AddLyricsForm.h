@@ -76,6 +76,9 @@ class TFormAddLyrics : public QDialog, public TLyricDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Showing gives the lyric box the focus as a Tab would, which selects its text; the caret is
+  // put back after the lyric once that is done.
+  void setVisible(bool visible) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -84,6 +87,7 @@ class TFormAddLyrics : public QDialog, public TLyricDialog {
   // True when the key was the dialog's own.
   bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   void AppendCode(const char* code);
+  void CaretToEnd();
 
   TFormMain* main_ = nullptr;
   bool bConfirmed = false;

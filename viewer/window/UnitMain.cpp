@@ -111,6 +111,7 @@ void TFormMain::FormCreate() {
   iSideWidth = width() - kClientWidth;
   if (const QScreen* on = screen()) move(on->availableGeometry().topLeft());
   KeepInsideScreen();
+  iMinWidth = width();  // as it opened on this screen
   sTempDir = platform::SystemTempFolder();
   FPlayerOption = TPlayerOption::withPlayer;
 

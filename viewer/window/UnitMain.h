@@ -181,6 +181,7 @@ class TFormMain : public QMainWindow {
   void ShowNoLyricsBanner();
   void ClearSheetImage();
   void FitWindowToZoom(double Zoom);
+  int ZoomedWidth(double Zoom) const;
   // Shrinks the window to the screen's available area where it is larger, and moves it inside.
   void KeepInsideScreen();
   // Selects a transposition by value; false when no item has it or it is already checked.
@@ -421,6 +422,7 @@ class TFormMain : public QMainWindow {
   std::unique_ptr<TMidiOptions> SheetOptions;
   int LyricsTrackNr = -1;
   bool bPaused = false;
+  int iMinWidth = 0;  // the width the window opened with: zooming never goes below it
   int iSideWidth = 0;
 
   bool shown_ = false;

@@ -218,16 +218,8 @@ void TFormMain::MenuSaveAsClick() {
     ShowWarning(QStringLiteral("Error, saving MIDI file."));
     return;
   }
-  // The chosen file becomes the song, with a history of its own.
-  DeleteUndoSnapshots(sTempDir, SongNameOf(sLastMidiPath));
-  MusicNotes->Notes().SetCounterEdited(0);
-  ScoreMidiFile->SetFileName(path);
+  // A copy under the chosen name: the song's file, its history and what Save writes stay.
   FMidiFileName = path;
-  sLastMidiPath = path;
-  sFilName = SongNameOf(path);
-  sExt = LowerExtensionOf(path);
-  UndoRedoNr = 1;
-  RecordSnapshot(1);
 }
 
 void TFormMain::MenuCloseFileClick() {
@@ -313,9 +305,9 @@ void TFormMain::StepHistory(int step, const QString& failure) {
     EndProgress(sLastMidiPath);
     return;
   }
+  // The snapshot is shown, but the song stays the one file that saves write and the title names.
+  song->SetFileName(sLastMidiPath);
   ShowSong(std::move(song), targetPath);
-  // The snapshot is shown, but the song stays the one file that saves write.
-  ScoreMidiFile->SetFileName(sLastMidiPath);
   if (MidiPlayer) MidiPlayer->OpenFile(targetPath);
   bPaused = false;
   UndoRedoNr = target;

@@ -61,7 +61,9 @@ class TMainLyricHost : public TLyricEditHost {
 };
 
 // Follows the Enter key for the whole program (auto-repeat does not count as a new press), and
-// turns a click into the text editor into its click command.
+// turns a click into the text editor into its click command. A release can go to a window of
+// another program (a dialog closed at the press hands the focus on only afterwards), so the key
+// counts as up again once any of our windows loses the focus.
 class TLyricKeys : public QObject {
  public:
   TLyricKeys(TFormMain& form, bool& enterDown) : QObject(&form), form_(form), down_(enterDown) {}
@@ -73,6 +75,8 @@ class TLyricKeys : public QObject {
       auto* key = static_cast<QKeyEvent*>(event);
       if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat())
         down_ = type == QEvent::KeyPress;
+    } else if (type == QEvent::WindowDeactivate || type == QEvent::ApplicationDeactivate) {
+      down_ = false;
     } else if (type == QEvent::MouseButtonPress && watched == form_.MemoTxt->viewport()) {
       form_.MemoTxtClick();
     }

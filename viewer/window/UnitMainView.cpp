@@ -147,14 +147,18 @@ void TFormMain::ClearSheetImage() {
 
 void TFormMain::FitWindowToZoom(double Zoom) {
   if (WindowZoom(width(), iSideWidth) == Zoom) return;
+  resize(ZoomedWidth(Zoom), height());
+  if (!WorkAreaWidth) KeepInsideScreen();
+}
+
+int TFormMain::ZoomedWidth(double Zoom) const {
   const int frame = frameGeometry().width() - width();
   const int workArea = WorkAreaWidth ? WorkAreaWidth()
                        : screen()    ? screen()->availableGeometry().width() - frame
                                      : width();
-  // Never below the narrowest the window's controls allow.
-  const int narrowest = std::max(minimumWidth(), minimumSizeHint().width());
-  resize(ZoomedWindowWidth(Zoom, iSideWidth, workArea, narrowest), height());
-  if (!WorkAreaWidth) KeepInsideScreen();
+  // Never below the width the window opened with, nor the narrowest its controls allow.
+  const int narrowest = std::max({iMinWidth, minimumWidth(), minimumSizeHint().width()});
+  return ZoomedWindowWidth(Zoom, iSideWidth, workArea, narrowest);
 }
 
 void TFormMain::KeepInsideScreen() {
@@ -208,8 +212,10 @@ bool TFormMain::SetPitch(int UpDownVal) {
 
 void TFormMain::MenuScaleClick(QAction* Sender) {
   const int tag = TRadioGroup::TagOf(Sender);
-  // The checked step again does something only when the sheet is not at its scale.
-  if (tag == ZoomTag && MusicNotes->Zoom() == tag / 100.0) return;
+  // The checked step again does something only when the sheet is not at its scale and the window
+  // can still take it there.
+  if (tag == ZoomTag && (MusicNotes->Zoom() == tag / 100.0 || width() == ZoomedWidth(tag / 100.0)))
+    return;
   const bool indicator = !sLastMidiPath.isEmpty();
   if (indicator) StartProgress();
   ZoomItems->Check(Sender);

@@ -83,7 +83,7 @@ TEST_F(FileCommands, TwoEditsThenCloseAsksNothingAndDeletesTheHistory) {
 }
 
 TEST_F(FileCommands, UndoAndRedoWalkTheHistoryAndStopAtItsEnds) {
-  OpenSong();
+  const QString song = OpenSong();
   form->BtnUndoMidi->click();
   EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Unable to undo")});
   EXPECT_EQ(form->UndoRedo(), 1);
@@ -94,10 +94,13 @@ TEST_F(FileCommands, UndoAndRedoWalkTheHistoryAndStopAtItsEnds) {
   form->BtnUndoMidi->click();
   EXPECT_EQ(form->UndoRedo(), 1);
   EXPECT_EQ(form->MidiFileName(), Snapshot(1));
+  // The sheet's title names the song, not the snapshot shown.
+  EXPECT_EQ(form->Sheet()->Notes().FileName(), song);
   form->BtnRedoMidi->click();
   form->BtnRedoMidi->click();
   EXPECT_EQ(form->UndoRedo(), 3);
   EXPECT_EQ(form->MidiFileName(), Snapshot(3));
+  EXPECT_EQ(form->Sheet()->Notes().FileName(), song);
   form->BtnRedoMidi->click();
   EXPECT_EQ(dialogs.messages.value(1), QStringLiteral("Unable to redo"));
   EXPECT_EQ(form->UndoRedo(), 3);
@@ -141,7 +144,9 @@ TEST_F(FileCommands, SaveAfterUndoWritesTheUndoneVersionAndStartsAFreshHistory) 
   EXPECT_TRUE(dialogs.modalTexts.isEmpty());
 }
 
-TEST_F(FileCommands, SaveAsMakesTheChosenFileTheSong) {
+// Save As writes a copy: the song's file, its history, what Save writes and the sheet's title
+// stay the song's.
+TEST_F(FileCommands, SaveAsWritesACopyAndTheSongStaysTheSong) {
   const QString song = OpenSong();
   EditLyrics("One");
   const QByteArray before = ReadAll(song);
@@ -150,22 +155,20 @@ TEST_F(FileCommands, SaveAsMakesTheChosenFileTheSong) {
   form->menuSaveAs->trigger();
   EXPECT_EQ(dialogs.fileDialogs.value(1).defaultSuffix, QStringLiteral("mid"));
   EXPECT_EQ(dialogs.fileDialogs.value(1).fileName, QStringLiteral("song.mid"));
-  EXPECT_EQ(form->LastMidiPath(), copy);
+  EXPECT_EQ(ReadAll(copy), before);
+  EXPECT_EQ(form->LastMidiPath(), song);
   EXPECT_EQ(form->MidiFileName(), copy);
-  EXPECT_EQ(form->UndoRedo(), 1);
-  EXPECT_FALSE(QFile::exists(Snapshot(1)));
-  EXPECT_FALSE(QFile::exists(Snapshot(2)));
-  EXPECT_EQ(ReadAll(Snapshot(1, QStringLiteral("copy"))), before);
+  EXPECT_EQ(form->UndoRedo(), 2);
+  EXPECT_TRUE(QFile::exists(Snapshot(1)));
+  EXPECT_TRUE(QFile::exists(Snapshot(2)));
+  EXPECT_EQ(form->Sheet()->Notes().FileName(), song);
 
-  EditLyrics("Two");
-  EXPECT_EQ(ReadAll(song), before);
-  EXPECT_NE(ReadAll(copy), before);
-  EXPECT_EQ(ReadAll(Snapshot(2, QStringLiteral("copy"))), ReadAll(copy));
+  form->BtnUndoMidi->click();
+  EXPECT_EQ(form->UndoRedo(), 1);
   form->ScoreFile()->SaveALyricEvent(0, 0, QByteArray("Three"));
   form->menuSave->trigger();
-  EXPECT_EQ(ReadAll(song), before);
-  EXPECT_EQ(ReadAll(Snapshot(1, QStringLiteral("copy"))), ReadAll(copy));
-  EXPECT_FALSE(QFile::exists(Snapshot(2, QStringLiteral("copy"))));
+  EXPECT_EQ(ReadAll(copy), before);
+  EXPECT_NE(ReadAll(song), before);
 }
 
 // Save As onto a file that exists: the dialog asks first. After No it is still open (here the
@@ -190,7 +193,7 @@ TEST_F(FileCommands, SaveAsOntoAnExistingFileAsksAndOnlyYesReplacesIt) {
   form->menuSaveAs->trigger();
   EXPECT_EQ(dialogs.modalTexts, (QStringList{ask, ask}));
   EXPECT_TRUE(ReadAll(other).startsWith("MThd"));
-  EXPECT_EQ(form->LastMidiPath(), other);
+  EXPECT_EQ(form->LastMidiPath(), song);
 }
 
 TEST_F(FileCommands, AFailedSaveShowsTheErrorAndChangesNothing) {

@@ -215,6 +215,24 @@ TEST_F(LyricCommands, ALyricTheFileCannotHoldIsRefusedInTheDialog) {
   EXPECT_EQ(form->Sheet()->Notes().CounterEdited(), 0);
 }
 
+TEST_F(LyricCommands, TheLyricDialogOpensWithTheCaretAfterTheLyricAndNothingSelected) {
+  OpenSong();
+  form->MenuEditTrWithLyrics->trigger();
+  ASSERT_TRUE(form->IsLyricsEditing());
+  bool selected = true;
+  QString typed;
+  dialogs.QueueModal([&](QDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EdLyrics"));
+    selected = edit->hasSelectedText();
+    QTest::keyClick(edit, Qt::Key_M);
+    typed = edit->text();
+    QTest::keyClick(edit, Qt::Key_Escape);
+  });
+  ClickChord(1);
+  EXPECT_FALSE(selected);
+  EXPECT_EQ(typed, QStringLiteral("ahm"));
+}
+
 TEST_F(LyricCommands, ATypedVerseIsAddedNoteByNoteAndRemovedAgain) {
   const QString song = OpenSong(QStringLiteral("melody.mid"), MelodyAndBass());
   TypeVerse(QStringLiteral("Hello happy"));
@@ -328,6 +346,19 @@ TEST_F(LyricCommands, TheMessagesForNoTextNoFileAndNoLyricTrack) {
   QTest::keyRelease(form->BtnRemove, Qt::Key_Return);
   form->BtnRemove->click();
   EXPECT_EQ(dialogs.modalTexts.size(), before + 1);
+}
+
+TEST_F(LyricCommands, TheCommandsWorkAfterADialogConfirmedWithEnterWhoseReleaseWentElsewhere) {
+  OpenSong(QStringLiteral("melody.mid"), MelodyAndBass());
+  // Enter closes the message at its press; its release reaches no window of the program.
+  dialogs.QueueModal([](QDialog& d) { QTest::keyPress(&d, Qt::Key_Return); });
+  QTest::mouseClick(form->BtnRemove, Qt::LeftButton);
+  ASSERT_EQ(dialogs.modalTexts, QStringList{"No tracks with lyrics."});
+  form->activateWindow();
+  EXPECT_TRUE(test_support::SpinUntil([&] {
+    QTest::mouseClick(form->BtnRemove, Qt::LeftButton);
+    return dialogs.modalTexts.size() > 1;
+  }));
 }
 
 TEST_F(LyricCommands, TheAutoPlayToggleSetsTheFlagWithOrWithoutItsPicture) {

@@ -402,10 +402,7 @@ TEST_F(ViewMenus, EachCommandHidesTheEditorRunsTheIndicatorAndTakesEffectAsItSho
 
 TEST_F(ViewMenus, AClickOnTheCheckedRadioItemRebuildsNothing) {
   OpenSong();
-  // The window may open wider than the page at 100 %: the checked step takes the sheet there
-  // first, and only then is there nothing left for it to do.
-  Named(*form, "Menu100")->trigger();
-  ASSERT_DOUBLE_EQ(form->Sheet()->Zoom(), 1.0);
+  // The window opens as narrow as zooming takes it: the checked 100 % has nothing to do.
   CountPaintings();
   const std::vector<std::pair<const char*, QAction*>> checked = {
       {"key Default", form->MenuKey->actions().at(0)},
@@ -544,10 +541,11 @@ TEST_F(ViewMenus, ZoomOnANarrowWorkAreaTakesItsWidthAndKeepsTheHeight) {
   EXPECT_EQ(form->height(), height);
   EXPECT_EQ(form->Zoom(), 200);
   EXPECT_TRUE(Named(*form, "Menu200")->isChecked());
-  // 100 % is the page at its own size, whatever width the window opened with.
+  // 100 % goes back to the page at its own size, but no narrower than the window opened.
   Named(*form, "Menu100")->trigger();
-  EXPECT_EQ(form->width(), 800 + 44 + side);
-  EXPECT_DOUBLE_EQ(form->Sheet()->Zoom(), 1.0);
+  const int atOne = std::max(startWidth, 800 + 44 + side);
+  EXPECT_EQ(form->width(), atOne);
+  EXPECT_DOUBLE_EQ(form->Sheet()->Zoom(), (atOne - side - 44) / 800.0);
   EXPECT_EQ(form->height(), height);
   form->WorkAreaWidth = [] { return 4000; };
   Named(*form, "Menu200")->trigger();

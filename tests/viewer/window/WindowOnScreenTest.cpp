@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <cmath>
 
 #include "tests/XServer.h"
 #include "tests/viewer/instruments/InstrumentOptions.h"
@@ -132,13 +133,16 @@ class WindowOnScreen : public WindowFixture {
     QApplication::processEvents();
   }
   // The scale a zoom step can give on this screen: the window is no wider than the work area,
-  // and the sheet never shows its page below 100 %.
+  // and no narrower than it opened; the sheet never shows its page below 100 %.
   double ReachableScale(int percent) const {
     const int side = form->width() - form->Sheet()->width();
     const int widest =
         Available(form.get()).width() - (form->frameGeometry().width() - form->width());
-    return std::max(1.0, std::min(percent / 100.0, double(widest - side - 44) / 800));
+    const int width =
+        std::max(opened, std::min(int(std::lround(800 * percent / 100.0)) + side + 44, widest));
+    return std::max(1.0, double(width - side - 44) / 800);
   }
+  const int opened = form->width();
 };
 
 TEST_F(WindowOnScreen, OpensInsideTheScreenWithEveryControlInReach) {
@@ -151,10 +155,11 @@ TEST_F(WindowOnScreen, OpensInsideTheScreenWithEveryControlInReach) {
 
 TEST_F(WindowOnScreen, EachZoomStepDrawsTheSheetAtItsScaleWithTheControlsInReach) {
   OpenSong();
-  // The window opens wider than the page; 100 %, checked from the start, still takes it there.
+  // The window opens as narrow as zooming takes it: 100 %, checked from the start, keeps it.
   ChooseZoom(100);
-  ASSERT_DOUBLE_EQ(form->Sheet()->Zoom(), 1.0);
-  const int atOne = StaffLineLength(*form->Sheet());
+  EXPECT_EQ(form->width(), opened);
+  const double atStart = form->Sheet()->Zoom();
+  const int atOne = int(std::lround(StaffLineLength(*form->Sheet()) / atStart));
   ASSERT_GT(atOne, 400);
   for (const int percent : {120, 140, 160, 180, 200, 140, 100}) {
     SCOPED_TRACE(percent);
