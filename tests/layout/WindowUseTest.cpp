@@ -407,6 +407,38 @@ TEST_F(WindowUse, ANoteEnteredIntoANewSongIsAskedAboutOnClose) {
   EXPECT_EQ(FormMain->Cells->Color(cell), grid::kLime);
 }
 
+// An edit of a saved song that the close comes right after, before its undo step is written,
+// is asked about all the same.
+TEST_F(WindowUse, AnEditRightBeforeTheCloseIsAskedAbout) {
+  EnterANoteIntoANewSong(grid::MainCellNr(1, 1, 3));
+  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerChanging->Enabled(); }));
+  const QString path = folder.filePath(QStringLiteral("saved song.ztl"));
+  dialogs->QueueFile(path);
+  ClickScaled(FormMain->LblProj);  // Save As
+  SettleWrites();
+  ASSERT_EQ(FormMain->sProjName, path);
+  ASSERT_FALSE(FormMain->ProjChange);
+  ClickScaled(FormMain->BtnHide[1]);
+  ClickScaled(FormMain->SpBtnChord[1]);  // the track's chord mode
+  dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
+  ClickScaled(FormMain->SpBtnClose);
+  const QString question = QStringLiteral("Do you want to save changes to project saved song.ztl?");
+  EXPECT_EQ(dialogs->modalTexts, QStringList{question});
+  EXPECT_TRUE(Running());
+  // The same for the project's Close, after the song is saved again.
+  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerChanging->Enabled(); }));
+  ClickScaled(FormMain->SpBtnSaveProj);
+  SettleWrites();
+  ASSERT_FALSE(FormMain->ProjChange);
+  ClickScaled(FormMain->SpBtnChord[1]);
+  dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
+  ClickScaled(FormMain->SpBtnCloseProj);
+  EXPECT_EQ(dialogs->modalTexts, QStringList(2, question));
+  EXPECT_EQ(FormMain->sProjName, path);
+  ClickScaled(FormMain->SpBtnChord[1]);  // back to its first setting
+  ClickScaled(FormMain->BtnHide[1]);
+}
+
 // Runs last, since the program ends: Yes saves the new song under the name given, and only
 // then does the program end.
 TEST_F(WindowUse, YesToTheCloseQuestionSavesTheEnteredNoteBeforeTheProgramEnds) {
