@@ -104,6 +104,7 @@ void TFormMain::SpBtnCloseProjClick(QObject*) {
     SpBtnStopClick(SpBtnStop);
     return;
   }
+  CountSettlingEdit();
   if (ProjChange) {
     CheckCellsUsed();
     if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;

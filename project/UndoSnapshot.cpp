@@ -34,6 +34,12 @@ bool SongAsShownSnapshot(TFormMain& f) {
          project::GatherProject(f) == *writes.shownSnapshot;
 }
 
+// The project-changed rule after a settled edit.
+void ApplyChangedRule(TFormMain& f) {
+  f.CheckCellsUsed();
+  f.ProjChange = f.CellUsed || !f.sOrigFile.isEmpty() || !f.sTxtFileName.isEmpty();
+}
+
 }  // namespace
 
 void project::RememberShownSnapshot(TFormMain& f) {
@@ -55,8 +61,7 @@ void TFormMain::WriteUndoFile() {
     NewProjOpened = false;
     ProjChange = false;
   } else {
-    CheckCellsUsed();
-    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+    ApplyChangedRule(*this);
   }
 }
 
@@ -121,10 +126,15 @@ void TFormMain::TimerChangingTimer(QObject*) {
       WriteUndoProj = false;
     } else {
       SaveUndoProj();
-      CheckCellsUsed();
-      ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+      ApplyChangedRule(*this);
     }
   }
   TimerChanging->Tag = 0;
   TimerChanging->SetEnabled(false);
+}
+
+void TFormMain::CountSettlingEdit() {
+  // The tick still writes the snapshot later, should the program go on.
+  if (!TimerChanging->Enabled() || !WriteUndoProj || NotWriteUndo || BlockUndo) return;
+  if (!SongAsShownSnapshot(*this)) ApplyChangedRule(*this);
 }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 
@@ -76,10 +77,19 @@ void TFormMain::UnmarkKey() {
 }
 
 void TFormMain::EnterNotes() {
+  bool entered = false;
   for (int n = 0; n <= 1407; ++n) {
     CellNr = static_cast<uint16_t>(n);
+    const bool pending = Cells->Color(n) == grid::kYellow;
     SetCellNote();
+    entered = entered || (pending && Cells->Color(n) == grid::kLime);
   }
+  if (!entered) return;
+  // A note the user gave is a change of the song, also when the click that made its cell wait
+  // has settled already: the close and the project commands ask about it, and the next undo
+  // step holds it. While a playing song takes notes at its cursor, Stop writes that step.
+  ProjChange = true;
+  if (!((IsPlaying() || Paused) && NoteEntryRunning && NoteEntryRunning())) EditSignal();
 }
 
 void TFormMain::Key24MouseDown(QObject* Sender) {

@@ -290,13 +290,14 @@ void TFormMain::FormKeyDown(int key) {
     if (key == kF1) Fire(SpBtnHelp);
   }
   if (key == kEscape) {
-    // Silence at once. A song with unsaved changes then closes as the Close button closes it,
-    // asking first whether to save; any other song ends here, without the shut-down passes.
+    // Silence at once. A song with unsaved changes, or a recording under way, then closes as
+    // the Close button closes it: the recording is finished and the question to save comes
+    // first. Anything else ends here, without the shut-down passes.
     if (const auto out = MidiOut())
       for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
     if (!ReadyClose) {
       SettleProjChangeForClose();
-      if (ProjChange) {
+      if (ProjChange || RecordingSetUp()) {
         ShutDownApp();
         return;
       }

@@ -22,6 +22,7 @@ void TFormMain::SpBtnCloseClick(QObject*) {
 }
 
 void TFormMain::SettleProjChangeForClose() {
+  CountSettlingEdit();
   CheckCellsUsed();
   if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;
 }

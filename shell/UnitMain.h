@@ -83,7 +83,8 @@ class TFormMain : public QWidget {
   void SpBtnCloseClick(QObject* Sender);
   void ShutDownApp();
   // The clear-only half of the project-changed rule, as closing applies it: a song without a
-  // note, an audio file or a lyrics file has nothing to save. ProjChange says the rest.
+  // note, an audio file or a lyrics file has nothing to save. ProjChange says the rest, once an
+  // edit still in its debounce is counted (CountSettlingEdit).
   void SettleProjChangeForClose();
 
   // Asks a Yes/No/Cancel question through the question dialog; the answer is left in DlgYes,
@@ -973,6 +974,8 @@ class TFormMain : public QWidget {
   void SpBtnUndoClick(QObject* Sender);
   void SpBtnRedoClick(QObject* Sender);
   void TimerChangingTimer(QObject* Sender);
+  // An edit whose debounce has not ended counts for ProjChange now, as its last tick counts it.
+  void CountSettlingEdit();
   // The loader (project/ProjectLoad.cpp): the file waiting in sNewProjName, in the mode the
   // request's flags give; ".pmo" files go to LoadOldProjFile.
   void LoadProjFile();

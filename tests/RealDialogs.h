@@ -4,20 +4,25 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "tests/TestSupport.h"
 
 namespace test_support {
 
 // Runs `act` on the first shown window of type T (a file dialog, a message box) once there is
-// one.
+// one; a watch with an `owner` ends with it.
 template <class T>
-void WhenShown(std::function<void(T&)> act) {
-  auto* poll = new QTimer;
+void WhenShown(std::function<void(T&)> act, QObject* owner = nullptr) {
+  auto* poll = new QTimer(owner);
   QObject::connect(poll, &QTimer::timeout, [poll, act] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* shown = qobject_cast<T*>(w); shown && shown->isVisible()) {
@@ -43,6 +48,33 @@ inline bool TypeFileName(QFileDialog& dlg, const QString& name) {
   QTest::keyClicks(edit, name);
   QTest::keyClick(edit, Qt::Key_Return);
   return true;
+}
+
+// What the next file dialog did with a name typed into it: the questions it asked, each answered
+// No, and whether it was still open after them (it is then cancelled).
+struct TypedName {
+  QStringList questions;
+  bool openAfterNo = false;
+};
+
+// In the next file dialog shown, types `name` and presses Return, answering No to any question
+// that comes; `result` tells what happened.
+inline void TypeIntoNextFileDialog(const QString& name, TypedName& result) {
+  WhenShown<QFileDialog>([name, &result](QFileDialog& dlg) {
+    WhenShown<QMessageBox>(
+        [&result](QMessageBox& box) {
+          result.questions << box.text();
+          QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+        },
+        &dlg);
+    if (!TypeFileName(dlg, name)) {
+      ADD_FAILURE() << "no name could be typed into the dialog";
+      dlg.reject();
+      return;
+    }
+    result.openAfterNo = dlg.isVisible();
+    if (result.openAfterNo) dlg.reject();
+  });
 }
 
 }  // namespace test_support

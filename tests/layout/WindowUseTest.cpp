@@ -29,7 +29,11 @@
 #include "grid/GridGeometry.h"
 #include "grid/GridPanel.h"
 #include "grid/NoteCells.h"
+#include "platform/core/Processes.h"
+#include "project/format/ProjectFiles.h"
+#include "project/format/ProjectReader.h"
 #include "shell/DeviceAccess.h"
+#include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "tests/MainWindowOnScreen.h"
@@ -122,10 +126,36 @@ class WindowUse : public ::testing::Test {
     };
   }
 
+  // A new untitled song, as the project's Close button leaves it (No to its question), that
+  // then gets one note as a musician enters it: a click on a cell of track 1 makes it wait for
+  // its note, which a key of the on-screen keyboard gives it once that click has settled.
+  static void EnterANoteIntoANewSong(int cell) {
+    if (FormMain->ProjChange) dialogs->QueueClick(QStringLiteral("SpBtnNo"));
+    ClickScaled(FormMain->SpBtnCloseProj);
+    ASSERT_TRUE(SpinUntil([] {
+      return !FormMain->WillCloseProj && !FormMain->ClosingProj && FormMain->sProjName.isEmpty();
+    }));
+    SettleWrites();
+    ASSERT_FALSE(FormMain->ProjChange);
+    const int snapshots = FormMain->iUndoNrMax;
+    FormMain->VertScrollBox1->ensureVisible(0, 0);
+    ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(cell).center());
+    ASSERT_EQ(FormMain->Cells->Color(cell), grid::kYellow);
+    ASSERT_TRUE(SpinUntil([&] { return FormMain->iUndoNrMax > snapshots; }));
+    ClickScaled(FormMain->Keys[60]);
+    ASSERT_EQ(FormMain->Cells->Color(cell), grid::kLime);
+    ASSERT_EQ(FormMain->Cells->NoteNumber(cell), 60);
+    dialogs->modalTexts.clear();
+  }
+  static bool Running() { return !platform::OwnProcessEnding(); }
+
   static inline std::unique_ptr<ui::ScriptedDialogService> dialogs;
   static inline bool started = false;
   QTemporaryDir folder;
 };
+
+const QString kUntitledQuestion =
+    QStringLiteral("Do you want to save changes to project untitled?");
 
 // Function keys whose command shows a dialog act once for one press, though the key comes up
 // while the dialog shows.
@@ -353,6 +383,79 @@ TEST_F(WindowUse, ATracksControlBarOpensUnderItsRowAndInView) {
   }
   EXPECT_EQ(FormMain->GridPanel->height(), grid::kPanelHeight);
   EXPECT_EQ(FormMain->PanelSeq->height(), grid::kPanelHeight);
+}
+
+// A note entered into a new song is not ended without the question to save it: Cancel to the
+// Close button or to Escape keeps the program running, as does a Yes whose Save As is cancelled.
+TEST_F(WindowUse, ANoteEnteredIntoANewSongIsAskedAboutOnClose) {
+  const int cell = grid::MainCellNr(1, 1, 1);
+  EnterANoteIntoANewSong(cell);
+  dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
+  ClickScaled(FormMain->SpBtnClose);
+  EXPECT_EQ(dialogs->modalTexts, QStringList{kUntitledQuestion});
+  dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
+  KeyClick(Qt::Key_Escape);
+  EXPECT_EQ(dialogs->modalTexts, QStringList(2, kUntitledQuestion));
+  dialogs->QueueClick(QStringLiteral("SpBtnYes"));
+  dialogs->QueueFile(QString());
+  ClickScaled(FormMain->SpBtnClose);
+  ASSERT_EQ(dialogs->modalTexts, QStringList(3, kUntitledQuestion));
+  EXPECT_EQ(dialogs->fileDialogs.last().title, QStringLiteral("Save project as"));
+  SettleWrites();
+  EXPECT_TRUE(Running());
+  EXPECT_FALSE(FormMain->WillCloseApp);
+  EXPECT_EQ(FormMain->Cells->Color(cell), grid::kLime);
+}
+
+// An edit of a saved song that the close comes right after, before its undo step is written,
+// is asked about all the same.
+TEST_F(WindowUse, AnEditRightBeforeTheCloseIsAskedAbout) {
+  EnterANoteIntoANewSong(grid::MainCellNr(1, 1, 3));
+  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerChanging->Enabled(); }));
+  const QString path = folder.filePath(QStringLiteral("saved song.ztl"));
+  dialogs->QueueFile(path);
+  ClickScaled(FormMain->LblProj);  // Save As
+  SettleWrites();
+  ASSERT_EQ(FormMain->sProjName, path);
+  ASSERT_FALSE(FormMain->ProjChange);
+  ClickScaled(FormMain->BtnHide[1]);
+  ClickScaled(FormMain->SpBtnChord[1]);  // the track's chord mode
+  dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
+  ClickScaled(FormMain->SpBtnClose);
+  const QString question = QStringLiteral("Do you want to save changes to project saved song.ztl?");
+  EXPECT_EQ(dialogs->modalTexts, QStringList{question});
+  EXPECT_TRUE(Running());
+  // The same for the project's Close, after the song is saved again.
+  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerChanging->Enabled(); }));
+  ClickScaled(FormMain->SpBtnSaveProj);
+  SettleWrites();
+  ASSERT_FALSE(FormMain->ProjChange);
+  ClickScaled(FormMain->SpBtnChord[1]);
+  dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
+  ClickScaled(FormMain->SpBtnCloseProj);
+  EXPECT_EQ(dialogs->modalTexts, QStringList(2, question));
+  EXPECT_EQ(FormMain->sProjName, path);
+  ClickScaled(FormMain->SpBtnChord[1]);  // back to its first setting
+  ClickScaled(FormMain->BtnHide[1]);
+}
+
+// Runs last, since the program ends: Yes saves the new song under the name given, and only
+// then does the program end.
+TEST_F(WindowUse, YesToTheCloseQuestionSavesTheEnteredNoteBeforeTheProgramEnds) {
+  const int cell = grid::MainCellNr(1, 1, 2);
+  EnterANoteIntoANewSong(cell);
+  const QString path = folder.filePath(QStringLiteral("first song.ztl"));
+  dialogs->QueueClick(QStringLiteral("SpBtnYes"));
+  dialogs->QueueFile(path);
+  KeyClick(Qt::Key_Escape);
+  EXPECT_EQ(dialogs->modalTexts, QStringList{kUntitledQuestion});
+  ASSERT_TRUE(SpinUntil([] { return !Running(); }));
+  QByteArray bytes;
+  ASSERT_EQ(project::ReadProjectFile(path, bytes, nullptr), project::FileRead::Ok);
+  const project::ReadResult saved = project::ReadProjectBytes(bytes);
+  ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+  EXPECT_EQ(saved.value.color[cell], grid::kLime);
+  EXPECT_EQ(saved.value.note[cell], 60);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ TEST_F(ProjectCommands, CloseAsksForAChangedSongAndEachAnswerDoesItsPart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer ? c.answer : "closed");
     f->ProjChange = false;
-    Click(f->SpBtnCloseProj);  // from an empty song
-    ClickCell(grid::MainCellNr(5, 1, 1));
+    Click(f->SpBtnCloseProj);         // from an empty song
+    Edit(grid::MainCellNr(5, 1, 1));  // settled before any close comes
     f->ProjChange = true;
     QFile::remove(Path("Saved.ztl"));
     dialogs.modalTexts.clear();

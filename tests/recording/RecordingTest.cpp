@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include "grid/NoteCells.h"
 #include "platform/audio/AudioChain.h"
 #include "platform/audio/RecordMixer.h"
+#include "platform/core/Processes.h"
 #include "platform/core/TextFile.h"
 #include "shell/AppFolders.h"
 #include "shell/DeviceAccess.h"
@@ -544,6 +546,29 @@ TEST_F(RecordingTest, ClosingWhileRecordingFinishesTheFileThenAsksOnce) {
       EXPECT_FALSE(f->WillCloseApp);
     }
   }
+}
+
+// Escape with nothing to save while a recording runs: the recording is finished, its file
+// closed whole, before the program ends (an ending process closes no file).
+TEST_F(RecordingTest, EscapeWhileRecordingFinishesTheFileBeforeTheProgramEnds) {
+  const QString file = dir.filePath(QStringLiteral("take.wav"));
+  Rec(file);
+  f->SpBtnPlay->Click();
+  WaitForTheRecordingStart();
+  ASSERT_TRUE(f->Recording);
+  PlayTone();
+  LetItRecord();
+  f->ClearAllCells();
+  f->ProjChange = false;
+  const qsizetype asked = dialogs.modalTexts.size();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(f->CBoxStyle, &press);  // a child of the window has the focus
+  EXPECT_TRUE(SpinUntil([] { return platform::OwnProcessEnding(); }));
+  EXPECT_FALSE(f->RecordingSetUp());
+  EXPECT_EQ(dialogs.modalTexts.size(), asked);  // nothing to save: no question
+  const Take take = ReadTake(file);
+  EXPECT_TRUE(take.readable);
+  EXPECT_GT(take.peak, 0.1) << "the recording is not whole";
 }
 
 // Play with a recording chosen: its device steps wait on timers, so Play returns with the step

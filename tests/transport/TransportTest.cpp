@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 
 #include "platform/audio/FilePlayer.h"
+#include "sequencer/SeqTimer.h"
 #include "sequencer/StepLights.h"
+#include "shell/OnScreenKeyboard.h"
 #include "tests/SteppedTimers.h"
 #include "tests/TestSupport.h"
 #include "tests/transport/TransportFixture.h"
@@ -171,6 +174,32 @@ TEST_F(TransportTest, StopEndsNoteEntryWithOneSnapshotThatHoldsNoPendingCell) {
   EXPECT_EQ(f->Cells->Color(cell), grid::kYellow);
   EXPECT_EQ(f->iUndoNrMax, 8);
   EXPECT_EQ(Look(), Stopped());
+}
+
+// A note given at the cursor of a playing new song is a change that Stop keeps and the close
+// asks about; the undo step that holds it is the one Stop writes.
+TEST_F(TransportTest, ANoteEnteredWhileTheSongPlaysIsAskedAboutOnClose) {
+  f->SpBtnKeyBrd[2]->Click();  // AddNote on track 2
+  ASSERT_FALSE(f->ProjChange);
+  SlowClocks();
+  f->SpBtnPlay->Click();
+  f->TimerAddNote->Tag = 5;  // the cursor reaches step 5
+  f->MoveNoteEntryCursor();
+  const int cell = grid::MainCellNr(2, 1, 5);
+  ASSERT_EQ(f->Cells->Color(cell), grid::kYellow);
+  auto* key = f->findChild<TColorButton*>(QStringLiteral("Key62"));
+  ASSERT_NE(key, nullptr);
+  QTest::mouseClick(key, Qt::LeftButton);
+  EXPECT_EQ(f->Cells->Color(cell), grid::kLime);
+  EXPECT_FALSE(f->TimerChanging->Enabled());
+  const int snapshots = f->iUndoNrMax;
+  f->SpBtnStop->Click();
+  EXPECT_EQ(f->iUndoNrMax, snapshots + 1);
+  ASSERT_TRUE(f->ProjChange);
+  dialogs.QueueClick("SpBtnCancel");
+  f->close();
+  EXPECT_EQ(dialogs.modalTexts.last(), "Do you want to save changes to project untitled?");
+  EXPECT_FALSE(f->WillCloseApp);
 }
 
 TEST_F(TransportTest, StopDuringAChordStopsEveryPlayTimerAndRewinds) {

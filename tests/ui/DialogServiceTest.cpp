@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 #include <QDialog>
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <stdexcept>
 
@@ -101,28 +98,14 @@ TEST(DialogService, TheRealSaveDialogAsksAboutAnExistingFileOnlyWhenToldTo) {
   for (const bool confirm : {false, true}) {
     SCOPED_TRACE(confirm ? "confirming" : "not confirming");
     spec.confirmReplace = confirm;
-    QStringList questions;
-    bool openAfterNo = false;
-    test_support::WhenShown<QFileDialog>([&](QFileDialog& dlg) {
-      if (confirm)
-        test_support::WhenShown<QMessageBox>([&](QMessageBox& box) {
-          questions << box.text();
-          QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
-        });
-      // The user types the name, leaving its extension to the dialog, and presses Return.
-      if (!test_support::TypeFileName(dlg, QStringLiteral("taken"))) {
-        ADD_FAILURE() << "no name could be typed into the dialog";
-        dlg.reject();
-        return;
-      }
-      openAfterNo = dlg.isVisible();
-      if (openAfterNo) dlg.reject();
-    });
+    // The user types the name, leaving its extension to the dialog, and presses Return.
+    test_support::TypedName typed;
+    test_support::TypeIntoNextFileDialog(QStringLiteral("taken"), typed);
     const QString chosen = real.SaveFile(spec);
     EXPECT_EQ(chosen, confirm ? QString() : taken.path);
-    EXPECT_EQ(questions,
+    EXPECT_EQ(typed.questions,
               confirm ? QStringList{ReplaceQuestion(QStringLiteral("taken.mid"))} : QStringList());
-    EXPECT_EQ(openAfterNo, confirm);
+    EXPECT_EQ(typed.openAfterNo, confirm);
     EXPECT_EQ(taken.Bytes(), "mine");
   }
 }

@@ -2,9 +2,6 @@
 // private X screens: a scripted dialog only says what the real one would do, so here the real
 // one shows that it asks before it replaces a file and that No keeps the file.
 #include <QAction>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "tests/RealDialogs.h"
 #include "tests/viewer/window/WindowFixture.h"
@@ -23,29 +20,16 @@ TEST_F(SaveDialogOnScreen, SaveAsOntoAnExistingFileAsksAndNoKeepsTheFile) {
   const QString other = SongPath(QStringLiteral("other.mid"));
   WriteAll(other, "mine");
 
-  QStringList questions;
-  bool openAfterNo = false;
-  test_support::WhenShown<QFileDialog>([&](QFileDialog& dlg) {
-    test_support::WhenShown<QMessageBox>([&](QMessageBox& box) {
-      questions << box.text();
-      QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
-    });
-    // The dialog proposes the song's own name; the user types another one over it.
-    if (!test_support::TypeFileName(dlg, QStringLiteral("other"))) {
-      ADD_FAILURE() << "no name could be typed into the dialog";
-      dlg.reject();
-      return;
-    }
-    openAfterNo = dlg.isVisible();
-    if (openAfterNo) dlg.reject();
-  });
+  // The dialog proposes the song's own name; the user types another one over it.
+  test_support::TypedName typed;
+  test_support::TypeIntoNextFileDialog(QStringLiteral("other"), typed);
   ui::SetDialogService(nullptr);  // the real dialogs
   form->menuSaveAs->trigger();
   ui::SetDialogService(&dialogs);
 
-  EXPECT_EQ(questions,
+  EXPECT_EQ(typed.questions,
             QStringList{QStringLiteral("other.mid already exists.\nDo you want to replace it?")});
-  EXPECT_TRUE(openAfterNo);
+  EXPECT_TRUE(typed.openAfterNo);
   EXPECT_EQ(ReadAll(other), "mine");
   EXPECT_EQ(form->LastMidiPath(), song);
 }
