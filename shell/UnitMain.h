@@ -787,6 +787,9 @@ class TFormMain : public QWidget {
   void SpBtnPasteClick(QObject* Sender);
   // Both mode flags from the buttons' pressed states, with the images to match.
   void UpdateCopyPasteButtons();
+  // The grid takes the modes as the flags stand: a click on a box is its box panel's while a
+  // mode is on. Called by whatever sets the flags.
+  void ShowBoxModes();
   // What Reset does to the modes: a pressed Copy, then a pressed Paste, is released and the
   // flags follow; without a pressed button the flags stay as the keys set them.
   void ReleaseCopyPasteButtons();
