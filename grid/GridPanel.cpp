@@ -19,8 +19,7 @@ const QColor kHidePanelColor(0x2f, 0x35, 0x3b);
 const QColor kBoxColor(0x3c, 0x44, 0x4c);
 const QColor kHolderColor(0x50, 0x5a, 0x64);
 const QColor kLabelColor(0xc8, 0xcd, 0xd2);
-// The outline of the copied box: the colour of the pressed Copy button's caption.
-const QColor kCopiedColor(0x00, 0xbf, 0xff);
+const QColor kCopiedColor = QColor::fromRgba(grid::kCopiedOutline);
 
 bool SameTarget(const grid::GridHit& a, const grid::GridHit& b) {
   return a.kind == b.kind && a.cell == b.cell && a.boxTag == b.boxTag;

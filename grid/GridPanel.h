@@ -12,6 +12,7 @@
 // nothing. Only the left button clicks.
 //
 // GUI thread only.
+#include <QColor>
 #include <QCursor>
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,11 @@
 #include "grid/NoteCells.h"
 
 class TNoteCells;
+
+namespace grid {
+// The outline of the box copied last: the deep sky blue of the pressed Copy button's caption.
+inline constexpr QRgb kCopiedOutline = 0xFF00BFFF;
+}  // namespace grid
 
 class TGridPanel : public QWidget {
  public:

@@ -70,11 +70,12 @@ class FrameWatch : public QObject {
   std::function<void(QMargins)> fit_;
 };
 
-// Centres a dialog on its owner when it is shown. The dialog handles its show event first, so
-// that it has its final size (a message box sizes itself then) and Qt's own placement is done.
+// Centres a dialog on its owner when it is shown: when its window is about to appear, after
+// the dialog has handled its own show event, so that it has its final size (a message box sizes
+// itself then) and Qt's own placement is done. Both show events go on as they would.
 class CentreOnShow : public QObject {
  public:
-  CentreOnShow(QWidget& dialog, QWidget* owner) : QObject(&dialog), owner_(owner) {
+  CentreOnShow(QWidget& dialog, QWidget* owner) : QObject(&dialog), dialog_(dialog), owner_(owner) {
     dialog.installEventFilter(this);
   }
 
@@ -87,17 +88,24 @@ class CentreOnShow : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* dialog = qobject_cast<QWidget*>(watched);
-    if (!dialog || event->type() != QEvent::Show || event->spontaneous()) return false;
-    dialog->removeEventFilter(this);
-    deleteLater();
-    static_cast<QObject*>(dialog)->event(event);
-    if (owner_ && owner_->isVisible()) Centre(*dialog, *owner_);
-    return true;
+    if (event->type() != QEvent::Show || event->spontaneous()) return false;
+    if (watched == &dialog_) {
+      // The dialog's window exists by now; it is shown right after this event.
+      window_ = dialog_.windowHandle();
+      if (window_) window_->installEventFilter(this);
+    } else if (watched == window_) {
+      dialog_.removeEventFilter(this);
+      window_->removeEventFilter(this);
+      deleteLater();
+      if (owner_ && owner_->isVisible()) Centre(dialog_, *owner_);
+    }
+    return false;
   }
 
  private:
+  QWidget& dialog_;
   QPointer<QWidget> owner_;
+  QPointer<QWindow> window_;
 };
 
 }  // namespace
