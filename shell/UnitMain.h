@@ -770,7 +770,7 @@ class TFormMain : public QWidget {
   // owned by clipboard/) ----
   // GUI thread only. CopyBox and PasteBox follow the buttons through UpdateCopyPasteButtons and
   // the held Ctrl and Insert keys through FormKeyDown and FormKeyUp; nothing else writes them.
-  // In copy mode a click on a box panel copies that box into BoxClip; in paste mode it pastes
+  // In copy mode a click on a box (its cells too) copies it into BoxClip; in paste mode it pastes
   // BoxClip into the box (when the kinds match) and ends with the edit signal; with both modes
   // on it does both. Only a copy writes BoxClip, which outlives every project.
   bool CopyBox = false;

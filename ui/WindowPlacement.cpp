@@ -31,7 +31,9 @@ QRect AvailableOf(const QWidget& window) {
 }
 
 // Fits a main window again when the window manager has framed it: the first fit could not know
-// the frame. Only once; after that the window is the user's to move and resize.
+// the frame. The frame is known once the window is on the screen (a window manager frames a
+// window before it maps it), which its first exposure tells; a window manager that keeps the
+// client area in place sends no move. Only once; after that the window is the user's.
 class FrameWatch : public QObject {
  public:
   FrameWatch(QWidget& window, std::function<void(QMargins)> fit)
@@ -41,9 +43,14 @@ class FrameWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != &window_) return false;
     switch (event->type()) {
       case QEvent::Show:
+        if (watched == &window_ && !handle_) {
+          handle_ = window_.windowHandle();
+          if (handle_) handle_->installEventFilter(this);
+        }
+        break;
+      case QEvent::Expose:
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::WindowActivate:
@@ -64,9 +71,11 @@ class FrameWatch : public QObject {
  private:
   void Stop() {
     window_.removeEventFilter(this);
+    if (handle_) handle_->removeEventFilter(this);
     deleteLater();
   }
   QWidget& window_;
+  QPointer<QWindow> handle_;
   std::function<void(QMargins)> fit_;
 };
 
@@ -82,8 +91,12 @@ class CentreOnShow : public QObject {
   static void Centre(QWidget& dialog, const QWidget& owner) {
     QMargins frame = FrameOf(dialog);
     if (frame.isNull()) frame = FrameOf(owner);  // its frame will be much like the owner's
-    dialog.move(
-        CentredFramePos(dialog.size().grownBy(frame), owner.frameGeometry(), AvailableOf(owner)));
+    const QPoint framePos =
+        CentredFramePos(dialog.size().grownBy(frame), owner.frameGeometry(), AvailableOf(owner));
+    // move() places the client area at the point plus the frame that Qt knows of, which is
+    // none before the window manager has framed the dialog.
+    const QPoint known = dialog.geometry().topLeft() - dialog.pos();
+    dialog.move(framePos + QPoint(frame.left(), frame.top()) - known);
   }
 
  protected:
