@@ -49,7 +49,7 @@ class FrameWatch : public QObject {
           handle_ = window_.windowHandle();
           if (handle_) handle_->installEventFilter(this);
         }
-        break;
+        [[fallthrough]];
       case QEvent::Expose:
       case QEvent::Move:
       case QEvent::Resize:
