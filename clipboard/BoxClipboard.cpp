@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "clipboard/BoxClip.h"
+#include "grid/GridPanel.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
 
@@ -67,6 +68,11 @@ void TFormMain::UpdateCopyPasteButtons() {
   SpBtnCopy->ImageIndex = CopyBox ? kModeOnImage : kModeOffImage;
   PasteBox = SpBtnPaste->IsPressed();
   SpBtnPaste->ImageIndex = PasteBox ? kModeOnImage : kModeOffImage;
+  ShowBoxModes();
+}
+
+void TFormMain::ShowBoxModes() {
+  if (GridPanel) GridPanel->SetBoxModes(CopyBox, PasteBox);
 }
 
 void TFormMain::ReleaseCopyPasteButtons() {
@@ -81,7 +87,8 @@ namespace {
 
 // One click on a box panel; the handler pastes only into the tracks it serves.
 void ClickBoxPanel(TFormMain& f, int boxTag, int firstTrack, int lastTrack) {
-  if (f.CopyBox) clipboard::CopyBoxCells(*f.Cells, static_cast<uint8_t>(boxTag), f.BoxClip);
+  if (f.CopyBox && clipboard::CopyBoxCells(*f.Cells, static_cast<uint8_t>(boxTag), f.BoxClip))
+    if (f.GridPanel) f.GridPanel->SetCopiedBox(boxTag);
   if (!f.PasteBox) return;
   f.WriteUndoProj = false;
   const int track = clipboard::TrackOfBoxNr(boxTag);

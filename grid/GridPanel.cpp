@@ -4,10 +4,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QToolTip>
 
 #include "grid/NoteCells.h"
 #include "ui/Events.h"
+#include "ui/ScaledLayout.h"
 
 namespace {
 
@@ -16,19 +19,73 @@ const QColor kHidePanelColor(0x2f, 0x35, 0x3b);
 const QColor kBoxColor(0x3c, 0x44, 0x4c);
 const QColor kHolderColor(0x50, 0x5a, 0x64);
 const QColor kLabelColor(0xc8, 0xcd, 0xd2);
+const QColor kCopiedColor = QColor::fromRgba(grid::kCopiedOutline);
 
 bool SameTarget(const grid::GridHit& a, const grid::GridHit& b) {
   return a.kind == b.kind && a.cell == b.cell && a.boxTag == b.boxTag;
 }
 
+// The arrow pointer with a badge for the mode: two sheets for copy, a clipboard for paste.
+QCursor ModeCursor(bool paste) {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPolygonF arrow({{1, 1}, {1, 18}, {5, 14}, {8, 21}, {11, 20}, {8, 13}, {13, 13}});
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawPolygon(arrow);
+  p.setBrush(kCopiedColor);
+  p.drawRoundedRect(QRectF(14.5, 14.5, 17, 17), 3, 3);
+  p.setBrush(Qt::white);
+  if (paste) {
+    p.drawRect(QRectF(18.5, 19.5, 10, 10));
+    p.setBrush(Qt::black);
+    p.drawRect(QRectF(21.5, 17.5, 4, 3));
+  } else {
+    p.drawRect(QRectF(17.5, 17.5, 8, 8));
+    p.drawRect(QRectF(21.5, 21.5, 8, 8));
+  }
+  p.end();
+  return QCursor(picture, 1, 1);
+}
+
 }  // namespace
 
-TGridPanel::TGridPanel(QWidget* parent, TNoteCells& cells) : QWidget(parent), cells_(cells) {
+TGridPanel::TGridPanel(QWidget* parent, TNoteCells& cells)
+    : QWidget(parent),
+      cells_(cells),
+      copyCursor_(ModeCursor(false)),
+      pasteCursor_(ModeCursor(true)) {
   setObjectName(QStringLiteral("GridPanel"));
   setFixedSize(grid::kPanelWidth, grid::kPanelHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   cells_.OnColorChange = [this](int n) { update(CellArea(n)); };
+}
+
+void TGridPanel::SetBoxModes(bool copy, bool paste) {
+  if (copy == copyMode_ && paste == pasteMode_) return;
+  const bool outlined = CopiedBoxOutlined();
+  copyMode_ = copy;
+  pasteMode_ = paste;
+  if (outlined != CopiedBoxOutlined()) update(CopiedBoxArea());
+  ShowPointer();
+}
+
+void TGridPanel::SetCopiedBox(int boxTag) {
+  if (boxTag < 0 || boxTag >= grid::kTracks * grid::kBoxes) boxTag = -1;
+  if (boxTag == copiedBox_) return;
+  if (CopiedBoxOutlined()) update(CopiedBoxArea());
+  copiedBox_ = boxTag;
+  if (CopiedBoxOutlined()) update(CopiedBoxArea());
+}
+
+QRect TGridPanel::CopiedBoxArea() const {
+  if (copiedBox_ < 0) return {};
+  const int track = copiedBox_ % grid::kTracks + 1;
+  const int box = copiedBox_ / grid::kTracks + 1;
+  return grid::BoxPanelRect(track, box).translated(0, shifts_[track]);
 }
 
 TGridPanel::~TGridPanel() {
@@ -63,6 +120,14 @@ grid::GridHit TGridPanel::HitAt(QPoint p) const {
     if (grid::TrackRowRect(t).contains(planned)) return grid::HitTest(planned);
   }
   return {};
+}
+
+grid::GridHit TGridPanel::TargetAt(QPoint p) const {
+  grid::GridHit hit = HitAt(p);
+  if (BoxClicks() && hit.boxTag >= 0) return {grid::GridHit::BoxPanel, -1, hit.boxTag};
+  // Beside the cells a box panel takes a click only in copy or paste mode.
+  if (hit.kind == grid::GridHit::BoxPanel && !BoxClicks()) return {};
+  return hit;
 }
 
 void TGridPanel::paintEvent(QPaintEvent* e) {
@@ -103,18 +168,23 @@ void TGridPanel::paintEvent(QPaintEvent* e) {
     }
     p.restore();
   }
+  if (CopiedBoxOutlined() && CopiedBoxArea().intersects(e->rect())) {
+    p.setPen(QPen(kCopiedColor, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(CopiedBoxArea().adjusted(1, 1, -1, -1));
+  }
   lastPaintedCells_ = painted;
 }
 
 void TGridPanel::mousePressEvent(QMouseEvent* e) {
-  pressed_ = e->button() == Qt::LeftButton ? HitAt(e->position().toPoint()) : grid::GridHit{};
+  pressed_ = e->button() == Qt::LeftButton ? TargetAt(e->position().toPoint()) : grid::GridHit{};
 }
 
 void TGridPanel::mouseReleaseEvent(QMouseEvent* e) {
   const grid::GridHit pressed = pressed_;
   pressed_ = {};
   if (e->button() != Qt::LeftButton) return;
-  const grid::GridHit hit = HitAt(e->position().toPoint());
+  const grid::GridHit hit = TargetAt(e->position().toPoint());
   if (!SameTarget(hit, pressed)) return;
   if (hit.kind == grid::GridHit::Cell && OnCellClick)
     ui::Guard([&] { OnCellClick(hit.cell); });
@@ -126,26 +196,43 @@ void TGridPanel::mouseDoubleClickEvent(QMouseEvent* e) {
   // The release that follows has no press of its own, so it clicks nothing.
   pressed_ = {};
   if (e->button() != Qt::LeftButton) return;
-  const grid::GridHit hit = HitAt(e->position().toPoint());
+  const grid::GridHit hit = TargetAt(e->position().toPoint());
   if (hit.kind == grid::GridHit::Cell && OnCellDblClick)
     ui::Guard([&] { OnCellDblClick(hit.cell); });
 }
 
 void TGridPanel::mouseMoveEvent(QMouseEvent* e) {
-  Qt::CursorShape shape = Qt::ArrowCursor;
-  switch (HitAt(e->position().toPoint()).kind) {
-    case grid::GridHit::Cell:
-      shape = Qt::PointingHandCursor;
+  pointer_ = e->position().toPoint();
+  ShowPointer();
+}
+
+void TGridPanel::leaveEvent(QEvent* e) {
+  pointer_ = {-1, -1};
+  QWidget::leaveEvent(e);
+}
+
+void TGridPanel::ShowPointer() {
+  const grid::GridHit hit = TargetAt(pointer_);
+  Pointer look = Pointer::Arrow;
+  if (hit.kind == grid::GridHit::BoxPanel)
+    look = copyMode_ ? Pointer::Copy : Pointer::Paste;
+  else if (hit.kind == grid::GridHit::Cell)
+    look = Pointer::Hand;
+  if (look == pointerLook_) return;
+  pointerLook_ = look;
+  switch (look) {
+    case Pointer::Hand:
+      ui::SetControlCursor(*this, Qt::PointingHandCursor);
       break;
-    case grid::GridHit::BoxPanel:
-      shape = Qt::DragCopyCursor;
+    case Pointer::Copy:
+      ui::SetControlCursor(*this, copyCursor_);
+      break;
+    case Pointer::Paste:
+      ui::SetControlCursor(*this, pasteCursor_);
       break;
     default:
+      ui::SetControlCursor(*this, Qt::ArrowCursor);
       break;
-  }
-  if (shape != cursorShape_) {
-    cursorShape_ = shape;
-    setCursor(shape);
   }
 }
 

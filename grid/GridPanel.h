@@ -2,11 +2,18 @@
 // The painted note grid: one widget that draws the 2048 cells of a TNoteCells with the panels
 // around them, and turns mouse clicks on a cell or a box panel into the form's handlers.
 //
+// While the box clipboard's copy or paste mode is on, a click anywhere on a box, its cells
+// included, is a click on its box panel and toggles no cell; the pointer over a box shows the
+// mode, and in copy mode the box copied last is outlined. Without either mode a click on a cell
+// is the cell's and a click beside the cells does nothing.
+//
 // A changed colour repaints that cell's rectangle only. A double click arrives as a click on
 // the first press and release and a double click on the second press; its release clicks
 // nothing. Only the left button clicks.
 //
 // GUI thread only.
+#include <QColor>
+#include <QCursor>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -17,6 +24,11 @@
 
 class TNoteCells;
 
+namespace grid {
+// The outline of the box copied last: the deep sky blue of the pressed Copy button's caption.
+inline constexpr QRgb kCopiedOutline = 0xFF00BFFF;
+}  // namespace grid
+
 class TGridPanel : public QWidget {
  public:
   TGridPanel(QWidget* parent, TNoteCells& cells);
@@ -24,8 +36,21 @@ class TGridPanel : public QWidget {
 
   std::function<void(int cellTag)> OnCellClick;
   std::function<void(int cellTag)> OnCellDblClick;
-  // A click on a box panel outside its cells, with the panel's tag (0..95).
+  // A click on a box panel in copy or paste mode, with the panel's tag (0..95).
   std::function<void(int boxTag)> OnBoxClick;
+
+  // The box clipboard's modes, as the form's flags stand.
+  void SetBoxModes(bool copy, bool paste);
+  bool BoxClicks() const { return copyMode_ || pasteMode_; }
+  // The box copied last (its panel's tag), outlined while copy mode lasts; -1 for none.
+  void SetCopiedBox(int boxTag);
+  int CopiedBox() const { return copiedBox_; }
+  bool CopiedBoxOutlined() const { return copyMode_ && copiedBox_ >= 0; }
+  // Where the outline of the copied box is drawn, with the rows moved.
+  QRect CopiedBoxArea() const;
+  // The pointer over a box in copy mode and in paste mode.
+  const QCursor& CopyCursor() const { return copyCursor_; }
+  const QCursor& PasteCursor() const { return pasteCursor_; }
 
   // The label in the top strip of a box panel.
   const QString& BoxLabel(int track, int box) const;
@@ -50,14 +75,24 @@ class TGridPanel : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
 
  private:
   static int LabelIndex(int track, int box) { return grid::BoxTag(track, box); }
+  // What a click at `p` reaches: in copy or paste mode a whole box is its box panel.
+  grid::GridHit TargetAt(QPoint p) const;
+  void ShowPointer();
 
   TNoteCells& cells_;
   std::array<QString, 96> labels_;
   std::array<int, grid::kTracks + 1> shifts_{};
   grid::GridHit pressed_;
-  Qt::CursorShape cursorShape_ = Qt::ArrowCursor;
+  bool copyMode_ = false;
+  bool pasteMode_ = false;
+  int copiedBox_ = -1;
+  QPoint pointer_{-1, -1};  // where the pointer is over the panel; off it (-1, -1)
+  QCursor copyCursor_;
+  QCursor pasteCursor_;
+  enum class Pointer { Arrow, Hand, Copy, Paste } pointerLook_ = Pointer::Arrow;
   int lastPaintedCells_ = 0;
 };

@@ -287,6 +287,7 @@ void TFormMain::FormKeyDown(int key) {
       CopyBox = true;
     }
     if (key == kInsert) PasteBox = true;
+    if (key == kCtrl || key == kInsert) ShowBoxModes();
     if (key == kF1) Fire(SpBtnHelp);
   }
   if (key == kEscape) {
@@ -317,6 +318,7 @@ void TFormMain::FormKeyUp(int key) {
   }
   if (key == kEnter) Mata = true;
   if (key == kInsert) PasteBox = false;
+  if (key == kCtrl || key == kInsert) ShowBoxModes();
   if (key == kShift) DoPosChange = false;
 }
 

@@ -21,6 +21,7 @@
 #include "ui/ScaledLayout.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
+#include "ui/WindowPlacement.h"
 
 TFormMain* FormMain = nullptr;
 
@@ -43,8 +44,9 @@ bool TakeStartFile(const QStringList& arguments, QString& startFile) {
 TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Zentrillo"));
-  resize(1100, 660);
-  setWindowState(Qt::WindowMaximized);
+  // The window opens as large as the screen holds it at the design's proportions, centred.
+  ui::FitWindowToScreen(*this, QSize(kDesignWidth, kDesignHeight));
+  ui::SetMainWindow(this);
   CreateControls();
 }
 

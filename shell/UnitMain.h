@@ -780,7 +780,7 @@ class TFormMain : public QWidget {
   // owned by clipboard/) ----
   // GUI thread only. CopyBox and PasteBox follow the buttons through UpdateCopyPasteButtons and
   // the held Ctrl and Insert keys through FormKeyDown and FormKeyUp; nothing else writes them.
-  // In copy mode a click on a box panel copies that box into BoxClip; in paste mode it pastes
+  // In copy mode a click on a box (its cells too) copies it into BoxClip; in paste mode it pastes
   // BoxClip into the box (when the kinds match) and ends with the edit signal; with both modes
   // on it does both. Only a copy writes BoxClip, which outlives every project.
   bool CopyBox = false;
@@ -797,6 +797,9 @@ class TFormMain : public QWidget {
   void SpBtnPasteClick(QObject* Sender);
   // Both mode flags from the buttons' pressed states, with the images to match.
   void UpdateCopyPasteButtons();
+  // The grid takes the modes as the flags stand: a click on a box is its box panel's while a
+  // mode is on. Called by whatever sets the flags.
+  void ShowBoxModes();
   // What Reset does to the modes: a pressed Copy, then a pressed Paste, is released and the
   // flags follow; without a pressed button the flags stay as the keys set them.
   void ReleaseCopyPasteButtons();

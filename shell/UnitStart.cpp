@@ -6,6 +6,7 @@
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
+#include "ui/WindowPlacement.h"
 
 TFormStart* FormStart = nullptr;
 
@@ -115,6 +116,7 @@ void TFormStart::done(int r) {
 void TFormStart::ShowProgressBox() {
   setWindowTitle(QStringLiteral("Loading file ..."));
   setFixedHeight(50);
+  ui::CentreWhenShown(*this, FormMain);
   show();
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 // The main window as a first run shows it to a musician, for the tests that look at it: the
 // windows are created (the first run's properties dialog closed, its demo offer declined), the
-// splash does not run the start-up meanwhile, and the main window covers the whole screen.
+// splash does not run the start-up meanwhile, and the main window opens where the program
+// places it: as large as the screen holds it at the design's proportions, centred.
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <QSize>
 
 #include "app/MainBlock.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "tests/XServer.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/Timer.h"
+#include "ui/WindowPlacement.h"
 
 namespace test_support {
 
@@ -18,10 +23,16 @@ inline void ShowMainWindowOnScreen(ui::ScriptedDialogService& dialogs, QSize scr
   dialogs.QueueFile("");  // and its demo offer
   CreateZentrilloWindows();
   FormStart->TimerStart->SetEnabled(false);
-  FormMain->resize(screen);
   FormMain->show();
-  // Without a window manager nothing maximises the window: it takes the screen by hand.
-  FormMain->setGeometry(QRect(QPoint(0, 0), screen));
+  // Offscreen there is no screen of the size the tests work on: the window takes it by hand.
+  if (!CurrentScreen().real) FormMain->resize(screen);
+}
+
+// Where the program opens the main window on the test's X screen, which has no window manager:
+// no frame.
+inline QRect OpenedMainWindowRect() {
+  return ui::FittedClientRect(QSize(TFormMain::kDesignWidth, TFormMain::kDesignHeight),
+                              QGuiApplication::primaryScreen()->availableGeometry(), {});
 }
 
 }  // namespace test_support

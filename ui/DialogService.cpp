@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "ui/WindowPlacement.h"
+
 namespace ui {
 
 namespace {
@@ -24,12 +26,15 @@ void SetDialogService(DialogService* service) {
 
 void QtDialogService::ShowMessage(const QString& text) {
   if (qEnvironmentVariableIsSet("ZT_TRACE_WINDOWS")) qInfo("message: %s", qPrintable(text));
+  QWidget* owner = DialogOwner();
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
-                  QApplication::activeWindow());
+                  owner);
+  CentreWhenShown(box, owner);
   box.exec();
 }
 
 int QtDialogService::ExecModal(QDialog& dialog, const QString&) {
+  CentreWhenShown(dialog);
   return dialog.exec();
 }
 
@@ -75,7 +80,9 @@ class BundleFileDialog final : public QFileDialog {
 };
 
 QString RunBundleDialog(const FileDialogSpec& spec) {
-  BundleFileDialog dlg(QApplication::activeWindow(), spec);
+  QWidget* owner = DialogOwner();
+  BundleFileDialog dlg(owner, spec);
+  CentreWhenShown(dlg, owner);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   if (!spec.fileName.isEmpty()) dlg.selectFile(spec.fileName);
@@ -87,7 +94,9 @@ QString RunBundleDialog(const FileDialogSpec& spec) {
 QString RunFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
   if (mode == QFileDialog::AcceptOpen && !spec.bundleSuffixes.isEmpty())
     return RunBundleDialog(spec);
-  QFileDialog dlg(QApplication::activeWindow(), spec.title, spec.folder, spec.filter);
+  QWidget* owner = DialogOwner();
+  QFileDialog dlg(owner, spec.title, spec.folder, spec.filter);
+  CentreWhenShown(dlg, owner);
   dlg.setAcceptMode(mode);
   dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                   : QFileDialog::AnyFile);

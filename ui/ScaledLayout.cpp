@@ -1,5 +1,6 @@
 #include "ui/ScaledLayout.h"
 
+#include <QCursor>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -31,6 +32,13 @@ class TContentProxy : public QGraphicsProxyWidget {
 };
 
 }  // namespace
+
+void SetControlCursor(QWidget& control, const QCursor& cursor) {
+  control.setCursor(cursor);
+  if (!control.underMouse()) return;
+  if (QGraphicsProxyWidget* proxy = control.window()->graphicsProxyWidget())
+    proxy->setCursor(cursor);
+}
 
 ScaledFit FitScaled(QSizeF design, QSizeF room) {
   ScaledFit fit;

@@ -12,6 +12,7 @@
 #include <QSize>
 #include <QSizeF>
 
+class QCursor;
 class QGraphicsProxyWidget;
 
 namespace ui {
@@ -22,6 +23,12 @@ struct ScaledFit {
   QPointF origin;
 };
 ScaledFit FitScaled(QSizeF design, QSizeF room);
+
+// Gives `control` the pointer `cursor`, which shows at once when the pointer is over it, also
+// inside a scaled view: Qt gives the view the pointer of an embedded control only when the
+// pointer enters that control, so a control that changes its pointer as the pointer moves
+// over it, or as a mode changes, sets it through here.
+void SetControlCursor(QWidget& control, const QCursor& cursor);
 
 class TScaledLayout : public QGraphicsView {
  public:

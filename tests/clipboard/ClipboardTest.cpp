@@ -213,15 +213,72 @@ TEST_F(Clipboard, BothModesCopyAndPasteBackAndAPasteWhileAnUndoLoadsStopsTheTime
   EXPECT_EQ(f->TimerChanging->Tag, 0);
 }
 
-TEST_F(Clipboard, TheBoxPanelsShowTheCopyCursorAndTheCellsTheHand) {
+// The pointer over the grid shows the mode: over a whole box in copy or paste mode, at once
+// when a held key turns the mode on; without a mode the hand over a cell only.
+TEST_F(Clipboard, ThePointerOverABoxShowsTheMode) {
   auto cursorAt = [&](QPoint p) {
     QMouseEvent move(QEvent::MouseMove, p, f->GridPanel->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(f->GridPanel, &move);
-    return f->GridPanel->cursor().shape();
+    return f->GridPanel->cursor();
   };
-  EXPECT_EQ(cursorAt(grid::BoxLabelRect(7, 3).center()), Qt::DragCopyCursor);
-  EXPECT_EQ(cursorAt(grid::CellRect(grid::MainCellNr(7, 3, 1)).center()), Qt::PointingHandCursor);
+  auto same = [](const QCursor& a, const QCursor& b) {
+    return a.shape() == b.shape() && a.pixmap().toImage() == b.pixmap().toImage();
+  };
+  const QPoint strip = grid::BoxLabelRect(7, 3).center();
+  const QPoint cell = grid::CellRect(grid::MainCellNr(7, 3, 1)).center();
+  EXPECT_EQ(cursorAt(strip).shape(), Qt::ArrowCursor);
+  EXPECT_EQ(cursorAt(cell).shape(), Qt::PointingHandCursor);
+  Click(f->SpBtnCopy);
+  EXPECT_TRUE(same(cursorAt(strip), f->GridPanel->CopyCursor()));
+  EXPECT_TRUE(same(cursorAt(cell), f->GridPanel->CopyCursor()));
+  Click(f->SpBtnPaste);
+  EXPECT_TRUE(same(cursorAt(cell), f->GridPanel->PasteCursor()));
+  Click(f->SpBtnPaste);
+  EXPECT_EQ(cursorAt(cell).shape(), Qt::PointingHandCursor);
+  // The pointer rests on the cell while Ctrl goes down and up.
+  Press(Qt::Key_Control);
+  EXPECT_TRUE(same(f->GridPanel->cursor(), f->GridPanel->CopyCursor()));
+  Release(Qt::Key_Control);
+  EXPECT_EQ(f->GridPanel->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// In copy or paste mode a click on a cell is the box's: a double click pastes once and empties
+// no cell, and the box copied last stays outlined only while copy mode lasts.
+TEST_F(Clipboard, InAModeTheCellsOfABoxTakeItsClickAndToggleNothing) {
+  const Step note{grid::kLime, 67, "G4", 0};
+  SetStep(2, 1, 5, note);
+  const QPoint noteCell = grid::CellRect(grid::MainCellNr(2, 1, 5)).center();
+  Click(f->SpBtnCopy);
+  QTest::mouseClick(f->GridPanel, Qt::LeftButton, {}, noteCell);
+  EXPECT_EQ(StepOf(2, 1, 5), note);
+  EXPECT_EQ(f->BoxClip.Note[5], 67);
+  EXPECT_EQ(f->GridPanel->CopiedBox(), grid::BoxTag(2, 1));
+  EXPECT_TRUE(f->GridPanel->CopiedBoxOutlined());
+
+  Click(f->SpBtnPaste);
+  EXPECT_FALSE(f->GridPanel->CopiedBoxOutlined());
+  const QPoint target = grid::CellRect(grid::MainCellNr(4, 7, 5)).center();
+  // A double click reaches the grid as press, release, double click, release: the first click
+  // pastes, the rest does nothing more.
+  NoUndoDue();
+  QTest::mouseClick(f->GridPanel, Qt::LeftButton, {}, target);
+  EXPECT_EQ(StepOf(4, 7, 5), note);
+  EXPECT_TRUE(UndoDue());
+  NoUndoDue();
+  QTest::mouseDClick(f->GridPanel, Qt::LeftButton, {}, target);
+  QTest::mouseRelease(f->GridPanel, Qt::LeftButton, {}, target);
+  EXPECT_EQ(StepOf(4, 7, 5), note);
+  EXPECT_FALSE(UndoDue());
+  Click(f->SpBtnPaste);
+
+  // Ctrl held brings the outline back; without a mode the click is the cell's again.
+  Press(Qt::Key_Control);
+  EXPECT_TRUE(f->GridPanel->CopiedBoxOutlined());
+  Release(Qt::Key_Control);
+  EXPECT_FALSE(f->GridPanel->CopiedBoxOutlined());
+  QTest::mouseClick(f->GridPanel, Qt::LeftButton, {}, target);
+  EXPECT_NE(f->Cells->Color(grid::MainCellNr(4, 7, 5)), note.color);
 }
 
 std::vector<int> TrackOneNoteOns(const std::vector<Bytes>& sent) {

@@ -56,7 +56,7 @@ TEST_F(Grid, PanelDrawsEveryCellInItsPlace) {
   EXPECT_EQ(tomatoPixels, tomatoArea);
 }
 
-TEST_F(Grid, ClickOnACellTogglesItAndOnABoxPanelGoesToTheClipboard) {
+TEST_F(Grid, ClickOnACellTogglesItAndInACopyOrPasteModeOnABoxGoesToTheClipboard) {
   TGridPanel* panel = f->GridPanel;
   int boxClicks = 0, lastBox = -1;
   f->BoxPanelClick = [&](int tag) {
@@ -79,12 +79,30 @@ TEST_F(Grid, ClickOnACellTogglesItAndOnABoxPanelGoesToTheClipboard) {
   EXPECT_EQ(cells().Color(1), kCadet);
   EXPECT_EQ(boxClicks, 0);
 
-  // The label strip of track 5, box 2, and the free end of track 12, box 8.
-  QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(14 + 134 + 20, RowTop(5) + 3));
-  EXPECT_EQ(lastBox, 16);
-  QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(14 + 7 * 134 + 130, RowTop(12) + 20));
-  EXPECT_EQ(lastBox, 95);
-  EXPECT_EQ(boxClicks, 2);
+  // Beside the cells a box panel takes no click without a copy or paste mode; in one it takes
+  // the clicks of its whole box, cells included, and no cell toggles: the label strip of track
+  // 5, box 2, the free end of track 12, box 8, and a cell of track 1, box 3.
+  const QPoint strip(14 + 134 + 20, RowTop(5) + 3);
+  QTest::mouseClick(panel, Qt::LeftButton, {}, strip);
+  EXPECT_EQ(boxClicks, 0);
+  for (auto [copy, paste] : {std::pair{true, false}, std::pair{false, true}}) {
+    SCOPED_TRACE(copy);
+    boxClicks = 0;
+    panel->SetBoxModes(copy, paste);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, strip);
+    EXPECT_EQ(lastBox, 16);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(14 + 7 * 134 + 130, RowTop(12) + 20));
+    EXPECT_EQ(lastBox, 95);
+    const int cell = grid::MainCellNr(1, 3, 2);
+    // A double click: press, release, double click, release.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, Center(cell));
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, Center(cell));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, Center(cell));
+    EXPECT_EQ(lastBox, grid::BoxTag(1, 3));
+    EXPECT_EQ(cells().Color(cell), kCadet);
+    EXPECT_EQ(boxClicks, 3);
+  }
+  panel->SetBoxModes(false, false);
 
   // A double click reaches a widget as press, release, double click, release: the cell is
   // toggled, then emptied, and the last release clicks nothing.

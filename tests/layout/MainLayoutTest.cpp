@@ -89,8 +89,8 @@ class MainLayout : public ::testing::Test {
     dialogs = std::make_unique<ui::ScriptedDialogService>();
     test_support::ShowMainWindowOnScreen(*dialogs, g_screen);
     started = test_support::SpinUntil([] {
-      return FormMain->SpBtnPlay->isEnabled() &&
-             FormMain->ScaledView->viewport()->size() == g_screen;
+      return FormMain->SpBtnPlay->isEnabled() && FormMain->ScaledView->viewport()->size() ==
+                                                     test_support::OpenedMainWindowRect().size();
     });
   }
   static void TearDownTestSuite() { dialogs.reset(); }
@@ -112,16 +112,42 @@ class MainLayout : public ::testing::Test {
   static inline bool started = false;
 };
 
-TEST_F(MainLayout, TheContentFillsTheScreenAtItsAspectRatio) {
+// The window opens as large as the screen holds it at the design's proportions, centred, with
+// no band around the content; resized by the user, the content follows at its proportions.
+TEST_F(MainLayout, TheWindowOpensAsLargeAsTheScreenHoldsItCentred) {
+  struct Opened {
+    QSize screen;
+    QRect window;
+  };
+  const Opened rows[] = {{{1366, 768}, {43, 0, 1280, 768}}, {{1920, 1080}, {60, 0, 1800, 1080}}};
+  const Opened* row = nullptr;
+  for (const Opened& r : rows)
+    if (r.screen == g_screen) row = &r;
+  ASSERT_NE(row, nullptr) << "a screen of " << g_screen.width() << "x" << g_screen.height();
+  EXPECT_EQ(FormMain->geometry(), row->window);
+  EXPECT_FALSE(FormMain->windowState() & Qt::WindowMaximized);
   const double scale = FormMain->ScaledView->Scale();
   EXPECT_DOUBLE_EQ(scale, std::min(g_screen.width() / 1100.0, g_screen.height() / 660.0));
   EXPECT_GE(scale, 1.0);
   EXPECT_EQ(FormMain->ScaledLayout1->size(), QSize(1100, 660));
-  EXPECT_TRUE(FormMain->windowState() & Qt::WindowMaximized);
-  // The whole content is on the screen: its far corner maps inside the view.
+  // The content fills the window: its corners are the window's.
+  EXPECT_EQ(FormMain->ScaledView->MapFromDesign(QPointF(0, 0)), QPoint(0, 0));
   const QPoint corner = FormMain->ScaledView->MapFromDesign(QPointF(1100, 660));
-  EXPECT_LE(corner.x(), g_screen.width());
-  EXPECT_LE(corner.y(), g_screen.height());
+  EXPECT_NEAR(corner.x(), row->window.width(), 1);
+  EXPECT_NEAR(corner.y(), row->window.height(), 1);
+
+  // A window the user makes lower and wider shows the content whole, centred between bands.
+  const QRect opened = FormMain->geometry();
+  FormMain->setGeometry(QRect(QPoint(10, 20), QSize(1200, 500)));
+  ASSERT_TRUE(test_support::SpinUntil(
+      [] { return FormMain->ScaledView->viewport()->size() == QSize(1200, 500); }));
+  EXPECT_DOUBLE_EQ(FormMain->ScaledView->Scale(), 500 / 660.0);
+  const QPoint left = FormMain->ScaledView->MapFromDesign(QPointF(0, 0));
+  EXPECT_NEAR(left.x(), (1200 - 1100 * 500 / 660.0) / 2, 1);
+  EXPECT_EQ(left.y(), 0);
+  FormMain->setGeometry(opened);
+  EXPECT_TRUE(test_support::SpinUntil(
+      [opened] { return FormMain->ScaledView->viewport()->size() == opened.size(); }));
 }
 
 // Every visible control lies inside its parent and clear of its visible siblings, in each style.

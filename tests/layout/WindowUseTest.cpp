@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "app/MainBlock.h"
+#include "clipboard/BoxClip.h"
 #include "compose/arrangement/SlotLed.h"
 #include "grid/GridGeometry.h"
 #include "grid/GridPanel.h"
@@ -61,9 +62,10 @@ class WindowUse : public ::testing::Test {
     FormMain->activateWindow();
     // Offscreen, the window takes whatever size the platform gives it.
     const bool real = test_support::CurrentScreen().real;
-    started = SpinUntil([screen, real] {
+    started = SpinUntil([real] {
       const QSize view = FormMain->ScaledView->viewport()->size();
-      return FormMain->SpBtnPlay->isEnabled() && (real ? view == screen : !view.isEmpty());
+      return FormMain->SpBtnPlay->isEnabled() &&
+             (real ? view == test_support::OpenedMainWindowRect().size() : !view.isEmpty());
     });
   }
   static void TearDownTestSuite() { dialogs.reset(); }
@@ -323,11 +325,111 @@ TEST_F(WindowUse, SlotNumbersShowWholeAndTakeTheClicksOfTheirLights) {
   FormMain->DeselectSlots();
 }
 
+// How near a pixel of `image` is to `colour`: the sum of the differences of its channels.
+int Distance(const QImage& image, QPoint at, QRgb colour) {
+  const QRgb c = image.pixel(at);
+  return std::abs(qRed(c) - qRed(colour)) + std::abs(qGreen(c) - qGreen(colour)) +
+         std::abs(qBlue(c) - qBlue(colour));
+}
+
+// A box is copied and pasted by a click on its cells while Copy or Paste is pressed, or Ctrl or
+// Insert held; the box copied last is outlined while copy mode lasts, the pointer over the grid
+// shows the mode, and without a mode a click on a cell toggles it.
+TEST_F(WindowUse, ACopyOrAPasteClickOnABoxsCellsTakesTheWholeBox) {
+  TGridPanel* grid = FormMain->GridPanel;
+  TNoteCells& cells = *FormMain->Cells;
+  FormMain->VertScrollBox1->ensureVisible(0, 0);
+  FormMain->ClearAllCells();
+  FormMain->BoxClip = {};
+  const auto clickCell = [grid](int n) { ClickScaled(grid, grid->CellArea(n).center()); };
+  // The outline's right edge, halfway down the box, as the screen shows it.
+  const auto outlineShows = [grid](int track, int box) {
+    const QRect r = grid::BoxPanelRect(track, box).translated(0, grid->RowShift(track));
+    const QPoint design =
+        grid->mapTo(FormMain->ScaledLayout1, QPoint(r.right() - 1, r.center().y()));
+    const QImage view = FormMain->ScaledView->viewport()->grab().toImage();
+    const QPoint at = FormMain->ScaledView->MapFromDesign(QPointF(design) + QPointF(0.5, 0.5));
+    return Distance(view, at, grid::kCopiedOutline) < 90;
+  };
+  // The pointer the screen shows over cell n.
+  const auto pointerOver = [grid](int n) {
+    QWidget* viewport = FormMain->ScaledView->viewport();
+    QTest::mouseMove(viewport, OnView(grid, grid->CellArea(n).center()));
+    QCoreApplication::processEvents();
+    return viewport->cursor();
+  };
+  const auto same = [](const QCursor& a, const QCursor& b) {
+    return a.shape() == b.shape() && a.pixmap().toImage() == b.pixmap().toImage();
+  };
+
+  // Plain clicks on cells toggle them: a hit and an off-beat hit in track 6, box 2.
+  const int hit = grid::MainCellNr(6, 2, 1);
+  const int offBeat = grid::OffBeatCellNr(6, 2, 3);
+  clickCell(hit);
+  clickCell(offBeat);
+  ASSERT_EQ(cells.Color(hit), grid::kAqua);
+  ASSERT_EQ(cells.Color(offBeat), grid::kFuchsia);
+  EXPECT_FALSE(outlineShows(6, 2));
+
+  // Copy pressed: a click on the hit copies the box and leaves the hit as it was.
+  ClickScaled(FormMain->SpBtnCopy);
+  ASSERT_TRUE(FormMain->CopyBox);
+  EXPECT_TRUE(same(pointerOver(hit), grid->CopyCursor()));
+  clickCell(hit);
+  EXPECT_EQ(cells.Color(hit), grid::kAqua);
+  EXPECT_EQ(FormMain->BoxClip.Kind, clipboard::TBoxKind::Tr5_8);
+  EXPECT_EQ(FormMain->BoxClip.Clr[1], grid::kAqua);
+  EXPECT_EQ(FormMain->BoxClip.Clr_[3], grid::kFuchsia);
+  EXPECT_TRUE(outlineShows(6, 2));
+
+  // Paste pressed, which ends copy mode and its outline: a click on an empty cell of track 8,
+  // box 5 pastes both rows there.
+  ClickScaled(FormMain->SpBtnPaste);
+  ASSERT_FALSE(FormMain->CopyBox);
+  EXPECT_FALSE(outlineShows(6, 2));
+  const int target = grid::MainCellNr(8, 5, 9);
+  EXPECT_TRUE(same(pointerOver(target), grid->PasteCursor()));
+  clickCell(target);
+  for (int step = 1; step <= 16; ++step) {
+    EXPECT_EQ(cells.Color(grid::MainCellNr(8, 5, step)), cells.Color(grid::MainCellNr(6, 2, step)))
+        << step;
+    EXPECT_EQ(cells.Color(grid::OffBeatCellNr(8, 5, step)),
+              cells.Color(grid::OffBeatCellNr(6, 2, step)))
+        << step;
+  }
+  EXPECT_EQ(cells.Color(target), grid::kCadetBlue);  // pasted, not toggled
+  ClickScaled(FormMain->SpBtnPaste);
+  ASSERT_FALSE(FormMain->PasteBox);
+
+  // Ctrl held: a click on a pending cell of track 1 copies that box, outlined until Ctrl comes
+  // up.
+  const int pending = grid::MainCellNr(1, 3, 4);
+  clickCell(pending);
+  ASSERT_EQ(cells.Color(pending), grid::kYellow);
+  KeyPress(Qt::Key_Control);
+  QCoreApplication::processEvents();
+  clickCell(pending);
+  EXPECT_EQ(cells.Color(pending), grid::kYellow);
+  EXPECT_EQ(FormMain->BoxClip.Kind, clipboard::TBoxKind::Tr1_4);
+  EXPECT_TRUE(outlineShows(1, 3));
+  KeyRelease(Qt::Key_Control);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(FormMain->CopyBox);
+  EXPECT_FALSE(outlineShows(1, 3));
+
+  // Without a mode, a click on a cell toggles it again, and the pointer over it is the hand.
+  EXPECT_EQ(pointerOver(target).shape(), Qt::PointingHandCursor);
+  clickCell(target);
+  EXPECT_EQ(cells.Color(target), grid::kAqua);
+  FormMain->ClearAllCells();
+  SettleWrites();
+}
+
 // A track's control bar opens under its own row and in view; the rows below move down and take
 // their clicks where they now show.
 TEST_F(WindowUse, ATracksControlBarOpensUnderItsRowAndInView) {
   QScrollArea* page = FormMain->VertScrollBox1;
-  const QRect screen = FormMain->ScaledView->viewport()->rect();  // the whole screen on X
+  const QRect screen = FormMain->ScaledView->viewport()->rect();  // the whole window
   for (int t : {1, 4, 5, 12}) {
     SCOPED_TRACE(t);
     ui::TSpeedButton* hide = FormMain->BtnHide[t];

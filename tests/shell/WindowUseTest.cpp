@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,8 +18,10 @@
 #include "platform/core/Processes.h"
 #include "shell/DeviceAccess.h"
 #include "shell/UnitMain.h"
+#include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
 #include "tests/MainWindowOnScreen.h"
+#include "tests/RealDialogs.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
 #include "ui/ComboBox.h"
@@ -124,6 +127,49 @@ TEST_F(WindowUse, FileDialogsOpenInTheProjectsFolderElseTheDemoFolder) {
   FormMain->ProjChange = false;
   ClickScaled(FormMain->SpBtnCloseProj);
   ASSERT_TRUE(test_support::SpinUntil([] { return FormMain->sProjName.isEmpty(); }));
+}
+
+// A message and the properties dialog, real ones, open centred on the main window wherever the
+// user has put it, also while no window is active, as when the first run asks for the settings.
+TEST_F(WindowUse, MessagesAndDialogsOpenCentredOnTheWindow) {
+  const QRect opened = FormMain->geometry();
+  const QRect moved(QPoint(10, 20), QSize(700, 500));  // off the screen's centre
+  FormMain->setGeometry(moved);
+  ASSERT_TRUE(test_support::SpinUntil([&] { return FormMain->geometry() == moved; }));
+  // Another window of the program takes the activation and goes: none is active.
+  {
+    QWidget elsewhere;
+    elsewhere.setGeometry(QRect(QPoint(600, 400), QSize(100, 100)));
+    elsewhere.show();
+    elsewhere.activateWindow();
+    test_support::SpinUntil([&] { return elsewhere.isActiveWindow(); });
+  }
+  ASSERT_TRUE(test_support::SpinUntil([] { return QApplication::activeWindow() == nullptr; }));
+
+  const auto centreOf = [](QWidget& w) { return w.frameGeometry().center(); };
+  const QPoint centre = FormMain->frameGeometry().center();
+  ui::SetDialogService(nullptr);  // the real dialogs
+  QPoint message;
+  test_support::WhenShown<QMessageBox>([&](QMessageBox& box) {
+    message = centreOf(box);
+    box.accept();
+  });
+  ui::Dialogs().ShowMessage(QStringLiteral("Please select midi and audio settings for Zentrillo."));
+  QPoint properties;
+  test_support::WhenShown<TFormProp>([&](QDialog& dialog) {
+    properties = centreOf(dialog);
+    dialog.reject();
+  });
+  ClickScaled(FormMain->BtnProp);
+  ui::SetDialogService(dialogs.get());
+  FormMain->setGeometry(opened);
+
+  // To a pixel or two: the centre of an even size lies between pixels, and offscreen windows
+  // have a frame of their own.
+  for (const QPoint& at : {message, properties}) {
+    EXPECT_NEAR(at.x(), centre.x(), 3) << at.x() << "," << at.y();
+    EXPECT_NEAR(at.y(), centre.y(), 3) << at.x() << "," << at.y();
+  }
 }
 
 TEST_F(WindowUse, HelpWithoutAPdfViewerSaysSo) {

@@ -4,6 +4,7 @@
 #include <QStyleFactory>
 
 #include "ui/Application.h"
+#include "ui/WindowPlacement.h"
 #include "viewer/instruments/UnitInstruments.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
 #include "viewer/window/EndSignals.h"
@@ -66,6 +67,7 @@ int RunClefwarden(int argc, char** argv) {
     QApplication::setPalette(ClefwardenPalette());
   }
   CreateForms();
+  ui::SetMainWindow(FormMain);  // the window its dialogs open on
   OnEndSignals(FormMain, [] { FormMain->EndSignalled(); });
   FormMain->show();
   if (qEnvironmentVariableIsSet("ZT_TRACE_WINDOWS"))
