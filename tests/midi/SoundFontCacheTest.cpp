@@ -55,10 +55,13 @@ std::string ReadBytes(const std::string& path, size_t at, size_t size) {
   return bytes;
 }
 
+// Decoding the whole compressed font is the one long job here: about 20 s of one core in a
+// plain build, several times that under the sanitizers on a loaded machine. The wait only
+// bounds a load that never ends.
 std::unique_ptr<BuiltinSynth> Loaded(const std::string& font, const std::string& cache) {
   platform::midi::Result error = platform::midi::kOk;
   auto synth = BuiltinSynth::Create(44100, font, error, {}, cache);
-  if (synth) synth->WaitUntilLoaded(60s);
+  if (synth) synth->WaitUntilLoaded(4min);
   return synth;
 }
 
