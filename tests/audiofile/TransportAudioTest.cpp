@@ -1,5 +1,6 @@
 // The audio file and the samples of tracks 9 and 10 under Play, Pause and Stop, and the end of
 // the audio file during a timing run. No device is needed: the players' states are checked.
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include "platform/core/TextFile.h"
@@ -47,9 +48,15 @@ TEST_F(TransportAudioTest, PauseAndPlayResumeTheFileWhereTheHighlightLastLooked)
   EXPECT_FALSE(f->TimerAKar->Enabled());
   EXPECT_TRUE(f->MemoATxt->isReadOnly());
 
+  QElapsedTimer sinceResume;
+  sinceResume.start();
   f->SpBtnPlay->Click();
   EXPECT_TRUE(f->ALDSAudioPlayer->IsPlaying());
-  EXPECT_EQ(f->ALDSAudioPlayer->CurrentSample(), 30500);
+  // The sound server may pull the file on while the test looks: it is no further on than the
+  // time since the resume (at the file's 44.1 kHz) and a second of the server's buffer allow.
+  const std::int64_t resumedAt = f->ALDSAudioPlayer->CurrentSample();
+  EXPECT_GE(resumedAt, 30500);
+  EXPECT_LE(resumedAt, 30500 + 44100 * (1 + sinceResume.elapsed() / 1000.0));
   EXPECT_TRUE(f->TimerAKar->Enabled());
   EXPECT_EQ(f->iPlayedTxt, 8) << "the highlight goes on";
   EXPECT_EQ(f->LBoxAddData, kPairs.mid(4));

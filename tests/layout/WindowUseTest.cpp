@@ -72,6 +72,10 @@ class WindowUse : public ::testing::Test {
   void SetUp() override {
     ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
     ASSERT_TRUE(started);
+    // A key held down counts as released when the window loses the focus: on a real display
+    // the window's activation comes from the X server some time after it was asked for.
+    FormMain->activateWindow();
+    ASSERT_TRUE(SpinUntil([] { return QApplication::activeWindow() == FormMain; }));
     dialogs->whileShown = nullptr;
     dialogs->messages.clear();
     dialogs->fileDialogs.clear();
@@ -351,10 +355,15 @@ TEST_F(WindowUse, ACopyOrAPasteClickOnABoxsCellsTakesTheWholeBox) {
     const QPoint at = FormMain->ScaledView->MapFromDesign(QPointF(design) + QPointF(0.5, 0.5));
     return Distance(view, at, grid::kCopiedOutline) < 90;
   };
-  // The pointer the screen shows over cell n.
+  // The pointer the screen shows over cell n, the mouse coming from elsewhere. The moves are
+  // handed to the window as the window system hands them, at once: on a real display a move of
+  // the X server's pointer (what QTest::mouseMove on a widget does) comes back as an event only
+  // some time later.
   const auto pointerOver = [grid](int n) {
     QWidget* viewport = FormMain->ScaledView->viewport();
-    QTest::mouseMove(viewport, OnView(grid, grid->CellArea(n).center()));
+    const QPoint at = viewport->mapTo(FormMain, OnView(grid, grid->CellArea(n).center()));
+    QTest::mouseMove(FormMain->windowHandle(), at + QPoint(0, 1));
+    QTest::mouseMove(FormMain->windowHandle(), at);
     QCoreApplication::processEvents();
     return viewport->cursor();
   };

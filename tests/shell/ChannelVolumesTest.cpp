@@ -1,15 +1,12 @@
 // The volume each melodic channel has on the device after the user's clicks and opened
-// projects, judged by what a JACK port of the test receives (needs the JACK server of the test
-// command; skipped without one).
-#include "platform/midi/JackProbe.h"
-#include "platform/midi/MidiSystem.h"
+// projects, judged by the bytes the MIDI output device receives.
+#include <cstdio>
+
+#include "platform/midi/RecordingMidi.h"
 #include "project/oldformat/OldProjectFile.h"
 #include "shell/midi/UnitMidiOut.h"
-#include "tests/JackReceiver.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/TrackBar.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -46,27 +43,17 @@ Act OpenProject(const char* file) {
 
 constexpr Volumes kBars = {100, 90, 80, 70};  // the tracks' bars in the projects below
 constexpr Volumes kOlderBars = {60, 50, 40, 30};
-// A controller that the program never sends: once the port has it, it has all sent before.
-constexpr unsigned char kMarker = 102;
 
 class ChannelVolumes : public project_test::ProjectWindow {
  protected:
   void SetUp() override {
     ProjectWindow::SetUp();
-    ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
-    // The port stays open to the end of the process (see JackReceiver).
-    static auto* inbox = new test_support::JackInbox;
-    static auto* receiver = new test_support::JackReceiver(
-        "zt-volume-sink", "in", &test_support::JackInbox::Deliver, inbox);
-    (void)receiver;
-    box = inbox;
-    platform::midi::InstallSystem(nullptr);
+    sys = std::make_shared<platform::midi::RecordingMidiSystem>();
+    sys->AddOut({"Recorder"});
+    platform::midi::InstallSystem(sys);
+    f->FMidiOut.store(nullptr);
     ResetMidiOutDeviceList();
-    const int device = MidiOutDeviceList().indexOf(QStringLiteral("zt-volume-sink:in"));
-    ASSERT_GT(device, 0) << MidiOutDeviceList().join(u',').toStdString();
-    f->OpenMidiOut(device);
-    // The server makes the connection: what is sent before it is in place goes nowhere.
-    ASSERT_TRUE(Mark());
+    f->OpenMidiOut(0);
 
     for (int t = 1; t <= 4; ++t) {
       base.trackVolume[t] = kBars[t - 1];
@@ -112,29 +99,15 @@ class ChannelVolumes : public project_test::ProjectWindow {
         break;
     }
   }
-  // Sends a marker and waits until the port has it, sending it again while nothing comes.
-  bool Mark() {
-    const unsigned char serial = ++serial_ & 0x7F;
-    const std::vector<unsigned char> marker = {0xBF, kMarker, serial};
-    std::unique_lock lock(box->mutex);
-    for (int i = 0; i < test_support::kDeadlineMs / 100; ++i) {
-      lock.unlock();
-      f->MidiOut()->SendControlChange(16, kMarker, serial);
-      lock.lock();
-      if (box->arrived.wait_for(lock, 100ms, [&] {
-            return !box->messages.empty() && box->messages.back() == marker;
-          }))
-        return true;
-    }
-    return false;
-  }
   // The last channel volume that channels 1 to 4 received, -1 for none.
-  Volumes Received() {
+  Volumes Received() const {
     Volumes v = {-1, -1, -1, -1};
-    std::lock_guard lock(box->mutex);
-    for (const auto& m : box->messages)
-      if (m.size() == 3 && (m[0] & 0xF0) == 0xB0 && (m[0] & 0x0F) < 4 && m[1] == 7)
-        v[m[0] & 0x0F] = m[2];
+    for (const std::string& m : sys->Sent(0)) {
+      unsigned status = 0, controller = 0, value = 0;
+      if (std::sscanf(m.c_str(), "%2X %2X %2X", &status, &controller, &value) == 3 &&
+          m.size() == 8 && (status & 0xF0) == 0xB0 && (status & 0x0F) < 4 && controller == 7)
+        v[status & 0x0F] = int(value);
+    }
     return v;
   }
   Volumes Shown() const {
@@ -148,9 +121,8 @@ class ChannelVolumes : public project_test::ProjectWindow {
     return v;
   }
 
-  test_support::JackInbox* box = nullptr;  // what the port has received
+  std::shared_ptr<platform::midi::RecordingMidiSystem> sys;  // what the device received
   project::ProjectValue base;
-  int serial_ = 0;
 };
 
 // Bars that show kBars but for track `t`, which shows `value`.
@@ -212,7 +184,6 @@ TEST_F(ChannelVolumes, EachChannelSoundsAtItsTracksBarUnlessTheTrackIsSilent) {
     SCOPED_TRACE(c.name);
     Do(OpenProject("Base.ztl"));
     for (const Act& a : c.acts) Do(a);
-    ASSERT_TRUE(Mark());
     EXPECT_EQ(Received(), c.device);
     EXPECT_EQ(Levels(), c.device);
     EXPECT_EQ(Shown(), c.bars);
