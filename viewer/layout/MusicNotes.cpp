@@ -60,6 +60,13 @@ void TMusicNotes::BuildScoreSheet(TMidiFile* file_, TMidiOptions* options) {
   Layout(options);
 }
 
+void TMusicNotes::RebuildKeepingEdits(TMidiOptions* options) {
+  const int pending = FcounterEdited;
+  FcounterEdited = 0;
+  BuildScoreSheet(nullptr, options);
+  FcounterEdited = pending;
+}
+
 void TMusicNotes::BuildScoreSheet(const QString& filename, TMidiOptions* options) {
   PrepareBuild(nullptr, options);
   FmidiFile = nullptr;

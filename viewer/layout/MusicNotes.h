@@ -57,6 +57,10 @@ class TMusicNotes {
   // clearing, when the file exists but cannot be read.
   void BuildScoreSheet(const QString& filename, TMidiOptions* options);
   void BuildScoreSheet(std::span<const uint8_t> data, const QString& title, TMidiOptions* options);
+  // Lays the current file out again with `options` while its lyrics are edited. The edits are
+  // in the file's model already: they are not asked about here and stay counted, so that the
+  // end of editing asks about them once (and the window records them as one step).
+  void RebuildKeepingEdits(TMidiOptions* options);
   // Asks whether edited lyrics are to be saved (when there are any), releases the layout and
   // blanks the sheet.
   void ClearScoreSheet();

@@ -1,14 +1,11 @@
 #include "viewer/sheetview/LyricEditing.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
 #include "platform/core/TextFile.h"
 #include "viewer/notation/Lyrics.h"
-#include "viewer/sheet/CommonVars.h"
-#include "viewer/sheet/Painter.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
 #include "viewer/symbols/ChordSymbol.h"
 
@@ -75,7 +72,7 @@ bool TSheetLyricEditor::SetLyricsEditMode(bool bEditMode, int trackNo) {
     for (size_t i = 0; i < options->tracks.size(); ++i) options->tracks[i] = int(i) == trackNo;
   }
   options->isLyricsEditing = true;
-  notes.BuildScoreSheet(nullptr, options);
+  notes.RebuildKeepingEdits(options);
   notes.SetEditingLyricsTrack(trackNo);
   panel_.PaintTitle(true);
   return true;
@@ -111,8 +108,21 @@ void TSheetLyricEditor::SheetMouseDown(Qt::MouseButton button, QPoint at) {
   }
 }
 
+bool TSheetLyricEditor::ShowsEditedTrackAlone() const {
+  const TMusicNotes& notes = panel_.Notes();
+  const TMidiOptions* options = notes.Options();
+  const int edited = notes.EditingLyricsTrack();
+  if (options == nullptr || edited < 0 || size_t(edited) >= options->tracks.size()) return false;
+  for (size_t i = 0; i < options->tracks.size(); ++i)
+    if (options->tracks[i] != (int(i) == edited)) return false;
+  return true;
+}
+
 bool TSheetLyricEditor::EditOne(int staffNumber, int symbolNumber, int t, int imageX) {
   TMusicNotes& notes = panel_.Notes();
+  // A lyric is stored under the edited track at the time of the chord: only a sheet of that
+  // track alone has no other track's chords to click.
+  if (!ShowsEditedTrackAlone()) return false;
   PlaceDialog(imageX, staffNumber);
   const QByteArray proposed = ProposedText(t);
   host_->LocatePositionBar(t);
@@ -207,7 +217,7 @@ bool TSheetLyricEditor::GetNextSymbolInfo(int staffNumber, int symbolNumber, int
   return false;
 }
 
-void TSheetLyricEditor::ApplyLyric(int staffNumber, int symbolNumber, const QByteArray& text,
+void TSheetLyricEditor::ApplyLyric(int staffNumber, int /*symbolNumber*/, const QByteArray& text,
                                    int t) {
   TMusicNotes& notes = panel_.Notes();
   const auto& staffs = notes.Staffs();
@@ -262,25 +272,9 @@ void TSheetLyricEditor::ApplyLyric(int staffNumber, int symbolNumber, const QByt
   }
   if (changed == nullptr) return;
   staff.SaveALyric(*changed);
-  DrawLyric(staffNumber, symbolNumber, *changed);
-}
-
-void TSheetLyricEditor::DrawLyric(int staffNumber, int symbolNumber, const TLyricSymbol& lyric) {
-  const auto& staffs = panel_.Notes().Staffs();
-  int above = 0;
-  for (int i = 0; i < staffNumber; ++i) above += staffs[size_t(i)]->Height();
-  const TStaff& staff = *staffs[size_t(staffNumber)];
-  const double zoom = panel_.Zoom();
-  panel_.SheetImage()->DrawOnSurface([&](QPainter& painter) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    TGraphics g(painter);
-    g.ScaleTransform(zoom, zoom);
-    g.SetTextAntialiasing(CommonVars().LetterFont_Antialiasing());
-    g.TranslateTransform(0, above);
-    TPen pen;
-    staff.DrawALyric(g, pen, symbolNumber, lyric);
-    painter.resetTransform();
-  });
+  // The staff is painted again as a build paints it: a wider lyric that stood there leaves no
+  // ink beside the new one, and the position bar saves the new pixels.
+  panel_.RepaintStaff(staffNumber);
 }
 
 bool TSheetLyricEditor::SaveMidiFile() {

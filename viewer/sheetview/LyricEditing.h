@@ -87,7 +87,8 @@ class TSheetLyricEditor {
   bool GetNextSymbolInfo(int staffNumber, int symbolNumber, int& next_staffNumber,
                          int& next_symbolNumber, int& symbolStartTime, int& symbolPosX) const;
 
-  // Puts an edited lyric onto the staff's track list and the staff, and draws it.
+  // Puts an edited lyric onto the staff's track list and the staff, and paints the staff again
+  // whole, whichever of its symbols the lyric stands under.
   void ApplyLyric(int staffNumber, int symbolNumber, const QByteArray& text, int t);
 
  private:
@@ -95,9 +96,10 @@ class TSheetLyricEditor {
   // Places the dialog at screen x `screenX` (taken from sheet-image x `imageX`) by the staff.
   void PlaceDialog(int imageX, int staffNumber);
   QByteArray ProposedText(int t) const;
+  // The sheet shows the edited track of the file and no other.
+  bool ShowsEditedTrackAlone() const;
   // Shows the dialog for one chord; false when the user did not confirm or editing ended.
   bool EditOne(int staffNumber, int symbolNumber, int t, int imageX);
-  void DrawLyric(int staffNumber, int symbolNumber, const class TLyricSymbol& lyric);
   QRect WorkArea() const;
 
   TMusicNotesPanel& panel_;

@@ -73,6 +73,11 @@ class TMusicNotesPanel : public QWidget {
   void PaintSheet(bool withTitle);
   int SheetHeight() const;
 
+  // Paints a staff afresh (with the ink of its neighbours reaching into it) after what it shows
+  // changed. The bars standing on the sheet are taken off first and put on again over the new
+  // pixels, so that what they saved, and put back when they move, is the sheet as it is now.
+  void RepaintStaff(int staffNumber);
+
   // Lyric editing on this sheet (viewer/sheetview/LyricEditing.h).
   TSheetLyricEditor& LyricEditing() { return *lyricEditor_; }
 

@@ -116,6 +116,23 @@ void TMusicNotesPanel::DrawLoopBars(const TBarRect& begin, const TBarRect& end, 
   if (flags & kEndFlag) endOnSheet_.drawn = true;
 }
 
+void TMusicNotesPanel::RepaintStaff(int staffNumber) {
+  int top = 0;
+  int bottom = 0;
+  if (!GetStaffVerticalRange(staffNumber, top, bottom)) return;
+  const bool position = positionOnSheet_.drawn;
+  const int loops = (beginOnSheet_.drawn ? kBeginFlag : 0) | (endOnSheet_.drawn ? kEndFlag : 0);
+  // Off in the reverse order of drawing, each putting back what was under it.
+  RestoreUnderBar(FlastPlayingPosInfo, positionOnSheet_, reserveBMP);
+  RestoreUnderBar(FlastEndPosInfo, endOnSheet_, reserveBMP3);
+  RestoreUnderBar(FlastBeginPosInfo, beginOnSheet_, reserveBMP2);
+  // Ink reaches out of a staff's box as far as painting looks for it.
+  const int room = RoundEven(CommonVars().Staff_Height() * Fzoom);
+  FsheetImage->RepaintRows(top - room, bottom + 1 + room);
+  DrawLoopBars(beginOnSheet_.rect, endOnSheet_.rect, loops);
+  if (position) DrawPositionBar(positionOnSheet_.rect, false, false);
+}
+
 void TMusicNotesPanel::PaintBarsOver(QPainter& painter, const QRect& part) const {
   // Rows that come into the held window are painted afresh: the bars standing there are drawn
   // again, each row once, as they were drawn onto the held rows.

@@ -182,6 +182,15 @@ void TSheetImage::PutPixels(QPoint at, const QImage& pixels) {
   update(QRect(at, pixels.size()));
 }
 
+void TSheetImage::RepaintRows(int from, int to) {
+  if (!valid_ || held_.isNull()) return;
+  from = std::max(from, heldTop_);
+  to = std::min(to, heldTop_ + held_.height());
+  if (from >= to) return;
+  PaintBand(held_, heldTop_, from, to);
+  update(QRect(0, from, width(), to - from));
+}
+
 void TSheetImage::DrawOnSurface(const std::function<void(QPainter&)>& draw) {
   if (!valid_ || held_.isNull()) return;
   QPainter painter(&held_);

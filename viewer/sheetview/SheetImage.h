@@ -56,6 +56,9 @@ class TSheetImage : public QWidget {
   // Puts pixels back at `at`; what falls outside the held rows is dropped (those rows are
   // painted afresh, overlay included, when they come into the window).
   void PutPixels(QPoint at, const QImage& pixels);
+  // Paints the held rows from..to (exclusive) afresh, overlay included; rows not held are
+  // painted when they come into the window.
+  void RepaintRows(int from, int to);
   // Draws onto the held rows, in sheet-image coordinates, and refreshes the widget.
   void DrawOnSurface(const std::function<void(QPainter&)>& draw);
   // Paints `rect` of the image into `painter` at the painter's origin, as CopyPixels sees it.

@@ -263,6 +263,9 @@ class TFormMain : public QMainWindow {
   void SetLyricsTrackOnly(bool checked);
   QList<QAction*> TrackItems(QMenu* menu, int fixed) const;
   void ResetTrackView();
+  // Closes (or opens again) the menus that choose which tracks the sheet shows, and the
+  // choice of the track to edit, for lyric editing.
+  void SetLyricsEditingMenus(bool editing);
   void MutePlayerTrack(int index, bool muted);
   void HideEditor();
   void ShowInformation(const QString& text);

@@ -240,12 +240,24 @@ void TFormMain::StartLyricsEditing(int trackNo) {
     ui::Dialogs().ShowMessage(
         QStringLiteral("Click the note position, where you want to edit the song lyrics."));
   MemoTxt->hide();
+  // The sheet shows the edited track alone until editing ends: the menus that choose the shown
+  // tracks are closed meanwhile.
+  const QList<QAction*> shown = TrackItems(menuSelectViewedTrack, 4);
+  for (qsizetype i = 0; i < shown.size(); ++i) shown.at(i)->setChecked(i == trackNo);
+  MenuHideMeasuresWithoutLyrics->setEnabled(true);
   MenuExitLyricsEditing->setEnabled(true);
-  MenuEditTrLyrics->setEnabled(false);
+  SetLyricsEditingMenus(true);
   bIsLyricsEditing = true;
   TSheetLyricEditor& editing = MusicNotes->LyricEditing();
   editing.SetDialog(AddLyricsDialog());
   editing.SetLyricsEditMode(true, trackNo);
+}
+
+void TFormMain::SetLyricsEditingMenus(bool editing) {
+  const bool file = ScoreMidiFile != nullptr;
+  MenuEditTrLyrics->setEnabled(file && !editing);
+  menuSelectViewedTrack->menuAction()->setEnabled(file && !editing);
+  MenuViewTrWithLyrics->setEnabled(file && !editing && LyricsTrackNr != -1);
 }
 
 void TFormMain::MenuEditTrWithLyricsClick() {
@@ -262,12 +274,12 @@ void TFormMain::MenuEditTrWithLyricsClick() {
 }
 
 void TFormMain::MenuExitLyricsEditingClick() {
-  if (MenuEditTrLyrics) MenuEditTrLyrics->setEnabled(ScoreMidiFile != nullptr);
+  SetLyricsEditingMenus(false);
   MenuExitLyricsEditing->setEnabled(false);
   bIsLyricsEditing = false;
   if (!MusicNotes->LyricEditing().SetLyricsEditMode(false, -1)) {
     // The edits could not be written: editing goes on, so that nothing is lost.
-    MenuEditTrLyrics->setEnabled(false);
+    SetLyricsEditingMenus(true);
     MenuExitLyricsEditing->setEnabled(true);
     bIsLyricsEditing = true;
     return;
@@ -276,13 +288,17 @@ void TFormMain::MenuExitLyricsEditingClick() {
   AddProgress = false;
   Jump = false;
   RemoveLyr = false;
-  if (LyricsTrackNr == -1)
+  if (ScoreMidiFile && LyricsTrackNr == -1) {
     for (QAction* item : MenuEditTrLyrics->actions())
       if (item->isCheckable()) item->setChecked(false);
-  // The sheet shows every track again.
-  if (ScoreMidiFile && SheetOptions && !SheetOptions->isLyricsEditing &&
-      MusicNotes->Notes().EditingLyricsTrack() == -1)
+    // The edited track stays in view, laid out as a sheet outside editing.
+    ResetTrackView();
     RebuildSheet();
+  } else if (ScoreMidiFile) {
+    // The tracks with lyrics are the ones in view again, whatever the view was before.
+    SetLyricsTrackOnly(false);
+    MenuLyricsTrackOnlyClick();
+  }
   AddToMDialog()->ClearWords();
 }
 

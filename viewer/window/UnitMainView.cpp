@@ -118,7 +118,12 @@ void TFormMain::RebuildSheet() {
   TMenuOptions next = GetOptionsFromMenus();
   // The sheet reads the options in force while it clears its old layout: they are freed only
   // once it has the new ones.
-  MusicNotes->Notes().BuildScoreSheet(ScoreMidiFile.get(), next.options.get());
+  // While lyrics are edited the edits stay pending in the file's model, to be written (and
+  // recorded as a step of the history) when editing ends.
+  if (bIsLyricsEditing)
+    MusicNotes->Notes().RebuildKeepingEdits(next.options.get());
+  else
+    MusicNotes->Notes().BuildScoreSheet(ScoreMidiFile.get(), next.options.get());
   std::swap(SheetOptions, next.options);
   std::swap(SheetTimeSig, next.time);
 }

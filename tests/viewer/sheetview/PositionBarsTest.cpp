@@ -187,6 +187,25 @@ TEST_F(PositionBars, PaintingAgainPlacesTheBarsAtTheNewZoom) {
             0);
 }
 
+// Every track in view while lyrics are edited: the bars run through the lyric lines of the
+// upper staffs of a row. A lyric changed under them is not painted over when they move on.
+TEST_F(PositionBars, ALyricChangedUnderTheBarsStaysChangedWhenTheyMoveOn) {
+  Build(FourTracksWithLyrics(), QStringLiteral("song.mid"), true);
+  panel->LocateBeginEndBar(0, 192);
+  panel->LocatePositionBar(0, false, false);
+  int staff = 0, symbol = -1, t = 0, x = 0;
+  ASSERT_TRUE(panel->LyricEditing().GetNextSymbolInfo(0, -1, staff, symbol, t, x));
+  ASSERT_EQ(t, 0);
+  panel->LyricEditing().ApplyLyric(staff, symbol, QByteArray("a"), 0);
+  panel->LocatePositionBar(96, false, false);
+  panel->LocateBeginEndBar(96, 192);
+  const int height = panel->SheetImage()->height();
+  EXPECT_GT(DifferingPixels(Rows(0, height), WholeSheet()), 0) << "the bars stand on the sheet";
+  panel->LocatePositionBar(-1, false, false);
+  panel->LocateBeginEndBar(-1, -1);
+  EXPECT_EQ(DifferingPixels(Rows(0, height), WholeSheet()), 0);
+}
+
 TEST_F(PositionBars, RowsScrolledIntoViewShowTheBarWhereItStands) {
   Resize(1084);
   Build(LongSong(60));
