@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/TextFile.h"
 
 namespace clefwarden {
@@ -46,13 +46,7 @@ bool CopyFileReplacing(const QString& from, const QString& to) {
   if (!source.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = source.readAll();
   if (source.error() != QFileDevice::NoError) return false;
-  QSaveFile target(to);
-  if (!target.open(QIODevice::WriteOnly)) return false;
-  if (target.write(bytes) != bytes.size()) {
-    target.cancelWriting();
-    return false;
-  }
-  return target.commit();
+  return platform::ReplaceFile(to, bytes);
 }
 
 QString MidiListFilePath(const QString& tempDir) {
