@@ -820,6 +820,10 @@ class TFormMain : public QWidget {
   QString sNewProjName;
   QString sOpenedProj;
   int32_t iUndoNr = 0;
+  // What makes a project count as changed: notes in the grid, an audio file or a lyrics file.
+  // An empty song never asks "Do you want to save changes?". Both update CellUsed.
+  bool SongHoldsWork();
+  void ApplyChangedRule() { ProjChange = SongHoldsWork(); }
   int32_t iUndoNrMax = 0;
   bool NewProjOpened = false;  // the next snapshot follows an open: the song counts as unchanged
   bool ProjChange = false;
