@@ -178,7 +178,7 @@ void TFormMain::SequencerTick() {
       if (PlayedBox > SelManBxs) PlayedBox = 1;
       if (PlayedBox >= 2 && PlayedBox <= 60) {
         Led[PlayedBox].Value = 100;
-        Lnr = static_cast<uint8_t>(Edit[PlayedBox].Tag);
+        Lnr = static_cast<uint8_t>(Edit[PlayedBox].Box);
       }
     }
     TimerBPM->Tag = t + 1;
@@ -189,7 +189,7 @@ void TFormMain::SequencerTick() {
   }
   if (TimerBPM->Tag == 1 && PlayedBox == 1) {
     Led[1].Value = 100;
-    Lnr = static_cast<uint8_t>(Edit[1].Tag);
+    Lnr = static_cast<uint8_t>(Edit[1].Box);
     for (int k = 2; k <= 60; ++k) Led[k].Value = 30;
     RepaintSlotLights();
   }

@@ -353,7 +353,7 @@ void TFormMain::SpBtnStopClick(QObject*) {
 }
 
 void TFormMain::StopReset() {
-  for (int k = 2; k <= 60; ++k) Led[k].Value = Edit[k].Text.isEmpty() ? 30 : 0;
+  for (int k = 2; k <= 60; ++k) Led[k].Value = Edit[k].Box == 0 ? 30 : 0;
   Led[1].Value = 0;
   ResetKeys();
   DeselectSlots();

@@ -638,14 +638,13 @@ class TFormMain : public QWidget {
   // compose/arrangement) ----
   // GUI thread only; the step clock's tick reads and writes the slots there too.
   //
-  // The slots' state: slot k plays box Edit[k].Tag (Text "1" to "8" with that Tag, or empty
-  // with Tag 0; slot 1 never empty), and its light Led[k].Value shows 0 holds a box, 30 empty,
-  // 70 selected, 100 reached in this pass. The edits and lights on PanelManEdit and
+  // The slots' state: slot k plays box Edit[k].Box (1 to 8, 0 for an empty slot; slot 1 never
+  // empty), which its edit shows as text, and its light Led[k].Value shows 0 holds a box, 30
+  // empty, 70 selected, 100 reached in this pass. The edits and lights on PanelManEdit and
   // PanelManLed draw this state: after changing texts run UpdateSongLength, after changing
   // lights run RepaintSlotLights (the handlers here do both themselves).
   struct TSlotEdit {
-    QString Text;
-    int Tag = 0;
+    int Box = 0;
   };
   struct TLevelLed {
     double Value = 30;

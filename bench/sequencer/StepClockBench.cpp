@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
     }
   // A song of eight slots, box 1 to 8, so that the song row's lights move on every box.
   for (int k = 1; k <= 8; ++k) {
-    form->Edit[k] = {QString::number(k), k};
+    form->Edit[k].Box = k;
     form->Led[k].Value = 0;
   }
   form->UpdateSongLength();

@@ -125,7 +125,7 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
     SlotLeds[k] = led;
     edit->installEventFilter(new SlotNumberClicks(edit, led));
 
-    Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
+    Edit[k].Box = song.Slot[k].Box;
     Led[k].Value = song.Slot[k].Led;
   }
   qobject_cast<QHBoxLayout*>(PanelManEdit->layout())->addStretch(1);
@@ -139,6 +139,8 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
 void TFormMain::RepaintSlotLights() {
   for (int k = 1; k <= kSlotCount; ++k) {
     if (SlotLeds[k]) SlotLeds[k]->Show(Led[k].Value);
-    if (SlotEdits[k] && SlotEdits[k]->text() != Edit[k].Text) SlotEdits[k]->setText(Edit[k].Text);
+    if (!SlotEdits[k]) continue;
+    const QString text = SlotText(Edit[k].Box);
+    if (SlotEdits[k]->text() != text) SlotEdits[k]->setText(text);
   }
 }

@@ -16,8 +16,7 @@ namespace {
 
 TSongSlots Gather(const TFormMain& f) {
   TSongSlots song;
-  for (int k = 1; k <= kSlotCount; ++k)
-    song.Slot[k] = {f.Edit[k].Text, f.Edit[k].Tag, f.Led[k].Value};
+  for (int k = 1; k <= kSlotCount; ++k) song.Slot[k] = {f.Edit[k].Box, f.Led[k].Value};
   song.SelSlot = f.SelSlot;
   song.SelBox = f.SelBox;
   return song;
@@ -25,7 +24,7 @@ TSongSlots Gather(const TFormMain& f) {
 
 void Apply(TFormMain& f, const TSongSlots& song) {
   for (int k = 1; k <= kSlotCount; ++k) {
-    f.Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
+    f.Edit[k].Box = song.Slot[k].Box;
     f.Led[k].Value = song.Slot[k].Led;
   }
   f.SelSlot = song.SelSlot;

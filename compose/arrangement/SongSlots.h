@@ -22,8 +22,7 @@ inline constexpr double kLedSelected = 70;
 inline constexpr double kLedPlayed = 100;
 
 struct TSlot {
-  QString Text;  // "1" to "8", or empty
-  int Tag = 0;   // the same box number, 0 when empty
+  int Box = 0;  // 1 to 8, 0 when empty
   double Led = kLedEmpty;
   bool operator==(const TSlot&) const = default;
 };
@@ -33,6 +32,9 @@ struct TSongSlots {
   uint8_t SelSlot = kNoSlot;  // index (slot - 1) of the slot clicked last
   uint8_t SelBox = 0;         // box button pressed last, box - 1
 };
+
+// What a slot's edit shows: the box number, or nothing for an empty slot.
+QString SlotText(int box);
 
 // A new song: slots 1 to 8 hold boxes 1 to 8, the others are empty.
 TSongSlots NewSong();

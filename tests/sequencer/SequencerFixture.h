@@ -65,7 +65,7 @@ class SequencerTest : public ::testing::Test {
     f->ClearAllCells();
     f->ResetPlayPosition();
     for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
-    f->Edit[1] = {QStringLiteral("1"), 1};
+    f->Edit[1].Box = 1;
     f->SpBtnRpt->Tag = 0;
     f->UpdateSongLength();
     for (int t = 1; t <= 4; ++t) f->Chord[t] = false;

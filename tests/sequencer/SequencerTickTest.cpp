@@ -76,7 +76,7 @@ TEST_F(SequencerTest, DrumsGoOutInTrackOrderAndOffBeatsOneTickLater) {
 }
 
 TEST_F(SequencerTest, StepLightsAndTheNoteEntryPositionFollowThePlayedStep) {
-  f->Edit[1] = {QStringLiteral("3"), 3};
+  f->Edit[1].Box = 3;
   f->SpBtnKeyBrd[1]->SetIsPressed(true);
   Ticks(1 + 6);  // lead-in, then ticks 1 to 6 of box 3
   EXPECT_EQ(f->TimerAddNote->Tag, 35);
@@ -95,8 +95,8 @@ TEST_F(SequencerTest, StepLightsAndTheNoteEntryPositionFollowThePlayedStep) {
 }
 
 TEST_F(SequencerTest, TheSlotLightsWalkTheSongAndStartOverAfterTheLastSlot) {
-  f->Edit[2] = {QStringLiteral("2"), 2};
-  f->Edit[3] = {QStringLiteral("5"), 5};
+  f->Edit[2].Box = 2;
+  f->Edit[3].Box = 5;
   f->UpdateSongLength();
   ASSERT_EQ(f->SelManBxs, 3);
   auto lights = [&] {
@@ -115,8 +115,8 @@ TEST_F(SequencerTest, TheSlotLightsWalkTheSongAndStartOverAfterTheLastSlot) {
 }
 
 TEST_F(SequencerTest, ARepeatedSongFadesOverItsLastTicksAndEnds) {
-  f->Edit[2] = {QStringLiteral("1"), 1};
-  f->Edit[3] = {QStringLiteral("1"), 1};
+  f->Edit[2].Box = 1;
+  f->Edit[3].Box = 1;
   f->SpBtnRpt->Tag = 2;
   f->UpdateSongLength();
   ASSERT_EQ(f->TotCells, 192);

@@ -414,7 +414,7 @@ TEST_F(TransportTest, StopTimerEndsARepeatedSongWithTheLevelsOfTheSliders) {
 }
 
 TEST_F(TransportTest, StopResetShowsTheFilledSlotsIdle) {
-  for (int k = 1; k <= 5; ++k) f->Edit[k] = {QString::number(k), k};
+  for (int k = 1; k <= 5; ++k) f->Edit[k].Box = k;
   for (int k = 1; k <= 60; ++k) f->Led[k].Value = 100;
   f->StepLights->SetColor(3, 2, kStepLit);
   f->StopReset();

@@ -21,7 +21,7 @@ class Manager : public TransportTest {
     TransportTest::SetUp();
     const arrangement::TSongSlots song = arrangement::NewSong();
     for (int k = 1; k <= arrangement::kSlotCount; ++k) {
-      f->Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
+      f->Edit[k].Box = song.Slot[k].Box;
       f->Led[k].Value = song.Slot[k].Led;
     }
     f->SelSlot = arrangement::kNoSlot;

@@ -44,7 +44,7 @@ class ScoreButtonFixture : public ::testing::Test {
     f = FormMain;
     f->ClearAllCells();
     for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
-    f->Edit[1] = {QStringLiteral("1"), 1};
+    f->Edit[1].Box = 1;
     ASSERT_TRUE(folder.isValid());
     program = QDir(folder.path()).filePath(QStringLiteral("Clefwarden"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZT_SCORE_STANDIN), program));
