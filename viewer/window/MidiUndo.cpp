@@ -49,18 +49,4 @@ bool CopyFileReplacing(const QString& from, const QString& to) {
   return platform::ReplaceFile(to, bytes);
 }
 
-QString MidiListFilePath(const QString& tempDir) {
-  return QDir(QDir(tempDir).filePath(QStringLiteral("Zentrillo72")))
-      .filePath(QStringLiteral("Zentrillo7MidiFile.ztlmid"));
-}
-
-std::optional<QString> ReadMidiListFile(const QString& listPath) {
-  QStringList lines;
-  if (!QFileInfo(listPath).isFile() || !platform::LoadLines(listPath, lines)) return std::nullopt;
-  if (lines.size() != 1) return std::nullopt;
-  const QString& named = lines.constFirst();
-  if (named.isEmpty() || !QFileInfo(named).isFile()) return std::nullopt;
-  return named;
-}
-
 }  // namespace clefwarden

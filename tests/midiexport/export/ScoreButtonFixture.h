@@ -51,7 +51,7 @@ class ScoreButtonFixture : public ::testing::Test {
     savedProgram = f->ScoreView->Program();
     f->ScoreView->SetProgram(program);
     log = QDir(folder.path()).filePath(QStringLiteral("starts.log"));
-    list = midiexport::MidiListFilePath(f->sTempDir);
+    list = score_handoff::MidiListFile(f->sTempDir);
     QFile::remove(list);
     midiFile =
         QDir(platform::PublicFolder()).filePath(QStringLiteral("Zentrillo72/ZentrilloProject.mid"));
