@@ -81,10 +81,10 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString* error) {
   QByteArray temporary;
   const int fd = CreateTemporary(QFile::decodeName(target), temporary);
   if (fd < 0) return Fail(errno, error);
+  // The old file's permissions carry over where the file system keeps any.
   struct stat old {};
-  bool ok = true;
-  if (::stat(target.constData(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (::stat(target.constData(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int err = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
