@@ -43,7 +43,7 @@ void TFormMain::CheckCellsUsed() {
 
 bool TFormMain::SongHoldsWork() {
   CheckCellsUsed();
-  return CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  return song::HoldsWork(CellUsed, sOrigFile, sTxtFileName);
 }
 
 void TFormMain::MarkCellPending() {

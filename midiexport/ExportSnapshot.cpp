@@ -48,7 +48,7 @@ ExportSong TakeExportSong(const TFormMain& f) {
   if (f.UpDownBPM) s.Bpm = f.UpDownBPM->Value();
   s.Interval = IntervalOf(f);
   s.Repeat = f.SpBtnRpt ? f.SpBtnRpt->Tag : 0;
-  for (int k = 1; k <= 60; ++k) s.Slots[size_t(k - 1)] = f.Edit[k].Box;
+  for (int k = 1; k <= 60; ++k) s.Slots[size_t(k - 1)] = f.Song.Slot[k].Box;
   for (int t = 1; t <= 4; ++t) {
     MelodicTrackSettings& track = s.Track(t);
     if (const QComboBox* box = f.CBoxInstrTr[t]) {

@@ -124,8 +124,8 @@ void Cells(const TFormMain& f, ProjectValue& v) {
 
 void Slots(const TFormMain& f, ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    v.songSlots[k].led = f.Led[k].Value;
-    v.songSlots[k].box = f.Edit[k].Box;
+    v.songSlots[k].led = f.Song.Slot[k].Led;
+    v.songSlots[k].box = f.Song.Slot[k].Box;
   }
 }
 

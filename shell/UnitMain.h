@@ -20,6 +20,7 @@
 #include "clipboard/BoxClip.h"
 #include "platform/core/Indexed.h"
 #include "platform/core/InstanceLock.h"
+#include "song/Song.h"
 #include "ui/Events.h"
 
 namespace ui {
@@ -637,19 +638,11 @@ class TFormMain : public QWidget {
   // (compose/arrangement/) ----
   // GUI thread only; the step clock's tick reads and writes the slots there too.
   //
-  // The slots' state: slot k plays box Edit[k].Box (1 to 8, 0 for an empty slot; slot 1 never
-  // empty), which its edit shows as text, and its light Led[k].Value shows 0 holds a box, 30
-  // empty, 70 selected, 100 reached in this pass. The edits and lights on PanelManEdit and
-  // PanelManLed draw this state: after changing texts run UpdateSongLength, after changing
-  // lights run RepaintSlotLights (the handlers here do both themselves).
-  struct TSlotEdit {
-    int Box = 0;
-  };
-  struct TLevelLed {
-    double Value = 30;
-  };
-  Indexed<TSlotEdit, 1, 60> Edit;
-  Indexed<TLevelLed, 1, 60> Led;
+  // The song's slots (song/Song.h): slot k plays box Song.Slot[k].Box and its light shows
+  // Song.Slot[k].Led. The edits and lights on PanelManEdit and PanelManLed draw them: after
+  // changing boxes run UpdateSongLength, after changing lights run RepaintSlotLights (the
+  // handlers here do both themselves).
+  song::Song Song;
   uint8_t SelSlot = 61;  // index of the slot clicked last, 61 while no box button is awaited
   uint8_t SelBox = 0;    // index of the box button pressed last
   // The manager panel: the button row above the slot edits and the slot lights. Other
@@ -820,8 +813,8 @@ class TFormMain : public QWidget {
   int32_t iUndoNrMax = 0;
   bool NewProjOpened = false;  // the next snapshot follows an open: the song counts as unchanged
   bool ProjChange = false;
-  // What makes a project count as changed: notes in the grid, an audio file or a lyrics file.
-  // An empty song never asks "Do you want to save changes?". Both update CellUsed.
+  // The project-changed rule (song::HoldsWork) on the grid's cells, the audio file and the
+  // lyrics file. Both update CellUsed.
   bool SongHoldsWork();
   void ApplyChangedRule() { ProjChange = SongHoldsWork(); }
   bool WriteUndoProj = false;

@@ -8,12 +8,13 @@
 
 #include "compose/arrangement/ClosingClick.h"
 #include "compose/arrangement/SlotLed.h"
-#include "compose/arrangement/SongLength.h"
-#include "compose/arrangement/SongSlots.h"
 #include "shell/UnitMain.h"
+#include "song/Slots.h"
+#include "song/SongLength.h"
 #include "ui/SpeedButton.h"
 
 using namespace arrangement;
+using namespace song;
 
 namespace {
 
@@ -124,10 +125,8 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
     PanelManLed->layout()->addWidget(led);
     SlotLeds[k] = led;
     edit->installEventFilter(new SlotNumberClicks(edit, led));
-
-    Edit[k].Box = song.Slot[k].Box;
-    Led[k].Value = song.Slot[k].Led;
   }
+  Song = song;
   qobject_cast<QHBoxLayout*>(PanelManEdit->layout())->addStretch(1);
   qobject_cast<QHBoxLayout*>(PanelManLed->layout())->addStretch(1);
   SelSlot = song.SelSlot;
@@ -138,9 +137,9 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
 
 void TFormMain::RepaintSlotLights() {
   for (int k = 1; k <= kSlotCount; ++k) {
-    if (SlotLeds[k]) SlotLeds[k]->Show(Led[k].Value);
+    if (SlotLeds[k]) SlotLeds[k]->Show(Song.Slot[k].Led);
     if (!SlotEdits[k]) continue;
-    const QString text = SlotText(Edit[k].Box);
+    const QString text = SlotText(Song.Slot[k].Box);
     if (SlotEdits[k]->text() != text) SlotEdits[k]->setText(text);
   }
 }

@@ -99,10 +99,10 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   EXPECT_EQ(f->Cells->Hint(0), "C4");
   EXPECT_EQ(f->Cells->Hint(32), "G9");
   EXPECT_EQ(f->Cells->Color(2047), kFuchsia);
-  EXPECT_EQ(f->Edit[2].Box, 8);
-  EXPECT_EQ(f->Edit[10].Box, 0);
-  EXPECT_EQ(f->Led[2].Value, 0);  // the lights show the stopped song
-  EXPECT_EQ(f->Led[10].Value, 30);
+  EXPECT_EQ(f->Song.Slot[2].Box, 8);
+  EXPECT_EQ(f->Song.Slot[10].Box, 0);
+  EXPECT_EQ(f->Song.Slot[2].Led, 0);  // the lights show the stopped song
+  EXPECT_EQ(f->Song.Slot[10].Led, 30);
 
   // Load, save, load, save: the two saved files are the same, byte for byte.
   const QString second = Path("Second.ztl");
@@ -143,9 +143,12 @@ TEST_F(ProjectLoad, AnOpenedSongSavesAndExportsTheSameSlotBoxes) {
   }
   EXPECT_EQ(f->SelManBxs, 3);
 
-  // Saved and opened again, the song exports the same slots.
+  // Saved and opened again, the song exports the same slots. The file keeps slot 1 as it was
+  // read, empty, while the song's slot 1 is unchanged.
   const QString again = Path("Again.ztl");
   SaveAs(again);
+  EXPECT_EQ(FileLines(again)[project::line::SlotText(1)], "");
+  EXPECT_EQ(FileLines(again)[project::line::SlotText(3)], "4");
   Open(again);
   EXPECT_EQ(midiexport::TakeExportSong(*f).Slots, song.Slots);
 }
@@ -227,7 +230,7 @@ TEST_F(ProjectLoad, DamagedFilesAreRefusedWithTheirReasonAndTheSongStaysAsItWas)
     }
   }
   // The values taken as decided: slot 1 saved empty plays box 1, key 5 is minor.
-  EXPECT_EQ(f->Edit[1].Box, 1);
+  EXPECT_EQ(f->Song.Slot[1].Box, 1);
   EXPECT_EQ(f->Cells->Key(1), 1);
 }
 
@@ -350,7 +353,7 @@ TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
   EXPECT_EQ(f->Cells->Color(64), kSkyBlue);
   EXPECT_EQ(f->Cells->Color(grid::MainCellNr(5, 8, 16)), kAqua);
   EXPECT_EQ(f->Cells->Color(grid::OffBeatCellNr(8, 1, 1)), kFuchsia);
-  EXPECT_EQ(f->Edit[3].Box, 4);
+  EXPECT_EQ(f->Song.Slot[3].Box, 4);
 }
 
 TEST_F(ProjectLoad, ColoursThatMatchNoCellColourTakeTheLastColourMatched) {

@@ -2,9 +2,9 @@
 // a double click empties one, and the pass ends before the first empty slot.
 #include <gtest/gtest.h>
 
-#include "compose/arrangement/SongSlots.h"
+#include "song/Slots.h"
 
-using namespace arrangement;
+using namespace song;
 
 namespace {
 

@@ -1,10 +1,6 @@
-#include "compose/arrangement/SongSlots.h"
+#include "song/Slots.h"
 
-namespace arrangement {
-
-QString SlotText(int box) {
-  return box > 0 ? QString::number(box) : QString();
-}
+namespace song {
 
 TSongSlots NewSong() {
   TSongSlots song;
@@ -36,10 +32,4 @@ void DeselectSlots(TSongSlots& song) {
     if (song.Slot[k].Led == kLedSelected) song.Slot[k].Led = kLedEmpty;
 }
 
-uint8_t SlotsPerPass(const TSongSlots& song) {
-  for (int k = 2; k <= kSlotCount; ++k)
-    if (song.Slot[k].Box == 0) return static_cast<uint8_t>(k - 1);
-  return kSlotCount;
-}
-
-}  // namespace arrangement
+}  // namespace song
