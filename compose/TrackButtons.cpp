@@ -65,8 +65,7 @@ void TFormMain::SpBtnKeyBrd1Click(QObject* Sender) {
   bool any = false;
   for (int u = 1; u <= 4; ++u) any = any || SpBtnKeyBrd[u]->IsPressed();
   TimerAddNote->SetEnabled(any);
-  CheckCellsUsed();
-  ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  ApplyChangedRule();
   if (CellUsed) {
     undo.Keep();
     EditSignal();

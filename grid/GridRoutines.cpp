@@ -12,8 +12,7 @@ using namespace grid;
 void TFormMain::ToggleCell() {
   const int n = CellNr;
   if (IsCellNr(n)) Cells->SetColor(n, ToggledColor(RowKindOf(n), Cells->Color(n)));
-  CheckCellsUsed();
-  ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  ApplyChangedRule();
 }
 
 void TFormMain::ClearCell() {
@@ -40,6 +39,11 @@ void TFormMain::CheckCellsUsed() {
     if (CountsAsUsed(RowKindOf(CellNr), Cells->Color(CellNr))) CellUsed = true;
     if (CellNr == kCellCount - 1) break;
   }
+}
+
+bool TFormMain::SongHoldsWork() {
+  CheckCellsUsed();
+  return song::HoldsWork(CellUsed, sOrigFile, sTxtFileName);
 }
 
 void TFormMain::MarkCellPending() {

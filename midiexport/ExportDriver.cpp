@@ -18,6 +18,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/ScoreHandOff.h"
 #include "midiexport/ExportSnapshot.h"
 #include "midiexport/ScoreViewer.h"
 #include "midiexport/UnitMidiFile.h"
@@ -85,10 +86,10 @@ bool ExportOrHandOffRunning(const TFormMain& f) {
 
 // Names `file` in the MIDI list file and starts the score program on it.
 void OpenScoreOn(TFormMain& f, const QString& file) {
-  const QString list = midiexport::MidiListFilePath(f.sTempDir);
-  const QString failed = midiexport::WriteMidiListFile(list, file);
-  if (!failed.isEmpty()) {
-    ui::Dialogs().ShowMessage(failed);
+  const QString list = score_handoff::MidiListFile(f.sTempDir);
+  QString error;
+  if (!score_handoff::WriteMidiListFile(list, file, &error)) {
+    ui::Dialogs().ShowMessage(midiexport::CannotCreateMessage(list, error));
     return;
   }
   f.ScoreView->Open(list);
@@ -238,7 +239,7 @@ void TFormMain::HandOverToScore() {
     // An empty song opens an empty score, not the song handed over last time.
     EnableExportControls(*this, true);
     ViewSheet = false;
-    QFile::remove(midiexport::MidiListFilePath(sTempDir));
+    QFile::remove(score_handoff::MidiListFile(sTempDir));
     ScoreView->Open();
     return;
   }

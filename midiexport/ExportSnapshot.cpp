@@ -7,6 +7,7 @@
 #include "grid/NoteCells.h"
 #include "platform/core/Numbers.h"
 #include "shell/UnitMain.h"
+#include "song/Tempo.h"
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
@@ -30,8 +31,7 @@ int BarVelocity(const TFormMain& f, int track) {
 // The tick interval as the tempo gives it, for a window whose tempo was never applied.
 uint16_t IntervalOf(const TFormMain& f) {
   if (f.Interval != 0 || !f.UpDownBPM) return f.Interval;
-  const auto bpm = static_cast<float>(f.UpDownBPM->Value());
-  return static_cast<uint16_t>(platform::Round(double(60000.0f / bpm / 16.0f * 4.0f)));
+  return song::StepInterval(f.UpDownBPM->Value());
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ ExportSong TakeExportSong(const TFormMain& f) {
   if (f.UpDownBPM) s.Bpm = f.UpDownBPM->Value();
   s.Interval = IntervalOf(f);
   s.Repeat = f.SpBtnRpt ? f.SpBtnRpt->Tag : 0;
-  for (int k = 1; k <= 60; ++k) s.Slots[size_t(k - 1)] = f.Edit[k].Tag;
+  for (int k = 1; k <= 60; ++k) s.Slots[size_t(k - 1)] = f.Song.Slot[k].Box;
   for (int t = 1; t <= 4; ++t) {
     MelodicTrackSettings& track = s.Track(t);
     if (const QComboBox* box = f.CBoxInstrTr[t]) {

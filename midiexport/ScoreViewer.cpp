@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "common/ScoreHandOff.h"
 #include "common/SystemRoutines.h"
@@ -22,24 +21,10 @@ constexpr int kMaxWaitMs = 10 * 60 * 1000;
 
 }  // namespace
 
-QString MidiListFilePath(const QString& tempDir) {
-  return QDir(tempDir).filePath(QStringLiteral("Zentrillo7MidiFile.ztlmid"));
-}
-
 QString CannotCreateMessage(const QString& path, const QString& reason) {
   QString text = QStringLiteral("Cannot create file \"%1\".").arg(path);
   if (!reason.isEmpty()) text += u' ' + reason;
   return text;
-}
-
-QString WriteMidiListFile(const QString& listPath, const QString& midiPath) {
-  const QByteArray bytes = QFile::encodeName(midiPath) + "\r\n";
-  QSaveFile file(listPath);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-    return {};
-  const QString reason = file.errorString();
-  file.cancelWriting();
-  return CannotCreateMessage(listPath, reason);
 }
 
 ScoreViewer::ScoreViewer(QObject* parent, QString program)

@@ -15,13 +15,6 @@
 
 namespace midiexport {
 
-// The MIDI list file in the program's temporary folder.
-QString MidiListFilePath(const QString& tempDir);
-
-// Writes the list file in one piece: the MIDI file's path as the file system spells it,
-// followed by CR LF. Returns the failure as the user is told it, empty on success.
-QString WriteMidiListFile(const QString& listPath, const QString& midiPath);
-
 // "Cannot create file "<path>". <reason>", the reason left out when none is known.
 QString CannotCreateMessage(const QString& path, const QString& reason);
 

@@ -126,9 +126,8 @@ void PaintCells(TFormMain& f, const OldProjectValue& v) {
 void Slots(TFormMain& f) {
   for (int k = 1; k <= 60; ++k) {
     const bool used = k <= 6;
-    f.Led[k].Value = used ? 0 : 30;
-    f.Edit[k].Text = used ? QString::number(k) : QString();
-    f.Edit[k].Tag = used ? k : 0;
+    f.Song.Slot[k].Led = used ? 0 : 30;
+    f.Song.Slot[k].Box = used ? k : 0;
   }
   f.RepaintSlotLights();
 }

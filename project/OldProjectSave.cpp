@@ -89,7 +89,7 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
   add(cells, "boxes g and h");
   add(rests, "rests and chord-track cells");
   bool slots = false;
-  for (int k = 1; k <= 60; ++k) slots = slots || f.Edit[k].Tag != (k <= 6 ? k : 0);
+  for (int k = 1; k <= 60; ++k) slots = slots || f.Song.Slot[k].Box != (k <= 6 ? k : 0);
   add(slots, "the song arrangement");
   add((f.MemoATxt && !lyrics::MemoRows(*f.MemoATxt).isEmpty()) || !f.sTxtFileName.isEmpty(),
       "lyrics");

@@ -259,9 +259,9 @@ void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
 void Slots(TFormMain& f, const ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
     const Slot& s = v.songSlots[k];
-    f.Led[k].Value = s.led;
-    f.Edit[k].Text = s.box > 0 ? QString::number(s.box) : QString();
-    f.Edit[k].Tag = s.box > 0 ? s.box : (k == 1 ? 1 : 0);
+    f.Song.Slot[k].Led = s.led;
+    // Slot 1 always plays a box: one saved empty plays box 1.
+    f.Song.Slot[k].Box = s.box > 0 ? s.box : (k == 1 ? 1 : 0);
   }
   f.RepaintSlotLights();
 }

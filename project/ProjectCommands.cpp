@@ -106,8 +106,7 @@ void TFormMain::SpBtnCloseProjClick(QObject*) {
   }
   CountSettlingEdit();
   if (ProjChange) {
-    CheckCellsUsed();
-    if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;
+    if (!SongHoldsWork()) ProjChange = false;
   }
   WillCloseProj = true;
   if (project::Playing(*this))

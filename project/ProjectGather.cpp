@@ -122,17 +122,10 @@ void Cells(const TFormMain& f, ProjectValue& v) {
   }
 }
 
-// A slot's text is a box number 1 to 8, or empty.
-int BoxOf(const QString& text) {
-  bool ok = false;
-  const int box = text.toInt(&ok);
-  return ok && box >= 1 && box <= 8 && text == QString::number(box) ? box : 0;
-}
-
 void Slots(const TFormMain& f, ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    v.songSlots[k].led = f.Led[k].Value;
-    v.songSlots[k].box = BoxOf(f.Edit[k].Text);
+    v.songSlots[k].led = f.Song.Slot[k].Led;
+    v.songSlots[k].box = f.Song.Slot[k].Box;
   }
 }
 

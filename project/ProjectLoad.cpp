@@ -203,8 +203,7 @@ void TFormMain::FinishProjectLoad(const project::ProjectValue& value, bool beat,
     if (!sTxtFileName.isEmpty() && !sTempDir.isEmpty() &&
         QFileInfo(sTxtFileName).absolutePath() == QDir(sTempDir).absolutePath())
       sTxtFileName = sProjName.isEmpty() ? QString() : project::LyricsPathFor(sProjName);
-    CheckCellsUsed();
-    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+    ApplyChangedRule();
     // An edit from here on is a step of its own, even one that makes the song again as the
     // snapshot above it had it.
     project::RememberShownSnapshot(*this);

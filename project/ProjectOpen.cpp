@@ -13,8 +13,7 @@ void TFormMain::SpBtnOpenProjClick(QObject*) {
     ui::Dialogs().ShowMessage(project::BusyText());
     return;
   }
-  CheckCellsUsed();
-  if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;
+  if (!SongHoldsWork()) ProjChange = false;
 
   OpenProjDlgFileName.clear();
   ui::FileDialogSpec spec;

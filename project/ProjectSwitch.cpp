@@ -223,7 +223,6 @@ void TFormMain::SpBtnResetClick(QObject*) {
     ProjChange = false;
     LoadProjFile();
   } else {
-    CheckCellsUsed();
-    ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+    ApplyChangedRule();
   }
 }

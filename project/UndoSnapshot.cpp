@@ -34,12 +34,6 @@ bool SongAsShownSnapshot(TFormMain& f) {
          project::GatherProject(f) == *writes.shownSnapshot;
 }
 
-// The project-changed rule after a settled edit.
-void ApplyChangedRule(TFormMain& f) {
-  f.CheckCellsUsed();
-  f.ProjChange = f.CellUsed || !f.sOrigFile.isEmpty() || !f.sTxtFileName.isEmpty();
-}
-
 }  // namespace
 
 void project::RememberShownSnapshot(TFormMain& f) {
@@ -61,7 +55,7 @@ void TFormMain::WriteUndoFile() {
     NewProjOpened = false;
     ProjChange = false;
   } else {
-    ApplyChangedRule(*this);
+    ApplyChangedRule();
   }
 }
 
@@ -126,7 +120,7 @@ void TFormMain::TimerChangingTimer(QObject*) {
       WriteUndoProj = false;
     } else {
       SaveUndoProj();
-      ApplyChangedRule(*this);
+      ApplyChangedRule();
     }
   }
   TimerChanging->Tag = 0;
@@ -136,5 +130,5 @@ void TFormMain::TimerChangingTimer(QObject*) {
 void TFormMain::CountSettlingEdit() {
   // The tick still writes the snapshot later, should the program go on.
   if (!TimerChanging->Enabled() || !WriteUndoProj || NotWriteUndo || BlockUndo) return;
-  if (!SongAsShownSnapshot(*this)) ApplyChangedRule(*this);
+  if (!SongAsShownSnapshot(*this)) ApplyChangedRule();
 }

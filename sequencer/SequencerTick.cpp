@@ -177,8 +177,8 @@ void TFormMain::SequencerTick() {
       ++PlayedBox;
       if (PlayedBox > SelManBxs) PlayedBox = 1;
       if (PlayedBox >= 2 && PlayedBox <= 60) {
-        Led[PlayedBox].Value = 100;
-        Lnr = static_cast<uint8_t>(Edit[PlayedBox].Tag);
+        Song.Slot[PlayedBox].Led = 100;
+        Lnr = static_cast<uint8_t>(Song.Slot[PlayedBox].Box);
       }
     }
     TimerBPM->Tag = t + 1;
@@ -188,9 +188,9 @@ void TFormMain::SequencerTick() {
     }
   }
   if (TimerBPM->Tag == 1 && PlayedBox == 1) {
-    Led[1].Value = 100;
-    Lnr = static_cast<uint8_t>(Edit[1].Tag);
-    for (int k = 2; k <= 60; ++k) Led[k].Value = 30;
+    Song.Slot[1].Led = 100;
+    Lnr = static_cast<uint8_t>(Song.Slot[1].Box);
+    for (int k = 2; k <= 60; ++k) Song.Slot[k].Led = 30;
     RepaintSlotLights();
   }
   ready = true;

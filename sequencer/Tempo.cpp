@@ -3,21 +3,17 @@
 #include <QMetaObject>
 #include <QTime>
 
-#include "platform/core/Numbers.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
+#include "song/Tempo.h"
 #include "ui/SpinBox.h"
 #include "ui/Timer.h"
 
 void TFormMain::UpdateBPM() {
-  // Single precision at each step, as the tempo table expects (48 BPM gives 312, not 313).
-  const auto bpm = static_cast<float>(UpDownBPM->Value());
-  const float beat = 60000.0f / bpm;
-  const float quarter = beat / 16.0f * 4.0f;
-  Interval = static_cast<uint16_t>(platform::Round(static_cast<double>(quarter)));
+  Interval = song::StepInterval(UpDownBPM->Value());
   TimerBPM->SetInterval(Interval);
   TimerBPM->SetResolution(Interval);
-  const auto chord = static_cast<uint16_t>(platform::Round(Interval / 6.0));
+  const uint16_t chord = song::ChordInterval(Interval);
   for (int t = 1; t <= 4; ++t) {
     TimerChord[t]->SetInterval(chord);
     TimerChord[t]->SetResolution(chord);

@@ -353,8 +353,8 @@ void TFormMain::SpBtnStopClick(QObject*) {
 }
 
 void TFormMain::StopReset() {
-  for (int k = 2; k <= 60; ++k) Led[k].Value = Edit[k].Text.isEmpty() ? 30 : 0;
-  Led[1].Value = 0;
+  for (int k = 2; k <= 60; ++k) Song.Slot[k].Led = Song.Slot[k].Box == 0 ? 30 : 0;
+  Song.Slot[1].Led = 0;
   ResetKeys();
   DeselectSlots();
   ResetStepLights();

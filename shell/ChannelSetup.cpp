@@ -56,8 +56,7 @@ void TFormMain::DoChChange() {
 void TFormMain::TrackBarMPitchChange(QObject*) {
   const int p = std::min(8192 - RoundOf(TrackBarMPitch), 16383);
   if (auto out = MidiOut()) out->SendPitchWheelChange(FChannel, static_cast<TMIDIDataWord>(p));
-  CheckCellsUsed();
-  ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  ApplyChangedRule();
 }
 
 void TFormMain::TrackBarMModChange(QObject*) {

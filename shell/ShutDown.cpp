@@ -23,8 +23,7 @@ void TFormMain::SpBtnCloseClick(QObject*) {
 
 void TFormMain::SettleProjChangeForClose() {
   CountSettlingEdit();
-  CheckCellsUsed();
-  if (!CellUsed && sOrigFile.isEmpty() && sTxtFileName.isEmpty()) ProjChange = false;
+  if (!SongHoldsWork()) ProjChange = false;
 }
 
 void TFormMain::ShutDownApp() {

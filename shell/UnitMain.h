@@ -20,6 +20,7 @@
 #include "clipboard/BoxClip.h"
 #include "platform/core/Indexed.h"
 #include "platform/core/InstanceLock.h"
+#include "song/Song.h"
 #include "ui/Events.h"
 
 namespace ui {
@@ -172,8 +173,7 @@ class TFormMain : public QWidget {
   // The on-screen keyboard shows no held key.
   void ResetKeys();
 
-  // ---- Live MIDI input, on-screen keyboard, shortcuts, modes, pages (section owned by the
-  // keyboard and pages work) ----
+  // ---- Live MIDI input, on-screen keyboard, shortcuts, modes, pages (shell/) ----
   // Builds the keyboard panel, the mode buttons, the pages and the home page around PanelSeq.
   // Runs once; InstallMidiInput runs it when the window was built without it.
   void CreateKeyboardControls();
@@ -244,8 +244,8 @@ class TFormMain : public QWidget {
   void SwitchRecLedOff();
   // ---- end of the keyboard and pages section ----
 
-  // ---- Sequencer: step clock, track voices, tempo, strumming, note-entry cursor (section
-  // owned by the sequencer work) ----
+  // ---- Sequencer: step clock, track voices, tempo, strumming, note-entry cursor
+  // (sequencer/) ----
   // Threads: everything here runs on the GUI thread except the OnTimer handlers of the
   // multimedia timers, which hand their work to it (the step clock and the chord strums send
   // their notes on their own timer threads and hand the rest over).
@@ -336,7 +336,7 @@ class TFormMain : public QWidget {
   void CreatePlayControls(QWidget* parent);
   // ---- end of the sequencer section ----
 
-  // ---- Transport: play, pause, stop, solo and mute (section owned by the transport work) ----
+  // ---- Transport: play, pause, stop, solo and mute (sequencer/) ----
   // Play, Pause and Stop are SpBtnPlayClick, SpBtnPauseClick and SpBtnStopClick.
   void StopReset();  // the song displays back to their stopped look
   // Places Pause and Rec beside Play and Stop, with the four LEDs (a click on an LED runs its
@@ -359,8 +359,8 @@ class TFormMain : public QWidget {
   std::function<void(const QString& step)> OnTransportStep;
   // ---- end of the transport section ----
 
-  // ---- Audio file, wave samples, lyric timing and its highlight, equalizer (section owned by
-  // the audio-file work) ----
+  // ---- Audio file, wave samples, lyric timing and its highlight, equalizer
+  // (sequencer/audiofile/) ----
   bool PlayingA = false;            // the audio file is playing
   bool PlayAKar = false;            // the open audio file has lyric timing
   bool WillOpenA = false;           // an audio file waits for Stop before it is opened
@@ -418,7 +418,7 @@ class TFormMain : public QWidget {
   bool TimingFileWritten = false;
   // ---- end of the audio-file section ----
 
-  // ---- Lyrics text editor and the lyric-timing run (section owned by the lyrics work) ----
+  // ---- Lyrics text editor and the lyric-timing run (sequencer/lyrics/) ----
   class QPlainTextEdit* MemoATxt = nullptr;
   bool TextModified = false;  // the lyrics text changed since it was loaded or saved
   // Builds the lyrics page (PanelLyrics): its button row and the editor.
@@ -455,7 +455,7 @@ class TFormMain : public QWidget {
   void SpBtnAddClick(QObject* Sender);
   // ---- end of the lyrics section ----
 
-  // ---- VST effect loader (section owned by the effect work) ----
+  // ---- VST effect loader (sequencer/vst/) ----
   void BringEffectEditorsForward();  // Play shows the open effect editors again
   void CreateVstControls(QWidget* parent);
   ui::TSpeedButton* SpBtnOpenVST = nullptr;
@@ -477,7 +477,7 @@ class TFormMain : public QWidget {
   void CheckVST2Category();
   // ---- end of the effect section ----
 
-  // ---- Audio recording (section owned by the recording work) ----
+  // ---- Audio recording (sequencer/recording/) ----
   void SpBtnRecClick(QObject* Sender);
   void StopRecording();
   // The chosen recording file is the file open in one of the audio players.
@@ -634,24 +634,15 @@ class TFormMain : public QWidget {
   // Puts each track's controls into its control bar once the bars exist.
   void PlaceTrackControls();
 
-  // ---- Song arrangement: slots, box buttons, song length, repeat and delay (section owned by
-  // compose/arrangement) ----
+  // ---- Song arrangement: slots, box buttons, song length, repeat and delay
+  // (compose/arrangement/) ----
   // GUI thread only; the step clock's tick reads and writes the slots there too.
   //
-  // The slots' state: slot k plays box Edit[k].Tag (Text "1" to "8" with that Tag, or empty
-  // with Tag 0; slot 1 never empty), and its light Led[k].Value shows 0 holds a box, 30 empty,
-  // 70 selected, 100 reached in this pass. The edits and lights on PanelManEdit and
-  // PanelManLed draw this state: after changing texts run UpdateSongLength, after changing
-  // lights run RepaintSlotLights (the handlers here do both themselves).
-  struct TSlotEdit {
-    QString Text;
-    int Tag = 0;
-  };
-  struct TLevelLed {
-    double Value = 30;
-  };
-  Indexed<TSlotEdit, 1, 60> Edit;
-  Indexed<TLevelLed, 1, 60> Led;
+  // The song's slots (song/Song.h): slot k plays box Song.Slot[k].Box and its light shows
+  // Song.Slot[k].Led. The edits and lights on PanelManEdit and PanelManLed draw them: after
+  // changing boxes run UpdateSongLength, after changing lights run RepaintSlotLights (the
+  // handlers here do both themselves).
+  song::Song Song;
   uint8_t SelSlot = 61;  // index of the slot clicked last, 61 while no box button is awaited
   uint8_t SelBox = 0;    // index of the box button pressed last
   // The manager panel: the button row above the slot edits and the slot lights. Other
@@ -749,8 +740,7 @@ class TFormMain : public QWidget {
   QString sOldTxtName;
   QString sNewTxtName;
 
-  // ---- Grid: cells, their routines and the panel that draws them ----
-  // (section owned by grid/)
+  // ---- Grid: cells, their routines and the panel that draws them (grid/) ----
   QWidget* PanelSeq = nullptr;
   bool CellUsed = false;
   void CreateGridControls(QWidget* parent);
@@ -776,8 +766,8 @@ class TFormMain : public QWidget {
   std::function<void(int boxTag)> BoxPanelClick;
   // ---- end of the grid section ----
 
-  // ---- Box clipboard: copy and paste modes, the clipboard and the box panel clicks (section
-  // owned by clipboard/) ----
+  // ---- Box clipboard: copy and paste modes, the clipboard and the box panel clicks
+  // (clipboard/) ----
   // GUI thread only. CopyBox and PasteBox follow the buttons through UpdateCopyPasteButtons and
   // the held Ctrl and Insert keys through FormKeyDown and FormKeyUp; nothing else writes them.
   // In copy mode a click on a box (its cells too) copies it into BoxClip; in paste mode it pastes
@@ -823,6 +813,10 @@ class TFormMain : public QWidget {
   int32_t iUndoNrMax = 0;
   bool NewProjOpened = false;  // the next snapshot follows an open: the song counts as unchanged
   bool ProjChange = false;
+  // The project-changed rule (song::HoldsWork) on the grid's cells, the audio file and the
+  // lyrics file. Both update CellUsed.
+  bool SongHoldsWork();
+  void ApplyChangedRule() { ProjChange = SongHoldsWork(); }
   bool WriteUndoProj = false;
   bool LoadUndoProj = false;
   bool BlockUndo = false;
@@ -832,7 +826,7 @@ class TFormMain : public QWidget {
   bool WillImport = false;
   bool LoadBeat = false;
 
-  // ---- Services of the sequencer and audio (filled in by the sequencer) ----
+  // ---- Services of the sequencer and audio (defined in sequencer/) ----
   void SpBtnStopClick(QObject* Sender);
   void SpBtnPlayClick(QObject* Sender);
   void UpdateBPM();
@@ -849,7 +843,7 @@ class TFormMain : public QWidget {
   void CheckCellsUsed();
   void ClearAllCells();
 
-  // ---- Track edits and fixed box copies (section owned by compose/ track edits) ----
+  // ---- Track edits and fixed box copies (compose/) ----
   // These change cells and nothing else: no flag, no sound, no edit signal; their callers do
   // the rest. GUI thread only.
   //
@@ -887,7 +881,7 @@ class TFormMain : public QWidget {
   void CreateTrackEditControls(QWidget* parent);
   // ---- end of the track edits section ----
 
-  // ---- Pattern generators and drum randomizers (section owned by compose/ generators) ----
+  // ---- Pattern generators and drum randomizers (compose/) ----
   // The buttons on the tracks' rows: "Melody" (track 1), "Pick" (track 2), "Chord" (track 3,
   // the form's SpBtnChord: the name SpBtnChord already holds the chord-setting buttons), "Bass"
   // (track 4) and the Randomize button of every drum track.

@@ -1,8 +1,8 @@
 #include "viewer/RenderCommand.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/core/ReplaceFile.h"
 #include "ui/DialogService.h"
 #include "viewer/layout/LayoutDump.h"
 #include "viewer/notation/MidiFile.h"
@@ -49,13 +50,10 @@ class TRenderDialogs : public ui::DialogService {
 };
 
 bool WritePng(const QImage& picture, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!picture.save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  return picture.save(&buffer, "PNG") && platform::ReplaceFile(path, bytes);
 }
 
 }  // namespace

@@ -217,8 +217,7 @@ int main(int argc, char** argv) {
         FormMain->Cells->SetColor(n, grid::kLime);
       }
     }
-  for (int k = 1; k <= 60; ++k)
-    FormMain->Edit[k] = {QString::number(1 + (k - 1) % 8), 1 + (k - 1) % 8};
+  for (int k = 1; k <= 60; ++k) FormMain->Song.Slot[k].Box = 1 + (k - 1) % 8;
   FormMain->UpdateSongLength();
 
   benchmark::Initialize(&argc, argv);

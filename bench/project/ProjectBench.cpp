@@ -227,7 +227,7 @@ void FillSong() {
       form->Cells->SetKey(n, static_cast<uint8_t>(n % 2));
     }
   }
-  for (int k = 1; k <= 60; ++k) form->Edit[k] = {QString::number(1 + k % 8), 1 + k % 8};
+  for (int k = 1; k <= 60; ++k) form->Song.Slot[k].Box = 1 + k % 8;
   QStringList text;
   for (int i = 0; i < 60; ++i)
     text << QStringLiteral("a line of the song's words, number %1").arg(i);

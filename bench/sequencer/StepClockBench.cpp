@@ -325,8 +325,8 @@ int main(int argc, char** argv) {
     }
   // A song of eight slots, box 1 to 8, so that the song row's lights move on every box.
   for (int k = 1; k <= 8; ++k) {
-    form->Edit[k] = {QString::number(k), k};
-    form->Led[k].Value = 0;
+    form->Song.Slot[k].Box = k;
+    form->Song.Slot[k].Led = 0;
   }
   form->UpdateSongLength();
   // The idle figure after the start's own work (the synthesizer's loading) has settled.

@@ -8,12 +8,13 @@
 
 #include "compose/arrangement/ClosingClick.h"
 #include "compose/arrangement/SlotLed.h"
-#include "compose/arrangement/SongLength.h"
-#include "compose/arrangement/SongSlots.h"
 #include "shell/UnitMain.h"
+#include "song/Slots.h"
+#include "song/SongLength.h"
 #include "ui/SpeedButton.h"
 
 using namespace arrangement;
+using namespace song;
 
 namespace {
 
@@ -124,10 +125,8 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
     PanelManLed->layout()->addWidget(led);
     SlotLeds[k] = led;
     edit->installEventFilter(new SlotNumberClicks(edit, led));
-
-    Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
-    Led[k].Value = song.Slot[k].Led;
   }
+  Song = song;
   qobject_cast<QHBoxLayout*>(PanelManEdit->layout())->addStretch(1);
   qobject_cast<QHBoxLayout*>(PanelManLed->layout())->addStretch(1);
   SelSlot = song.SelSlot;
@@ -138,7 +137,9 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
 
 void TFormMain::RepaintSlotLights() {
   for (int k = 1; k <= kSlotCount; ++k) {
-    if (SlotLeds[k]) SlotLeds[k]->Show(Led[k].Value);
-    if (SlotEdits[k] && SlotEdits[k]->text() != Edit[k].Text) SlotEdits[k]->setText(Edit[k].Text);
+    if (SlotLeds[k]) SlotLeds[k]->Show(Song.Slot[k].Led);
+    if (!SlotEdits[k]) continue;
+    const QString text = SlotText(Song.Slot[k].Box);
+    if (SlotEdits[k]->text() != text) SlotEdits[k]->setText(text);
   }
 }

@@ -4,32 +4,25 @@
 
 #include "compose/arrangement/ClosingClick.h"
 #include "compose/arrangement/SlotLed.h"
-#include "compose/arrangement/SongLength.h"
-#include "compose/arrangement/SongSlots.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
+#include "song/Slots.h"
+#include "song/SongLength.h"
 #include "ui/SpeedButton.h"
 
 using namespace arrangement;
+using namespace song;
 
 namespace {
 
 TSongSlots Gather(const TFormMain& f) {
-  TSongSlots song;
-  for (int k = 1; k <= kSlotCount; ++k)
-    song.Slot[k] = {f.Edit[k].Text, f.Edit[k].Tag, f.Led[k].Value};
-  song.SelSlot = f.SelSlot;
-  song.SelBox = f.SelBox;
-  return song;
+  return {f.Song, f.SelSlot, f.SelBox};
 }
 
-void Apply(TFormMain& f, const TSongSlots& song) {
-  for (int k = 1; k <= kSlotCount; ++k) {
-    f.Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
-    f.Led[k].Value = song.Slot[k].Led;
-  }
-  f.SelSlot = song.SelSlot;
-  f.SelBox = song.SelBox;
+void Apply(TFormMain& f, const TSongSlots& slots) {
+  f.Song = slots;
+  f.SelSlot = slots.SelSlot;
+  f.SelBox = slots.SelBox;
   f.RepaintSlotLights();
 }
 
@@ -76,13 +69,13 @@ void TFormMain::SpBtnBox1Click(QObject* Sender) {
 }
 
 void TFormMain::DeselectSlots() {
-  TSongSlots song = Gather(*this);
-  arrangement::DeselectSlots(song);
-  Apply(*this, song);
+  TSongSlots slots = Gather(*this);
+  song::DeselectSlots(slots);
+  Apply(*this, slots);
 }
 
 void TFormMain::UpdateSongLength() {
-  SelManBxs = SlotsPerPass(Gather(*this));
+  SelManBxs = SlotsPerPass(Song);
   const TSongLength length =
       SongLength(SpBtnRpt->Tag, SelManBxs, SpBtnDly->Tag, static_cast<int>(TimerBPM->Interval()));
   if (length.Repeats) {

@@ -3,11 +3,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "compose/arrangement/SongSlots.h"
+#include "song/Song.h"
 
 namespace arrangement {
 
 namespace {
+
+using namespace song;
 
 struct Look {
   QColor fill;

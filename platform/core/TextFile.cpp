@@ -1,7 +1,8 @@
 #include "platform/core/TextFile.h"
 
+#include "platform/core/ReplaceFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <array>
 
@@ -85,34 +86,8 @@ bool LoadLines(const QString& path, QStringList& lines, QString* error) {
   return true;
 }
 
-bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile f(path);
-  // Unbuffered: a write that the disk cuts short then shows in its count. Through QFileDevice's
-  // buffer the short write goes unnoticed and the commit puts the cut-off file in the old one's
-  // place.
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  for (qsizetype done = 0; done < bytes.size();) {
-    // After a short write, the next one fails and tells why (no space, file too large).
-    const qint64 written = f.write(bytes.constData() + done, bytes.size() - done);
-    if (written <= 0) {
-      if (error) *error = f.errorString();
-      f.cancelWriting();
-      return false;
-    }
-    done += written;
-  }
-  if (!f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
-}
-
 bool SaveLines(const QString& path, const QStringList& lines, QString* error, bool breakAfterLast) {
-  return SaveBytes(path, EncodeLines(lines, breakAfterLast), error);
+  return ReplaceFile(path, EncodeLines(lines, breakAfterLast), error);
 }
 
 }  // namespace platform

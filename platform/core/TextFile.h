@@ -19,11 +19,8 @@ QByteArray EncodeLines(const QStringList& lines, bool breakAfterLast = true);
 // Reads a file into `lines`; false (and `lines` untouched) when it cannot be read.
 bool LoadLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
-// Replaces the file with `bytes` atomically; on failure (a full disk included) the old file stays
-// whole and `error` says why.
-bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-
-// Replaces the file atomically; on failure the old file stays whole.
+// Replaces the file atomically (platform::ReplaceFile); on failure the old file stays whole and
+// `error` holds the system's reason.
 bool SaveLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                bool breakAfterLast = true);
 

@@ -1,15 +1,12 @@
 #include "project/format/ProjectFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/TextFile.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/ProjectWriter.h"
@@ -43,22 +40,6 @@ QString PendingLyricsPath(const QString& lyricsPath, const QByteArray& projectBy
       .filePath(PendingPrefix(lyricsPath) + Fingerprint(projectBytes) + kPendingSuffix);
 }
 
-// The renames in the folder reach the disk too.
-void SyncFolder(const QString& path) {
-  const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-bool RenameOver(const QString& from, const QString& to, QString* error) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-    return true;
-  if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-  return false;
-}
-
 }  // namespace
 
 QStringList KeepUnchangedLines(const QStringList& lines, const LineBaseline* baseline,
@@ -85,18 +66,16 @@ void FinishPendingLyrics(const QString& projectPath) {
   const QString current = project.open(QIODevice::ReadOnly) && project.size() <= kMaxProjectFileSize
                               ? Fingerprint(project.readAll())
                               : QString();
-  bool renamed = false;
   for (const QString& name : pending) {
     if (!name.startsWith(prefix) || !name.endsWith(kPendingSuffix)) continue;
     const QString print =
         name.mid(prefix.size(), name.size() - prefix.size() - kPendingSuffix.size());
     const QString path = dir.filePath(name);
     if (!current.isEmpty() && print == current)
-      renamed = RenameOver(path, lyricsPath, nullptr) || renamed;
+      platform::MoveOver(path, lyricsPath);
     else
       QFile::remove(path);
   }
-  if (renamed) SyncFolder(lyricsPath);
 }
 
 FileRead ReadProjectFile(const QString& path, QByteArray& bytes, QString* error) {
@@ -132,11 +111,6 @@ QString RecordedLyricsPath(const QString& path) {
   return lines.at(line::kLyricsFile);
 }
 
-// Atomic, and a write the disk cuts short fails instead of replacing the old file.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
-  return platform::SaveBytes(path, bytes, error);
-}
-
 SaveOutcome SaveProject(ProjectSave save) {
   SaveOutcome outcome;
   FinishPendingLyrics(save.path);
@@ -169,19 +143,19 @@ SaveOutcome SaveProject(ProjectSave save) {
   const QString pending =
       save.lyrics == LyricsRule::Write ? PendingLyricsPath(save.lyricsPath, bytes) : QString();
   if (!pending.isEmpty()) {
-    if (!WriteWholeFile(pending, save.lyricsBytes, &error))
+    if (!platform::ReplaceFile(pending, save.lyricsBytes, &error))
       return Failure(outcome, save.lyricsPath, error);
     if (QFileInfo::exists(save.lyricsPath))
       QFile::setPermissions(pending, QFile::permissions(save.lyricsPath));
   }
-  if (!WriteWholeFile(save.path, bytes, &error)) {
+  if (!platform::ReplaceFile(save.path, bytes, &error)) {
     if (!pending.isEmpty()) QFile::remove(pending);
     return Failure(outcome, save.path, error);
   }
   outcome.projectWritten = true;
 
   if (!pending.isEmpty()) {
-    if (!RenameOver(pending, save.lyricsPath, &error)) {
+    if (!platform::MoveOver(pending, save.lyricsPath, &error)) {
       QFile::remove(pending);
       return Failure(outcome, save.lyricsPath, error);
     }
@@ -190,7 +164,6 @@ SaveOutcome SaveProject(ProjectSave save) {
     // Only once the project no longer names it. A file that cannot be deleted stays.
     QFile::remove(save.lyricsPath);
   }
-  SyncFolder(save.path);
   outcome.ok = true;
   return outcome;
 }
@@ -204,12 +177,12 @@ SaveOutcome SaveSnapshot(SnapshotSave save) {
 
   QString error;
   if (save.withLyrics) {
-    if (!WriteWholeFile(save.lyricsPath, save.lyricsBytes, &error))
+    if (!platform::ReplaceFile(save.lyricsPath, save.lyricsBytes, &error))
       return Failure(outcome, save.lyricsPath, error);
   } else if (QFileInfo::exists(save.lyricsPath)) {
     QFile::remove(save.lyricsPath);
   }
-  if (!WriteWholeFile(save.path, WriteProjectBytes(save.value), &error))
+  if (!platform::ReplaceFile(save.path, WriteProjectBytes(save.value), &error))
     return Failure(outcome, save.path, error);
   outcome.projectWritten = true;
   outcome.ok = true;

@@ -90,7 +90,4 @@ enum class FileRead { Ok, Missing, Unreadable, TooLarge };
 // reason for Unreadable.
 FileRead ReadProjectFile(const QString& path, QByteArray& bytes, QString* error);
 
-// Replaces the file atomically; false with the reason when it could not be written.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error);
-
 }  // namespace project

@@ -1,7 +1,6 @@
 #include "project/oldformat/OldProjectFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "grid/NoteCells.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/TextFile.h"
 
 namespace oldformat {
@@ -216,19 +216,7 @@ bool SaveOldProjectFile(const QString& path, const OldProjectValue& value, QStri
 }
 
 bool SaveOldProjectBytes(const QString& path, const QByteArray& bytes, QString* error) {
-  // Unbuffered, so that a disk that takes only part of the file is seen here: through the
-  // buffer a short write is lost and the commit reports a cut file as saved.
-  QSaveFile file(path);
-  bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-  for (qint64 done = 0; written && done < bytes.size();) {
-    const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-    written = n > 0;
-    done += std::max<qint64>(n, 0);
-  }
-  if (written && file.commit()) return true;
-  if (error) *error = file.errorString();
-  file.cancelWriting();
-  return false;
+  return platform::ReplaceFile(path, bytes, error);
 }
 
 }  // namespace oldformat

@@ -5,8 +5,8 @@
 
 #include "platform/audio/GraphicEqualizer.h"
 #include "platform/core/Numbers.h"
-#include "ui/Led.h"
 #include "shell/UnitMain.h"
+#include "ui/Led.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 #include "ui/TrackBar.h"
@@ -99,6 +99,5 @@ void TFormMain::TrackBar1Change(QObject*) {
 
 void TFormMain::SpBtnEQResetClick(QObject*) {
   for (int k = 1; k <= 10; ++k) TrackBar[k]->SetValue(30);
-  CheckCellsUsed();
-  ProjChange = CellUsed || !sOrigFile.isEmpty() || !sTxtFileName.isEmpty();
+  ApplyChangedRule();
 }

@@ -17,12 +17,6 @@ bool Locked(const TFormMain& f) {
   return f.PlayAKar || f.AddProgress;
 }
 
-// The project counts as changed while it has notes, an audio file or a lyrics file.
-void RecomputeProjChange(TFormMain& f) {
-  f.CheckCellsUsed();
-  f.ProjChange = f.CellUsed || !f.sOrigFile.isEmpty() || !f.sTxtFileName.isEmpty();
-}
-
 // An editor with no text, or only an empty row, holds nothing worth a question.
 bool HoldsText(const QPlainTextEdit& memo) {
   return !memo.toPlainText().isEmpty();
@@ -64,7 +58,7 @@ void EmptyEditor(TFormMain& f) {
 void EditTail(TFormMain& f) {
   f.TextModified = HoldsText(*f.MemoATxt);
   if (f.TextModified) f.EditSignal();
-  RecomputeProjChange(f);
+  f.ApplyChangedRule();
 }
 
 // A save that a question asked for: through Save As for a text without a file.
@@ -88,7 +82,7 @@ bool TFormMain::SaveText() {
     sNewTxtName.clear();
     ui::Dialogs().ShowMessage(
         QStringLiteral("Text file %1 could not be saved.").arg(FileNameOf(sTxtFileName)));
-    RecomputeProjChange(*this);
+    ApplyChangedRule();
     return false;
   }
   TextModified = false;
@@ -102,7 +96,7 @@ bool TFormMain::SaveText() {
     sTxtFileName.clear();
     TextModified = false;
   }
-  RecomputeProjChange(*this);
+  ApplyChangedRule();
   return true;
 }
 
@@ -125,7 +119,7 @@ bool TFormMain::SaveTextAs() {
     WillLoadText = WillCloseText = false;
     sNewTxtName.clear();
   }
-  RecomputeProjChange(*this);
+  ApplyChangedRule();
   return saved;
 }
 
@@ -172,7 +166,7 @@ void TFormMain::SpBtnOpenTxtClick(QObject*) {
     // A save that did not happen leaves the old text and its name as they were.
     if (!SaveAfterQuestion(*this) && sTxtFileName == kUntitled) {
       sTxtFileName = previousName;
-      RecomputeProjChange(*this);
+      ApplyChangedRule();
     }
   } else if (no) {
     loadNow();
@@ -202,7 +196,7 @@ void TFormMain::SpBtnCloseTxtClick(QObject*) {
     // Kept (Cancel, or a save that did not happen): a text without a file has no name again.
     if (keep && sTxtFileName == kUntitled) {
       sTxtFileName.clear();
-      RecomputeProjChange(*this);
+      ApplyChangedRule();
     }
     EditSignal();
     return;

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 #include <QTextDocument>
 
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/TextFile.h"
 
 namespace lyrics {
@@ -36,7 +37,7 @@ bool LoadRows(const QString& path, QStringList& rows, TextEncoding& encoding) {
 }
 
 bool SaveRows(const QString& path, const QStringList& rows, TextEncoding encoding, QString* error) {
-  return platform::SaveBytes(path, EncodeRows(rows, encoding), error);
+  return platform::ReplaceFile(path, EncodeRows(rows, encoding), error);
 }
 
 namespace {

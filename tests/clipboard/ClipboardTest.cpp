@@ -293,7 +293,7 @@ TEST_F(Clipboard, ABoxPastedWhileTheSongPlaysIsHeardOnItsNextPass) {
   struct Uninstall {
     ~Uninstall() { test_support::SteppedTimers::Uninstall(); }
   } uninstall;
-  for (int k = 2; k <= 60; ++k) f->Edit[k] = {};  // a song of box 1 alone
+  for (int k = 2; k <= 60; ++k) f->Song.Slot[k].Box = 0;  // a song of box 1 alone
   f->UpdateSongLength();
   SetStep(1, 1, 1, {grid::kLime, 60, "C4", 0});
   SetStep(1, 2, 1, {grid::kLime, 72, "C5", 1});

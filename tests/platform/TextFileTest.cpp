@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/TextFile.h"
 #include "tests/FileSizeLimit.h"
 
@@ -74,8 +75,8 @@ TEST(TextFile, ASaveCutShortByAFullDiskFailsAndKeepsTheOldFile) {
     test_support::FileSizeLimit full(8192);
     ASSERT_TRUE(full.Active());
     EXPECT_FALSE(platform::SaveLines(path, longer, &error));
-    EXPECT_FALSE(platform::SaveBytes(path, QByteArray(9000, 'x')));
-    EXPECT_TRUE(platform::SaveBytes(path, QByteArray(8000, 'x'))) << "what fits is saved";
+    EXPECT_FALSE(platform::ReplaceFile(path, QByteArray(9000, 'x')));
+    EXPECT_TRUE(platform::ReplaceFile(path, QByteArray(8000, 'x'))) << "what fits is saved";
     ASSERT_TRUE(platform::SaveLines(path, {"old"}));
   }
   EXPECT_FALSE(error.isEmpty());

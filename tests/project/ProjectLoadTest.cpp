@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 
 #include "grid/NoteCells.h"
+#include "midiexport/ExportSnapshot.h"
 #include "project/ProjectGather.h"
 #include "project/format/CellColors.h"
 #include "project/format/ProjectReader.h"
@@ -97,12 +99,10 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   EXPECT_EQ(f->Cells->Hint(0), "C4");
   EXPECT_EQ(f->Cells->Hint(32), "G9");
   EXPECT_EQ(f->Cells->Color(2047), kFuchsia);
-  EXPECT_EQ(f->Edit[2].Text, "8");
-  EXPECT_EQ(f->Edit[2].Tag, 8);
-  EXPECT_EQ(f->Edit[10].Text, "");
-  EXPECT_EQ(f->Edit[10].Tag, 0);
-  EXPECT_EQ(f->Led[2].Value, 0);  // the lights show the stopped song
-  EXPECT_EQ(f->Led[10].Value, 30);
+  EXPECT_EQ(f->Song.Slot[2].Box, 8);
+  EXPECT_EQ(f->Song.Slot[10].Box, 0);
+  EXPECT_EQ(f->Song.Slot[2].Led, 0);  // the lights show the stopped song
+  EXPECT_EQ(f->Song.Slot[10].Led, 30);
 
   // Load, save, load, save: the two saved files are the same, byte for byte.
   const QString second = Path("Second.ztl");
@@ -119,6 +119,38 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(2))).value, project::GatherProject(*f));
   EXPECT_EQ(FileLines(second)[project::line::SlotLed(1)],
             FileLines(first)[project::line::SlotLed(1)]);
+}
+
+// The project writer and the export read one box per slot: after an open, what Save would write
+// and what Export would play are the same, slot 1 saved empty included.
+TEST_F(ProjectLoad, AnOpenedSongSavesAndExportsTheSameSlotBoxes) {
+  ProjectValue v = LoadableSong();
+  for (int k = 1; k <= 60; ++k) v.songSlots[k].box = 0;
+  v.songSlots[2].box = 8;
+  v.songSlots[3].box = 4;
+  v.songSlots[5].box = 6;  // after an empty slot: saved and exported, not played
+  Open(Write("Slots.ztl", v));
+  ASSERT_EQ(dialogs.messages, QStringList());
+
+  const int played[] = {1, 8, 4, 0, 6};
+  const midiexport::ExportSong song = midiexport::TakeExportSong(*f);
+  const ProjectValue saved = project::GatherProject(*f);
+  for (int k = 1; k <= 60; ++k) {
+    const int box = k <= 5 ? played[k - 1] : 0;
+    EXPECT_EQ(song.Slots[size_t(k - 1)], box) << "exported slot " << k;
+    EXPECT_EQ(saved.songSlots[k].box, box) << "saved slot " << k;
+    EXPECT_EQ(f->SlotEdits[k]->text(), box ? QString::number(box) : QString()) << "shown " << k;
+  }
+  EXPECT_EQ(f->SelManBxs, 3);
+
+  // Saved and opened again, the song exports the same slots. The file keeps slot 1 as it was
+  // read, empty, while the song's slot 1 is unchanged.
+  const QString again = Path("Again.ztl");
+  SaveAs(again);
+  EXPECT_EQ(FileLines(again)[project::line::SlotText(1)], "");
+  EXPECT_EQ(FileLines(again)[project::line::SlotText(3)], "4");
+  Open(again);
+  EXPECT_EQ(midiexport::TakeExportSong(*f).Slots, song.Slots);
 }
 
 struct Damage {
@@ -197,9 +229,8 @@ TEST_F(ProjectLoad, DamagedFilesAreRefusedWithTheirReasonAndTheSongStaysAsItWas)
       EXPECT_EQ(f->iUndoNrMax, snapshots);
     }
   }
-  // The values taken as decided: slot 9 plays no box, key 5 is minor.
-  EXPECT_EQ(f->Edit[1].Text, "");
-  EXPECT_EQ(f->Edit[1].Tag, 1);
+  // The values taken as decided: slot 1 saved empty plays box 1, key 5 is minor.
+  EXPECT_EQ(f->Song.Slot[1].Box, 1);
   EXPECT_EQ(f->Cells->Key(1), 1);
 }
 
@@ -322,7 +353,7 @@ TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
   EXPECT_EQ(f->Cells->Color(64), kSkyBlue);
   EXPECT_EQ(f->Cells->Color(grid::MainCellNr(5, 8, 16)), kAqua);
   EXPECT_EQ(f->Cells->Color(grid::OffBeatCellNr(8, 1, 1)), kFuchsia);
-  EXPECT_EQ(f->Edit[3].Text, "4");
+  EXPECT_EQ(f->Song.Slot[3].Box, 4);
 }
 
 TEST_F(ProjectLoad, ColoursThatMatchNoCellColourTakeTheLastColourMatched) {

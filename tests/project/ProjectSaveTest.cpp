@@ -38,9 +38,9 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
   Note(1, 1, 1, 60, 1);
   f->Cells->SetColor(grid::MainCellNr(5, 1, 1), grid::kAqua);
   f->Cells->SetColor(grid::OffBeatCellNr(8, 8, 16), grid::kFuchsia);
-  f->Edit[3] = {QStringLiteral("5"), 5};
-  f->Led[3].Value = 70;
-  f->Edit[4] = {QStringLiteral("x"), 0};  // no box: written as an empty slot
+  f->Song.Slot[3].Box = 5;
+  f->Song.Slot[3].Led = 70;
+  f->Song.Slot[4].Box = 0;  // written as an empty slot
   Lyrics("la la\nlu");
   f->sProjName = Path("Song.ztl");
   f->ProjChange = true;

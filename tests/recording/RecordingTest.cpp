@@ -466,8 +466,8 @@ TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
   struct Uninstall {
     ~Uninstall() { test_support::SteppedTimers::Uninstall(); }
   } uninstall;
-  for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
-  f->Edit[1] = {QStringLiteral("1"), 1};
+  for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
+  f->Song.Slot[1].Box = 1;
   f->SpBtnRpt->Tag = 1;  // one box, played once
   f->UpdateSongLength();
   Rec(dir.filePath("take1"));

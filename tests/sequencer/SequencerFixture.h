@@ -64,8 +64,8 @@ class SequencerTest : public ::testing::Test {
     f->FMidiOut.store(out);
     f->ClearAllCells();
     f->ResetPlayPosition();
-    for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
-    f->Edit[1] = {QStringLiteral("1"), 1};
+    for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
+    f->Song.Slot[1].Box = 1;
     f->SpBtnRpt->Tag = 0;
     f->UpdateSongLength();
     for (int t = 1; t <= 4; ++t) f->Chord[t] = false;

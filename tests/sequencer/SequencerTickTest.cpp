@@ -15,8 +15,8 @@ TEST_F(SequencerTest, LeadInPlaysNothingThenANoteIsAllNotesOffAndNoteOn) {
   Ticks(1);
   EXPECT_TRUE(out->Sent().empty());
   EXPECT_EQ(f->Lnr, 1);
-  EXPECT_EQ(f->Led[1].Value, 100);
-  EXPECT_EQ(f->Led[2].Value, 30);
+  EXPECT_EQ(f->Song.Slot[1].Led, 100);
+  EXPECT_EQ(f->Song.Slot[2].Led, 30);
   EXPECT_EQ(f->TimerBPM->Tag, 1);
   EXPECT_TRUE(f->Kesz);
   Ticks(1);
@@ -76,7 +76,7 @@ TEST_F(SequencerTest, DrumsGoOutInTrackOrderAndOffBeatsOneTickLater) {
 }
 
 TEST_F(SequencerTest, StepLightsAndTheNoteEntryPositionFollowThePlayedStep) {
-  f->Edit[1] = {QStringLiteral("3"), 3};
+  f->Song.Slot[1].Box = 3;
   f->SpBtnKeyBrd[1]->SetIsPressed(true);
   Ticks(1 + 6);  // lead-in, then ticks 1 to 6 of box 3
   EXPECT_EQ(f->TimerAddNote->Tag, 35);
@@ -95,12 +95,12 @@ TEST_F(SequencerTest, StepLightsAndTheNoteEntryPositionFollowThePlayedStep) {
 }
 
 TEST_F(SequencerTest, TheSlotLightsWalkTheSongAndStartOverAfterTheLastSlot) {
-  f->Edit[2] = {QStringLiteral("2"), 2};
-  f->Edit[3] = {QStringLiteral("5"), 5};
+  f->Song.Slot[2].Box = 2;
+  f->Song.Slot[3].Box = 5;
   f->UpdateSongLength();
   ASSERT_EQ(f->SelManBxs, 3);
   auto lights = [&] {
-    return std::vector<double>{f->Led[1].Value, f->Led[2].Value, f->Led[3].Value};
+    return std::vector<double>{f->Song.Slot[1].Led, f->Song.Slot[2].Led, f->Song.Slot[3].Led};
   };
   Ticks(1 + 32);
   EXPECT_EQ(lights(), (std::vector<double>{100, 100, 30}));
@@ -115,8 +115,8 @@ TEST_F(SequencerTest, TheSlotLightsWalkTheSongAndStartOverAfterTheLastSlot) {
 }
 
 TEST_F(SequencerTest, ARepeatedSongFadesOverItsLastTicksAndEnds) {
-  f->Edit[2] = {QStringLiteral("1"), 1};
-  f->Edit[3] = {QStringLiteral("1"), 1};
+  f->Song.Slot[2].Box = 1;
+  f->Song.Slot[3].Box = 1;
   f->SpBtnRpt->Tag = 2;
   f->UpdateSongLength();
   ASSERT_EQ(f->TotCells, 192);

@@ -414,11 +414,11 @@ TEST_F(TransportTest, StopTimerEndsARepeatedSongWithTheLevelsOfTheSliders) {
 }
 
 TEST_F(TransportTest, StopResetShowsTheFilledSlotsIdle) {
-  for (int k = 1; k <= 5; ++k) f->Edit[k] = {QString::number(k), k};
-  for (int k = 1; k <= 60; ++k) f->Led[k].Value = 100;
+  for (int k = 1; k <= 5; ++k) f->Song.Slot[k].Box = k;
+  for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Led = 100;
   f->StepLights->SetColor(3, 2, kStepLit);
   f->StopReset();
-  for (int k = 1; k <= 60; ++k) EXPECT_EQ(f->Led[k].Value, k <= 5 ? 0 : 30) << k;
+  for (int k = 1; k <= 60; ++k) EXPECT_EQ(f->Song.Slot[k].Led, k <= 5 ? 0 : 30) << k;
   EXPECT_EQ(f->StepLights->Color(3, 2), kStepDark);
 }
 

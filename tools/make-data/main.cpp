@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "project/format/ProjectFiles.h"
+#include "platform/core/ReplaceFile.h"
 #include "tools/make-data/MakeData.h"
 
 namespace {
@@ -19,7 +19,7 @@ bool WriteIfChanged(const QDir& root, const QString& relative, const QByteArray&
   old.close();
   QDir().mkpath(QFileInfo(path).absolutePath());
   QString error;
-  if (project::WriteWholeFile(path, bytes, &error)) return true;
+  if (platform::ReplaceFile(path, bytes, &error)) return true;
   std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
   return false;
 }

@@ -1,11 +1,11 @@
 #include "viewer/notation/MidiWriter.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <exception>
 #include <iterator>
 #include <limits>
 
+#include "platform/core/ReplaceFile.h"
 #include "viewer/notation/MidiFile.h"
 
 namespace clefwarden {
@@ -153,14 +153,7 @@ bool TMidiFile::Write(const QString& destfile) const {
   try {
     const std::optional<QByteArray> bytes = EncodeMidiFile(Ftrackmode, FheaderDivision, Fevents);
     if (!bytes) return false;
-    // A temporary file beside the destination, renamed over it once it is whole.
-    QSaveFile file(destfile);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(*bytes) != bytes->size()) {
-      file.cancelWriting();
-      return false;
-    }
-    return file.commit();
+    return platform::ReplaceFile(destfile, *bytes);
   } catch (const std::exception&) {
     return false;
   }

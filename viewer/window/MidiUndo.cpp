@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/TextFile.h"
 
 namespace clefwarden {
@@ -46,27 +46,7 @@ bool CopyFileReplacing(const QString& from, const QString& to) {
   if (!source.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = source.readAll();
   if (source.error() != QFileDevice::NoError) return false;
-  QSaveFile target(to);
-  if (!target.open(QIODevice::WriteOnly)) return false;
-  if (target.write(bytes) != bytes.size()) {
-    target.cancelWriting();
-    return false;
-  }
-  return target.commit();
-}
-
-QString MidiListFilePath(const QString& tempDir) {
-  return QDir(QDir(tempDir).filePath(QStringLiteral("Zentrillo72")))
-      .filePath(QStringLiteral("Zentrillo7MidiFile.ztlmid"));
-}
-
-std::optional<QString> ReadMidiListFile(const QString& listPath) {
-  QStringList lines;
-  if (!QFileInfo(listPath).isFile() || !platform::LoadLines(listPath, lines)) return std::nullopt;
-  if (lines.size() != 1) return std::nullopt;
-  const QString& named = lines.constFirst();
-  if (named.isEmpty() || !QFileInfo(named).isFile()) return std::nullopt;
-  return named;
+  return platform::ReplaceFile(to, bytes);
 }
 
 }  // namespace clefwarden

@@ -1,7 +1,6 @@
 #pragma once
 // The files of the score program's MIDI history, apart from the window: the numbered snapshot
-// copies of the song in the temporary folder, and the MIDI list file through which Zentrillo
-// hands over the song it exported.
+// copies of the song in the temporary folder.
 //
 // A snapshot is "Zentrillo <song> UndoRedo<n><ext>" in the temporary folder: <song> is the song
 // file's name without folder and extension, <ext> its extension in lower case with the dot.
@@ -28,11 +27,5 @@ void DeleteUndoSnapshots(const QString& tempDir, const QString& song, int first 
 
 // Copies `from` over `to` atomically: false, with `to` left as it was, when it cannot.
 bool CopyFileReplacing(const QString& from, const QString& to);
-
-// <temp>/Zentrillo72/Zentrillo7MidiFile.ztlmid
-QString MidiListFilePath(const QString& tempDir);
-// The file the list names: present only when the list reads as exactly one line naming an
-// existing file. The list itself is only read.
-std::optional<QString> ReadMidiListFile(const QString& listPath);
 
 }  // namespace clefwarden

@@ -292,7 +292,8 @@ void TFormMain::FormShow() {
 
 void TFormMain::TimerStartTimer() {
   TimerStart->stop();
-  const std::optional<QString> named = ReadMidiListFile(MidiListFilePath(sTempDir));
+  const std::optional<QString> named = score_handoff::ReadMidiListFile(
+      score_handoff::MidiListFile(score_handoff::HandOffFolder(sTempDir)));
   if (!named) {
     Trace(QStringLiteral("hand-off: nothing to open"));
     return;

@@ -1,9 +1,9 @@
 #include "midiexport/sequence/mus/SndBank.h"
 
-#include <QSaveFile>
 #include <array>
 
 #include "midiexport/sequence/text/Ansi.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace midiseq {
 
@@ -62,13 +62,7 @@ QByteArray BuildSndBank(const SongVarStore& vars) {
 bool WriteSNDBank(const QString& FileName, const SongVarStore& vars) {
   const QByteArray bank = BuildSndBank(vars);
   if (bank.isEmpty()) return false;
-  QSaveFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bank) != bank.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return platform::ReplaceFile(FileName, bank);
 }
 
 QString SndBankFileName(const QString& FileName) {

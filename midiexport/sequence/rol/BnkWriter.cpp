@@ -1,6 +1,5 @@
 // The AdLib BNK instrument bank: a header, the name records in name order and the instrument
 // records in instrument order, saved in one piece.
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -9,6 +8,7 @@
 #include "midiexport/sequence/model/MidiFileModel.h"
 #include "midiexport/sequence/rol/RolBytes.h"
 #include "midiexport/sequence/text/Ansi.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace midiseq {
 
@@ -59,13 +59,7 @@ bool MidiFileModel::WriteBNK(const QString& FileName) const {
   while (SongVars.GetVar(NumberedKey("BNK_Idx#", count), unused)) ++count;
   if (count == 0 || count > std::numeric_limits<uint16_t>::max()) return false;
   const QByteArray bytes = BankBytes(SongVars, count);
-  QSaveFile f(FileName);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return platform::ReplaceFile(FileName, bytes);
 }
 
 }  // namespace midiseq

@@ -1,11 +1,11 @@
 // Saving the sequence: the extension's container, its conversion and writer, the atomic save.
 #include "midiexport/sequence/save/SaveFile.h"
 
-#include <QSaveFile>
 #include <initializer_list>
 #include <utility>
 
 #include "midiexport/sequence/model/MidiFileModel.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace midiseq {
 
@@ -106,15 +106,6 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
   return false;
 }
 
-// Replaces the file in one piece: a failure leaves the file as it was.
-bool SaveBytes(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile f(path);
-  if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
-  error = f.errorString();
-  f.cancelWriting();
-  return false;
-}
-
 }  // namespace
 
 QString FileExtension(const QString& fileName) {
@@ -145,7 +136,7 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   // A writer that stops where a value is missing leaves only the start of a file: a file that
   // no reader takes is not saved, and a file of that name stays as it was.
   const bool written = WriteContainer(*this, kind, stream, FileName);
-  const bool saved = written && SaveBytes(FileName, stream, SaveError);
+  const bool saved = written && platform::ReplaceFile(FileName, stream, &SaveError);
   AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
 
   // A conversion may have merged tracks or renamed them: the list shows them as they are now.

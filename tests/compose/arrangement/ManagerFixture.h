@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "compose/arrangement/SlotLed.h"
-#include "compose/arrangement/SongSlots.h"
+#include "song/Slots.h"
 #include "tests/transport/TransportFixture.h"
 #include "ui/SpinBox.h"
 
@@ -19,12 +19,8 @@ class Manager : public TransportTest {
  protected:
   void SetUp() override {
     TransportTest::SetUp();
-    const arrangement::TSongSlots song = arrangement::NewSong();
-    for (int k = 1; k <= arrangement::kSlotCount; ++k) {
-      f->Edit[k] = {song.Slot[k].Text, song.Slot[k].Tag};
-      f->Led[k].Value = song.Slot[k].Led;
-    }
-    f->SelSlot = arrangement::kNoSlot;
+    f->Song = song::NewSong();
+    f->SelSlot = song::kNoSlot;
     f->SpBtnRpt->Tag = 0;
     f->SpBtnRpt->setText(QStringLiteral("PlayLength"));
     f->SpBtnDly->Tag = 1;

@@ -44,9 +44,8 @@ TEST_F(Manager, SlotClicksThenABoxButtonFillEverySelectedSlot) {
 
   Click(f->SpBtnBox[3]);
   for (int k : {9, 10, 11}) {
-    EXPECT_EQ(f->Edit[k].Text, QStringLiteral("3"));
-    EXPECT_EQ(f->Edit[k].Tag, 3);
-    EXPECT_EQ(f->Led[k].Value, 0);
+    EXPECT_EQ(f->Song.Slot[k].Box, 3);
+    EXPECT_EQ(f->Song.Slot[k].Led, 0);
     EXPECT_EQ(Shown(k), Holds(3)) << k;
   }
   EXPECT_EQ(Shown(12), kEmptySlot);
@@ -75,13 +74,13 @@ TEST_F(Manager, ADoubleClickEmptiesASlotAndSlotOneGoesBackToBoxOne) {
   NoUndoDue();
   DoubleClick(LedOf(1));
   EXPECT_EQ(Shown(1), Holds(1));
-  EXPECT_EQ(f->Edit[1].Tag, 1);
+  EXPECT_EQ(f->Song.Slot[1].Box, 1);
   EXPECT_EQ(f->SelSlot, 61);
   EXPECT_TRUE(UndoDue());
 
   DoubleClick(LedOf(5));
   EXPECT_EQ(Shown(5), kEmptySlot);
-  EXPECT_EQ(f->Edit[5].Tag, 0);
+  EXPECT_EQ(f->Song.Slot[5].Box, 0);
   EXPECT_EQ(Shown(6), Holds(6));
   EXPECT_EQ(f->SelManBxs, 4);
 
@@ -107,7 +106,7 @@ TEST_F(Manager, DeselectingShowsSelectedSlotsEmptyButLeavesSlotOne) {
   // The pending click still lets a box button act, but no slot is selected any more.
   Click(f->SpBtnBox[6]);
   EXPECT_EQ(Shown(1), Holds(6));
-  EXPECT_EQ(f->Edit[4].Text, QStringLiteral("4"));
+  EXPECT_EQ(f->Song.Slot[4].Box, 4);
   EXPECT_EQ(f->SelSlot, 61);
   EXPECT_TRUE(UndoDue());
 }
@@ -121,9 +120,7 @@ TEST_F(Manager, TheLengthFollowsTheSlotsTheRepeatTheDelayAndTheTempo) {
   for (const Case c : {Case{8, 1, 1, 130, "0 min 30 s"}, Case{8, 2, 1, 130, "1 min 0 s"},
                        Case{1, 1, 0, 130, "0 min 4 s"}, Case{60, 3, 1, 220, "6 min 33 s"}}) {
     SCOPED_TRACE(c.caption);
-    for (int k = 2; k <= 60; ++k)
-      f->Edit[k] =
-          k <= c.slots ? TFormMain::TSlotEdit{QStringLiteral("1"), 1} : TFormMain::TSlotEdit{};
+    for (int k = 2; k <= 60; ++k) f->Song.Slot[k].Box = k <= c.slots ? 1 : 0;
     f->SpBtnRpt->Tag = c.repeat;
     f->SpBtnDly->Tag = c.delay;
     f->UpDownBPM->SetValue(c.bpm);  // the tempo change shows the new length itself

@@ -50,7 +50,7 @@ TEST_F(Manager, TheSongPlaysItsSlotsInOrderWithTheLightsInTurnAndEndsAfterItsRep
   ASSERT_TRUE(f->IsPlaying());
   std::vector<Heard> heard;
   auto lights = [&] {
-    return std::vector<double>{f->Led[1].Value, f->Led[2].Value, f->Led[3].Value};
+    return std::vector<double>{f->Song.Slot[1].Led, f->Song.Slot[2].Led, f->Song.Slot[3].Led};
   };
   auto shown = [&] {
     return std::vector<double>{LedOf(1)->Shown(), LedOf(2)->Shown(), LedOf(3)->Shown()};

@@ -79,8 +79,8 @@ class RealExport : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     f = FormMain;
     f->ClearAllCells();
-    for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
-    for (int k = 1; k <= 4; ++k) f->Edit[k] = {QString::number(k), k};  // boxes 1 to 4
+    for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
+    for (int k = 1; k <= 4; ++k) f->Song.Slot[k].Box = k;  // boxes 1 to 4
     f->SpBtnRpt->Tag = 0;
     f->UpDownBPM->SetValue(120);
     f->UpdateBPM();

@@ -45,8 +45,8 @@ class ExportButtonTest : public ::testing::Test {
   void SetUp() override {
     f = FormMain;
     f->ClearAllCells();
-    for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
-    f->Edit[1] = {QStringLiteral("1"), 1};
+    for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
+    f->Song.Slot[1].Box = 1;
     f->SpBtnRpt->Tag = 0;
     f->UpDownBPM->SetValue(120);
     f->UpdateBPM();
@@ -132,7 +132,7 @@ TEST_F(ExportButtonTest, AtAnyTempoEveryNoteStandsOnItsStep) {
   f->UpDownBPM->SetValue(110);
   f->UpdateBPM();
   ASSERT_EQ(f->Interval, 136);
-  for (int k = 1; k <= 8; ++k) f->Edit[k] = {QString::number(1), 1};
+  for (int k = 1; k <= 8; ++k) f->Song.Slot[k].Box = 1;
   for (int step = 1; step <= 16; ++step) Note(1, 1, step, uint8_t(72 + step % 5));
   Note(4, 1, 1, 40);
   Note(4, 1, 11, 43);
@@ -280,7 +280,7 @@ TEST_F(ExportButtonTest, AnExistingFileIsReplacedOnlyAfterYes) {
 // A song of melody, chords and drums over two boxes, exported by the button: the file is the
 // reviewed golden, and an independent synthesizer plays it as sound.
 TEST_F(ExportButtonTest, TheFixtureSongIsTheGoldenFileAndPlaysAsSound) {
-  f->Edit[2] = {QStringLiteral("2"), 2};
+  f->Song.Slot[2].Box = 2;
   for (int step = 1; step <= 16; step += 4) Note(1, 1, step, uint8_t(60 + step));
   Note(1, 2, 1, 72);
   Note(2, 2, 3, 48);

@@ -43,15 +43,15 @@ class ScoreButtonFixture : public ::testing::Test {
   void SetUp() override {
     f = FormMain;
     f->ClearAllCells();
-    for (int k = 1; k <= 60; ++k) f->Edit[k] = {};
-    f->Edit[1] = {QStringLiteral("1"), 1};
+    for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
+    f->Song.Slot[1].Box = 1;
     ASSERT_TRUE(folder.isValid());
     program = QDir(folder.path()).filePath(QStringLiteral("Clefwarden"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZT_SCORE_STANDIN), program));
     savedProgram = f->ScoreView->Program();
     f->ScoreView->SetProgram(program);
     log = QDir(folder.path()).filePath(QStringLiteral("starts.log"));
-    list = midiexport::MidiListFilePath(f->sTempDir);
+    list = score_handoff::MidiListFile(f->sTempDir);
     QFile::remove(list);
     midiFile =
         QDir(platform::PublicFolder()).filePath(QStringLiteral("Zentrillo72/ZentrilloProject.mid"));

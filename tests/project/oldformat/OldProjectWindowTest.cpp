@@ -130,9 +130,8 @@ TEST_F(OldProject, OpenShowsTheSixBoxesAndSaveWritesTheFileBackUnchanged) {
   EXPECT_EQ(f->Cells->Color(MainCellNr(5, 1, 2)), kCadetBlue);
   // Boxes 1 to 6 play in slots 1 to 6, the rest are empty.
   for (int k = 1; k <= 60; ++k) {
-    EXPECT_EQ(f->Edit[k].Text, k <= 6 ? QString::number(k) : QString()) << k;
-    EXPECT_EQ(f->Edit[k].Tag, k <= 6 ? k : 0) << k;
-    EXPECT_EQ(f->Led[k].Value, k <= 6 ? 0 : 30) << k;
+    EXPECT_EQ(f->Song.Slot[k].Box, k <= 6 ? k : 0) << k;
+    EXPECT_EQ(f->Song.Slot[k].Led, k <= 6 ? 0 : 30) << k;
   }
   EXPECT_EQ(f->SelManBxs, 6);
   // Channels 16 down to 1 are silenced and set up; channel 1 stays the current one.

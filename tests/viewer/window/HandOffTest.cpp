@@ -13,7 +13,6 @@
 
 namespace {
 
-using clefwarden::MidiListFilePath;
 using clefwarden::UndoSnapshotPath;
 
 const QString kSong = QStringLiteral(ZT_TEST_DATA "/playback/zentrillo_export.mid");
@@ -26,7 +25,7 @@ class HandOff : public ::testing::Test {
   }
 
   void WriteList(const QByteArray& text) {
-    QFile list(MidiListFilePath(temp.path()));
+    QFile list(score_handoff::MidiListFile(score_handoff::HandOffFolder(temp.path())));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write(text);
   }
@@ -76,7 +75,7 @@ TEST_F(HandOff, OneLineNamingAnExistingFileOpensItWithSnapshotOne) {
   End();
   // Closed by the close road: the history is gone, the list stays as it was.
   EXPECT_FALSE(QFile::exists(Snapshot(QStringLiteral("zentrillo_export"), QStringLiteral(".mid"))));
-  QFile list(MidiListFilePath(temp.path()));
+  QFile list(score_handoff::MidiListFile(score_handoff::HandOffFolder(temp.path())));
   ASSERT_TRUE(list.open(QIODevice::ReadOnly));
   EXPECT_EQ(list.readAll(), kSong.toUtf8() + "\r\n");
 
@@ -96,7 +95,7 @@ TEST_F(HandOff, ListsThatNameNoSingleExistingFileOpenNothing) {
     EXPECT_FALSE(Opened()) << text.toStdString();
     End();
   }
-  QFile::remove(MidiListFilePath(temp.path()));
+  QFile::remove(score_handoff::MidiListFile(score_handoff::HandOffFolder(temp.path())));
   output.clear();
   Start();
   EXPECT_FALSE(Opened());

@@ -1,4 +1,4 @@
-// The history snapshots' names, search and deletion, and the reading of the MIDI list file.
+// The history snapshots' names, search and deletion.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -61,50 +61,6 @@ TEST(MidiUndo, CopyReplacesWholeOrNotAtAll) {
   EXPECT_EQ(copied.readAll(), QByteArray("new bytes"));
   EXPECT_FALSE(CopyFileReplacing(QDir(temp.path()).filePath("missing.mid"), to));
   EXPECT_FALSE(CopyFileReplacing(from, QDir(temp.path()).filePath("gone/b.mid")));
-}
-
-TEST(MidiUndo, TheListFileMustNameExactlyOneExistingFile) {
-  QTemporaryDir temp;
-  const QString song = QDir(temp.path()).filePath("song.mid");
-  Touch(song);
-  const QString list = MidiListFilePath(temp.path());
-  EXPECT_EQ(list, QDir(temp.path()).filePath("Zentrillo72/Zentrillo7MidiFile.ztlmid"));
-  EXPECT_EQ(ReadMidiListFile(list), std::nullopt);  // no list
-  QDir().mkpath(QDir(temp.path()).filePath("Zentrillo72"));
-  const QByteArray path = song.toUtf8();
-  struct TCase {
-    QByteArray text;
-    bool opens;
-  } cases[] = {
-      {path + "\r\n", true},
-      {path, true},
-      {path + "\n", true},
-      {path + "\r\n\r\n", false},  // the path and an empty second line
-      {path + "\r\n" + path + "\r\n", false},
-      {"", false},
-      {"\r\n", false},
-      {path + "x\r\n", false},                 // a file that does not exist
-      {temp.path().toUtf8() + "\r\n", false},  // a folder
-  };
-  for (const TCase& c : cases) {
-    Touch(list, c.text);
-    EXPECT_EQ(ReadMidiListFile(list).has_value(), c.opens) << c.text.toStdString();
-  }
-  Touch(list, path + "\r\n");
-  EXPECT_EQ(ReadMidiListFile(list), song);
-  QFile listFile(list);
-  ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));
-  EXPECT_EQ(listFile.readAll(), path + "\r\n");  // only read
-}
-
-TEST(MidiUndo, AListInWindows1252NamesItsFile) {
-  QTemporaryDir temp;
-  const QString song = QDir(temp.path()).filePath(QString::fromUtf8("Lied f\xc3\xbcr dich.mid"));
-  Touch(song);
-  QDir().mkpath(QDir(temp.path()).filePath("Zentrillo72"));
-  QByteArray ansi = temp.path().toUtf8() + "/Lied f\xfcr dich.mid\r\n";
-  Touch(MidiListFilePath(temp.path()), ansi);
-  EXPECT_EQ(ReadMidiListFile(MidiListFilePath(temp.path())), song);
 }
 
 }  // namespace

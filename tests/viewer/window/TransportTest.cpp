@@ -14,6 +14,7 @@
 #include <QTest>
 #include <atomic>
 
+#include "common/ScoreHandOff.h"
 #include "platform/midi/RecordingMidi.h"
 #include "tests/viewer/window/WindowFixture.h"
 #include "ui/ComboBox.h"
@@ -380,8 +381,9 @@ TEST_F(Transport, TheFirePositionStopsTheSongAndTheWindowGoesOn) {
 TEST_F(Transport, TheSongHandedOverAtTheStartPlays) {
   const QString song = SongPath(QStringLiteral("handed.mid"));
   window_fixtures::WriteAll(song, window_fixtures::SongBytes());
-  QDir().mkpath(QFileInfo(clefwarden::MidiListFilePath(temp.path())).absolutePath());
-  window_fixtures::WriteAll(clefwarden::MidiListFilePath(temp.path()), song.toUtf8() + "\r\n");
+  const QString list = score_handoff::MidiListFile(score_handoff::HandOffFolder(temp.path()));
+  QDir().mkpath(QFileInfo(list).absolutePath());
+  window_fixtures::WriteAll(list, song.toUtf8() + "\r\n");
   form->TimerStartTimer();
   ASSERT_EQ(form->MidiFileName(), song);
   EXPECT_EQ(form->PlayerState(), State::psPaused) << "at tick 0, ready to play";

@@ -1,9 +1,9 @@
 // The song length and the captions of the repeat, delay and length buttons.
 #include <gtest/gtest.h>
 
-#include "compose/arrangement/SongLength.h"
+#include "song/SongLength.h"
 
-using namespace arrangement;
+using namespace song;
 
 namespace {
 

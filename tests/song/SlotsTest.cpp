@@ -2,9 +2,9 @@
 // a double click empties one, and the pass ends before the first empty slot.
 #include <gtest/gtest.h>
 
-#include "compose/arrangement/SongSlots.h"
+#include "song/Slots.h"
 
-using namespace arrangement;
+using namespace song;
 
 namespace {
 
@@ -25,9 +25,9 @@ void DoubleClick(TSongSlots& song, int slot) {
   ClearSlot(song);
 }
 
-const TSlot kEmpty{QString(), 0, kLedEmpty};
+const TSlot kEmpty{0, kLedEmpty};
 TSlot Holds(int box) {
-  return {QString::number(box), box, kLedHoldsBox};
+  return {box, kLedHoldsBox};
 }
 
 TEST(SongSlots, ANewSongPlaysTheEightBoxesInOrder) {
@@ -41,7 +41,7 @@ TEST(SongSlots, ClicksAddUpAndOneBoxButtonFillsEverySelectedSlot) {
   TSongSlots song = NewSong();
   for (int k : {9, 10, 11}) Click(song, k);
   EXPECT_EQ(song.Slot[10].Led, kLedSelected);
-  EXPECT_EQ(song.Slot[10].Text, QString());
+  EXPECT_EQ(song.Slot[10].Box, 0);
   BoxButton(song, 3);
   for (int k : {9, 10, 11}) EXPECT_EQ(song.Slot[k], Holds(3)) << k;
   EXPECT_EQ(song.Slot[12], kEmpty);
@@ -97,13 +97,13 @@ TEST(SongSlots, DeselectLeavesSlotOneAndShowsOtherSelectedSlotsEmpty) {
   song.SelSlot = 39;
   DeselectSlots(song);
   EXPECT_EQ(song.Slot[1].Led, kLedSelected);
-  EXPECT_EQ(song.Slot[3], (TSlot{QStringLiteral("3"), 3, kLedEmpty})) << "keeps its box";
+  EXPECT_EQ(song.Slot[3], (TSlot{3, kLedEmpty})) << "keeps its box";
   EXPECT_EQ(song.Slot[40], kEmpty);
   EXPECT_EQ(song.SelSlot, 39);
   // No light at 70 any more: the next box button assigns nothing.
   song.SelBox = 6;
   AssignBoxToSlots(song);
-  EXPECT_EQ(song.Slot[3].Text, QStringLiteral("3"));
+  EXPECT_EQ(song.Slot[3].Box, 3);
 }
 
 TEST(SongSlots, AFullRowIsSixtySlotsLong) {
@@ -111,10 +111,7 @@ TEST(SongSlots, AFullRowIsSixtySlotsLong) {
   for (int k = 9; k <= kSlotCount; ++k) Click(song, k);
   BoxButton(song, 2);
   EXPECT_EQ(SlotsPerPass(song), 60);
-  // Only the text decides, not the tag.
-  song.Slot[33].Tag = 0;
-  EXPECT_EQ(SlotsPerPass(song), 60);
-  song.Slot[33].Text.clear();
+  song.Slot[33].Box = 0;
   EXPECT_EQ(SlotsPerPass(song), 32);
 }
 

@@ -1,10 +1,10 @@
-#include "compose/arrangement/SongSlots.h"
+#include "song/Slots.h"
 
-namespace arrangement {
+namespace song {
 
 TSongSlots NewSong() {
   TSongSlots song;
-  for (int k = 1; k <= kBoxCount; ++k) song.Slot[k] = {QString::number(k), k, kLedHoldsBox};
+  for (int k = 1; k <= kBoxCount; ++k) song.Slot[k] = {k, kLedHoldsBox};
   return song;
 }
 
@@ -14,9 +14,9 @@ void SelectSlot(TSongSlots& song) {
 
 void ClearSlot(TSongSlots& song) {
   if (song.SelSlot == 0)
-    song.Slot[1] = {QStringLiteral("1"), 1, kLedHoldsBox};
+    song.Slot[1] = {1, kLedHoldsBox};
   else if (song.SelSlot < kSlotCount)
-    song.Slot[song.SelSlot + 1] = {QString(), 0, kLedEmpty};
+    song.Slot[song.SelSlot + 1] = {0, kLedEmpty};
   song.SelSlot = kNoSlot;
 }
 
@@ -24,7 +24,7 @@ void AssignBoxToSlots(TSongSlots& song) {
   if (song.SelBox >= kBoxCount) return;
   const int box = song.SelBox + 1;
   for (TSlot& slot : song.Slot)
-    if (slot.Led == kLedSelected) slot = {QString::number(box), box, kLedHoldsBox};
+    if (slot.Led == kLedSelected) slot = {box, kLedHoldsBox};
 }
 
 void DeselectSlots(TSongSlots& song) {
@@ -32,10 +32,4 @@ void DeselectSlots(TSongSlots& song) {
     if (song.Slot[k].Led == kLedSelected) song.Slot[k].Led = kLedEmpty;
 }
 
-uint8_t SlotsPerPass(const TSongSlots& song) {
-  for (int k = 2; k <= kSlotCount; ++k)
-    if (song.Slot[k].Text.isEmpty()) return static_cast<uint8_t>(k - 1);
-  return kSlotCount;
-}
-
-}  // namespace arrangement
+}  // namespace song

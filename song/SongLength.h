@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace arrangement {
+namespace song {
 
 inline constexpr int kTicksPerBox = 32;
 // What a double click on the repeat and delay buttons leaves.
@@ -28,4 +28,4 @@ QString RepeatCaption(int repeatCount);
 // "Delay <seconds>s".
 QString DelayCaption(int delaySeconds);
 
-}  // namespace arrangement
+}  // namespace song

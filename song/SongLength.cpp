@@ -1,11 +1,11 @@
-#include "compose/arrangement/SongLength.h"
+#include "song/SongLength.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "platform/core/Numbers.h"
 
-namespace arrangement {
+namespace song {
 
 TSongLength SongLength(int repeatCount, int slotsPerPass, int delaySeconds, int tickIntervalMs) {
   TSongLength length;
@@ -33,4 +33,4 @@ QString DelayCaption(int delaySeconds) {
   return QStringLiteral("Delay %1s").arg(delaySeconds);
 }
 
-}  // namespace arrangement
+}  // namespace song

@@ -1,2 +1,0 @@
-// Commands that the shortcuts fire and that later work fills in.
-#include "shell/UnitMain.h"
