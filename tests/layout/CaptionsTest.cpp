@@ -11,7 +11,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -19,7 +18,6 @@
 #include <QTextBrowser>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -186,19 +184,12 @@ class Captions : public ::testing::Test {
     QStringList illegible;
     const QList<Caption> captions = ShownCaptions();
     EXPECT_GT(captions.size(), 40);
-    if (qEnvironmentVariableIsSet("ZT_CAPTION_PICTURE")) {
-      QImage marked = picture;
-      QPainter p(&marked);
-      p.setPen(Qt::red);
-      for (const Caption& c : captions) p.drawRect(c.onView.adjusted(-1, -1, 0, 0));
-      p.end();
-      static int n = 0;
-      marked.save(QStringLiteral("/tmp/h83-captions-%1.png").arg(n++));
-    }
+    QStringList names;
+    for (const Caption& c : captions) names << c.name;
+    for (const char* name : {"SpBtnCopy", "SpBtnPaste", "SpBtnTrack1", "track name 1"})
+      EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
     for (const Caption& c : captions) {
       const double contrast = TextContrast(picture, c.onView);
-      if (qEnvironmentVariableIsSet("ZT_CAPTION_PICTURE"))
-        std::fprintf(stderr, "%s %.2f\n", qPrintable(c.name), contrast);
       if (contrast < 4.5)
         illegible << QStringLiteral("%1 %2:1").arg(c.name).arg(contrast, 0, 'f', 2);
     }
