@@ -248,20 +248,26 @@ TEST_F(WindowUse, ThePropertiesDialogShowsItsTextsWhole) {
     ClickScaled(FormMain->BtnProp);
     ui::SetDialogService(dialogs.get());
   };
-  for (int k = 1; k <= 20; ++k) FormMain->CheckBoxMIn[k]->setText(QString());
-  Seen none;
-  show(none);
-  FormMain->CheckBoxMIn[1]->setText(longName);
-  Seen one;
-  show(one);
-  for (int k = 1; k <= 20; ++k) FormMain->CheckBoxMIn[k]->setText(found[k - 1]);
+  // In every style, as the musician chooses it in the style box.
+  for (int style = 0; style < FormMain->CBoxStyle->count(); ++style) {
+    FormMain->CBoxStyle->SetItemIndex(style);
+    SCOPED_TRACE(FormMain->CBoxStyle->currentText().toStdString());
+    for (int k = 1; k <= 20; ++k) FormMain->CheckBoxMIn[k]->setText(QString());
+    Seen none;
+    show(none);
+    FormMain->CheckBoxMIn[1]->setText(longName);
+    Seen one;
+    show(one);
+    for (int k = 1; k <= 20; ++k) FormMain->CheckBoxMIn[k]->setText(found[k - 1]);
 
-  EXPECT_EQ(none.cut.join(u'\n').toStdString(), "");
-  EXPECT_TRUE(none.noneFound);
-  EXPECT_EQ(none.noneText, QStringLiteral("No MIDI input device found."));
-  EXPECT_EQ(none.output, QStringLiteral("FluidSynth GM Synthesizer"));
-  EXPECT_EQ(one.cut.join(u'\n').toStdString(), "");
-  EXPECT_FALSE(one.noneFound);
+    EXPECT_EQ(none.cut.join(u'\n').toStdString(), "");
+    EXPECT_TRUE(none.noneFound);
+    EXPECT_EQ(none.noneText, QStringLiteral("No MIDI input device found."));
+    EXPECT_EQ(none.output, QStringLiteral("FluidSynth GM Synthesizer"));
+    EXPECT_EQ(one.cut.join(u'\n').toStdString(), "");
+    EXPECT_FALSE(one.noneFound);
+  }
+  FormMain->CBoxStyle->SetItemIndex(0);
 }
 
 // The real file dialog lists the demo projects in number order and shows each column whole.
