@@ -140,10 +140,12 @@ void TFormProp::showEvent(QShowEvent* event) {
 }
 
 void TFormProp::FormShow() {
+  bool anyInput = false;
   for (int k = 1; k <= 20; ++k) {
     const ui::TCheckBox* twin = FormMain->CheckBoxMIn[k];
     CheckBoxMIn[k]->setVisible(true);
     if (!twin->text().isEmpty()) {
+      anyInput = true;
       CheckBoxMIn[k]->setText(twin->text());
       const QSignalBlocker block(CheckBoxMIn[k]);
       CheckBoxMIn[k]->setChecked(twin->IsChecked());
@@ -152,7 +154,7 @@ void TFormProp::FormShow() {
       CheckBoxMIn[k]->setText(QString());
     }
   }
-  LblNoMIn->setVisible(FormMain->CheckBoxMIn[1]->text().isEmpty());
+  LblNoMIn->setVisible(!anyInput);
   CopyComboBox(FormMain->CBoxMOut, CBoxMOut);
   CBoxMInstr->SetItemIndex(FormMain->CBoxMInstr->ItemIndex());
   CBoxSRate->SetItemIndex(FormMain->CBoxSRate->ItemIndex());
