@@ -23,8 +23,6 @@ ui::TSpeedButton* ModeButton(QWidget* row, const QString& panelName, QWidget*& p
   b->setToolTip(hint);
   b->StaysPressed = true;
   b->ImageIndex = kModeOffImage;
-  b->setStyleSheet(QStringLiteral(
-      "QPushButton { color: darkgray; } QPushButton:checked { color: deepskyblue; }"));
   layout->addWidget(b);
   // Into the row before the stretch that closes it.
   auto* rowLayout = qobject_cast<QBoxLayout*>(row->layout());

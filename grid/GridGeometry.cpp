@@ -42,7 +42,7 @@ QRect BoxPanelRect(int track, int box) {
 
 QRect BoxLabelRect(int track, int box) {
   const QRect boxRect = BoxPanelRect(track, box);
-  return {boxRect.x() + 8, boxRect.y(), 90, kLabelHeight};
+  return {boxRect.x() + 8, boxRect.y(), kBoxWidth - 12, kLabelHeight};
 }
 
 QRect HolderRect(int n) {

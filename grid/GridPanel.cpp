@@ -18,7 +18,7 @@ const QColor kPanelColor(0x26, 0x2b, 0x30);
 const QColor kHidePanelColor(0x2f, 0x35, 0x3b);
 const QColor kBoxColor(0x3c, 0x44, 0x4c);
 const QColor kHolderColor(0x50, 0x5a, 0x64);
-const QColor kLabelColor(0xc8, 0xcd, 0xd2);
+const QColor kLabelColor(0xe4, 0xe7, 0xea);
 const QColor kCopiedColor = QColor::fromRgba(grid::kCopiedOutline);
 
 bool SameTarget(const grid::GridHit& a, const grid::GridHit& b) {
@@ -130,13 +130,17 @@ grid::GridHit TGridPanel::TargetAt(QPoint p) const {
   return hit;
 }
 
+QFont TGridPanel::LabelFont() const {
+  QFont labelFont = font();
+  labelFont.setPixelSize(8);
+  return labelFont;
+}
+
 void TGridPanel::paintEvent(QPaintEvent* e) {
   using namespace grid;
   QPainter p(this);
   p.fillRect(e->rect(), kPanelColor);
-  QFont labelFont = font();
-  labelFont.setPixelSize(7);
-  p.setFont(labelFont);
+  p.setFont(LabelFont());
   p.setPen(kLabelColor);
 
   int painted = 0;

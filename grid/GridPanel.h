@@ -54,6 +54,8 @@ class TGridPanel : public QWidget {
 
   // The label in the top strip of a box panel.
   const QString& BoxLabel(int track, int box) const;
+  // The font of the labels, 8 units high: 9 pixels and more on the smallest screen.
+  QFont LabelFont() const;
   void SetBoxLabel(int track, int box, const QString& text);
 
   // How far each track's row (1..12) lies below its place in the grid's plan: the control bars

@@ -9,10 +9,9 @@
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 
+// The key names its note as the cells that take it do.
 QString keyboard::KeyHint(int note) {
-  return QStringLiteral("MIDI Note #%1\r\n%2")
-      .arg(note)
-      .arg(MidiNoteName(static_cast<TMIDIDataByte>(note)));
+  return QStringLiteral("MIDI Note #%1\r\n%2").arg(note).arg(grid::NoteNames(note));
 }
 
 TColorButton::TColorButton(QWidget* parent, const QString& name) : QWidget(parent) {

@@ -38,7 +38,7 @@ constexpr int KeyLeft(int note) {
   for (int n = kFirstKey; n < note; ++n) whites += IsBlack(n) ? 0 : 1;
   return kSlidersWidth + whites * kWhiteWidth - (IsBlack(note) ? kBlackWidth / 2 : 0);
 }
-// "MIDI Note #60" and "C3" on two lines.
+// "MIDI Note #60" and "C4" on two lines: the note named as the cells name it.
 QString KeyHint(int note);
 
 // The 73 keys on the keyboard panel, wired to the window's mouse handlers.

@@ -42,32 +42,45 @@ TFormProp::TFormProp(QWidget* parent) : QDialog(parent) {
   CreateControls();
 }
 
+// The dialog's layout: the MIDI inputs in one column on the left, each name whole, and the
+// other choices in a column on the right whose lists are wide enough for device names.
+namespace {
+constexpr int kInputWidth = 300;
+constexpr int kCaptionLeft = 325;
+constexpr int kCaptionWidth = 140;
+constexpr int kChoiceLeft = 470;
+constexpr int kChoiceWidth = 240;
+}  // namespace
+
 void TFormProp::CreateControls() {
-  auto label = [this](const QString& text, int x, int y, int w = 200) {
+  auto label = [this](const QString& text, int x, int y, int w = kCaptionWidth) {
     auto* l = new QLabel(text, this);
     l->setGeometry(x, y, w, 20);
+    return l;
   };
-  label(QStringLiteral("Midi in devices"), 10, 5);
+  label(QStringLiteral("Midi in devices"), 10, 5, kInputWidth);
   for (int k = 1; k <= 20; ++k) {
     CheckBoxMIn[k] = new ui::TCheckBox(
         this, k == 13 ? QStringLiteral("CheckBoxMIN13") : QStringLiteral("CheckBoxMIn%1").arg(k));
-    CheckBoxMIn[k]->setGeometry(k <= 10 ? 10 : 190, 28 + ((k - 1) % 10) * 24, 175, 22);
+    CheckBoxMIn[k]->setGeometry(10, 28 + (k - 1) * 19, kInputWidth, 19);
     CheckBoxMIn[k]->hide();
     connect(CheckBoxMIn[k], &QAbstractButton::clicked, this,
             [this, k] { ui::Guard([&] { CheckBoxMIn1Click(CheckBoxMIn[k]); }); });
   }
+  LblNoMIn = label(QStringLiteral("No MIDI input device found."), 10, 28, kInputWidth);
+  LblNoMIn->setObjectName(QStringLiteral("LblNoMIn"));
 
   auto combo = [this, &label](const QString& name, const QString& caption, int y) {
-    label(caption, 380, y);
+    label(caption, kCaptionLeft, y);
     auto* box = new ui::TComboBox(this, name);
-    box->setGeometry(530, y - 2, 180, 24);
+    box->setGeometry(kChoiceLeft, y - 2, kChoiceWidth, 24);
     box->AcceptsWheel = false;
     return box;
   };
   CBoxMOut = combo(QStringLiteral("CBoxMOut"), QStringLiteral("Midi out device"), 10);
-  label(QStringLiteral("Midi channel"), 380, 42);
+  label(QStringLiteral("Midi channel"), kCaptionLeft, 42);
   SpinBoxCh = new ui::TSpinBox(this, QStringLiteral("SpinBoxCh"));
-  SpinBoxCh->setGeometry(530, 40, 60, 24);
+  SpinBoxCh->setGeometry(kChoiceLeft, 40, 60, 24);
   SpinBoxCh->setRange(1, 4);
   SpinBoxCh->SetValue(1);
   CBoxGroup = combo(QStringLiteral("CBoxGroup"), QStringLiteral("Midi instrument group"), 74);
@@ -83,7 +96,7 @@ void TFormProp::CreateControls() {
   CBoxGroup->OnChange = [this](QObject* s) { CBoxGroupChange(s); };
   CBoxMInstr->OnChange = [this](QObject* s) { CBoxMInstrChange(s); };
 
-  label(QStringLiteral("Record file format"), 380, 270);
+  label(QStringLiteral("Record file format"), kCaptionLeft, 270);
   SpBtnWave = new ui::TSpeedButton(this, QStringLiteral("SpBtnWave"));
   SpBtnWave->setText(QStringLiteral("WaveFile"));
   SpBtnOgg = new ui::TSpeedButton(this, QStringLiteral("SpBtnOgg"));
@@ -92,8 +105,8 @@ void TFormProp::CreateControls() {
     b->StaysPressed = true;
     b->GroupName = QStringLiteral("RecordFormat");
   }
-  SpBtnWave->setGeometry(530, 268, 88, 24);
-  SpBtnOgg->setGeometry(622, 268, 88, 24);
+  SpBtnWave->setGeometry(kChoiceLeft, 268, 116, 24);
+  SpBtnOgg->setGeometry(kChoiceLeft + 124, 268, 116, 24);
   SpBtnWave->OnClick = [this](QObject* s) { SpBtnWaveClick(s); };
   SpBtnOgg->OnClick = [this](QObject* s) { SpBtnOggClick(s); };
 
@@ -112,7 +125,8 @@ void TFormProp::CreateControls() {
       QStringLiteral("Please select audio record settings and press the OK button. "), this);
   LblRec->setObjectName(QStringLiteral("LblRec"));
   LblRec->setStyleSheet(QStringLiteral("color: crimson; font-size: 14pt;"));
-  LblRec->setGeometry(10, 380, 700, 30);
+  LblRec->setWordWrap(true);
+  LblRec->setGeometry(kCaptionLeft, 355, 720 - 10 - kCaptionLeft, 60);
   LblRec->hide();
 }
 
@@ -126,10 +140,12 @@ void TFormProp::showEvent(QShowEvent* event) {
 }
 
 void TFormProp::FormShow() {
+  bool anyInput = false;
   for (int k = 1; k <= 20; ++k) {
     const ui::TCheckBox* twin = FormMain->CheckBoxMIn[k];
     CheckBoxMIn[k]->setVisible(true);
     if (!twin->text().isEmpty()) {
+      anyInput = true;
       CheckBoxMIn[k]->setText(twin->text());
       const QSignalBlocker block(CheckBoxMIn[k]);
       CheckBoxMIn[k]->setChecked(twin->IsChecked());
@@ -138,6 +154,7 @@ void TFormProp::FormShow() {
       CheckBoxMIn[k]->setText(QString());
     }
   }
+  LblNoMIn->setVisible(!anyInput);
   CopyComboBox(FormMain->CBoxMOut, CBoxMOut);
   CBoxMInstr->SetItemIndex(FormMain->CBoxMInstr->ItemIndex());
   CBoxSRate->SetItemIndex(FormMain->CBoxSRate->ItemIndex());

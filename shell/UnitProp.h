@@ -45,6 +45,8 @@ class TFormProp : public QDialog {
   ui::TSpeedButton* SpBtnOK = nullptr;
   ui::TSpeedButton* SpBtnCancel = nullptr;
   QLabel* LblRec = nullptr;
+  // Says so where the MIDI input boxes stand when there is no MIDI input device.
+  QLabel* LblNoMIn = nullptr;
 
   bool MInChanged = false;
   platform::Indexed<uint8_t, 1, 4> iTmpChInstr;

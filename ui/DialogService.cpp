@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "ui/FileDialogView.h"
 #include "ui/WindowPlacement.h"
 
 namespace ui {
@@ -54,7 +55,7 @@ class BundleFileDialog final : public QFileDialog {
   BundleFileDialog(QWidget* parent, const FileDialogSpec& spec)
       : QFileDialog(parent, spec.title, spec.folder, spec.filter), suffixes_(spec.bundleSuffixes) {
     // Only Qt's own dialog lets us see the choice before it enters a folder.
-    setOption(QFileDialog::DontUseNativeDialog, true);
+    ShowFoldersWhole(*this);
     connect(this, &QFileDialog::directoryEntered, this, [this](const QString& dir) {
       if (!IsBundle(dir, suffixes_)) return;
       chosen_ = QDir::cleanPath(dir);
@@ -96,6 +97,7 @@ QString RunFileDialog(const FileDialogSpec& spec, QFileDialog::AcceptMode mode) 
     return RunBundleDialog(spec);
   QWidget* owner = DialogOwner();
   QFileDialog dlg(owner, spec.title, spec.folder, spec.filter);
+  ShowFoldersWhole(dlg);
   CentreWhenShown(dlg, owner);
   dlg.setAcceptMode(mode);
   dlg.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile

@@ -29,10 +29,10 @@ TEST_F(Keyboard, SeventyThreeKeysSitAtTheirPlacesWithTheirHints) {
                                           {96, {1080, 0, 21, 100}}, {25, {210, 0, 18, 66}},
                                           {27, {231, 0, 18, 66}},   {94, {1050, 0, 18, 66}}};
   for (const auto& [note, rect] : places) EXPECT_EQ(FormMain->Keys[note]->geometry(), rect) << note;
-  EXPECT_EQ(FormMain->Keys[60]->toolTip(), "MIDI Note #60\r\nC3");
-  EXPECT_EQ(FormMain->Keys[24]->toolTip(), "MIDI Note #24\r\nC0");
-  EXPECT_EQ(FormMain->Keys[62]->toolTip(), "MIDI Note #62\r\nD3");
-  EXPECT_EQ(FormMain->Keys[96]->toolTip(), "MIDI Note #96\r\nC6");
+  EXPECT_EQ(FormMain->Keys[60]->toolTip(), "MIDI Note #60\r\nC4");
+  EXPECT_EQ(FormMain->Keys[24]->toolTip(), "MIDI Note #24\r\nC1");
+  EXPECT_EQ(FormMain->Keys[62]->toolTip(), "MIDI Note #62\r\nD4");
+  EXPECT_EQ(FormMain->Keys[96]->toolTip(), "MIDI Note #96\r\nC7");
 }
 
 TEST_F(Keyboard, AnyMouseButtonPlaysTheKeyAndFillsEveryPendingCell) {

@@ -332,9 +332,7 @@ TEST_F(MainLayout, TrackRowsNameTheirSoundsAndFollowAChange) {
   ClickScaled(FormMain->BtnHide[5]);
 
   // Every sound's name fits the label strip, in the grid's label font.
-  QFont font = FormMain->GridPanel->font();
-  font.setPixelSize(7);
-  const QFontMetrics metrics(font);
+  const QFontMetrics metrics(FormMain->GridPanel->LabelFont());
   const int room = grid::BoxLabelRect(1, 1).width();
   for (const QString& item : compose::InstrumentItems())
     EXPECT_LE(metrics.horizontalAdvance(main_layout::TrackRowName(4, item)), room)

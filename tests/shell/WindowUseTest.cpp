@@ -3,20 +3,35 @@
 // click or a hover at the control's place on the scaled window.
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeView>
+#include <algorithm>
 #include <memory>
 
 #include "app/MainBlock.h"
+#include "compose/TrackLists.h"
+#include "grid/GridPanel.h"
+#include "grid/NoteCells.h"
 #include "platform/core/Processes.h"
 #include "shell/DeviceAccess.h"
+#include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
@@ -24,7 +39,9 @@
 #include "tests/RealDialogs.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
+#include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
+#include "ui/FileDialogView.h"
 #include "ui/ScaledLayout.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
@@ -52,8 +69,8 @@ class WindowUse : public ::testing::Test {
     const QPoint design = control->mapTo(FormMain->ScaledLayout1, at);
     return FormMain->ScaledView->MapFromDesign(QPointF(design) + QPointF(0.5, 0.5));
   }
-  static void ClickScaled(QWidget* control) {
-    QTest::mouseClick(FormMain->ScaledView->viewport(), Qt::LeftButton, {}, OnView(control));
+  static void ClickScaled(QWidget* control, QPoint at = {}) {
+    QTest::mouseClick(FormMain->ScaledView->viewport(), Qt::LeftButton, {}, OnView(control, at));
     QCoreApplication::processEvents();
   }
   // The hint shown when the pointer rests on `control` on the scaled window: the text of the
@@ -172,6 +189,135 @@ TEST_F(WindowUse, MessagesAndDialogsOpenCentredOnTheWindow) {
   }
 }
 
+// What part of a control's text does not show: the texts wider than the room the control
+// gives them, each with its width and the room.
+QStringList CutTexts(QWidget* dialog) {
+  QStringList cut;
+  auto check = [&cut](const QWidget* w, const QString& text, int room) {
+    const int width = w->fontMetrics().horizontalAdvance(text);
+    if (width > room)
+      cut << QStringLiteral("%1 \"%2\" %3 > %4").arg(w->objectName(), text).arg(width).arg(room);
+  };
+  for (QWidget* w : dialog->findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (!label->wordWrap()) check(label, label->text(), label->contentsRect().width());
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+      QStyleOptionButton opt;
+      opt.initFrom(box);
+      const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box);
+      check(box, box->text(), text.width());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      QStyleOptionComboBox opt;
+      opt.initFrom(combo);
+      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                         QStyle::SC_ComboBoxEditField, combo);
+      for (int i = 0; i < combo->count(); ++i) check(combo, combo->itemText(i), field.width());
+      if (combo->count() == 0) check(combo, combo->placeholderText(), field.width());
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+      const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+      check(button, button->text(), button->contentsRect().width() - icon);
+    }
+  }
+  return cut;
+}
+
+// The real properties dialog shows every name whole: the MIDI output's, each input's and each
+// device list's; without any MIDI input it says that none was found.
+TEST_F(WindowUse, ThePropertiesDialogShowsItsTextsWhole) {
+  // The inputs the main window found, and a long name of the kind ALSA gives.
+  QStringList found;
+  for (int k = 1; k <= 20; ++k) found << FormMain->CheckBoxMIn[k]->text();
+  const QString longName = QStringLiteral("Midi Through:Midi Through Port-0 14:0");
+  struct Seen {
+    QStringList cut;
+    bool noneFound = false;
+    QString noneText;
+    QString output;
+  };
+  auto show = [](Seen& seen) {
+    ui::SetDialogService(nullptr);  // the real dialogs
+    test_support::WhenShown<TFormProp>([&seen](QDialog& dialog) {
+      auto* form = static_cast<TFormProp*>(&dialog);
+      seen.cut = CutTexts(form);
+      seen.noneFound = form->LblNoMIn->isVisible();
+      seen.noneText = form->LblNoMIn->text();
+      seen.output = form->CBoxMOut->currentText();
+      dialog.reject();
+    });
+    ClickScaled(FormMain->BtnProp);
+    ui::SetDialogService(dialogs.get());
+  };
+  // In every style, as the musician chooses it in the style box.
+  for (int style = 0; style < FormMain->CBoxStyle->count(); ++style) {
+    FormMain->CBoxStyle->SetItemIndex(style);
+    SCOPED_TRACE(FormMain->CBoxStyle->currentText().toStdString());
+    for (int k = 1; k <= 20; ++k) FormMain->CheckBoxMIn[k]->setText(QString());
+    Seen none;
+    show(none);
+    FormMain->CheckBoxMIn[1]->setText(longName);
+    Seen one;
+    show(one);
+    for (int k = 1; k <= 20; ++k) FormMain->CheckBoxMIn[k]->setText(found[k - 1]);
+
+    EXPECT_EQ(none.cut.join(u'\n').toStdString(), "");
+    EXPECT_TRUE(none.noneFound);
+    EXPECT_EQ(none.noneText, QStringLiteral("No MIDI input device found."));
+    EXPECT_EQ(none.output, QStringLiteral("FluidSynth GM Synthesizer"));
+    EXPECT_EQ(one.cut.join(u'\n').toStdString(), "");
+    EXPECT_FALSE(one.noneFound);
+  }
+  FormMain->CBoxStyle->SetItemIndex(0);
+}
+
+// The real file dialog lists the demo projects in number order and shows each column whole.
+TEST_F(WindowUse, TheOpenDialogListsTheDemosInNumberOrderWithItsColumnsWhole) {
+  QStringList names;
+  QStringList cut;
+  ui::SetDialogService(nullptr);
+  test_support::WhenShown<QFileDialog>([&](QFileDialog& dlg) {
+    auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) {
+      ADD_FAILURE() << "no detail view";
+      dlg.reject();
+      return;
+    }
+    // The folder is read on a thread of the dialog's own; its names come in as they are read.
+    QAbstractItemModel* model = view->model();
+    test_support::SpinUntil([&] { return model->rowCount(view->rootIndex()) >= 51; });
+    QCoreApplication::processEvents();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+      names << model->index(row, 0, view->rootIndex()).data().toString();
+    QHeaderView* header = view->header();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) {
+      if (header->isSectionHidden(c)) continue;
+      total += header->sectionSize(c);
+      const int needed = std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c),
+                                  header->sectionSizeHint(c));
+      if (header->sectionSize(c) < needed)
+        cut << QStringLiteral("column %1: %2 < %3").arg(c).arg(header->sectionSize(c)).arg(needed);
+    }
+    if (total > view->viewport()->width())
+      cut << QStringLiteral("columns %1 wide in a view of %2")
+                 .arg(total)
+                 .arg(view->viewport()->width());
+    dlg.reject();
+  });
+  ClickScaled(FormMain->SpBtnOpenProj);
+  ui::SetDialogService(dialogs.get());
+
+  ASSERT_GE(names.size(), 51);
+  EXPECT_TRUE(names[0].startsWith(QStringLiteral("1 "))) << names[0].toStdString();
+  EXPECT_TRUE(names[1].startsWith(QStringLiteral("2 "))) << names[1].toStdString();
+  EXPECT_TRUE(names[9].startsWith(QStringLiteral("10 "))) << names[9].toStdString();
+  QStringList ordered = names;
+  std::sort(ordered.begin(), ordered.end(),
+            [](const QString& a, const QString& b) { return ui::NaturalCompare(a, b) < 0; });
+  EXPECT_EQ(names.join(u'\n').toStdString(), ordered.join(u'\n').toStdString());
+  EXPECT_EQ(cut.join(u'\n').toStdString(), "");
+}
+
 TEST_F(WindowUse, HelpWithoutAPdfViewerSaysSo) {
   // A desktop opener that finds no program for the file, as on a desktop without a PDF viewer.
   QTemporaryDir bin;
@@ -221,6 +367,35 @@ TEST_F(WindowUse, EscapeThatAListOrABoxTakesLeavesTheProgramRunning) {
   ASSERT_TRUE(test_support::SpinUntil([] { return FormMain->UpDownBPM->hasFocus(); }));
   escape();
   EXPECT_TRUE(running());
+}
+
+// A key of the on-screen keyboard names its note as the cell that it fills does, and as the
+// root box names the same note: one octave numbering, note 60 is "C4" everywhere.
+TEST_F(WindowUse, AKeyNamesItsNoteAsTheCellItFillsDoes) {
+  FormMain->VertScrollBox1->ensureVisible(0, 0);
+  QCoreApplication::processEvents();
+  struct Row {
+    int note;
+    const char* name;
+  };
+  const Row rows[] = {{72, "C5"}, {60, "C4"}, {61, "C4# / D4b"}, {24, "C1"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.note);
+    const int cell = grid::MainCellNr(1, 1, 2);
+    // A click makes the cell wait for its note, and the key gives it.
+    ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(cell).center());
+    ASSERT_EQ(FormMain->Cells->Color(cell), grid::kYellow);
+    ClickScaled(FormMain->Keys[r.note]);
+    ASSERT_EQ(FormMain->Cells->NoteNumber(cell), r.note);
+    const QString cellName = FormMain->Cells->Hint(cell);
+    EXPECT_EQ(cellName, QString::fromUtf8(r.name));
+    EXPECT_EQ(FormMain->Keys[r.note]->toolTip(),
+              QStringLiteral("MIDI Note #%1\r\n%2").arg(r.note).arg(cellName));
+    // A click on the filled cell makes it a rest, which the next click makes wait again.
+    ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(cell).center());
+  }
+  EXPECT_EQ(FormMain->CBoxRoot[1]->itemText(60 - compose::kLowestRoot), QStringLiteral("C4"));
+  FormMain->ProjChange = false;
 }
 
 TEST_F(WindowUse, ControlsWithoutACaptionShowWhatTheyDo) {

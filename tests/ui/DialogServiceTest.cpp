@@ -9,6 +9,7 @@
 #include "tests/RealDialogs.h"
 #include "tests/TestSupport.h"
 #include "ui/Events.h"
+#include "ui/FileDialogView.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/Timer.h"
 
@@ -108,6 +109,34 @@ TEST(DialogService, TheRealSaveDialogAsksAboutAnExistingFileOnlyWhenToldTo) {
     EXPECT_EQ(typed.openAfterNo, confirm);
     EXPECT_EQ(taken.Bytes(), "mine");
   }
+}
+
+// Names in the order a person reads them: numbers by their value, letters without regard to
+// case; names that are otherwise the same by a plain comparison of their characters.
+TEST(DialogService, FileNamesSortByTheValuesOfTheirNumbers) {
+  struct Row {
+    const char* before;
+    const char* after;
+  };
+  const Row rows[] = {
+      {"1 Guitar melody in C3_1.ztl", "2 Guitar melody in C3_2.ztl"},
+      {"2 Guitar melody in C3_2.ztl", "10 Guitar and guitar in C4_1.ztl"},
+      {"9 Distortion guitar in C3_1.ztl", "10 Guitar and guitar in C4_1.ztl"},
+      {"RockBeat_2.ztl", "RockBeat_10.ztl"},
+      {"Beat 2b", "Beat 2c"},
+      {"beat", "Beat 1"},
+      {"Beat", "beat"},
+      {"Beat 007", "Beat 8"},
+      {"Beat 07", "Beat 7"},
+      {"Piano in B3m_1.ztl", "Piano in C3_1.ztl"},
+      {"99999999999999999999 a", "100000000000000000000 a"},
+  };
+  for (const Row& r : rows) {
+    const QString a = QString::fromUtf8(r.before), b = QString::fromUtf8(r.after);
+    EXPECT_LT(ui::NaturalCompare(a, b), 0) << r.before << " before " << r.after;
+    EXPECT_GT(ui::NaturalCompare(b, a), 0) << r.after << " after " << r.before;
+  }
+  EXPECT_EQ(ui::NaturalCompare(QStringLiteral("Beat 10"), QStringLiteral("Beat 10")), 0);
 }
 
 TEST(Events, ExceptionsAtTheBoundaryAreShownAsTheirText) {
