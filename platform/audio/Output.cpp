@@ -104,7 +104,16 @@ void Output::InstallExtraFeed() {
 
 void Output::Refill() {
   if (!enabled_.load(std::memory_order_acquire)) return;
-  while (queued_.load(std::memory_order_acquire) < prefillFrames_) {
+  // The device drops the audio a flush left queued only at its next callback. The renderer does
+  // not wait for that: it renders a prefill of fresh audio into the free slots at once, so that
+  // what changed with the flush (a restarted sample) plays from that callback on.
+  int fresh = 0;
+  if (const std::uint64_t flushes = flushes_.load(std::memory_order_acquire);
+      flushes != refillFlushes_) {
+    refillFlushes_ = flushes;
+    fresh = prefillFrames_;
+  }
+  while (fresh > 0 || queued_.load(std::memory_order_acquire) < prefillFrames_) {
     Block* block = queue_->WriteSlot();
     if (!block) return;
     input_.Pull(render_.data(), kBlockFrames);
@@ -119,6 +128,7 @@ void Output::Refill() {
     block->tag = flushes_.load(std::memory_order_acquire);
     queue_->Publish();
     queued_.fetch_add(block->frames, std::memory_order_acq_rel);
+    fresh -= block->frames;
   }
 }
 

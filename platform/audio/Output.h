@@ -103,6 +103,7 @@ class Output {
   std::atomic<ExtraFeed*> extra_{nullptr};
   std::atomic<std::uint64_t> flushes_{0};
   std::atomic<int> queued_{0};
+  std::uint64_t refillFlushes_ = 0;  // render thread: the flushes its blocks have seen
   // Device-callback state.
   bool primed_ = false;
   int readPos_ = 0;
