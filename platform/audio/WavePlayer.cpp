@@ -107,7 +107,8 @@ void WavePlayer::Restart() {
   if (!sample_.load(std::memory_order_acquire)) return;
   // The flush comes first: audio rendered after the restart is then kept.
   if (flushOnStart_) flushOnStart_->Flush();
-  Update([](std::uint64_t c) { return (((c >> kRunShift) + 1) << kRunShift) | kEnabled | kPlaying; });
+  Update(
+      [](std::uint64_t c) { return (((c >> kRunShift) + 1) << kRunShift) | kEnabled | kPlaying; });
   engine_.WakeRenderer();
 }
 

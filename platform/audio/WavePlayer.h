@@ -7,8 +7,9 @@
 // set with SetOutputToFlush drops its queued audio on every Start, so that a hit sounds without
 // waiting behind the output's prefill.
 //
-// Threads: Restart, Pause, Resume, SetEnabled, SetCurrentTime and the state queries on any thread (they only swap atomics and
-// wake the renderer); the rest on the GUI thread; Pull on the render thread.
+// Threads: Restart, Pause, Resume, SetEnabled, SetCurrentTime and the state queries on any thread
+// (they only swap atomics and wake the renderer); the rest on the GUI thread; Pull on the render
+// thread.
 #include <QString>
 #include <atomic>
 #include <cstdint>
