@@ -26,7 +26,8 @@
 // size instead (Xvfb, xcb platform): the program's own windows as it starts them, filling the
 // screen, with a song of eight slots, so that the step lights and the song row's lights change
 // and paint as a user sees them. Each run also reports the GUI thread's busy stretches
-// (`gui_busy_max_ms`, its p99, how many passed 1 ms) and its share of a core (`gui_cpu_pct`), the
+// (`gui_busy_max_ms`, its p99, how many passed 1 ms; `gui_cpu_max_ms` and its p99 count only
+// the thread's own processor time in each stretch) and its share of a core (`gui_cpu_pct`), the
 // whole process's share
 // (`cpu_pct`) and the process's share over as long a span with the window idle before the
 // runs (`idle_cpu_pct`; the same once more after the runs on the last line).
@@ -197,6 +198,8 @@ void BM_StepLateness(benchmark::State& state) {
     state.counters["gui_busy_max_ms"] = gui.longestMs;
     state.counters["gui_busy_p99_ms"] = gui.p99Ms;
     state.counters["gui_busy_over_1ms"] = gui.over1Ms;
+    state.counters["gui_cpu_max_ms"] = gui.longestCpuMs;
+    state.counters["gui_cpu_p99_ms"] = gui.p99CpuMs;
     state.counters["gui_cpu_pct"] = gui.guiCpuPct;
     state.counters["cpu_pct"] = gui.processCpuPct;
     state.counters["idle_cpu_pct"] = idleCpuPct;
