@@ -45,6 +45,7 @@ class GuiBusy {
         stretches_.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - since_).count());
         cpuStretches_.push_back(CpuMs(thread_) - sinceCpu_);
+        starts_.push_back(since_);
       }
     });
   }
@@ -56,6 +57,7 @@ class GuiBusy {
   void Start() {
     stretches_.clear();
     cpuStretches_.clear();
+    starts_.clear();
     counting_ = true;
     wallStart_ = Clock::now();
     threadStart_ = CpuMs(thread_);
@@ -70,6 +72,13 @@ class GuiBusy {
     // work took, without the time the machine gave its core to other threads meanwhile.
     double longestCpuMs = 0;
     double p99CpuMs = 0;
+    // The five stretches of the most processor time: when each began, its processor time and
+    // its length.
+    struct Stretch {
+      Clock::time_point start;
+      double cpuMs, wallMs;
+    };
+    std::vector<Stretch> busiest;
     double guiCpuPct = 0;
     double processCpuPct = 0;
   };
@@ -80,6 +89,11 @@ class GuiBusy {
     Figures f;
     f.guiCpuPct = wall > 0 ? (CpuMs(thread_) - threadStart_) * 100 / wall : 0;
     f.processCpuPct = wall > 0 ? (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart_) * 100 / wall : 0;
+    for (size_t i = 0; i < stretches_.size(); ++i)
+      f.busiest.push_back({starts_[i], cpuStretches_[i], stretches_[i]});
+    std::sort(f.busiest.begin(), f.busiest.end(),
+              [](const auto& a, const auto& b) { return a.cpuMs > b.cpuMs; });
+    if (f.busiest.size() > 5) f.busiest.resize(5);
     const auto longestAndP99 = [](std::vector<double>& v, double& longest, double& p99) {
       std::sort(v.begin(), v.end());
       if (v.empty()) return;
@@ -103,6 +117,7 @@ class GuiBusy {
   Clock::time_point wallStart_;
   double threadStart_ = 0, processStart_ = 0;
   std::vector<double> stretches_, cpuStretches_;
+  std::vector<Clock::time_point> starts_;
 };
 
 }  // namespace bench_support

@@ -13,7 +13,8 @@
 // machine (`timer_p99_ms`, `timer_max_ms`); `excess_p99_ms` is the step lateness's p99 over
 // the bare timer's. `stolen_ms` is the time the virtual machine's host took from this
 // machine's processors during the run, `major_faults` the page faults that read from disk.
-// The five latest ticks of each run, with their parts, go to standard error.
+// The five latest ticks of each run, with their parts, and the GUI thread's five stretches of
+// the most processor time go to standard error.
 // ZT_BENCH_SECONDS sets the length of each run (60 by default).
 //
 // Track 9 holds a wave sample and hits it on every fourth step: `sample_p99_ms` and
@@ -200,6 +201,12 @@ void BM_StepLateness(benchmark::State& state) {
     state.counters["gui_busy_over_1ms"] = gui.over1Ms;
     state.counters["gui_cpu_max_ms"] = gui.longestCpuMs;
     state.counters["gui_cpu_p99_ms"] = gui.p99CpuMs;
+    for (const auto& stretch : gui.busiest)
+      std::fprintf(
+          stderr, "busiest gui stretch bpm=%d busy=%d at=%.6f cpu=%.3f wall=%.3f since_save=%.1f\n",
+          bpm, busy ? 1 : 0,
+          std::chrono::duration<double>(stretch.start.time_since_epoch()).count(), stretch.cpuMs,
+          stretch.wallMs, SinceSave(stretch.start));
     state.counters["gui_cpu_pct"] = gui.guiCpuPct;
     state.counters["cpu_pct"] = gui.processCpuPct;
     state.counters["idle_cpu_pct"] = idleCpuPct;
