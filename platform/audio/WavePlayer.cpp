@@ -105,11 +105,15 @@ void WavePlayer::Start() {
 
 void WavePlayer::Restart() {
   if (!sample_.load(std::memory_order_acquire)) return;
-  // The flush comes first: audio rendered after the restart is then kept.
+  // The flush comes first: audio rendered after the restart is then kept; the output renders
+  // the restart at once only when it is asked after it.
   if (flushOnStart_) flushOnStart_->Flush();
   Update(
       [](std::uint64_t c) { return (((c >> kRunShift) + 1) << kRunShift) | kEnabled | kPlaying; });
-  engine_.WakeRenderer();
+  if (flushOnStart_)
+    flushOnStart_->RenderAtOnce();
+  else
+    engine_.WakeRenderer();
 }
 
 void WavePlayer::Pause() {

@@ -4,8 +4,8 @@
 // the sample has played to its end.
 //
 // Start opens a closed player that has a file name and enables it; disabling stops it. An output
-// set with SetOutputToFlush drops its queued audio on every Start, so that a hit sounds without
-// waiting behind the output's prefill.
+// set with SetOutputToFlush drops its queued audio on every Start and renders the restarted
+// sample at once, so that a hit sounds without waiting behind the output's prefill.
 //
 // Threads: Restart, Pause, Resume, SetEnabled, SetCurrentTime and the state queries on any thread
 // (they only swap atomics and wake the renderer); the rest on the GUI thread; Pull on the render
