@@ -168,6 +168,13 @@ void BM_StepLateness(benchmark::State& state) {
     TickStartStamps starts;
     form->TimerBPM->installEventFilter(&starts);
 
+    // What the set-up above changed on the screen is painted before the run begins.
+    {
+      QEventLoop settle;
+      QTimer::singleShot(300, &settle, &QEventLoop::quit);
+      settle.exec();
+    }
+
     // The sample's start times, taken often enough that the player's store never fills.
     std::vector<std::int64_t> sampleStarts;
     form->ALWavePlayer9->TakeStartTimes();
