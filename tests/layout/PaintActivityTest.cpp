@@ -189,4 +189,29 @@ TEST_F(PaintActivity, ControlsThatChangeTogetherRepaintOnlyThemselves) {
   Settle();
 }
 
+// A save shows its progress in the project label and then the name again: after the first save
+// of a name the buttons of the row neither move nor repaint for it.
+TEST_F(PaintActivity, ASaveRepaintsNoButtonOfTheProjectRow) {
+  const QString before = f->sProjName;
+  f->sProjName = dir.filePath(QStringLiteral("Song.ztl"));
+  const auto save = [this] {
+    f->SpBtnSaveProj->setEnabled(true);
+    f->SpBtnSaveProj->Click();
+    EXPECT_EQ(f->LblProj->text(), "Saving project file \"Song.ztl\".");
+    ASSERT_TRUE(
+        test_support::SpinUntil([&] { return f->LblProj->text() == "Project : Song.ztl"; }));
+  };
+  save();
+  Settle();
+  const int x = f->SpBtnOpenProj->x();
+  PaintCounter open(f->SpBtnOpenProj), redo(f->SpBtnRedo);
+  save();
+  Settle();
+  EXPECT_EQ(f->SpBtnOpenProj->x(), x);
+  EXPECT_EQ(open.count, 0);
+  EXPECT_EQ(redo.count, 0);
+  EXPECT_EQ(dialogs->messages, QStringList());
+  f->sProjName = before;
+}
+
 }  // namespace
