@@ -169,8 +169,13 @@ void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
   }
 
   const QString labelBefore = LblProj ? LblProj->text() : QString();
-  if (LblProj)
+  if (LblProj) {
     LblProj->setText(QStringLiteral("Saving project file \"%1\".").arg(FileNameOf(path)));
+    // The panel keeps the progress text's width: the name that follows it would otherwise move
+    // every button after the panel back, and forth again at the next save, each time repainting
+    // the whole row while a song may be playing.
+    if (PanelProj2) PanelProj2->setMinimumWidth(PanelProj2->sizeHint().width());
+  }
   const project::LyricsRule rule = save.lyrics;
   const QString lyricsPath = save.lyricsPath;
 

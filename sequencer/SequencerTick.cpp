@@ -1,7 +1,7 @@
 // The step clock's tick: one half step of the box being played, the slot walk of the song
-// and the fade and end of a repeated song. Its notes leave first, on the timer's thread when
-// the GUI thread kept the value they need (sequencer/StepAhead.h); the rest of the tick
-// follows on the GUI thread.
+// and the fade and end of a repeated song. Its notes and wave samples leave first, on the
+// timer's thread when the GUI thread kept the value they need (sequencer/StepAhead.h); the
+// rest of the tick follows on the GUI thread.
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QScopedValueRollback>
@@ -40,8 +40,8 @@ bool CellEndsNote(const TNoteCells& cells, int n) {
   return EndsNote(n, color, cells.NoteNumber(n));
 }
 
-// What the window shows of a tick and the parts of its sound that belong to the GUI thread
-// (the key boxes, the wave samples), after its notes have left.
+// What the window shows of a tick and the part of its sound that belongs to the GUI thread
+// (the key boxes), after its notes and samples have left.
 void ShowMainCells(TFormMain& f, const TStepContext& c, int step) {
   const TNoteCells& cells = *f.Cells;
   for (int t = 1; t <= 4; ++t) {
@@ -59,13 +59,6 @@ void ShowMainCells(TFormMain& f, const TStepContext& c, int step) {
       f.TimerAddNote->Tag = (c.box - 1) * 16 + step;
       break;
     }
-  for (int t = 9; t <= 10; ++t) {
-    const uint32_t color = cells.Color(MainCellNr(t, c.box, step));
-    if (color == kAqua && c.waveSample[t])
-      f.RestartWaveSample(t);
-    else if (color == kSkyBlue)
-      f.StopWaveTrack(t);
-  }
 }
 
 // The off-beat cells are drum notes only: the tick shows its step light.
@@ -96,7 +89,8 @@ void TFormMain::KeepStepContext() {
   if (StepAhead) StepAhead->Keep(CurrentStepContext());
 }
 
-// Any thread: reads the cells, the track's note and volume fields and the context only.
+// Any thread: reads the cells, the track's note and volume fields and the context only, and
+// sends notes and restarts samples through calls that take no lock of the GUI thread's.
 void TFormMain::SendStepSound(const TStepContext& c) {
   if (c.stopped || c.box < 1 || c.box > 8 || c.step < 1 || c.step > 32) return;
   const TNoteCells& cells = *Cells;
@@ -120,8 +114,18 @@ void TFormMain::SendStepSound(const TStepContext& c) {
       SilenceTrack(t);
     }
   }
-  for (int t = 5; t <= 12; ++t)
-    if (cells.Color(MainCellNr(t, c.box, step)) == kAqua && !c.waveSample[t]) SendDrumNote(t);
+  for (int t = 5; t <= 12; ++t) {
+    const uint32_t color = cells.Color(MainCellNr(t, c.box, step));
+    // Tracks 9 and 10 with a sample play it in place of the drum note; a rest stops it.
+    if (c.waveSample[t]) {
+      if (color == kAqua)
+        RestartWaveSample(t);
+      else if (color == kSkyBlue)
+        StopWaveSample(t);
+    } else if (color == kAqua) {
+      SendDrumNote(t);
+    }
+  }
 }
 
 void TFormMain::StoreKesz(bool ready) {

@@ -1,9 +1,9 @@
 #pragma once
-// The next tick of the step clock as far as its notes go. The GUI thread keeps a value of
+// The next tick of the step clock as far as its sound goes. The GUI thread keeps a value of
 // what that tick needs of the window; when the tick comes, the timer's thread sends the
-// tick's notes from it and from the cells (which any thread may read), so that a GUI thread
-// busy painting holds no note up. The GUI thread then does the rest of the tick (lights,
-// keys, wave samples, the song's walk) and keeps the value for the tick after.
+// tick's notes and restarts its wave samples from it and from the cells (which any thread may
+// read), so that a GUI thread busy painting holds no sound up. The GUI thread then does the
+// rest of the tick (lights, keys, the song's walk) and keeps the value for the tick after.
 #include <array>
 #include <cstdint>
 #include <mutex>

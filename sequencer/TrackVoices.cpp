@@ -74,10 +74,6 @@ void TFormMain::SendDrumNote(int track) {
   if (auto out = MidiOut()) out->SendNoteOn(10, dP[track], TrVol[track]);
 }
 
-void TFormMain::StopWaveTrack(int track) {
-  StopWaveSample(track);
-}
-
 void TFormMain::HighlightKey() {
   if (ShownKey >= 24 && ShownKey <= 96 && Keys[ShownKey]) Keys[ShownKey]->SetColor(kKeyGrey);
 }

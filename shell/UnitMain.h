@@ -304,11 +304,11 @@ class TFormMain : public QWidget {
   void SilenceTrack(int track);  // tracks 1 to 4
   void StopTrack(int track);     // tracks 1 to 4: also resets the keyboard
   void NotesOffCh1to4();
-  void StopWaveTrack(int track);  // tracks 9 and 10
   void HighlightKey();
   void StopAllSound();
   // What the voices need of the audio engine (wired by its owner).
   bool HasWaveSample(int track);
+  // Any thread; a track without a loaded sample has nothing to restart.
   void RestartWaveSample(int track);  // from time 0
   void StopWaveSample(int track);
   void SilenceWaveChain(int track);  // player off, mixer stopped, queued audio discarded

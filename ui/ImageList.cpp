@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <memory>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void LoadImageResources() {
@@ -20,32 +21,46 @@ static void LoadImageResources() {
 
 namespace {
 
-// Draws the SVG at the size asked for; disabled buttons show it faded.
+// Draws the SVG at the size asked for; disabled buttons show it faded. The SVG is parsed once
+// and each size and look drawn once: buttons ask for their pixmap on every paint, and drawing
+// the SVG anew each time made a repaint of a row of buttons take many milliseconds.
 class SvgImageEngine : public QIconEngine {
  public:
   explicit SvgImageEngine(QByteArray svg) : svg_(std::move(svg)) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    QSvgRenderer renderer(svg_);
     painter->save();
     if (mode == QIcon::Disabled) painter->setOpacity(0.4);
-    renderer.render(painter, QRectF(rect));
+    Renderer().render(painter, QRectF(rect));
     painter->restore();
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    const bool faded = mode == QIcon::Disabled;
+    const quint64 key = (quint64(quint32(size.width())) << 33) |
+                        (quint64(quint32(size.height())) << 1) | (faded ? 1 : 0);
+    if (const auto it = pixmaps_.constFind(key); it != pixmaps_.constEnd()) return *it;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     paint(&painter, QRect(QPoint(0, 0), size), mode, state);
     painter.end();
-    return QPixmap::fromImage(image);
+    // A few sizes per image at most; a scaled window asking for ever new ones starts afresh.
+    if (pixmaps_.size() >= kKeptPixmaps) pixmaps_.clear();
+    return pixmaps_[key] = QPixmap::fromImage(image);
   }
   QIconEngine* clone() const override { return new SvgImageEngine(svg_); }
   bool isNull() override { return svg_.isEmpty(); }
 
  private:
+  static constexpr int kKeptPixmaps = 8;
+  QSvgRenderer& Renderer() {
+    if (!renderer_) renderer_ = std::make_unique<QSvgRenderer>(svg_);
+    return *renderer_;
+  }
   QByteArray svg_;
+  std::unique_ptr<QSvgRenderer> renderer_;
+  QHash<quint64, QPixmap> pixmaps_;
 };
 
 QString ImagePath(int index) {

@@ -4,12 +4,18 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QResizeEvent>
+#include <QStyleOptionGraphicsItem>
 #include <algorithm>
 
 namespace ui {
 
 namespace {
+
+// What the pixmap cache holds besides the window's image: images of buttons and the like.
+constexpr qint64 kOtherPixmapsKb = 10 * 1024;
 
 // In a window of its own, the control under a press gets the release too (the press grabs the
 // mouse), even a control that lets the press pass, such as a label with a click of its own. A
@@ -28,6 +34,26 @@ class TContentProxy : public QGraphicsProxyWidget {
       return;
     }
     event->accept();
+  }
+
+  // The item is drawn through its cache in device coordinates, which keeps every area that
+  // changed apart; the painter comes clipped to them. Only the controls in those areas are
+  // painted: their bounding rect may span the window (a step light changing with the song's
+  // progress bar), and the base class would paint every control within it.
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
+    QWidget* content = widget();
+    if (!content || !content->isVisible()) return;
+    const QRect exposedRect = (option->exposedRect & rect()).toAlignedRect();
+    QRegion exposed(exposedRect);
+    if (painter->hasClipping()) {
+      // Widened by a little: the clip, mapped back from device pixels, may have lost part of
+      // a pixel at its edges.
+      QRegion clip;
+      for (const QRect& r : painter->clipRegion()) clip += r.adjusted(-2, -2, 2, 2);
+      exposed &= clip;
+    }
+    if (exposed.isEmpty()) return;
+    content->render(painter, exposed.boundingRect().topLeft(), exposed);
   }
 };
 
@@ -70,6 +96,7 @@ TScaledLayout::TScaledLayout(QWidget* parent, QWidget* content, QSize design)
   setScene(scene);
   content_->setFixedSize(design);
   proxy_ = new TContentProxy;
+  proxy_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
   proxy_->setWidget(content_);
   scene->addItem(proxy_);
   proxy_->setPos(0, 0);
@@ -92,6 +119,13 @@ void TScaledLayout::showEvent(QShowEvent* event) {
 }
 
 void TScaledLayout::Refit() {
+  // The item's cache lives in the pixmap cache: one that cannot hold it would drop it, and
+  // every change would paint the whole window again.
+  const qreal ratio = devicePixelRatioF();
+  const qint64 cacheKb = static_cast<qint64>(viewport()->width() * ratio) *
+                         static_cast<qint64>(viewport()->height() * ratio) * 4 / 1024;
+  if (QPixmapCache::cacheLimit() < 2 * cacheKb + kOtherPixmapsKb)
+    QPixmapCache::setCacheLimit(static_cast<int>(2 * cacheKb + kOtherPixmapsKb));
   fit_ = FitScaled(QSizeF(design_), QSizeF(viewport()->size()));
   QTransform t;
   t.scale(fit_.scale, fit_.scale);

@@ -13,14 +13,22 @@
 // machine (`timer_p99_ms`, `timer_max_ms`); `excess_p99_ms` is the step lateness's p99 over
 // the bare timer's. `stolen_ms` is the time the virtual machine's host took from this
 // machine's processors during the run, `major_faults` the page faults that read from disk.
-// The five latest ticks of each run, with their parts, go to standard error.
+// The five latest ticks of each run, with their parts, and the GUI thread's five stretches of
+// the most processor time go to standard error.
 // ZT_BENCH_SECONDS sets the length of each run (60 by default).
+//
+// Track 9 holds a wave sample and hits it on every fourth step: `sample_p99_ms` and
+// `sample_max_ms` are the lateness of each hit against its tick's deadline, from the moment the
+// audio engine began to render the sample (its own start time of the sample; the device plays
+// it from its next callback), `sample_hits` how many there were. Without an open audio output
+// (offscreen) the engine renders nothing and no hit is counted.
 //
 // Offscreen nothing is painted. `--display=WxH` runs the window on a private X server of that
 // size instead (Xvfb, xcb platform): the program's own windows as it starts them, filling the
 // screen, with a song of eight slots, so that the step lights and the song row's lights change
 // and paint as a user sees them. Each run also reports the GUI thread's busy stretches
-// (`gui_busy_max_ms`, its p99, how many passed 1 ms) and its share of a core (`gui_cpu_pct`), the
+// (`gui_busy_max_ms`, its p99, how many passed 1 ms; `gui_cpu_max_ms` and its p99 count only
+// the thread's own processor time in each stretch) and its share of a core (`gui_cpu_pct`), the
 // whole process's share
 // (`cpu_pct`) and the process's share over as long a span with the window idle before the
 // runs (`idle_cpu_pct`; the same once more after the runs on the last line).
@@ -47,6 +55,7 @@
 #include "bench/common/StepLateness.h"
 #include "bench/common/XDisplay.h"
 #include "grid/NoteCells.h"
+#include "platform/audio/WavePlayer.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
@@ -132,7 +141,7 @@ void BM_StepLateness(benchmark::State& state) {
   const int bpm = static_cast<int>(state.range(0));
   const bool busy = state.range(1) != 0;
   QTemporaryDir folder;
-  std::vector<double> late, wake, queue, body;
+  std::vector<double> late, wake, queue, body, sampleLate;
   std::vector<WorstTick> ticks;
   int64_t silent = 0;
   double interval = 0;
@@ -159,6 +168,22 @@ void BM_StepLateness(benchmark::State& state) {
     TickStartStamps starts;
     form->TimerBPM->installEventFilter(&starts);
 
+    // What the set-up above changed on the screen is painted before the run begins.
+    {
+      QEventLoop settle;
+      QTimer::singleShot(300, &settle, &QEventLoop::quit);
+      settle.exec();
+    }
+
+    // The sample's start times, taken often enough that the player's store never fills.
+    std::vector<std::int64_t> sampleStarts;
+    form->ALWavePlayer9->TakeStartTimes();
+    QTimer samples;
+    QObject::connect(&samples, &QTimer::timeout, [&] {
+      for (const std::int64_t t : form->ALWavePlayer9->TakeStartTimes()) sampleStarts.push_back(t);
+    });
+    samples.start(500);
+
     QTimer user;
     int step = 0;
     form->sProjName = QDir(folder.path()).filePath(QStringLiteral("song.ztl"));
@@ -181,6 +206,14 @@ void BM_StepLateness(benchmark::State& state) {
     state.counters["gui_busy_max_ms"] = gui.longestMs;
     state.counters["gui_busy_p99_ms"] = gui.p99Ms;
     state.counters["gui_busy_over_1ms"] = gui.over1Ms;
+    state.counters["gui_cpu_max_ms"] = gui.longestCpuMs;
+    state.counters["gui_cpu_p99_ms"] = gui.p99CpuMs;
+    for (const auto& stretch : gui.busiest)
+      std::fprintf(
+          stderr, "busiest gui stretch bpm=%d busy=%d at=%.6f cpu=%.3f wall=%.3f since_save=%.1f\n",
+          bpm, busy ? 1 : 0,
+          std::chrono::duration<double>(stretch.start.time_since_epoch()).count(), stretch.cpuMs,
+          stretch.wallMs, SinceSave(stretch.start));
     state.counters["gui_cpu_pct"] = gui.guiCpuPct;
     state.counters["cpu_pct"] = gui.processCpuPct;
     state.counters["idle_cpu_pct"] = idleCpuPct;
@@ -190,6 +223,8 @@ void BM_StepLateness(benchmark::State& state) {
     state.counters["timer_p99_ms"] = Quantile(bareLate, 0.99);
     state.counters["timer_max_ms"] = bareLate.empty() ? 0.0 : bareLate.back();
     user.stop();
+    samples.stop();
+    for (const std::int64_t t : form->ALWavePlayer9->TakeStartTimes()) sampleStarts.push_back(t);
     form->WaitForProjectWrites();
     form->FMidiOut.store(nullptr);
     form->TimerBPM->removeEventFilter(&starts);
@@ -198,6 +233,11 @@ void BM_StepLateness(benchmark::State& state) {
     auto sinceStart = [&](Clock::time_point t) {
       return std::chrono::duration<double, std::milli>(t - start).count();
     };
+    for (const std::int64_t t : sampleStarts) {
+      const double ms = sinceStart(Clock::time_point(Clock::duration(t)));
+      if (ms < 0) continue;
+      sampleLate.push_back(ms - std::floor(ms / interval) * interval);
+    }
     std::lock_guard lock(out->m);
     std::lock_guard handlerLock(handlerMutex);
     int64_t lastTick = 1;  // the lead-in sends nothing
@@ -239,6 +279,9 @@ void BM_StepLateness(benchmark::State& state) {
   state.counters["queue_max_ms"] = queue.empty() ? 0.0 : queue.back();
   state.counters["body_p99_ms"] = Quantile(body, 0.99);
   state.counters["body_max_ms"] = body.empty() ? 0.0 : body.back();
+  state.counters["sample_hits"] = static_cast<double>(sampleLate.size());
+  state.counters["sample_p99_ms"] = Quantile(sampleLate, 0.99);
+  state.counters["sample_max_ms"] = sampleLate.empty() ? 0.0 : sampleLate.back();
   PrintWorstTicks(ticks, bpm, busy);
 }
 BENCHMARK(BM_StepLateness)
@@ -273,6 +316,26 @@ bool StartOnScreen(QApplication& app) {
   if (!dialogs.messages.isEmpty())
     std::fprintf(stderr, "messages: %s\n", qPrintable(dialogs.messages.join(u'|')));
   return form->SpBtnPlay->isEnabled();
+}
+
+// A mono 16-bit wave file of 50 ms of a tone at 44100 Hz.
+bool WriteHitSample(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const int frames = 2205;
+  QByteArray bytes;
+  const auto put = [&](quint32 v, int n) {
+    for (int i = 0; i < n; ++i) bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  bytes.append("RIFF");
+  put(36 + frames * 2, 4);
+  bytes.append("WAVEfmt ");
+  put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+  bytes.append("data");
+  put(frames * 2, 4);
+  for (int i = 0; i < frames; ++i)
+    put(static_cast<quint16>(static_cast<qint16>(std::lround(8000 * std::sin(i * 0.0627)))), 2);
+  return file.write(bytes) == bytes.size();
 }
 
 // The process's share of a core while the window sits idle, over `seconds`.
@@ -323,6 +386,16 @@ int main(int argc, char** argv) {
       form->Cells->SetColor(grid::MainCellNr(5, b, s), grid::kAqua);
       form->Cells->SetColor(grid::OffBeatCellNr(6, b, s), grid::kFuchsia);
     }
+  // Track 9 plays a short sample on every fourth step.
+  const QString sample = QDir(home.path()).filePath(QStringLiteral("hit.wav"));
+  if (!WriteHitSample(sample)) return 1;
+  form->ALWavePlayer9->SetFileName(sample);
+  if (!form->ALWavePlayer9->Open()) {
+    std::fprintf(stderr, "%s\n", qPrintable(form->ALWavePlayer9->ErrorText()));
+    return 1;
+  }
+  for (int b = 1; b <= 8; ++b)
+    for (int s = 1; s <= 16; s += 4) form->Cells->SetColor(grid::MainCellNr(9, b, s), grid::kAqua);
   // A song of eight slots, box 1 to 8, so that the song row's lights move on every box.
   for (int k = 1; k <= 8; ++k) {
     form->Song.Slot[k].Box = k;

@@ -6,6 +6,7 @@
 
 #include "platform/audio/Output.h"
 #include "platform/audio/OutputStream.h"
+#include "platform/timer/RealTime.h"
 
 namespace platform::audio {
 
@@ -48,6 +49,8 @@ void Engine::SyncWithRenderer() {
 
 void Engine::RenderLoop() {
   pthread_setname_np(pthread_self(), "zt-audio-render");
+  // A hit that the step clock restarts is rendered as soon as the renderer is woken.
+  timer::RaiseThisThread(timer::kRenderPriority);
   while (!quit_.load()) {
     wakePending_.store(false, std::memory_order_release);
     RenderPass();

@@ -74,6 +74,11 @@ void Output::Flush() {
   engine_.WakeRenderer();
 }
 
+void Output::RenderAtOnce() {
+  freshWanted_.fetch_add(1, std::memory_order_acq_rel);
+  engine_.WakeRenderer();
+}
+
 void Output::SetEnabled(bool enabled) {
   enabled_.store(enabled);
   if (enabled) engine_.WakeRenderer();
@@ -104,7 +109,18 @@ void Output::InstallExtraFeed() {
 
 void Output::Refill() {
   if (!enabled_.load(std::memory_order_acquire)) return;
-  while (queued_.load(std::memory_order_acquire) < prefillFrames_) {
+  // The device drops the audio a flush left queued only at its next callback. Asked to, the
+  // renderer does not wait for that: it renders a prefill of fresh audio into the free slots at
+  // once, so that the change after the flush (a restarted sample) plays from that callback on.
+  // The request comes after the change: a pass between the flush and the change renders nothing
+  // into the few free slots.
+  int fresh = 0;
+  if (const std::uint64_t wanted = freshWanted_.load(std::memory_order_acquire);
+      wanted != freshSeen_) {
+    freshSeen_ = wanted;
+    fresh = prefillFrames_;
+  }
+  while (fresh > 0 || queued_.load(std::memory_order_acquire) < prefillFrames_) {
     Block* block = queue_->WriteSlot();
     if (!block) return;
     input_.Pull(render_.data(), kBlockFrames);
@@ -119,6 +135,7 @@ void Output::Refill() {
     block->tag = flushes_.load(std::memory_order_acquire);
     queue_->Publish();
     queued_.fetch_add(block->frames, std::memory_order_acq_rel);
+    fresh -= block->frames;
   }
 }
 

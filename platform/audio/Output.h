@@ -3,7 +3,8 @@
 // thread keeps the queue filled to the prefill from the chain; the device callback plays from it.
 // Several outputs opened on the same device name share one device stream.
 //
-// Threads: configure, Open, Close, Flush on the GUI thread. Refill runs on the render thread and
+// Threads: configure, Open, Close on the GUI thread; Flush and RenderAtOnce on any thread but
+// device callbacks. Refill runs on the render thread and
 // MixInto on the device's thread; neither locks, allocates or waits.
 #include <QString>
 #include <atomic>
@@ -43,6 +44,10 @@ class Output {
   // Drops the queued audio at once: the device plays from the chain's present state from its next
   // callback on.
   void Flush();
+  // Any thread, after a Flush and the change that follows it: the renderer renders a prefill of
+  // the chain's new state at its next pass, into the slots that the dropped audio leaves free,
+  // rather than waiting for the device to discard that audio first.
+  void RenderAtOnce();
 
   // A disabled output neither pulls its chain nor plays.
   void SetEnabled(bool enabled);
@@ -103,6 +108,8 @@ class Output {
   std::atomic<ExtraFeed*> extra_{nullptr};
   std::atomic<std::uint64_t> flushes_{0};
   std::atomic<int> queued_{0};
+  std::atomic<std::uint64_t> freshWanted_{0};
+  std::uint64_t freshSeen_ = 0;  // render thread: the requests for fresh audio it has served
   // Device-callback state.
   bool primed_ = false;
   int readPos_ = 0;

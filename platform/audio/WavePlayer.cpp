@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,17 @@
 #include "platform/audio/Output.h"
 
 namespace platform::audio {
+
+namespace {
+
+// The player whose stop event this thread is delivering, and that event's run.
+struct Delivering {
+  const WavePlayer* player = nullptr;
+  std::uint64_t run = 0;
+};
+thread_local Delivering delivering;
+
+}  // namespace
 
 WavePlayer::WavePlayer(Engine& engine) : engine_(engine) {
   engine_.Events().Attach(this);
@@ -72,34 +84,66 @@ void WavePlayer::Close() {
   held_.reset();
 }
 
-void WavePlayer::SetState(State state, bool newRun) {
+template <typename Change>
+void WavePlayer::Update(Change change) {
   std::uint64_t c = control_.load();
-  for (;;) {
-    const std::uint64_t run = (c >> kRunShift) + (newRun ? 1 : 0);
-    if (control_.compare_exchange_weak(c, (run << kRunShift) | state)) return;
+  while (!control_.compare_exchange_weak(c, change(c))) {
   }
+}
+
+void WavePlayer::SetState(State state, bool newRun) {
+  Update([&](std::uint64_t c) {
+    const std::uint64_t run = (c >> kRunShift) + (newRun ? 1 : 0);
+    return (run << kRunShift) | (c & kEnabled) | state;
+  });
 }
 
 void WavePlayer::Start() {
   if (!IsOpen() && !Open()) return;
-  // The flush comes first: audio rendered after the restart is then kept.
+  Restart();
+}
+
+void WavePlayer::Restart() {
+  if (!sample_.load(std::memory_order_acquire)) return;
+  // The flush comes first: audio rendered after the restart is then kept; the output renders
+  // the restart at once only when it is asked after it.
   if (flushOnStart_) flushOnStart_->Flush();
-  enabled_.store(true);
-  SetState(kPlaying, true);
-  engine_.WakeRenderer();
+  Update(
+      [](std::uint64_t c) { return (((c >> kRunShift) + 1) << kRunShift) | kEnabled | kPlaying; });
+  if (flushOnStart_)
+    flushOnStart_->RenderAtOnce();
+  else
+    engine_.WakeRenderer();
 }
 
 void WavePlayer::Pause() {
-  if (IsPlaying()) SetState(kPaused, false);
+  Update([](std::uint64_t c) {
+    return (c & kStateMask) == kPlaying ? (c & ~kStateMask) | kPaused : c;
+  });
 }
 
 void WavePlayer::Resume() {
-  if (IsPaused()) SetState(kPlaying, false);
+  Update([](std::uint64_t c) {
+    return (c & kStateMask) == kPaused ? (c & ~kStateMask) | kPlaying : c;
+  });
 }
 
 void WavePlayer::SetEnabled(bool enabled) {
-  enabled_.store(enabled);
-  if (!enabled) SetState(kStopped, false);
+  const bool endedRunOnly = !enabled && delivering.player == this;
+  Update([&](std::uint64_t c) {
+    if (enabled) return c | kEnabled;
+    if (endedRunOnly && (c >> kRunShift) != delivering.run) return c;
+    return c & ~(kEnabled | kStateMask);
+  });
+}
+
+std::vector<std::int64_t> WavePlayer::TakeStartTimes() {
+  std::vector<std::int64_t> times;
+  while (const std::int64_t* t = startTimes_.ReadSlot()) {
+    times.push_back(*t);
+    startTimes_.Release();
+  }
+  return times;
 }
 
 void WavePlayer::SetCurrentTime(double seconds) {
@@ -121,9 +165,16 @@ void WavePlayer::Pull(float* stereo, int frames) {
   const std::int64_t seek = seekTo_.exchange(-1, std::memory_order_acq_rel);
   if (seek >= 0) pos_ = seek;
   Sample* s = sample_.load(std::memory_order_acquire);
-  if (!s || (control & kStateMask) != kPlaying || !enabled_.load()) {
+  if (!s || (control & kStateMask) != kPlaying || (control & kEnabled) == 0) {
     Silence(stereo, frames);
     return;
+  }
+  if (run != runStamped_) {
+    runStamped_ = run;
+    if (std::int64_t* slot = startTimes_.WriteSlot()) {
+      *slot = std::chrono::steady_clock::now().time_since_epoch().count();
+      startTimes_.Publish();
+    }
   }
   const int n = static_cast<int>(std::clamp<std::int64_t>(s->frames - pos_, 0, frames));
   if (n > 0)
@@ -132,7 +183,7 @@ void WavePlayer::Pull(float* stereo, int frames) {
   pos_ += n;
   if (pos_ >= s->frames) {
     std::uint64_t expected = control;
-    if (control_.compare_exchange_strong(expected, (run << kRunShift) | kStopped)) {
+    if (control_.compare_exchange_strong(expected, (run << kRunShift) | kEnabled | kStopped)) {
       GuiEvent e;
       e.target = this;
       e.session = run;
@@ -144,6 +195,12 @@ void WavePlayer::Pull(float* stereo, int frames) {
 void WavePlayer::DeliverOnGui(const GuiEvent& event) {
   if (event.session != (control_.load() >> kRunShift) || !onStop_) return;
   const StopHandler handler = onStop_;
+  const Delivering outer = delivering;
+  delivering = {this, event.session};
+  struct Restore {
+    Delivering outer;
+    ~Restore() { delivering = outer; }
+  } restore{outer};
   handler();
 }
 

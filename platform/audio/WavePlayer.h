@@ -4,10 +4,12 @@
 // the sample has played to its end.
 //
 // Start opens a closed player that has a file name and enables it; disabling stops it. An output
-// set with SetOutputToFlush drops its queued audio on every Start, so that a hit sounds without
-// waiting behind the output's prefill.
+// set with SetOutputToFlush drops its queued audio on every Start and renders the restarted
+// sample at once, so that a hit sounds without waiting behind the output's prefill.
 //
-// Threads: everything but Pull on the GUI thread; Pull on the render thread.
+// Threads: Restart, Pause, Resume, SetEnabled, SetCurrentTime and the state queries on any thread
+// (they only swap atomics and wake the renderer); the rest on the GUI thread; Pull on the render
+// thread.
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/audio/GuiEvents.h"
+#include "platform/audio/LockFree.h"
 #include "platform/audio/Node.h"
 
 namespace platform::audio {
@@ -41,13 +44,21 @@ class WavePlayer final : public Node, public EventTarget {
   bool IsOpen() const { return held_ != nullptr; }
 
   void Start();
+  // Start of an open player, from any thread: never opens, so it does nothing while closed.
+  void Restart();
   void Pause();
   void Resume();
   bool IsPaused() const { return (control_.load() & kStateMask) == kPaused; }
   bool IsPlaying() const { return (control_.load() & kStateMask) == kPlaying; }
 
+  // A stop handler that disables the player disables the run that ended only: a Restart from
+  // another thread meanwhile keeps playing.
   void SetEnabled(bool enabled);
-  bool Enabled() const { return enabled_.load(); }
+  bool Enabled() const { return (control_.load() & kEnabled) != 0; }
+
+  // GUI thread: the moments (steady clock) at which the renderer began each run since the
+  // last call, the oldest first; up to 256 are kept between calls.
+  std::vector<std::int64_t> TakeStartTimes();
 
   // Moves the play position, in seconds from the beginning.
   void SetCurrentTime(double seconds);
@@ -62,14 +73,19 @@ class WavePlayer final : public Node, public EventTarget {
   void DeliverOnGui(const GuiEvent& event) override;
 
  private:
-  // The control word holds the play state in its low bits and, above them, a run number that
-  // every Start, Open and Close advances; the render thread's end-of-sample change and the stop
-  // event only apply to the run they belong to.
+  // The control word holds the play state in its low bits, the enabled bit and, above them, a
+  // run number that every Start, Open and Close advances; the render thread's end-of-sample
+  // change and the stop event only apply to the run they belong to.
   enum State : std::uint64_t { kStopped = 0, kPlaying = 1, kPaused = 2 };
   static constexpr std::uint64_t kStateMask = 3;
-  static constexpr int kRunShift = 2;
+  static constexpr std::uint64_t kEnabled = 4;
+  static constexpr int kRunShift = 3;
 
   void SetState(State state, bool newRun);
+  // Compare-and-swap loop over the control word; `change` maps the old word to the new one, or
+  // to the old one itself to leave it.
+  template <typename Change>
+  void Update(Change change);
   struct Sample {
     std::vector<float> data;  // interleaved stereo at the chain rate
     std::int64_t frames = 0;
@@ -83,10 +99,11 @@ class WavePlayer final : public Node, public EventTarget {
   std::unique_ptr<Sample> held_;
   std::atomic<Sample*> sample_{nullptr};
   std::atomic<std::uint64_t> control_{kStopped};
-  std::atomic<bool> enabled_{false};
   std::atomic<std::int64_t> seekTo_{-1};
+  SpscSlots<std::int64_t> startTimes_{256};
   // Render-thread state.
   std::uint64_t runSeen_ = 0;
+  std::uint64_t runStamped_ = 0;
   std::int64_t pos_ = 0;
 };
 

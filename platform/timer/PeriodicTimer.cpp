@@ -1,7 +1,8 @@
 #include "platform/timer/PeriodicTimer.h"
 
+#include "platform/timer/RealTime.h"
+
 #include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
 
 #include <atomic>
@@ -18,8 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC; waits use absolute deadlines
 constexpr uint32_t kPeriodMin = 1;
 constexpr uint32_t kPeriodMax = 1000000;
-// Above every normal thread and below the audio servers' own threads.
-constexpr int kRealTimePriority = 8;
 // A long wait wakes later than a short one (the core may have gone into a deep idle state,
 // the wake-up is batched with others), so a timer wakes this long before its deadline and
 // closes in with short sleeps, the last stretch polling the clock.
@@ -35,10 +34,8 @@ std::atomic<RealTime> realTime{RealTime::Unknown};
 void PrepareTimerThread() {
   pthread_setname_np(pthread_self(), "zt-timer");
   prctl(PR_SET_TIMERSLACK, 1UL);
-  sched_param param{};
-  param.sched_priority = kRealTimePriority;
-  const bool ok = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
-  realTime = ok ? RealTime::Allowed : RealTime::Refused;
+  realTime = RaiseThisThread(kTimerPriority) == Scheduling::RealTime ? RealTime::Allowed
+                                                                     : RealTime::Refused;
 }
 
 struct Timer {

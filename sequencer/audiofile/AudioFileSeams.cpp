@@ -131,16 +131,18 @@ bool TFormMain::HasWaveSample(int track) {
   return (track == 9 || track == 10) && !WavePlayerOf(*this, track)->FileName().isEmpty();
 }
 
+// Any thread: the player's restart and disable only swap atomics. A sample that is loaded is
+// open (every load opens it on the GUI thread), so the restart never has to open it.
 void TFormMain::RestartWaveSample(int track) {
-  if (!HasWaveSample(track)) return;
+  if (track != 9 && track != 10) return;
   platform::audio::WavePlayer* player = WavePlayerOf(*this, track);
   player->SetCurrentTime(0);
-  player->Start();
+  player->Restart();
 }
 
 void TFormMain::StopWaveSample(int track) {
   // The player has no stop of its own: disabling stops it, and the next hit starts it again.
-  if (HasWaveSample(track)) WavePlayerOf(*this, track)->SetEnabled(false);
+  if (track == 9 || track == 10) WavePlayerOf(*this, track)->SetEnabled(false);
 }
 
 void TFormMain::SilenceWaveChain(int track) {

@@ -23,7 +23,7 @@ struct Rig {
   Engine engine{backend, false};
 };
 
-TEST(OutputTest, PlaysAfterPrefillAndFlushSilencesWithinOneBlock) {
+TEST(OutputTest, PlaysAfterPrefillAndAFlushTakesEffectInTheNextCallback) {
   Rig rig;
   ToneSource tone(440);
   Switch sw(true);
@@ -47,6 +47,19 @@ TEST(OutputTest, PlaysAfterPrefillAndFlushSilencesWithinOneBlock) {
   out.Flush();
   rig.engine.RenderPass();
   EXPECT_EQ(RmsOf(rig.backend->Play(kDevice, 512)), 0.0);
+
+  // With the queue full again, a change after a flush plays in the device's next callback when
+  // the output is asked to render at once: the renderer does not wait for the device to drop
+  // the audio the flush left. A pass between the flush and the change renders nothing.
+  rig.engine.RenderPass();
+  ASSERT_GE(out.QueuedFrames(), kChainRate / 5);
+  out.Flush();
+  rig.engine.RenderPass();
+  sw.SetEnabled(true);
+  out.RenderAtOnce();
+  rig.engine.RenderPass();
+  EXPECT_GT(RmsOf(rig.backend->Play(kDevice, 512)), 0.1);
+  EXPECT_LT(out.QueuedFrames(), kChainRate / 5 + 4 * kBlockFrames) << "the old audio is gone";
 }
 
 TEST(OutputTest, OutputsOnOneDeviceShareAStreamAndAddUp) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
+#include <thread>
 
 #include "platform/audio/Engine.h"
 #include "platform/audio/FilePlayer.h"
@@ -308,6 +309,46 @@ TEST_F(PlayersTest, WaveSampleRestartsFromTheBeginningOnEveryStart) {
   wave.Start();
   QCoreApplication::processEvents();
   EXPECT_EQ(stops, 1);
+}
+
+// The step clock restarts a sample from its timer's thread while the GUI thread may be
+// delivering the stop event of the run before.
+TEST_F(PlayersTest, ARestartFromAnotherThreadOutlivesTheStopHandlerOfTheRunBefore) {
+  WavePlayer wave(engine_);
+  const auto restartElsewhere = [&] { std::thread([&] { wave.Restart(); }).join(); };
+  // The window's handler disables the player at the end of a sample; here a hit comes just
+  // before it does.
+  int stops = 0;
+  wave.SetOnStop([&] {
+    ++stops;
+    restartElsewhere();
+    wave.SetEnabled(false);
+  });
+  wave.SetFileName(Path("hit.wav"));
+  restartElsewhere();
+  EXPECT_FALSE(wave.IsOpen()) << "a restart never opens the player";
+  EXPECT_FALSE(wave.IsPlaying());
+  ASSERT_TRUE(wave.Open());
+  EXPECT_TRUE(wave.TakeStartTimes().empty());
+
+  restartElsewhere();
+  EXPECT_TRUE(wave.IsPlaying());
+  EXPECT_GT(RmsOf(Play(wave, nullptr, 1024)), 0.3);
+  Play(wave, nullptr, kChainRate / 2);  // to the end
+  EXPECT_FALSE(wave.IsPlaying());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(stops, 1);
+  EXPECT_TRUE(wave.Enabled()) << "the handler's disable was for the run that ended";
+  EXPECT_TRUE(wave.IsPlaying());
+  EXPECT_GT(RmsOf(Play(wave, nullptr, 1024)), 0.3);
+  // Each run that played was stamped once, when it began to render.
+  EXPECT_EQ(wave.TakeStartTimes().size(), 2u);
+  EXPECT_TRUE(wave.TakeStartTimes().empty());
+
+  // Outside a stop handler a disable stops whatever run plays.
+  wave.SetEnabled(false);
+  EXPECT_FALSE(wave.IsPlaying());
+  EXPECT_EQ(RmsOf(Play(wave, nullptr, 512)), 0.0);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
+#include "grid/NoteCells.h"
 #include "platform/core/TextFile.h"
+#include "sequencer/SeqTimer.h"
+#include "shell/UnitStart.h"
+#include "tests/TestSupport.h"
 #include "tests/audiofile/AudioFileFixture.h"
 
 namespace {
@@ -102,6 +106,37 @@ TEST_F(TransportAudioTest, SamplesPauseResumeAndStopWithTheSong) {
   EXPECT_FALSE(f->ALWavePlayer9->IsPlaying());
   EXPECT_FALSE(f->ALWavePlayer9->Enabled());
   EXPECT_TRUE(f->HasWaveSample(9)) << "Stop keeps the sample";
+}
+
+// A GUI thread held up (as by a long paint) holds no sample hit up: the step's sample starts on
+// the timer's thread, and the rest of the step follows when the GUI thread gets to it.
+TEST_F(TransportAudioTest, ASamplesHitStartsWhileTheGuiThreadIsHeldUp) {
+  // The splash would run the start-up in the middle of the song and restart the step clock.
+  FormStart->TimerStart->SetEnabled(false);
+  // Long enough that it still plays when this thread looks, however loaded the machine.
+  dialogs.QueueFile(Wave(QStringLiteral("long.wav"), 30 * 44100));
+  f->SpBtnOpenWave[9]->Click();
+  ASSERT_TRUE(f->HasWaveSample(9));
+  f->ClearAllCells();
+  f->Cells->SetColor(grid::MainCellNr(9, 1, 1), grid::kAqua);
+  const auto slot1 = f->Edit[1];
+  f->Edit[1] = {QStringLiteral("1"), 1};
+  f->UpdateSongLength();
+
+  f->SpBtnPlay->Click();
+  ASSERT_TRUE(test_support::SpinUntil([&] { return f->TimerBPM->Tag == 1; }));  // the lead-in
+  ASSERT_FALSE(f->ALWavePlayer9->IsPlaying());
+  // No event loop meanwhile: the GUI thread does not run.
+  EXPECT_TRUE(test_support::WaitUntil([&] { return f->ALWavePlayer9->IsPlaying(); }));
+  EXPECT_EQ(f->TimerBPM->Tag, 1) << "the rest of the step waits for this thread";
+  ASSERT_TRUE(test_support::SpinUntil([&] { return f->TimerBPM->Tag >= 2; }));
+  EXPECT_TRUE(f->ALWavePlayer9->IsPlaying());
+
+  f->SpBtnStop->Click();
+  EXPECT_FALSE(f->ALWavePlayer9->IsPlaying());
+  f->ClearAllCells();
+  f->Edit[1] = slot1;
+  f->UpdateSongLength();
 }
 
 TEST_F(TransportAudioTest, TheFilesEndDuringATimingRunEndsTheRun) {

@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QRegion>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "app/MainBlock.h"
 #include "grid/NoteCells.h"
@@ -34,6 +36,7 @@ class PaintCounter : public QObject {
     count = 0;
     painted = {};
   }
+  QWidget* Widget() const { return w_; }
   int count = 0;
   QRegion painted;
 
@@ -144,6 +147,71 @@ TEST_F(PaintActivity, AStepLightRepaintsOnlyAroundItself) {
     f->StepLights->SetColor(box, quarter, now);
     Settle();
   }
+}
+
+// Two controls far apart that change in the same pass each repaint their own area: no control
+// between them is painted.
+TEST_F(PaintActivity, ControlsThatChangeTogetherRepaintOnlyThemselves) {
+  QWidget* content = f->ScaledLayout1;
+  TStepLights* light = f->StepLights;
+  QProgressBar* bar = f->ProgrBarSeqPlay;
+  const auto inDesign = [content](QWidget* w) {
+    return QRect(w->mapTo(content, QPoint(0, 0)), w->size());
+  };
+  const QRect a = inDesign(light).adjusted(-8, -8, 8, 8);
+  const QRect b = inDesign(bar).adjusted(-8, -8, 8, 8);
+  std::vector<std::unique_ptr<PaintCounter>> between;
+  for (QWidget* w : content->findChildren<QWidget*>()) {
+    const QRect r = inDesign(w);
+    if (w->isVisible() && w->findChildren<QWidget*>().isEmpty() && a.united(b).contains(r) &&
+        !r.intersects(a) && !r.intersects(b))
+      between.push_back(std::make_unique<PaintCounter>(w));
+  }
+  ASSERT_GE(between.size(), 3u) << "no controls between the step lights and the progress bar";
+
+  const uint32_t now = light->Color(1, 1);
+  const int max = bar->maximum(), value = bar->value();
+  PaintCounter lightPaints(light), barPaints(bar);
+  light->SetColor(1, 1, now == kStepLit ? kStepDark : kStepLit);
+  bar->setMaximum(100);
+  bar->setValue(value == 50 ? 60 : 50);
+  ASSERT_TRUE(test_support::SpinUntil([&] {
+    test_support::SpinFor(50);
+    return lightPaints.count > 0 && barPaints.count > 0;
+  }));
+  test_support::SpinFor(100);
+  for (const auto& paints : between)
+    EXPECT_EQ(paints->count, 0) << paints->Widget()->objectName().toStdString() << " "
+                                << paints->Widget()->metaObject()->className();
+  light->SetColor(1, 1, now);
+  bar->setMaximum(max);
+  bar->setValue(value);
+  Settle();
+}
+
+// A save shows its progress in the project label and then the name again: after the first save
+// of a name the buttons of the row neither move nor repaint for it.
+TEST_F(PaintActivity, ASaveRepaintsNoButtonOfTheProjectRow) {
+  const QString before = f->sProjName;
+  f->sProjName = dir.filePath(QStringLiteral("Song.ztl"));
+  const auto save = [this] {
+    f->SpBtnSaveProj->setEnabled(true);
+    f->SpBtnSaveProj->Click();
+    EXPECT_EQ(f->LblProj->text(), "Saving project file \"Song.ztl\".");
+    ASSERT_TRUE(
+        test_support::SpinUntil([&] { return f->LblProj->text() == "Project : Song.ztl"; }));
+  };
+  save();
+  Settle();
+  const int x = f->SpBtnOpenProj->x();
+  PaintCounter open(f->SpBtnOpenProj), redo(f->SpBtnRedo);
+  save();
+  Settle();
+  EXPECT_EQ(f->SpBtnOpenProj->x(), x);
+  EXPECT_EQ(open.count, 0);
+  EXPECT_EQ(redo.count, 0);
+  EXPECT_EQ(dialogs->messages, QStringList());
+  f->sProjName = before;
 }
 
 }  // namespace
