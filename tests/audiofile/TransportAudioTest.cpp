@@ -119,13 +119,13 @@ TEST_F(TransportAudioTest, ASamplesHitStartsWhileTheGuiThreadIsHeldUp) {
   ASSERT_TRUE(f->HasWaveSample(9));
   f->ClearAllCells();
   f->Cells->SetColor(grid::MainCellNr(9, 1, 1), grid::kAqua);
-  const auto slot1 = f->Edit[1];
-  f->Edit[1] = {QStringLiteral("1"), 1};
+  const auto slot1 = f->Song.Slot[1];
+  f->Song.Slot[1].Box = 1;
   f->UpdateSongLength();
 
   f->SpBtnPlay->Click();
-  ASSERT_TRUE(test_support::SpinUntil([&] { return f->TimerBPM->Tag == 1; }));  // the lead-in
   ASSERT_FALSE(f->ALWavePlayer9->IsPlaying());
+  ASSERT_TRUE(test_support::SpinUntil([&] { return f->TimerBPM->Tag == 1; }));  // the lead-in
   // No event loop meanwhile: the GUI thread does not run.
   EXPECT_TRUE(test_support::WaitUntil([&] { return f->ALWavePlayer9->IsPlaying(); }));
   EXPECT_EQ(f->TimerBPM->Tag, 1) << "the rest of the step waits for this thread";
@@ -135,7 +135,7 @@ TEST_F(TransportAudioTest, ASamplesHitStartsWhileTheGuiThreadIsHeldUp) {
   f->SpBtnStop->Click();
   EXPECT_FALSE(f->ALWavePlayer9->IsPlaying());
   f->ClearAllCells();
-  f->Edit[1] = slot1;
+  f->Song.Slot[1] = slot1;
   f->UpdateSongLength();
 }
 
