@@ -11,8 +11,11 @@
 #include "app/MainBlock.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "tests/TestSupport.h"
 #include "tests/XServer.h"
+#include "ui/ScaledLayout.h"
 #include "ui/ScriptedDialogService.h"
+#include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 #include "ui/WindowPlacement.h"
 
@@ -33,6 +36,18 @@ inline void ShowMainWindowOnScreen(ui::ScriptedDialogService& dialogs, QSize scr
 inline QRect OpenedMainWindowRect() {
   return ui::FittedClientRect(QSize(TFormMain::kDesignWidth, TFormMain::kDesignHeight),
                               QGuiApplication::primaryScreen()->availableGeometry(), {});
+}
+
+// The main window that ShowMainWindowOnScreen showed has its place and the start-up is done
+// (Play answers); false when that never comes. Offscreen the window takes whatever size the
+// platform gives it.
+inline bool MainWindowStarted() {
+  const bool real = CurrentScreen().real;
+  return SpinUntil([real] {
+    const QSize view = FormMain->ScaledView->viewport()->size();
+    return FormMain->SpBtnPlay->isEnabled() &&
+           (real ? view == OpenedMainWindowRect().size() : !view.isEmpty());
+  });
 }
 
 }  // namespace test_support

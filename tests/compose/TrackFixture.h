@@ -19,12 +19,7 @@ class TrackControls : public TransportTest {
  protected:
   void SetUp() override {
     TransportTest::SetUp();
-    sys = std::make_shared<platform::midi::RecordingMidiSystem>();
-    sys->AddOut({"Recorder"});
-    platform::midi::InstallSystem(sys);
-    f->FMidiOut.store(nullptr);
-    ResetMidiOutDeviceList();
-    f->OpenMidiOut(0);
+    sys = OpenRecordingOutput();
     for (int t = 1; t <= 4; ++t) {
       // Tests of other folders put key boxes of their own in place; these are the window's.
       f->CBoxKey[t] = f->findChild<ui::TComboBox*>(QStringLiteral("CBoxKey%1").arg(t));

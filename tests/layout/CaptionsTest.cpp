@@ -136,12 +136,7 @@ class Captions : public ::testing::Test {
     if (devices::PlaybackNames().isEmpty()) return;
     dialogs = std::make_unique<ui::ScriptedDialogService>();
     test_support::ShowMainWindowOnScreen(*dialogs, test_support::CurrentScreen().size);
-    const bool real = test_support::CurrentScreen().real;
-    started = SpinUntil([real] {
-      const QSize view = FormMain->ScaledView->viewport()->size();
-      return FormMain->SpBtnPlay->isEnabled() &&
-             (real ? view == test_support::OpenedMainWindowRect().size() : !view.isEmpty());
-    });
+    started = test_support::MainWindowStarted();
   }
   static void TearDownTestSuite() { dialogs.reset(); }
   void SetUp() override {

@@ -60,13 +60,7 @@ class WindowUse : public ::testing::Test {
     const QSize screen = test_support::CurrentScreen().size;
     test_support::ShowMainWindowOnScreen(*dialogs, screen);
     FormMain->activateWindow();
-    // Offscreen, the window takes whatever size the platform gives it.
-    const bool real = test_support::CurrentScreen().real;
-    started = SpinUntil([real] {
-      const QSize view = FormMain->ScaledView->viewport()->size();
-      return FormMain->SpBtnPlay->isEnabled() &&
-             (real ? view == test_support::OpenedMainWindowRect().size() : !view.isEmpty());
-    });
+    started = test_support::MainWindowStarted();
   }
   static void TearDownTestSuite() { dialogs.reset(); }
   void SetUp() override {

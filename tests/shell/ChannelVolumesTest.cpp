@@ -48,12 +48,7 @@ class ChannelVolumes : public project_test::ProjectWindow {
  protected:
   void SetUp() override {
     ProjectWindow::SetUp();
-    sys = std::make_shared<platform::midi::RecordingMidiSystem>();
-    sys->AddOut({"Recorder"});
-    platform::midi::InstallSystem(sys);
-    f->FMidiOut.store(nullptr);
-    ResetMidiOutDeviceList();
-    f->OpenMidiOut(0);
+    sys = OpenRecordingOutput();
 
     for (int t = 1; t <= 4; ++t) {
       base.trackVolume[t] = kBars[t - 1];

@@ -3,10 +3,12 @@
 // clear; the continuation steps of Stop are recorded by name.
 #include <QStringList>
 
+#include "platform/midi/RecordingMidi.h"
 #include "sequencer/SeqTimer.h"
-#include "ui/Led.h"
 #include "shell/UnitStart.h"
+#include "shell/midi/UnitMidiOut.h"
 #include "tests/sequencer/SequencerFixture.h"
+#include "ui/Led.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 #include "ui/TrackBar.h"
@@ -36,6 +38,17 @@ class TransportTest : public SequencerTest {
     f->SpBtnPlay->setEnabled(true);  // as at the end of the start-up
     f->TimerChanging->SetEnabled(false);
     f->OnTransportStep = [this](const QString& s) { steps << s; };
+  }
+  // A recording MIDI system of one output device, which the window opens as its output, as
+  // the program opens a device the user chose.
+  std::shared_ptr<platform::midi::RecordingMidiSystem> OpenRecordingOutput() {
+    auto sys = std::make_shared<platform::midi::RecordingMidiSystem>();
+    sys->AddOut({"Recorder"});
+    platform::midi::InstallSystem(sys);
+    f->FMidiOut.store(nullptr);
+    ResetMidiOutDeviceList();
+    f->OpenMidiOut(0);
+    return sys;
   }
   void TearDown() override {
     f->OnTransportStep = nullptr;
