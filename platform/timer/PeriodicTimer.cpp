@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform::timer {
@@ -31,11 +32,13 @@ constexpr auto kCloseInFromPeriod = std::chrono::milliseconds(4);
 enum class RealTime { Unknown, Allowed, Refused };
 std::atomic<RealTime> realTime{RealTime::Unknown};
 
-void PrepareTimerThread() {
+Scheduling PrepareTimerThread() {
   pthread_setname_np(pthread_self(), "zt-timer");
   prctl(PR_SET_TIMERSLACK, 1UL);
-  realTime = RaiseThisThread(kTimerPriority) == Scheduling::RealTime ? RealTime::Allowed
-                                                                     : RealTime::Refused;
+  const Scheduling got = RaiseThisThread(kTimerPriority);
+  const bool allowed = got == Scheduling::RealTime || got == Scheduling::RealTimeByRealtimeKit;
+  realTime = allowed ? RealTime::Allowed : RealTime::Refused;
+  return got;
 }
 
 struct Timer {
@@ -50,6 +53,8 @@ struct Timer {
   Clock::duration period;
   std::function<void()> callback;
   std::thread thread;
+  // What the thread got at its start; unset until then.
+  std::atomic<std::optional<Scheduling>> scheduling{};
 };
 
 // The last stretch before `deadline`, with the mutex let go: short sleeps, then polling.
@@ -75,7 +80,7 @@ void Call(const std::function<void()>& f) {
 }
 
 void Run(const std::shared_ptr<Timer>& t) {
-  PrepareTimerThread();
+  t->scheduling = PrepareTimerThread();
   std::unique_lock lock(t->mutex);
   t->wake.wait(lock, [&] { return t->ready || t->stop; });
   const bool closeIn = t->period >= kCloseInFromPeriod;
@@ -148,6 +153,14 @@ class SystemTimerService : public TimerService {
     Stop(t);
   }
 
+  std::vector<Scheduling> Schedulings() {
+    std::vector<Scheduling> all;
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, t] : timers_)
+      if (const auto got = t->scheduling.load()) all.push_back(*got);
+    return all;
+  }
+
  private:
   static void Stop(const std::shared_ptr<Timer>& t) {
     {
@@ -189,6 +202,10 @@ std::shared_ptr<TimerService> InstallTimers(std::shared_ptr<TimerService> servic
   auto old = std::move(Installed());
   Installed() = std::move(service);
   return old;
+}
+
+std::vector<Scheduling> SystemTimerSchedulings() {
+  return static_cast<SystemTimerService&>(*SystemTimers()).Schedulings();
 }
 
 bool RealTimeTimersAllowed() {

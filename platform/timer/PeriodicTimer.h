@@ -3,9 +3,9 @@
 // time while the GUI thread is busy.
 //
 // Each running timer has one thread that waits for absolute deadlines on the monotonic
-// clock (start + k * period), with SCHED_FIFO where the system allows it and normal
-// priority otherwise. A late period is not made up for: the schedule skips to the next
-// deadline still ahead, so callbacks never bunch up.
+// clock (start + k * period), with real-time priority where the system (or RealtimeKit)
+// allows it and normal priority otherwise (see RealTime.h). A late period is not made up for: the
+// schedule skips to the next deadline still ahead, so callbacks never bunch up.
 //
 // Kill may be called from any thread, also from inside the timer's own callback. When it
 // returns, no callback of that timer runs any more, except the one that called it.
@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#include "platform/timer/RealTime.h"
 
 namespace platform::timer {
 
@@ -44,6 +47,9 @@ std::shared_ptr<TimerService> InstallTimers(std::shared_ptr<TimerService> servic
 
 // The system's service: capabilities 1 to 1000000 ms.
 std::shared_ptr<TimerService> SystemTimers();
+// What each running timer thread of the system's service got at its start, in the order of
+// the timers' ids (threads still starting are left out).
+std::vector<Scheduling> SystemTimerSchedulings();
 // Whether timer threads get real-time scheduling on this system.
 bool RealTimeTimersAllowed();
 
