@@ -14,7 +14,8 @@
 // the bare timer's. `stolen_ms` is the time the virtual machine's host took from this
 // machine's processors during the run, `major_faults` the page faults that read from disk.
 // The five latest ticks of each run, with their parts, and the GUI thread's five stretches of
-// the most processor time go to standard error.
+// the most processor time go to standard error, and so does the scheduling each timer thread
+// got (real-time, real-time by RealtimeKit, raised nice or normal).
 // ZT_BENCH_SECONDS sets the length of each run (60 by default).
 //
 // Track 9 holds a wave sample and hits it on every fourth step: `sample_p99_ms` and
@@ -47,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,6 +58,7 @@
 #include "bench/common/XDisplay.h"
 #include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
+#include "platform/timer/PeriodicTimer.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
@@ -137,6 +140,16 @@ void PrintWorstTicks(std::vector<WorstTick>& ticks, int bpm, bool busy) {
   }
 }
 
+// How each running timer thread (the step clock's, the bare timer's, any other) was scheduled,
+// on standard error.
+void PrintTimerScheduling(int bpm, bool busy) {
+  std::string names;
+  for (const auto got : platform::timer::SystemTimerSchedulings())
+    names += std::string(names.empty() ? "" : ", ") + platform::timer::SchedulingName(got);
+  std::fprintf(stderr, "timer threads bpm=%d busy=%d: %s\n", bpm, busy ? 1 : 0,
+               names.empty() ? "none" : names.c_str());
+}
+
 void BM_StepLateness(benchmark::State& state) {
   const int bpm = static_cast<int>(state.range(0));
   const bool busy = state.range(1) != 0;
@@ -201,6 +214,7 @@ void BM_StepLateness(benchmark::State& state) {
     QEventLoop loop;
     QTimer::singleShot(Seconds() * 1000, &loop, &QEventLoop::quit);
     loop.exec();
+    PrintTimerScheduling(bpm, busy);
     form->ResetPlayPosition();
     const auto gui = guiBusy->Stop();
     state.counters["gui_busy_max_ms"] = gui.longestMs;
