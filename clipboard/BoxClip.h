@@ -17,7 +17,9 @@
 
 #include "platform/core/Indexed.h"
 
+namespace song {
 class TNoteCells;
+}  // namespace song
 
 namespace clipboard {
 
@@ -56,10 +58,10 @@ struct TBoxClip {
 };
 
 // Copies box BoxNr of the cells into `clip`. A BoxNr above 95 changes nothing and gives false.
-bool CopyBoxCells(const TNoteCells& cells, uint8_t BoxNr, TBoxClip& clip);
+bool CopyBoxCells(const song::TNoteCells& cells, uint8_t BoxNr, TBoxClip& clip);
 
 // Pastes `clip` into box `box` (1..8) of `track` (1..12) when it holds a box of that track's
 // kind; false, with nothing written, otherwise.
-bool PasteTrBox(const TBoxClip& clip, int track, int box, TNoteCells& cells);
+bool PasteTrBox(const TBoxClip& clip, int track, int box, song::TNoteCells& cells);
 
 }  // namespace clipboard

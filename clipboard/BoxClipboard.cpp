@@ -85,13 +85,13 @@ namespace {
 
 // One click on a box panel; the handler pastes only into the tracks it serves.
 void ClickBoxPanel(TFormMain& f, int boxTag, int firstTrack, int lastTrack) {
-  if (f.CopyBox && clipboard::CopyBoxCells(*f.Cells, static_cast<uint8_t>(boxTag), f.BoxClip))
+  if (f.CopyBox && clipboard::CopyBoxCells(f.Song.Cells, static_cast<uint8_t>(boxTag), f.BoxClip))
     if (f.GridPanel) f.GridPanel->SetCopiedBox(boxTag);
   if (!f.PasteBox) return;
   f.WriteUndoProj = false;
   const int track = clipboard::TrackOfBoxNr(boxTag);
   if (boxTag >= 0 && boxTag < clipboard::kBoxNrCount && track >= firstTrack && track <= lastTrack)
-    clipboard::PasteTrBox(f.BoxClip, track, clipboard::BoxOfBoxNr(boxTag), *f.Cells);
+    clipboard::PasteTrBox(f.BoxClip, track, clipboard::BoxOfBoxNr(boxTag), f.Song.Cells);
   // Also after a paste that the clipboard's kind refused.
   f.EditSignal();
 }

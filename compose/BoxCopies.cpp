@@ -1,8 +1,8 @@
 // The copy tables and the one routine that runs any of their copies.
 #include "compose/BoxCopies.h"
 
-#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 
 namespace compose {
 namespace {
@@ -105,7 +105,7 @@ std::span<const BoxPair> DrumSequence(int track, int sequence) {
 
 }  // namespace compose
 
-using namespace grid;
+using namespace song;
 
 bool TFormMain::CopyTrBox(int track, int source, int target) {
   const compose::BoxCopy* copy = compose::FindBoxCopy(track, source, target);
@@ -113,11 +113,11 @@ bool TFormMain::CopyTrBox(int track, int source, int target) {
   auto from = [&](int step) { return MainCellNr(track, source, step); };
   auto to = [&](int step) { return MainCellNr(track, target, step); };
   // One pass per attribute, colours first, each over the steps in order.
-  for (int k = 1; k <= kSteps; ++k) Cells->SetColor(to(k), Cells->Color(from(k)));
+  for (int k = 1; k <= kSteps; ++k) Song.Cells.SetColor(to(k), Song.Cells.Color(from(k)));
   if (copy->carried == compose::Carried::Colour) return true;
-  for (int k = 1; k <= kSteps; ++k) Cells->SetNoteNumber(to(k), Cells->NoteNumber(from(k)));
-  for (int k = 1; k <= kSteps; ++k) Cells->SetHint(to(k), Cells->Hint(from(k)));
-  for (int k = 1; k <= kSteps; ++k) Cells->SetKey(to(k), Cells->Key(from(k)));
+  for (int k = 1; k <= kSteps; ++k) Song.Cells.SetNoteNumber(to(k), Song.Cells.NoteNumber(from(k)));
+  for (int k = 1; k <= kSteps; ++k) Song.Cells.SetHint(to(k), Song.Cells.Hint(from(k)));
+  for (int k = 1; k <= kSteps; ++k) Song.Cells.SetKey(to(k), Song.Cells.Key(from(k)));
   return true;
 }
 

@@ -1,10 +1,10 @@
 // Track edits of the main window: clearing, thinning, the note check and transposition.
 // Each works on one track's cells and nothing else; GUI thread only.
 #include "compose/TrackLists.h"
-#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 
-using namespace grid;
+using namespace song;
 
 void TFormMain::ClearTrack(int track) {
   if (track < 1 || track > kTracks) return;
@@ -35,7 +35,7 @@ void TFormMain::CheckTrackNotes(int track) {
   Created[track] = false;
   for (int b = 1; b <= kBoxes; ++b)
     for (int s = 1; s <= kSteps; ++s)
-      if (Cells->Color(MainCellNr(track, b, s)) == kLime) {
+      if (Song.Cells.Color(MainCellNr(track, b, s)) == kLime) {
         Created[track] = true;
         return;
       }
@@ -48,9 +48,9 @@ void TFormMain::TransposeTrack(int track) {
     for (int s = 1; s <= kSteps; ++s) {
       const int n = MainCellNr(track, b, s);
       // Only entered notes move: pending cells, rests and track 3's fuchsia cells keep theirs.
-      if (Cells->Color(n) != kLime) continue;
-      const int32_t moved = compose::TransposedNote(Cells->NoteNumber(n), diff);
-      Cells->SetHint(n, NoteNames(moved));
-      Cells->SetNoteNumber(n, moved);
+      if (Song.Cells.Color(n) != kLime) continue;
+      const int32_t moved = compose::TransposedNote(Song.Cells.NoteNumber(n), diff);
+      Song.Cells.SetHint(n, NoteNames(moved));
+      Song.Cells.SetNoteNumber(n, moved);
     }
 }

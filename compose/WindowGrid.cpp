@@ -3,13 +3,13 @@
 #include <QComboBox>
 
 #include "compose/generators/GeneratorRules.h"
-#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 #include "ui/SpeedButton.h"
 
 namespace compose {
 
-using namespace grid;
+using namespace song;
 
 void WindowGrid::MarkCellPending(int index) {
   if (index < 0 || index > UINT16_MAX) return;
@@ -20,7 +20,7 @@ void WindowGrid::MarkCellPending(int index) {
 void WindowGrid::SetCellNote(int cell, uint8_t note, uint8_t key) {
   if (!IsNoteCell(cell)) return;
   QComboBox* keyBox = f_.CBoxKey[PlaceOf(cell).track];
-  const bool pending = f_.Cells->Color(cell) == kYellow;
+  const bool pending = f_.Song.Cells.Color(cell) == kYellow;
   const int shown = keyBox ? keyBox->currentIndex() : 0;
   const bool switched = keyBox && shown != key;
   if (switched) keyBox->setCurrentIndex(key);
@@ -29,12 +29,12 @@ void WindowGrid::SetCellNote(int cell, uint8_t note, uint8_t key) {
   f_.SetCellNote();
   if (switched) keyBox->setCurrentIndex(shown);
   // Without a key box the grid writes the major key; the note keeps its own.
-  if (!keyBox && pending && f_.Cells->Color(cell) == kLime) f_.Cells->SetKey(cell, key);
+  if (!keyBox && pending && f_.Song.Cells.Color(cell) == kLime) f_.Song.Cells.SetKey(cell, key);
 }
 
 void WindowGrid::WriteNote(int cell, uint8_t note, uint8_t key) {
   if (!IsNoteCell(cell)) return;
-  TNoteCells& cells = *f_.Cells;
+  TNoteCells& cells = f_.Song.Cells;
   cells.SetHint(cell, NoteNames(note));
   cells.SetNoteNumber(cell, note);
   cells.SetKey(cell, key);
@@ -43,12 +43,12 @@ void WindowGrid::WriteNote(int cell, uint8_t note, uint8_t key) {
 
 void WindowGrid::MoveNote(int cell, uint8_t note) {
   if (!IsNoteCell(cell)) return;
-  f_.Cells->SetHint(cell, NoteNames(note));
-  f_.Cells->SetNoteNumber(cell, note);
+  f_.Song.Cells.SetHint(cell, NoteNames(note));
+  f_.Song.Cells.SetNoteNumber(cell, note);
 }
 
 void WindowGrid::SetColor(int cell, uint32_t color) {
-  if (IsNoteCell(cell)) f_.Cells->SetColor(cell, color);
+  if (IsNoteCell(cell)) f_.Song.Cells.SetColor(cell, color);
 }
 
 void WindowGrid::ClearCell(int cell) {
@@ -59,7 +59,7 @@ void WindowGrid::ClearCell(int cell) {
 
 void WindowGrid::CopyCell(int from, int to) {
   if (!IsNoteCell(from) || !IsNoteCell(to)) return;
-  TNoteCells& cells = *f_.Cells;
+  TNoteCells& cells = f_.Song.Cells;
   cells.SetNoteNumber(to, cells.NoteNumber(from));
   cells.SetHint(to, cells.Hint(from));
   cells.SetKey(to, cells.Key(from));
@@ -79,11 +79,11 @@ void WindowGrid::ToggleTrackCells(int track) {
 }
 
 uint32_t WindowGrid::Color(int cell) const {
-  return IsCellNr(cell) ? f_.Cells->Color(cell) : 0;
+  return IsCellNr(cell) ? f_.Song.Cells.Color(cell) : 0;
 }
 
 uint8_t WindowGrid::NoteNumber(int cell) const {
-  return IsCellNr(cell) ? generators::FoldIntoMidi(f_.Cells->NoteNumber(cell)) : 0;
+  return IsCellNr(cell) ? generators::FoldIntoMidi(f_.Song.Cells.NoteNumber(cell)) : 0;
 }
 
 }  // namespace compose

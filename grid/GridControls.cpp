@@ -2,12 +2,10 @@
 #include <QVBoxLayout>
 
 #include "grid/GridPanel.h"
-#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
 
 void TFormMain::CreateGridControls(QWidget* parent) {
-  Cells = std::make_shared<TNoteCells>();
-  GridPanel = new TGridPanel(parent, *Cells);
+  GridPanel = new TGridPanel(parent, Song.Cells);
   auto* layout = new QVBoxLayout(parent);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(GridPanel, 0, Qt::AlignLeft | Qt::AlignTop);

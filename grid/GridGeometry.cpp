@@ -1,6 +1,6 @@
 #include "grid/GridGeometry.h"
 
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace grid {
 
@@ -46,14 +46,14 @@ QRect BoxLabelRect(int track, int box) {
 }
 
 QRect HolderRect(int n) {
-  if (!IsNoteCell(n)) return {};
-  const CellPlace p = PlaceOf(n);
+  if (!song::IsNoteCell(n)) return {};
+  const song::CellPlace p = song::PlaceOf(n);
   return MainColumnRect(p.track, p.box, p.step, kStepWidth);
 }
 
 QRect CellRect(int n) {
-  if (!IsCellNr(n)) return {};
-  const CellPlace p = PlaceOf(n);
+  if (!song::IsCellNr(n)) return {};
+  const song::CellPlace p = song::PlaceOf(n);
   if (p.offBeat) {
     const QRect boxRect = BoxPanelRect(p.track, p.box);
     return {boxRect.x() + (p.step - 1) * kStepWidth + 4, boxRect.y() + 10, 4, 16};
@@ -65,25 +65,26 @@ QRect CellRect(int n) {
 GridHit HitTest(QPoint pt) {
   GridHit hit;
   int track = 0;
-  for (int t = 1; t <= kTracks; ++t) {
+  for (int t = 1; t <= song::kTracks; ++t) {
     const int top = TrackRowTop(t);
     if (pt.y() >= top && pt.y() < top + kTrackRowHeight) track = t;
   }
   const int bx = pt.x() - kHidePanelWidth;
-  if (track == 0 || bx < 0 || bx >= kBoxes * kBoxWidth) return hit;
+  if (track == 0 || bx < 0 || bx >= song::kBoxes * kBoxWidth) return hit;
   const int box = bx / kBoxWidth + 1;
   hit.kind = GridHit::BoxPanel;
   hit.boxTag = BoxTag(track, box);
 
   const int step = (bx % kBoxWidth) / kStepWidth + 1;
-  if (step > kSteps) return hit;
-  const int main = MainCellNr(track, box, step);
+  if (step > song::kSteps) return hit;
+  const int main = song::MainCellNr(track, box, step);
   if (CellRect(main).contains(pt)) {
     hit.kind = GridHit::Cell;
     hit.cell = main;
-  } else if (track >= 5 && track <= 8 && CellRect(OffBeatCellNr(track, box, step)).contains(pt)) {
+  } else if (track >= 5 && track <= 8 &&
+             CellRect(song::OffBeatCellNr(track, box, step)).contains(pt)) {
     hit.kind = GridHit::Cell;
-    hit.cell = OffBeatCellNr(track, box, step);
+    hit.cell = song::OffBeatCellNr(track, box, step);
   } else if (HolderRect(main).contains(pt)) {
     hit.kind = GridHit::Holder;
     hit.cell = main;

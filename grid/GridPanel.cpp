@@ -8,7 +8,7 @@
 #include <QPolygonF>
 #include <QToolTip>
 
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 #include "ui/Events.h"
 #include "ui/ScaledLayout.h"
 
@@ -52,7 +52,7 @@ QCursor ModeCursor(bool paste) {
 
 }  // namespace
 
-TGridPanel::TGridPanel(QWidget* parent, TNoteCells& cells)
+TGridPanel::TGridPanel(QWidget* parent, song::TNoteCells& cells)
     : QWidget(parent),
       cells_(cells),
       copyCursor_(ModeCursor(false)),
@@ -74,7 +74,7 @@ void TGridPanel::SetBoxModes(bool copy, bool paste) {
 }
 
 void TGridPanel::SetCopiedBox(int boxTag) {
-  if (boxTag < 0 || boxTag >= grid::kTracks * grid::kBoxes) boxTag = -1;
+  if (boxTag < 0 || boxTag >= song::kTracks * song::kBoxes) boxTag = -1;
   if (boxTag == copiedBox_) return;
   if (CopiedBoxOutlined()) update(CopiedBoxArea());
   copiedBox_ = boxTag;
@@ -83,8 +83,8 @@ void TGridPanel::SetCopiedBox(int boxTag) {
 
 QRect TGridPanel::CopiedBoxArea() const {
   if (copiedBox_ < 0) return {};
-  const int track = copiedBox_ % grid::kTracks + 1;
-  const int box = copiedBox_ / grid::kTracks + 1;
+  const int track = copiedBox_ % song::kTracks + 1;
+  const int box = copiedBox_ / song::kTracks + 1;
   return grid::BoxPanelRect(track, box).translated(0, shifts_[track]);
 }
 
@@ -103,19 +103,19 @@ void TGridPanel::SetBoxLabel(int track, int box, const QString& text) {
   update(grid::BoxLabelRect(track, box).translated(0, shifts_[track]));
 }
 
-void TGridPanel::SetRowShifts(const std::array<int, grid::kTracks + 1>& shifts) {
+void TGridPanel::SetRowShifts(const std::array<int, song::kTracks + 1>& shifts) {
   if (shifts == shifts_) return;
   shifts_ = shifts;
   update();
 }
 
 QRect TGridPanel::CellArea(int n) const {
-  if (!grid::IsCellNr(n)) return {};
-  return grid::CellRect(n).translated(0, shifts_[grid::PlaceOf(n).track]);
+  if (!song::IsCellNr(n)) return {};
+  return grid::CellRect(n).translated(0, shifts_[song::PlaceOf(n).track]);
 }
 
 grid::GridHit TGridPanel::HitAt(QPoint p) const {
-  for (int t = 1; t <= grid::kTracks; ++t) {
+  for (int t = 1; t <= song::kTracks; ++t) {
     const QPoint planned = p - QPoint(0, shifts_[t]);
     if (grid::TrackRowRect(t).contains(planned)) return grid::HitTest(planned);
   }
@@ -138,6 +138,7 @@ QFont TGridPanel::LabelFont() const {
 
 void TGridPanel::paintEvent(QPaintEvent* e) {
   using namespace grid;
+  using namespace song;
   QPainter p(this);
   p.fillRect(e->rect(), kPanelColor);
   p.setFont(LabelFont());
@@ -245,7 +246,7 @@ bool TGridPanel::event(QEvent* e) {
   auto* help = static_cast<QHelpEvent*>(e);
   const grid::GridHit hit = HitAt(help->pos());
   // Only the cells of tracks 1 to 4 carry a note name.
-  if (hit.kind == grid::GridHit::Cell && grid::IsNoteCell(hit.cell) &&
+  if (hit.kind == grid::GridHit::Cell && song::IsNoteCell(hit.cell) &&
       !cells_.Hint(hit.cell).isEmpty()) {
     QToolTip::showText(help->globalPos(), cells_.Hint(hit.cell), this, CellArea(hit.cell));
   } else {

@@ -20,9 +20,7 @@
 #include <functional>
 
 #include "grid/GridGeometry.h"
-#include "grid/NoteCells.h"
-
-class TNoteCells;
+#include "song/NoteCells.h"
 
 namespace grid {
 // The outline of the box copied last: the deep sky blue of the pressed Copy button's caption.
@@ -31,7 +29,7 @@ inline constexpr QRgb kCopiedOutline = 0xFF00BFFF;
 
 class TGridPanel : public QWidget {
  public:
-  TGridPanel(QWidget* parent, TNoteCells& cells);
+  TGridPanel(QWidget* parent, song::TNoteCells& cells);
   ~TGridPanel() override;
 
   std::function<void(int cellTag)> OnCellClick;
@@ -61,7 +59,7 @@ class TGridPanel : public QWidget {
   // How far each track's row (1..12) lies below its place in the grid's plan: the control bars
   // that open under the rows above it push it down. The panel grows by the last row's shift
   // and the bar under it, as the page gives it.
-  void SetRowShifts(const std::array<int, grid::kTracks + 1>& shifts);
+  void SetRowShifts(const std::array<int, song::kTracks + 1>& shifts);
   int RowShift(int track) const { return shifts_[track]; }
   // Where cell n and what lies under a point are on this panel, with the rows moved.
   QRect CellArea(int n) const;
@@ -85,9 +83,9 @@ class TGridPanel : public QWidget {
   grid::GridHit TargetAt(QPoint p) const;
   void ShowPointer();
 
-  TNoteCells& cells_;
+  song::TNoteCells& cells_;
   std::array<QString, 96> labels_;
-  std::array<int, grid::kTracks + 1> shifts_{};
+  std::array<int, song::kTracks + 1> shifts_{};
   grid::GridHit pressed_;
   bool copyMode_ = false;
   bool pasteMode_ = false;

@@ -4,25 +4,26 @@
 #include <algorithm>
 
 #include "grid/GridPanel.h"
-#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 
 using namespace grid;
+using namespace song;
 
 void TFormMain::ToggleCell() {
   const int n = CellNr;
-  if (IsCellNr(n)) Cells->SetColor(n, ToggledColor(RowKindOf(n), Cells->Color(n)));
+  if (IsCellNr(n)) Song.Cells.SetColor(n, ToggledColor(RowKindOf(n), Song.Cells.Color(n)));
   ApplyChangedRule();
 }
 
 void TFormMain::ClearCell() {
   const int n = CellNr;
   if (!IsCellNr(n)) return;
-  Cells->SetColor(n, EmptyColor(n));
+  Song.Cells.SetColor(n, EmptyColor(n));
   if (IsNoteCell(n)) {
     // The key stays: it is written again with the next note.
-    Cells->SetNoteNumber(n, 0);
-    Cells->SetHint(n, QString());
+    Song.Cells.SetNoteNumber(n, 0);
+    Song.Cells.SetHint(n, QString());
   }
 }
 
@@ -36,7 +37,7 @@ void TFormMain::ClearAllCells() {
 void TFormMain::CheckCellsUsed() {
   CellUsed = false;
   for (CellNr = 0;; ++CellNr) {
-    if (CountsAsUsed(RowKindOf(CellNr), Cells->Color(CellNr))) CellUsed = true;
+    if (CountsAsUsed(RowKindOf(CellNr), Song.Cells.Color(CellNr))) CellUsed = true;
     if (CellNr == kCellCount - 1) break;
   }
 }
@@ -62,14 +63,14 @@ void TFormMain::MarkCellPending() {
   } else {
     return;
   }
-  Cells->SetColor(MainCellNr(track, j / 16 + 1, j % 16 + 1), kYellow);
+  Song.Cells.SetColor(MainCellNr(track, j / 16 + 1, j % 16 + 1), kYellow);
 }
 
 void TFormMain::ResetPendingCellsTr(int track) {
   if (track < 1 || track > 4) return;
   for (int i = 0; i < kBoxes * kSteps; ++i) {
     const int n = MainCellNr(track, i / kSteps + 1, i % kSteps + 1);
-    if (Cells->Color(n) == kYellow) Cells->SetColor(n, kCadetBlue);
+    if (Song.Cells.Color(n) == kYellow) Song.Cells.SetColor(n, kCadetBlue);
   }
   if (GridPanel) GridPanel->update(TrackRowRect(track));
 }
@@ -86,15 +87,15 @@ void TFormMain::ToggleTrackCells(int track) {
 
 void TFormMain::SetCellNote() {
   const int n = CellNr;
-  if (!IsNoteCell(n) || Cells->Color(n) != kYellow) return;
+  if (!IsNoteCell(n) || Song.Cells.Color(n) != kYellow) return;
   // No data byte above 127 reaches a device: such a note is not written and the cell stays
   // pending.
   if (NoteNr > 127) return;
   const int track = (n % 192) / 16 + 1;
   const QComboBox* keyBox = CBoxKey[track];
   const int key = keyBox ? std::clamp(keyBox->currentIndex(), 0, 1) : 0;
-  Cells->SetHint(n, NoteNames(NoteNr));
-  Cells->SetNoteNumber(n, NoteNr);
-  Cells->SetKey(n, static_cast<uint8_t>(key));
-  Cells->SetColor(n, kLime);
+  Song.Cells.SetHint(n, NoteNames(NoteNr));
+  Song.Cells.SetNoteNumber(n, NoteNr);
+  Song.Cells.SetKey(n, static_cast<uint8_t>(key));
+  Song.Cells.SetColor(n, kLime);
 }

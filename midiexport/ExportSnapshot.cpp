@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QThread>
 
-#include "grid/NoteCells.h"
 #include "platform/core/Numbers.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 #include "song/Tempo.h"
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
@@ -65,13 +65,11 @@ ExportSong TakeExportSong(const TFormMain& f) {
   }
   s.Ch10Vol = f.iCh10Vol;
   s.Ch10Pan = f.iChPan[10];
-  if (f.Cells) {
-    const TNoteCells& cells = *f.Cells;
-    for (int n = 0; n < grid::kCellCount; ++n) {
-      s.Colors[size_t(n)] = cells.Color(n);
-      s.Notes[size_t(n)] = cells.NoteNumber(n);
-      s.Keys[size_t(n)] = cells.Key(n);
-    }
+  const song::TNoteCells& cells = f.Song.Cells;
+  for (int n = 0; n < song::kCellCount; ++n) {
+    s.Colors[size_t(n)] = cells.Color(n);
+    s.Notes[size_t(n)] = cells.NoteNumber(n);
+    s.Keys[size_t(n)] = cells.Key(n);
   }
   return s;
 }

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "grid/NoteCells.h"
 #include "project/OldProject.h"
 #include "project/ProjectBaseline.h"
 #include "project/ProjectLoad.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
+#include "song/NoteCells.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
@@ -101,23 +101,22 @@ void AudioFile(TFormMain& f, const QString& path) {
 
 // Only the cells with a note or hit are painted: the others stay as closing left them.
 void PaintCells(TFormMain& f, const OldProjectValue& v) {
-  if (!f.Cells) return;
-  TNoteCells& cells = *f.Cells;
+  song::TNoteCells& cells = f.Song.Cells;
   // Every note takes the key the key boxes hold now: the file's, where the boxes have it.
   const QComboBox* keyBox = f.CBoxKey[1];
   const auto key = static_cast<uint8_t>(keyBox && keyBox->currentIndex() > 0 ? 1 : 0);
   for (int l = oldformat::line::kFirstCell; l <= oldformat::line::kLastCell; ++l) {
     const int n = oldformat::LineCell(l);
     const auto i = static_cast<size_t>(n);
-    if (grid::IsNoteCell(n)) {
+    if (song::IsNoteCell(n)) {
       const int32_t note = v.note[i];
       if (note < 12 || note > 128) continue;  // no note the grid can name
       cells.SetNoteNumber(n, static_cast<uint8_t>(note));
-      cells.SetHint(n, grid::NoteNames(note));
+      cells.SetHint(n, song::NoteNames(note));
       cells.SetKey(n, key);
-      cells.SetColor(n, grid::kLime);
+      cells.SetColor(n, song::kLime);
     } else if (v.hit[i]) {
-      cells.SetColor(n, n >= grid::kMainCellCount ? grid::kFuchsia : grid::kAqua);
+      cells.SetColor(n, n >= song::kMainCellCount ? song::kFuchsia : song::kAqua);
     }
   }
 }

@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QThread>
 
-#include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
 #include "project/OldProject.h"
 #include "project/ProjectBaseline.h"
@@ -15,6 +14,7 @@
 #include "project/ProjectShared.h"
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
@@ -34,11 +34,11 @@ int32_t Negated(const ui::TTrackBar* bar) {
   return bar ? -bar->RoundedValue() : 0;
 }
 
-bool CellLost(const TNoteCells& cells, int n) {
+bool CellLost(const song::TNoteCells& cells, int n) {
   const uint32_t color = cells.Color(n);
-  if (oldformat::CellLine(n) < 0) return color != grid::EmptyColor(n);  // boxes g and h
-  if (color == grid::kSkyBlue) return true;                             // a rest, a silenced hit
-  return grid::IsNoteCell(n) && color == grid::kFuchsia;                // a chord-track variant
+  if (oldformat::CellLine(n) < 0) return color != song::EmptyColor(n);  // boxes g and h
+  if (color == song::kSkyBlue) return true;                             // a rest, a silenced hit
+  return song::IsNoteCell(n) && color == song::kFuchsia;                // a chord-track variant
 }
 
 }  // namespace
@@ -57,17 +57,15 @@ oldformat::OldProjectValue project::GatherOldProject(const TFormMain& f) {
   for (int t = 5; t <= 12; ++t) v.drumSound[static_cast<size_t>(t)] = IndexOf(f.CBoxDrum[t]);
   v.audioFile = f.sOrigFile;
   for (int t = 2; t <= 4; ++t) v.root[static_cast<size_t>(t)] = f.Root[t];
-  if (f.Cells) {
-    const TNoteCells& cells = *f.Cells;
-    for (int n = 0; n < grid::kCellCount; ++n) {
-      if (oldformat::CellLine(n) < 0) continue;
-      const auto i = static_cast<size_t>(n);
-      const uint32_t color = cells.Color(n);
-      if (grid::IsNoteCell(n))
-        v.note[i] = color == grid::kLime ? cells.NoteNumber(n) : 0;
-      else
-        v.hit[i] = color == (n >= grid::kMainCellCount ? grid::kFuchsia : grid::kAqua);
-    }
+  const song::TNoteCells& cells = f.Song.Cells;
+  for (int n = 0; n < song::kCellCount; ++n) {
+    if (oldformat::CellLine(n) < 0) continue;
+    const auto i = static_cast<size_t>(n);
+    const uint32_t color = cells.Color(n);
+    if (song::IsNoteCell(n))
+      v.note[i] = color == song::kLime ? cells.NoteNumber(n) : 0;
+    else
+      v.hit[i] = color == (n >= song::kMainCellCount ? song::kFuchsia : song::kAqua);
   }
   const auto encoding = static_cast<oldformat::TextEncoding>(f.OldProjEncoding);
   if (encoding <= oldformat::TextEncoding::Utf16BeSigned) v.encoding = encoding;
@@ -80,11 +78,9 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
     if (differs) lost << QString::fromLatin1(what);
   };
   bool cells = false, rests = false;
-  if (f.Cells) {
-    for (int n = 0; n < grid::kCellCount; ++n) {
-      if (!CellLost(*f.Cells, n)) continue;
-      (oldformat::CellLine(n) < 0 ? cells : rests) = true;
-    }
+  for (int n = 0; n < song::kCellCount; ++n) {
+    if (!CellLost(f.Song.Cells, n)) continue;
+    (oldformat::CellLine(n) < 0 ? cells : rests) = true;
   }
   add(cells, "boxes g and h");
   add(rests, "rests and chord-track cells");

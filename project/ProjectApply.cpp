@@ -11,7 +11,6 @@
 #include <QThread>
 #include <algorithm>
 
-#include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
 #include "project/ProjectBaseline.h"
 #include "project/format/CellColors.h"
@@ -19,6 +18,7 @@
 #include "sequencer/SoloMuteImages.h"
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
@@ -241,8 +241,7 @@ void DrumTracks(TFormMain& f, const ProjectValue& v) {
 // Every colour goes through the matcher, in the order of the file's lines; a preset leaves the
 // cells of tracks 1 to 4 alone.
 void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
-  if (!f.Cells) return;
-  TNoteCells& cells = *f.Cells;
+  song::TNoteCells& cells = f.Song.Cells;
   for (int n = 0; n < kCells; ++n) {
     if (beat && HasNote(n)) continue;
     const auto i = static_cast<size_t>(n);
@@ -251,7 +250,7 @@ void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
     cells.SetColor(n, CellClr);
     if (!HasNote(n)) continue;
     cells.SetNoteNumber(n, v.note[i]);
-    cells.SetHint(n, grid::NoteNames(v.note[i]));
+    cells.SetHint(n, song::NoteNames(v.note[i]));
     cells.SetKey(n, static_cast<uint8_t>(v.key[i]));
   }
 }

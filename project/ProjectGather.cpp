@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
 #include "platform/core/Numbers.h"
 #include "sequencer/SoloMuteImages.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
@@ -110,8 +110,7 @@ void Tracks(const TFormMain& f, ProjectValue& v) {
 }
 
 void Cells(const TFormMain& f, ProjectValue& v) {
-  if (!f.Cells) return;
-  const TNoteCells& cells = *f.Cells;
+  const song::TNoteCells& cells = f.Song.Cells;
   for (int n = 0; n < kCells; ++n) {
     const auto i = static_cast<size_t>(n);
     v.color[i] = cells.Color(n);

@@ -14,7 +14,6 @@
 #include <QThread>
 #include <algorithm>
 
-#include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/TextFile.h"
@@ -26,6 +25,7 @@
 #include "sequencer/SoloMuteImages.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
+#include "song/NoteCells.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
@@ -134,15 +134,15 @@ void Settings(TFormMain& f, const project::ImportedTrack& v) {
 
 // Each colour through the matcher in the file's order, so an unknown number takes the colour
 // matched just before it.
-void SetCellColor(TNoteCells& cells, int n, double number) {
+void SetCellColor(song::TNoteCells& cells, int n, double number) {
   project::ClrNum = number;
   project::MatchCellColor();
   cells.SetColor(n, project::CellClr);
 }
 
 void TrackCells(TFormMain& f, const project::ImportedTrack& v) {
-  if (!f.Cells || v.track < 1 || v.track > 12) return;
-  TNoteCells& cells = *f.Cells;
+  if (v.track < 1 || v.track > 12) return;
+  song::TNoteCells& cells = f.Song.Cells;
   const int t = v.track;
   for (int i = 0; i < project::kTrackImportCells; ++i) {
     const project::ImportedCell& c = v.cells[static_cast<size_t>(i)];
@@ -150,7 +150,7 @@ void TrackCells(TFormMain& f, const project::ImportedTrack& v) {
     SetCellColor(cells, n, c.color);
     if (t > 4) continue;
     cells.SetNoteNumber(n, c.note);
-    cells.SetHint(n, grid::NoteNames(c.note));
+    cells.SetHint(n, song::NoteNames(c.note));
     cells.SetKey(n, static_cast<uint8_t>(c.key));
   }
   if (t < 5 || t > 8) return;

@@ -2,9 +2,9 @@
 // and the step before it goes back to empty when no note came.
 #include <QMetaObject>
 
-#include "grid/NoteCells.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 #include "ui/SpeedButton.h"
 
 void TFormMain::TimerAddNoteTimer(QObject*) {
@@ -21,15 +21,15 @@ void TFormMain::TimerAddNoteTimer(QObject*) {
 
 void TFormMain::MoveNoteEntryCursor() {
   auto cellAt = [](int track, int p) {
-    return grid::MainCellNr(track, (p - 1) / 16 + 1, (p - 1) % 16 + 1);
+    return song::MainCellNr(track, (p - 1) / 16 + 1, (p - 1) % 16 + 1);
   };
   for (int t = 1; t <= 4; ++t) {
     if (!SpBtnKeyBrd[t] || !SpBtnKeyBrd[t]->IsPressed()) continue;
     const int p = TimerAddNote->Tag;
     if (p < 1 || p > 128) continue;
     const int before = cellAt(t, p == 1 ? 128 : p - 1);
-    if (Cells->Color(before) == grid::kYellow) Cells->SetColor(before, grid::kCadetBlue);
-    Cells->SetColor(cellAt(t, p), grid::kYellow);
+    if (Song.Cells.Color(before) == song::kYellow) Song.Cells.SetColor(before, song::kCadetBlue);
+    Song.Cells.SetColor(cellAt(t, p), song::kYellow);
     TimerAddNote->Tag = 0;
   }
 }

@@ -8,15 +8,15 @@
 #include <QThread>
 #include <atomic>
 
-#include "grid/NoteCells.h"
 #include "sequencer/SeqTimer.h"
 #include "sequencer/StepAhead.h"
 #include "sequencer/StepLights.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
 
-using namespace grid;
+using namespace song;
 
 namespace {
 
@@ -43,7 +43,7 @@ bool CellEndsNote(const TNoteCells& cells, int n) {
 // What the window shows of a tick and the part of its sound that belongs to the GUI thread
 // (the key boxes), after its notes and samples have left.
 void ShowMainCells(TFormMain& f, const TStepContext& c, int step) {
-  const TNoteCells& cells = *f.Cells;
+  const TNoteCells& cells = f.Song.Cells;
   for (int t = 1; t <= 4; ++t) {
     const int n = MainCellNr(t, c.box, step);
     if (!CellPlaysNote(cells, n)) continue;
@@ -93,7 +93,7 @@ void TFormMain::KeepStepContext() {
 // sends notes and restarts samples through calls that take no lock of the GUI thread's.
 void TFormMain::SendStepSound(const TStepContext& c) {
   if (c.stopped || c.box < 1 || c.box > 8 || c.step < 1 || c.step > 32) return;
-  const TNoteCells& cells = *Cells;
+  const TNoteCells& cells = Song.Cells;
   if (c.step % 2 == 0) {
     const int step = c.step / 2;
     for (int t = 5; t <= 8; ++t)

@@ -5,13 +5,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
+#include "song/NoteCells.h"
 
 // The key names its note as the cells that take it do.
 QString keyboard::KeyHint(int note) {
-  return QStringLiteral("MIDI Note #%1\r\n%2").arg(note).arg(grid::NoteNames(note));
+  return QStringLiteral("MIDI Note #%1\r\n%2").arg(note).arg(song::NoteNames(note));
 }
 
 TColorButton::TColorButton(QWidget* parent, const QString& name) : QWidget(parent) {
@@ -79,9 +79,9 @@ void TFormMain::EnterNotes() {
   bool entered = false;
   for (int n = 0; n <= 1407; ++n) {
     CellNr = static_cast<uint16_t>(n);
-    const bool pending = Cells->Color(n) == grid::kYellow;
+    const bool pending = Song.Cells.Color(n) == song::kYellow;
     SetCellNote();
-    entered = entered || (pending && Cells->Color(n) == grid::kLime);
+    entered = entered || (pending && Song.Cells.Color(n) == song::kLime);
   }
   if (!entered) return;
   // A note the user gave is a change of the song, also when the click that made its cell wait

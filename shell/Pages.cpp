@@ -33,7 +33,7 @@ const char* const kStyleNames[] = {"Default",   "LightGray", "CopperDark",
 // panel draws the rows where they now lie; the hide buttons, the bars and the button row of
 // tracks 5 to 12 follow them.
 void PlaceTrackRows(TFormMain& f) {
-  std::array<int, grid::kTracks + 1> shifts{};
+  std::array<int, song::kTracks + 1> shifts{};
   int shift = 0;
   for (int t = 1; t <= 12; ++t) {
     shifts[t] = shift;

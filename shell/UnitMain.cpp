@@ -53,6 +53,11 @@ TFormMain::TFormMain(QWidget* parent) : QWidget(parent) {
 TFormMain::~TFormMain() {
   // The timers' threads read the cells and the voices' fields, which go before the timers do.
   StopPlayTimers();
+  // The grid panel listens to the song's cells: it goes first, with the page that holds it, as
+  // child widgets would outlive the window's song.
+  delete PanelSeq;
+  PanelSeq = nullptr;
+  GridPanel = nullptr;
 }
 
 void TFormMain::CreateControls() {

@@ -642,6 +642,8 @@ class TFormMain : public QWidget {
   // Song.Slot[k].Led. The edits and lights on PanelManEdit and PanelManLed draw them: after
   // changing boxes run UpdateSongLength, after changing lights run RepaintSlotLights (the
   // handlers here do both themselves).
+  // The song also holds the 2048 note cells, Song.Cells, which GridPanel draws; their colours
+  // are the one part that other threads read (song/NoteCells.h).
   song::Song Song;
   uint8_t SelSlot = 61;  // index of the slot clicked last, 61 while no box button is awaited
   uint8_t SelBox = 0;    // index of the box button pressed last
@@ -744,8 +746,8 @@ class TFormMain : public QWidget {
   QWidget* PanelSeq = nullptr;
   bool CellUsed = false;
   void CreateGridControls(QWidget* parent);
-  // The 2048 note cells (grid/NoteCells.h) and the widget that draws them inside PanelSeq.
-  std::shared_ptr<class TNoteCells> Cells;
+  // The widget inside PanelSeq that draws the song's cells (Song.Cells) and listens to their
+  // colour changes.
   class TGridPanel* GridPanel = nullptr;
   // The selector of the grid routines: the cell (for MarkCellPending the pending index) that
   // the next routine works on. The used scan and ClearAllCells leave it at 2047.

@@ -8,13 +8,15 @@
 
 namespace song {
 
-// The slots with the manager's pending selection, which the operations below work on.
-struct TSongSlots : Song {
+// The song's slots with the manager's pending selection, which the operations below work on.
+// The cells stay in the song.
+struct TSongSlots {
+  decltype(Song::Slot) Slot;
   uint8_t SelSlot = kNoSlot;  // index (slot - 1) of the slot clicked last
   uint8_t SelBox = 0;         // box button pressed last, box - 1
 };
 
-// A new song: slots 1 to 8 hold boxes 1 to 8, the others are empty.
+// A new song's slots: slots 1 to 8 hold boxes 1 to 8, the others are empty.
 TSongSlots NewSong();
 
 // Slot SelSlot + 1 becomes selected; a SelSlot outside the slots does nothing.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/Indexed.h"
+#include "song/NoteCells.h"
 
 namespace song {
 
@@ -30,6 +31,8 @@ struct TSlot {
 
 struct Song {
   platform::Indexed<TSlot, 1, kSlotCount> Slot;  // the arrangement, played from slot 1
+  TNoteCells Cells;  // the notes of the 8 boxes of every track (NoteCells.h)
+  bool operator==(const Song&) const = default;
 };
 
 // What a slot's edit shows: the box number, or nothing for an empty slot.

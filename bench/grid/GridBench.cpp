@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "grid/GridPanel.h"
-#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ BENCHMARK(BM_PaintWholeGrid)->Unit(benchmark::kMicrosecond);
 
 void BM_ToggleOneCell(benchmark::State& state) {
   TGridPanel* panel = form->GridPanel;
-  const int cell = grid::MainCellNr(6, 4, 9);
+  const int cell = song::MainCellNr(6, 4, 9);
   double painted = 0;
   for (auto _ : state) {
     form->CellNr = cell;

@@ -24,13 +24,13 @@
 
 #include "bench/common/StepLateness.h"
 #include "common/WaveTimer.h"
-#include "grid/NoteCells.h"
 #include "midiexport/UnitMidiFile.h"
 #include "midiexport/export/ExportJob.h"
 #include "midiexport/sequence/model/MidiFileModel.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
+#include "song/NoteCells.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
@@ -55,19 +55,19 @@ midiexport::ExportSong FullSong() {
     s.Track(t).InstrumentText = QStringLiteral("1 Acoustic Grand Piano");
     s.Track(t).ChordSetting = 2;
   }
-  for (int n = 0; n < grid::kCellCount; ++n) {
-    switch (grid::RowKindOf(n)) {
-      case grid::RowKind::Melodic:
-      case grid::RowKind::Chord:
-        s.Colors[size_t(n)] = grid::kLime;
+  for (int n = 0; n < song::kCellCount; ++n) {
+    switch (song::RowKindOf(n)) {
+      case song::RowKind::Melodic:
+      case song::RowKind::Chord:
+        s.Colors[size_t(n)] = song::kLime;
         s.Notes[size_t(n)] = uint8_t(48 + n % 24);
         s.Keys[size_t(n)] = uint8_t(n % 2);
         break;
-      case grid::RowKind::Drum:
-        s.Colors[size_t(n)] = grid::kAqua;
+      case song::RowKind::Drum:
+        s.Colors[size_t(n)] = song::kAqua;
         break;
-      case grid::RowKind::OffBeat:
-        s.Colors[size_t(n)] = grid::kFuchsia;
+      case song::RowKind::OffBeat:
+        s.Colors[size_t(n)] = song::kFuchsia;
         break;
     }
   }
@@ -209,12 +209,12 @@ int main(int argc, char** argv) {
   // off-beats), and a melody and chords for the export to write, over all 60 slots.
   for (int b = 1; b <= 8; ++b)
     for (int s = 1; s <= 16; ++s) {
-      FormMain->Cells->SetColor(grid::MainCellNr(5, b, s), grid::kAqua);
-      FormMain->Cells->SetColor(grid::OffBeatCellNr(6, b, s), grid::kFuchsia);
+      FormMain->Song.Cells.SetColor(song::MainCellNr(5, b, s), song::kAqua);
+      FormMain->Song.Cells.SetColor(song::OffBeatCellNr(6, b, s), song::kFuchsia);
       for (int t = 1; t <= 4; ++t) {
-        const int n = grid::MainCellNr(t, b, s);
-        FormMain->Cells->SetNoteNumber(n, uint8_t(48 + (b * s) % 24));
-        FormMain->Cells->SetColor(n, grid::kLime);
+        const int n = song::MainCellNr(t, b, s);
+        FormMain->Song.Cells.SetNoteNumber(n, uint8_t(48 + (b * s) % 24));
+        FormMain->Song.Cells.SetColor(n, song::kLime);
       }
     }
   for (int k = 1; k <= 60; ++k) FormMain->Song.Slot[k].Box = 1 + (k - 1) % 8;

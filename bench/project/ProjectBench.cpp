@@ -27,13 +27,13 @@
 #include <vector>
 
 #include "bench/common/StepLateness.h"
-#include "grid/NoteCells.h"
 #include "project/ProjectGather.h"
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectWriter.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
+#include "song/NoteCells.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
@@ -144,7 +144,7 @@ void BM_StepLatenessWhileSaving(benchmark::State& state) {
     QTimer edits, saves;
     int n = 0;
     QObject::connect(&edits, &QTimer::timeout, [&] {
-      form->a1Click(grid::MainCellNr(11, 1 + n % 8, 1 + (n * 7) % 16));
+      form->a1Click(song::MainCellNr(11, 1 + n % 8, 1 + (n * 7) % 16));
       ++n;
     });
     QObject::connect(&saves, &QTimer::timeout,
@@ -216,15 +216,15 @@ BENCHMARK(BM_LoadWhole)->Unit(benchmark::kMicrosecond);
 
 // A full song: a note or hit in every main cell, every off-beat cell set, and lyrics.
 void FillSong() {
-  for (int n = 0; n < grid::kCellCount; ++n) {
-    const grid::RowKind kind = grid::RowKindOf(n);
-    const uint32_t color = kind == grid::RowKind::Drum      ? grid::kAqua
-                           : kind == grid::RowKind::OffBeat ? grid::kFuchsia
-                                                            : grid::kLime;
-    form->Cells->SetColor(n, color);
-    if (grid::IsNoteCell(n)) {
-      form->Cells->SetNoteNumber(n, static_cast<uint8_t>(36 + n % 48));
-      form->Cells->SetKey(n, static_cast<uint8_t>(n % 2));
+  for (int n = 0; n < song::kCellCount; ++n) {
+    const song::RowKind kind = song::RowKindOf(n);
+    const uint32_t color = kind == song::RowKind::Drum      ? song::kAqua
+                           : kind == song::RowKind::OffBeat ? song::kFuchsia
+                                                            : song::kLime;
+    form->Song.Cells.SetColor(n, color);
+    if (song::IsNoteCell(n)) {
+      form->Song.Cells.SetNoteNumber(n, static_cast<uint8_t>(36 + n % 48));
+      form->Song.Cells.SetKey(n, static_cast<uint8_t>(n % 2));
     }
   }
   for (int k = 1; k <= 60; ++k) form->Song.Slot[k].Box = 1 + k % 8;

@@ -56,13 +56,13 @@
 #include "bench/common/GuiBusy.h"
 #include "bench/common/StepLateness.h"
 #include "bench/common/XDisplay.h"
-#include "grid/NoteCells.h"
 #include "platform/audio/WavePlayer.h"
 #include "platform/timer/PeriodicTimer.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
+#include "song/NoteCells.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
@@ -89,7 +89,7 @@ std::vector<Clock::time_point> savePresses;
 void ScriptedUserStep(int n) {
   // A drum cell of track 11 toggled, a volume bar moved, and every 20th step the project
   // saved with the Save button.
-  form->a1Click(grid::MainCellNr(11, 1 + n % 8, 1 + (n * 7) % 16));
+  form->a1Click(song::MainCellNr(11, 1 + n % 8, 1 + (n * 7) % 16));
   form->TrackBarVol[7]->SetValue(QRandomGenerator::global()->bounded(0, 127));
   if (n % 20 == 0) {
     savePresses.push_back(Clock::now());
@@ -397,8 +397,8 @@ int main(int argc, char** argv) {
   // One note on every tick: track 5 on the steps, track 6 on the off-beats, in every box.
   for (int b = 1; b <= 8; ++b)
     for (int s = 1; s <= 16; ++s) {
-      form->Cells->SetColor(grid::MainCellNr(5, b, s), grid::kAqua);
-      form->Cells->SetColor(grid::OffBeatCellNr(6, b, s), grid::kFuchsia);
+      form->Song.Cells.SetColor(song::MainCellNr(5, b, s), song::kAqua);
+      form->Song.Cells.SetColor(song::OffBeatCellNr(6, b, s), song::kFuchsia);
     }
   // Track 9 plays a short sample on every fourth step.
   const QString sample = QDir(home.path()).filePath(QStringLiteral("hit.wav"));
@@ -409,7 +409,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int b = 1; b <= 8; ++b)
-    for (int s = 1; s <= 16; s += 4) form->Cells->SetColor(grid::MainCellNr(9, b, s), grid::kAqua);
+    for (int s = 1; s <= 16; s += 4)
+      form->Song.Cells.SetColor(song::MainCellNr(9, b, s), song::kAqua);
   // A song of eight slots, box 1 to 8, so that the song row's lights move on every box.
   for (int k = 1; k <= 8; ++k) {
     form->Song.Slot[k].Box = k;

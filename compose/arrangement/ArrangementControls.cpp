@@ -126,12 +126,12 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
     SlotLeds[k] = led;
     edit->installEventFilter(new SlotNumberClicks(edit, led));
   }
-  Song = song;
+  Song.Slot = song.Slot;
   qobject_cast<QHBoxLayout*>(PanelManEdit->layout())->addStretch(1);
   qobject_cast<QHBoxLayout*>(PanelManLed->layout())->addStretch(1);
   SelSlot = song.SelSlot;
   SelBox = song.SelBox;
-  SelManBxs = SlotsPerPass(song);
+  SelManBxs = SlotsPerPass(Song);
   RepaintSlotLights();
 }
 

@@ -16,11 +16,11 @@ using namespace song;
 namespace {
 
 TSongSlots Gather(const TFormMain& f) {
-  return {f.Song, f.SelSlot, f.SelBox};
+  return {f.Song.Slot, f.SelSlot, f.SelBox};
 }
 
 void Apply(TFormMain& f, const TSongSlots& slots) {
-  f.Song = slots;
+  f.Song.Slot = slots.Slot;
   f.SelSlot = slots.SelSlot;
   f.SelBox = slots.SelBox;
   f.RepaintSlotLights();

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "compose/generators/GeneratorRules.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace compose::generators {
 
 namespace {
 
-using grid::kBoxes;
-using grid::kSteps;
-using grid::MainCellNr;
+using song::kBoxes;
+using song::kSteps;
+using song::MainCellNr;
 
 constexpr int kFirstBassPendingIndex = 80;  // step 1 of box 1 of track 4 in the pending marks
 constexpr int kMelodyTrack = 1;
@@ -45,7 +45,7 @@ class BassPass {
   bool HasMelody() const {
     for (int b = 1; b <= kBoxes; ++b)
       for (int step = 1; step <= kSteps; ++step)
-        if (grid_.Color(MainCellNr(kMelodyTrack, b, step)) == grid::kLime) return true;
+        if (grid_.Color(MainCellNr(kMelodyTrack, b, step)) == song::kLime) return true;
     return false;
   }
 
@@ -55,8 +55,8 @@ class BassPass {
     for (const BoxCopy& p : kAlternating) grid_.CopyBox(kBassTrack, p.source, p.target);
     for (int b = 1; b <= kBoxes; ++b)
       for (int step = 1; step <= kSteps; ++step)
-        if (grid_.Color(MainCellNr(kMelodyTrack, b, step)) != grid::kLime)
-          grid_.SetColor(BassCell(b, step), grid::kCadetBlue);
+        if (grid_.Color(MainCellNr(kMelodyTrack, b, step)) != song::kLime)
+          grid_.SetColor(BassCell(b, step), song::kCadetBlue);
 
     run_.root = s_.bassRoot;
     const int shift = s_.melodyRoot - s_.bassRoot;
@@ -64,7 +64,7 @@ class BassPass {
     for (int b = 1; b <= kBoxes; ++b)
       for (int step = 1; step <= kSteps; ++step) {
         const int cell = BassCell(b, step);
-        if (grid_.Color(cell) != grid::kYellow) continue;
+        if (grid_.Color(cell) != song::kYellow) continue;
         int note = grid_.NoteNumber(MainCellNr(kMelodyTrack, b, step)) - shift;
         if (note > top) note -= 12;  // once: a note far above may stay above
         Give(cell, note);
@@ -82,13 +82,13 @@ class BassPass {
       for (int step = 1; step <= kSteps; ++step)
         for (size_t i = 0; i < counts.size(); ++i)
           if (counts[i] && grid_.Color(MainCellNr(kFirstDrumTrack + static_cast<int>(i), b,
-                                                  step)) == grid::kAqua)
+                                                  step)) == song::kAqua)
             hit[step - 1] = true;
       for (int step = 1; step <= kSteps; ++step)
         if (!hit[step - 1]) grid_.ClearCell(BassCell(b, step));
       for (int step = 1; step <= kSteps; ++step)
-        if (hit[step - 1] && grid_.Color(BassCell(b, step)) != grid::kLime)
-          grid_.SetColor(BassCell(b, step), grid::kYellow);
+        if (hit[step - 1] && grid_.Color(BassCell(b, step)) != song::kLime)
+          grid_.SetColor(BassCell(b, step), song::kYellow);
     }
     run_.root = RootNote(s_.rootItem);
     DrawPendingNotes(kBoxes);
@@ -122,7 +122,7 @@ class BassPass {
     if (run_.accent == 4) {
       for (int b = 1; b <= kBoxes; ++b)
         for (int step = 1; step <= kSteps; ++step)
-          if (grid_.Color(BassCell(b, step)) != grid::kLime) WriteRoot(BassCell(b, step));
+          if (grid_.Color(BassCell(b, step)) != song::kLime) WriteRoot(BassCell(b, step));
       if (Draw(2) == 1) {
         grid_.DivideTrack(kBassTrack);
         run_.accentDivided = true;
@@ -136,7 +136,7 @@ class BassPass {
     for (int b = 1; b <= boxes; ++b)
       for (int step = 1; step <= kSteps; ++step) {
         const int cell = BassCell(b, step);
-        if (grid_.Color(cell) != grid::kYellow) continue;
+        if (grid_.Color(cell) != song::kYellow) continue;
         int offset = 0;
         for (int i = 0; i < kMaxRedraws; ++i) {
           const int drawn = Draw(s_.width);
@@ -150,7 +150,7 @@ class BassPass {
   }
 
   void WriteRoot(int cell) {
-    grid_.SetColor(cell, grid::kYellow);
+    grid_.SetColor(cell, song::kYellow);
     Give(cell, run_.root);
   }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "compose/generators/GeneratorRules.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace compose::generators {
 
 namespace {
 
-using grid::MainCellNr;
+using song::MainCellNr;
 
 constexpr std::array<int, 5> kMajorOffsets = {0, 5, 7, 9, 12};
 constexpr std::array<int, 5> kMinorOffsets = {0, 5, 7, 8, 12};
@@ -83,7 +83,7 @@ ChordRun GenerateChords(const ChordSettings& settings, GridTarget& grid) {
   const ChordSettings s = settings.Clamped();
   ChordRun run;
   run.fourChords = Draw(4) % 2 == 0;
-  const int steps = run.fourChords ? grid::kSteps : 2 * grid::kSteps;
+  const int steps = run.fourChords ? song::kSteps : 2 * song::kSteps;
   for (int i = 0; i < steps; ++i) grid.MarkCellPending(kFirstChordPendingIndex + i);
   if (!run.fourChords) grid.DivideTrack(kChordTrack);
 
@@ -95,7 +95,7 @@ ChordRun GenerateChords(const ChordSettings& settings, GridTarget& grid) {
     const int chord = i / span;
     if (i % span == 0) run.roots[chord] = draw.Next(chord + 1);
     const uint8_t note = run.roots[chord];
-    const int cell = MainCellNr(kChordTrack, i / grid::kSteps + 1, i % grid::kSteps + 1);
+    const int cell = MainCellNr(kChordTrack, i / song::kSteps + 1, i % song::kSteps + 1);
     grid.SetCellNote(cell, FoldIntoMidi(note), ChordQuality(s.key, note - run.root));
   }
 
@@ -106,7 +106,7 @@ ChordRun GenerateChords(const ChordSettings& settings, GridTarget& grid) {
       if (cut & (1u << chord))
         for (int step = chord * 4 + 2; step <= chord * 4 + 4; ++step)
           grid.ClearCell(MainCellNr(kChordTrack, 1, step));
-    for (int target = 2; target <= grid::kBoxes; ++target) grid.CopyBox(kChordTrack, 1, target);
+    for (int target = 2; target <= song::kBoxes; ++target) grid.CopyBox(kChordTrack, 1, target);
   } else {
     constexpr int kPairs[6][2] = {{1, 3}, {2, 4}, {1, 5}, {2, 6}, {1, 7}, {2, 8}};
     for (const auto& p : kPairs) grid.CopyBox(kChordTrack, p[0], p[1]);

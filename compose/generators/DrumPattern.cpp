@@ -4,7 +4,7 @@
 #include <array>
 
 #include "compose/generators/GeneratorRules.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace compose::generators {
 
@@ -33,7 +33,7 @@ const DrumOrder& DrumOrderOf(int sequences) {
 
 bool GenerateDrumTrack(const DrumSettings& settings, GridTarget& grid) {
   const int track = settings.track;
-  if (track < 5 || track > grid::kTracks) return false;
+  if (track < 5 || track > song::kTracks) return false;
   const double p = settings.sequences;
   if (!(p == 1 || p == 2 || p == 3 || p == 4 || p == 5)) return false;
   const DrumOrder& order = DrumOrderOf(static_cast<int>(p));
@@ -43,7 +43,7 @@ bool GenerateDrumTrack(const DrumSettings& settings, GridTarget& grid) {
   grid.ToggleTrackCells(track);
   for (int b = 1; b <= order.generated; ++b)
     for (int i = 0; i < draws; ++i)
-      grid.ClearCell(grid::MainCellNr(track, b, Draw(grid::kSteps) + 1));
+      grid.ClearCell(song::MainCellNr(track, b, Draw(song::kSteps) + 1));
   for (const Copy& c : order.copies) grid.CopyBox(track, c.source, c.target);
   return true;
 }

@@ -3,7 +3,7 @@
 // carries them out through its own grid routines, box copies, key box and buttons; GridValue
 // carries them out on a plain copy of the cells.
 //
-// Cells are cell numbers of the grid (grid/NoteCells.h): the note calls take the main cells of
+// Cells are cell numbers of the grid (song/NoteCells.h): the note calls take the main cells of
 // tracks 1 to 4; clearing, the box copies and the drum fill also take the drum tracks' cells.
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 namespace compose::generators {
 
-using namespace grid;
+using namespace song;
 
 GridValue::GridValue() {
   for (int n = 0; n < kCellCount; ++n) cells_[static_cast<size_t>(n)].color = EmptyColor(n);

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "compose/generators/GridTarget.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace compose::generators {
 
 class GridValue final : public GridTarget {
  public:
   struct Cell {
-    uint32_t color = grid::kCadetBlue;
+    uint32_t color = song::kCadetBlue;
     uint8_t note = 0;
     uint8_t key = 0;
     bool operator==(const Cell&) const = default;
@@ -32,9 +32,9 @@ class GridValue final : public GridTarget {
   const Cell& At(int cell) const { return cells_.at(static_cast<size_t>(cell)); }
   Cell& At(int cell) { return cells_.at(static_cast<size_t>(cell)); }
   const Cell& At(int track, int box, int step) const {
-    return At(grid::MainCellNr(track, box, step));
+    return At(song::MainCellNr(track, box, step));
   }
-  Cell& At(int track, int box, int step) { return At(grid::MainCellNr(track, box, step)); }
+  Cell& At(int track, int box, int step) { return At(song::MainCellNr(track, box, step)); }
   // The box copies made so far, in order.
   const std::vector<BoxCopyCall>& Copies() const { return copies_; }
 
@@ -52,7 +52,7 @@ class GridValue final : public GridTarget {
   uint8_t NoteNumber(int cell) const override { return At(cell).note; }
 
  private:
-  std::array<Cell, grid::kCellCount> cells_{};
+  std::array<Cell, song::kCellCount> cells_{};
   std::vector<BoxCopyCall> copies_;
 };
 

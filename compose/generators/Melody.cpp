@@ -5,13 +5,13 @@
 #include <span>
 
 #include "compose/generators/GeneratorRules.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace compose::generators {
 
 namespace {
 
-using grid::MainCellNr;
+using song::MainCellNr;
 
 constexpr std::array<BoxCopy, 6> kTwoBoxCopies = {{{1, 3}, {2, 4}, {1, 5}, {2, 6}, {1, 7}, {2, 8}}};
 constexpr std::array<BoxCopy, 5> kThreeBoxCopies = {{{1, 4}, {2, 5}, {3, 6}, {1, 7}, {2, 8}}};
@@ -45,11 +45,11 @@ MelodyRun GenerateMelody(const MelodySettings& settings, GridTarget& grid) {
   run.form = Draw(6);
   const int boxes = run.form % 2 == 0 ? 2 : 3;
 
-  for (int i = 0; i < s.density + 10; ++i) grid.MarkCellPending(Draw(grid::kSteps * boxes));
+  for (int i = 0; i < s.density + 10; ++i) grid.MarkCellPending(Draw(song::kSteps * boxes));
 
   run.root = RootNote(s.rootItem);
   for (int b = 1; b <= boxes; ++b)
-    for (int step = 1; step <= grid::kSteps; ++step) {
+    for (int step = 1; step <= song::kSteps; ++step) {
       run.lastNote = FoldIntoMidi(DrawScaleNote(run.root, s));
       grid.SetCellNote(MainCellNr(kMelodyTrack, b, step), run.lastNote,
                        static_cast<uint8_t>(s.key));
@@ -67,9 +67,9 @@ MelodyRun GenerateMelody(const MelodySettings& settings, GridTarget& grid) {
   if (run.lifted) {
     if (run.root <= kHighestLiftedRoot)
       for (int b = 4; b <= 6; ++b)
-        for (int step = 1; step <= grid::kSteps; ++step) {
+        for (int step = 1; step <= song::kSteps; ++step) {
           const int cell = MainCellNr(kMelodyTrack, b, step);
-          if (grid.Color(cell) == grid::kLime)
+          if (grid.Color(cell) == song::kLime)
             grid.MoveNote(cell, FoldIntoMidi(grid.NoteNumber(cell) + 12));
         }
     grid.CopyBox(kMelodyTrack, 4, 8);

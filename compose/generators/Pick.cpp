@@ -1,7 +1,7 @@
 #include "compose/generators/Pick.h"
 
 #include "compose/generators/GeneratorRules.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace compose::generators {
 
@@ -25,7 +25,7 @@ constexpr std::array<std::pair<int, int>, kRestRows> kRestTable = {{
 }};
 
 int BoxOneCell(int step) {
-  return grid::MainCellNr(kPickTrack, 1, step);
+  return song::MainCellNr(kPickTrack, 1, step);
 }
 
 class PickWriter {
@@ -58,7 +58,7 @@ class PickWriter {
   int root_;
   int key_;
   GridTarget& grid_;
-  std::array<uint8_t, grid::kSteps + 1> notes_{};
+  std::array<uint8_t, song::kSteps + 1> notes_{};
 };
 
 }  // namespace
@@ -115,7 +115,7 @@ PickRun GeneratePick(const PickSettings& settings, GridTarget& grid) {
       grid.ClearCell(BoxOneCell(b));
     }
   }
-  for (int target = 2; target <= grid::kBoxes; ++target) grid.CopyBox(kPickTrack, 1, target);
+  for (int target = 2; target <= song::kBoxes; ++target) grid.CopyBox(kPickTrack, 1, target);
   return run;
 }
 

@@ -4,7 +4,7 @@
 
 namespace midiexport {
 
-using namespace grid;
+using namespace song;
 
 bool ExportSong::PlaysNote(int t, int box, int step) const {
   const int n = MainCellNr(t, box, step);

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace midiexport {
 
@@ -39,12 +39,12 @@ struct ExportSong {
   int Ch10Vol = 126;
   int Ch10Pan = 63;
   // The grid: every cell's colour, and the note number and key of the note cells.
-  std::array<uint32_t, grid::kCellCount> Colors{};
-  std::array<int32_t, grid::kCellCount> Notes{};
-  std::array<uint8_t, grid::kCellCount> Keys{};
+  std::array<uint32_t, song::kCellCount> Colors{};
+  std::array<int32_t, song::kCellCount> Notes{};
+  std::array<uint8_t, song::kCellCount> Keys{};
 
   ExportSong() {
-    for (int n = 0; n < grid::kCellCount; ++n) Colors[size_t(n)] = grid::EmptyColor(n);
+    for (int n = 0; n < song::kCellCount; ++n) Colors[size_t(n)] = song::EmptyColor(n);
   }
 
   const MelodicTrackSettings& Track(int t) const { return Melodic[size_t(t - 1)]; }

@@ -64,7 +64,7 @@ void ExportStages::WalkMelodic(int t) {
   const bool octaveBelow = t == 3 && chord != 0;
   const int notesPerStep = 1 + (chord == 0 ? 0 : chord + 1) + (octaveBelow ? 1 : 0);
   std::vector<midiseq::Command>& data = m_.Chunks[size_t(m_.CurTrack)].Data;
-  data.reserve(data.size() + size_t(song_.PlayedBoxes()) * grid::kSteps * 2 * notesPerStep);
+  data.reserve(data.size() + size_t(song_.PlayedBoxes()) * song::kSteps * 2 * notesPerStep);
   m_.DeltaX = 0;
   m_.EmptyDelta = 0;
   m_.Velocity2 = 0;
@@ -77,9 +77,9 @@ void ExportStages::WalkMelodic(int t) {
   for (int pass = 0; pass < song_.Passes(); ++pass) {
     for (int box : song_.Slots) {
       if (box == 0) break;
-      if (box < 1 || box > grid::kBoxes) continue;
-      for (int s = 1; s <= grid::kSteps; ++s) {
-        const int cell = grid::MainCellNr(t, box, s);
+      if (box < 1 || box > song::kBoxes) continue;
+      for (int s = 1; s <= song::kSteps; ++s) {
+        const int cell = song::MainCellNr(t, box, s);
         if (song_.PlaysNote(t, box, s)) {
           m_.CellNot = song_.Notes[size_t(cell)];
           if (sounding) SwitchChordOff(octaveBelow, chord);

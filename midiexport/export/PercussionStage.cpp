@@ -36,9 +36,9 @@ void ExportStages::WalkPercussion() {
   for (int pass = 0; pass < song_.Passes(); ++pass) {
     for (int box : song_.Slots) {
       if (box == 0) break;
-      if (box < 1 || box > grid::kBoxes) continue;
-      for (int p = 0; p < 2 * grid::kSteps; ++p) {
-        for (int t = 5; t <= grid::kTracks; ++t) {
+      if (box < 1 || box > song::kBoxes) continue;
+      for (int p = 0; p < 2 * song::kSteps; ++p) {
+        for (int t = 5; t <= song::kTracks; ++t) {
           if (!song_.Hits(t, box, p)) continue;
           m_.NoteNr = song_.Drum(t).DrumIndex + 27;
           if (sounding[size_t(t - 5)]) EditNoteOff();

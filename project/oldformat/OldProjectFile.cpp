@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "grid/NoteCells.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/TextFile.h"
+#include "song/NoteCells.h"
 
 namespace oldformat {
 
@@ -21,7 +21,7 @@ constexpr int kCellBoxes = 6;  // boxes a to f
 std::array<int, kLineCount> CellsOfLines() {
   std::array<int, kLineCount> cells;
   cells.fill(-1);
-  for (int n = 0; n < grid::kCellCount; ++n)
+  for (int n = 0; n < song::kCellCount; ++n)
     if (const int l = CellLine(n); l >= 0) cells[static_cast<size_t>(l)] = n;
   return cells;
 }
@@ -64,8 +64,8 @@ OldReadResult Refused(int line) {
 }  // namespace
 
 int CellLine(int cell) {
-  if (!grid::IsCellNr(cell)) return -1;
-  const grid::CellPlace p = grid::PlaceOf(cell);
+  if (!song::IsCellNr(cell)) return -1;
+  const song::CellPlace p = song::PlaceOf(cell);
   if (p.box > kCellBoxes) return -1;
   const int b = p.box - 1;
   const int s = p.step - 1;
@@ -147,7 +147,7 @@ OldReadResult ReadOldProjectBytes(const QByteArray& bytes) {
   for (int l = line::kFirstCell; l <= line::kLastCell; ++l) {
     const auto n = static_cast<size_t>(LineCell(l));
     const QString& text = lines.at(l);
-    if (grid::IsNoteCell(static_cast<int>(n))) {
+    if (song::IsNoteCell(static_cast<int>(n))) {
       if (!ParseWholeDecimal(text, v.note[n])) return Refused(l);
     } else {
       v.hit[n] = text != QStringLiteral("0");
@@ -186,7 +186,7 @@ QStringList WriteOldProjectLines(const OldProjectValue& v) {
   lines[line::kAudioFile] = v.audioFile;
   for (int l = line::kFirstCell; l <= line::kLastCell; ++l) {
     const auto n = static_cast<size_t>(LineCell(l));
-    if (grid::IsNoteCell(static_cast<int>(n)))
+    if (song::IsNoteCell(static_cast<int>(n)))
       lines[l] = QString::number(v.note[n]);
     else if (v.hit[n])
       lines[l] = QStringLiteral("1");

@@ -3,10 +3,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
-#include "grid/NoteCells.h"
 #include "platform/core/TextFile.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/TestSupport.h"
 #include "tests/audiofile/AudioFileFixture.h"
 
@@ -118,7 +118,7 @@ TEST_F(TransportAudioTest, ASamplesHitStartsWhileTheGuiThreadIsHeldUp) {
   f->SpBtnOpenWave[9]->Click();
   ASSERT_TRUE(f->HasWaveSample(9));
   f->ClearAllCells();
-  f->Cells->SetColor(grid::MainCellNr(9, 1, 1), grid::kAqua);
+  f->Song.Cells.SetColor(song::MainCellNr(9, 1, 1), song::kAqua);
   const auto slot1 = f->Song.Slot[1];
   f->Song.Slot[1].Box = 1;
   f->UpdateSongLength();

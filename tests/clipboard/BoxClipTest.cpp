@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "clipboard/BoxClip.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ Model Pattern(int minorTrack, int minorBox) {
   return m;
 }
 
-std::unique_ptr<TNoteCells> Cells(const Model& m) {
-  auto cells = std::make_unique<TNoteCells>();
+std::unique_ptr<song::TNoteCells> Cells(const Model& m) {
+  auto cells = std::make_unique<song::TNoteCells>();
   for (int n = 0; n < 2048; ++n) {
     cells->SetColor(n, m[n].color);
     cells->SetNoteNumber(n, m[n].note);
@@ -53,7 +53,7 @@ std::unique_ptr<TNoteCells> Cells(const Model& m) {
   return cells;
 }
 
-void ExpectGrid(const TNoteCells& cells, const Model& want, const std::string& what) {
+void ExpectGrid(const song::TNoteCells& cells, const Model& want, const std::string& what) {
   for (int n = 0; n < 2048; ++n) {
     const Cell got{cells.Color(n), cells.NoteNumber(n), cells.Hint(n), cells.Key(n)};
     ASSERT_EQ(got, want[n]) << what << ", cell " << n;

@@ -33,7 +33,7 @@ class Clipboard : public arrangement_test::Manager {
     f->UpdateCopyPasteButtons();
     f->BoxClip = {};
     f->LoadUndoProj = false;
-    for (int n = 0; n < grid::kCellCount; ++n) f->Cells->SetKey(n, 0);
+    for (int n = 0; n < song::kCellCount; ++n) f->Song.Cells.SetKey(n, 0);
   }
   void TearDown() override {
     f->CopyBox = f->PasteBox = false;
@@ -60,20 +60,21 @@ class Clipboard : public arrangement_test::Manager {
   }
 
   Step StepOf(int track, int box, int step) const {
-    const int n = grid::MainCellNr(track, box, step);
-    return {f->Cells->Color(n), f->Cells->NoteNumber(n), f->Cells->Hint(n), f->Cells->Key(n)};
+    const int n = song::MainCellNr(track, box, step);
+    return {f->Song.Cells.Color(n), f->Song.Cells.NoteNumber(n), f->Song.Cells.Hint(n),
+            f->Song.Cells.Key(n)};
   }
   void SetStep(int track, int box, int step, const Step& s) {
-    const int n = grid::MainCellNr(track, box, step);
-    f->Cells->SetNoteNumber(n, s.note);
-    f->Cells->SetHint(n, s.hint);
-    f->Cells->SetKey(n, s.key);
-    f->Cells->SetColor(n, s.color);
+    const int n = song::MainCellNr(track, box, step);
+    f->Song.Cells.SetNoteNumber(n, s.note);
+    f->Song.Cells.SetHint(n, s.hint);
+    f->Song.Cells.SetKey(n, s.key);
+    f->Song.Cells.SetColor(n, s.color);
   }
   // The colours of every cell.
   std::vector<uint32_t> Colors() const {
     std::vector<uint32_t> c;
-    for (int n = 0; n < grid::kCellCount; ++n) c.push_back(f->Cells->Color(n));
+    for (int n = 0; n < song::kCellCount; ++n) c.push_back(f->Song.Cells.Color(n));
     return c;
   }
 };

@@ -87,7 +87,7 @@ TEST_F(ClipboardModes, TheKeysSetTheFlagsAloneAndTheNextClickTakesThemFromTheBut
 }
 
 TEST_F(ClipboardModes, ResetReleasesAPressedButtonAndKeepsTheClipboard) {
-  SetStep(2, 1, 1, {grid::kLime, 64, "E4", 0});
+  SetStep(2, 1, 1, {song::kLime, 64, "E4", 0});
   Click(f->SpBtnCopy);
   ClickBox(2, 1);
   f->ReleaseCopyPasteButtons();
@@ -107,7 +107,7 @@ TEST_F(ClipboardModes, ResetReleasesAPressedButtonAndKeepsTheClipboard) {
 }
 
 TEST_F(ClipboardModes, LosingTheWindowFocusEndsTheModesOfTheHeldKeys) {
-  SetStep(1, 1, 1, {grid::kLime, 60, "C4", 0});
+  SetStep(1, 1, 1, {song::kLime, 60, "C4", 0});
   Press(Qt::Key_Control);
   Press(Qt::Key_Insert);
   ASSERT_TRUE(f->CopyBox && f->PasteBox);
@@ -135,13 +135,13 @@ TEST_F(ClipboardModes, LosingTheWindowFocusEndsTheModesOfTheHeldKeys) {
 
 TEST_F(Clipboard, ABoxPastesIntoAnotherTrackOfItsKindWithColoursAsTheyStandAndTheTargetsKeys) {
   // Track 3, box 2: a chord-variant note in minor, a pending step, a rest, a note.
-  const Step source[] = {{grid::kFuchsia, 62, "D4", 1},
-                         {grid::kYellow, 40, "E2", 1},
-                         {grid::kSkyBlue, 0, "", 0},
-                         {grid::kLime, 67, "G4", 1}};
+  const Step source[] = {{song::kFuchsia, 62, "D4", 1},
+                         {song::kYellow, 40, "E2", 1},
+                         {song::kSkyBlue, 0, "", 0},
+                         {song::kLime, 67, "G4", 1}};
   for (int s = 0; s < 4; ++s) SetStep(3, 2, s + 1, source[s]);
   // Track 1, box 5: something in every step, all major.
-  for (int s = 1; s <= 16; ++s) SetStep(1, 5, s, {grid::kLime, 72, "C5", 0});
+  for (int s = 1; s <= 16; ++s) SetStep(1, 5, s, {song::kLime, 72, "C5", 0});
 
   Click(f->SpBtnCopy);
   ClickBox(3, 2);
@@ -155,7 +155,7 @@ TEST_F(Clipboard, ABoxPastesIntoAnotherTrackOfItsKindWithColoursAsTheyStandAndTh
     EXPECT_EQ(StepOf(1, 5, s + 1), (Step{source[s].color, source[s].note, source[s].hint, 0}))
         << "step " << s + 1;
   for (int s = 5; s <= 16; ++s)  // empty steps of the clipboard empty the target's
-    EXPECT_EQ(StepOf(1, 5, s), (Step{grid::kCadetBlue, 0, "", 0})) << "step " << s;
+    EXPECT_EQ(StepOf(1, 5, s), (Step{song::kCadetBlue, 0, "", 0})) << "step " << s;
   // The source box is as it was, and pasting it back onto itself changes nothing.
   const std::vector<uint32_t> before = Colors();
   ClickBox(3, 2);
@@ -164,20 +164,20 @@ TEST_F(Clipboard, ABoxPastesIntoAnotherTrackOfItsKindWithColoursAsTheyStandAndTh
 }
 
 TEST_F(Clipboard, DrumBoxesPasteBothRowsOrTheMainRowAndARefusedPasteIsStillAnEdit) {
-  Paint(grid::MainCellNr(6, 1, 1), grid::kAqua);
-  Paint(grid::OffBeatCellNr(6, 1, 2), grid::kFuchsia);
-  Paint(grid::OffBeatCellNr(8, 3, 1), grid::kFuchsia);  // to be replaced by an empty off-beat
-  Paint(grid::MainCellNr(11, 4, 16), grid::kAqua);
+  Paint(song::MainCellNr(6, 1, 1), song::kAqua);
+  Paint(song::OffBeatCellNr(6, 1, 2), song::kFuchsia);
+  Paint(song::OffBeatCellNr(8, 3, 1), song::kFuchsia);  // to be replaced by an empty off-beat
+  Paint(song::MainCellNr(11, 4, 16), song::kAqua);
 
   ClickBoxHolding(Qt::Key_Control, 6, 1);
   ClickBoxHolding(Qt::Key_Insert, 8, 3);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(8, 3, 1)), grid::kAqua);
-  EXPECT_EQ(f->Cells->Color(grid::OffBeatCellNr(8, 3, 1)), grid::kTomato);
-  EXPECT_EQ(f->Cells->Color(grid::OffBeatCellNr(8, 3, 2)), grid::kFuchsia);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(8, 3, 1)), song::kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(song::OffBeatCellNr(8, 3, 1)), song::kTomato);
+  EXPECT_EQ(f->Song.Cells.Color(song::OffBeatCellNr(8, 3, 2)), song::kFuchsia);
 
   ClickBoxHolding(Qt::Key_Control, 11, 4);
   ClickBoxHolding(Qt::Key_Insert, 9, 8);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(9, 8, 16)), grid::kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(9, 8, 16)), song::kAqua);
 
   // A box of tracks 9 to 12 into tracks 1 to 8: nothing changes, yet a snapshot is due.
   const std::vector<uint32_t> before = Colors();
@@ -190,13 +190,13 @@ TEST_F(Clipboard, DrumBoxesPasteBothRowsOrTheMainRowAndARefusedPasteIsStillAnEdi
 }
 
 TEST_F(Clipboard, BothModesCopyAndPasteBackAndAPasteWhileAnUndoLoadsStopsTheTimer) {
-  SetStep(4, 6, 3, {grid::kLime, 50, "D3", 1});
+  SetStep(4, 6, 3, {song::kLime, 50, "D3", 1});
   Press(Qt::Key_Control);
   Press(Qt::Key_Insert);
   ClickBox(4, 6);
   Release(Qt::Key_Insert);
   Release(Qt::Key_Control);
-  EXPECT_EQ(StepOf(4, 6, 3), (Step{grid::kLime, 50, "D3", 1}));
+  EXPECT_EQ(StepOf(4, 6, 3), (Step{song::kLime, 50, "D3", 1}));
   EXPECT_EQ(f->BoxClip.Note[3], 50);
   EXPECT_TRUE(UndoDue());
 
@@ -226,7 +226,7 @@ TEST_F(Clipboard, ThePointerOverABoxShowsTheMode) {
     return a.shape() == b.shape() && a.pixmap().toImage() == b.pixmap().toImage();
   };
   const QPoint strip = grid::BoxLabelRect(7, 3).center();
-  const QPoint cell = grid::CellRect(grid::MainCellNr(7, 3, 1)).center();
+  const QPoint cell = grid::CellRect(song::MainCellNr(7, 3, 1)).center();
   EXPECT_EQ(cursorAt(strip).shape(), Qt::ArrowCursor);
   EXPECT_EQ(cursorAt(cell).shape(), Qt::PointingHandCursor);
   Click(f->SpBtnCopy);
@@ -246,9 +246,9 @@ TEST_F(Clipboard, ThePointerOverABoxShowsTheMode) {
 // In copy or paste mode a click on a cell is the box's: a double click pastes once and empties
 // no cell, and the box copied last stays outlined only while copy mode lasts.
 TEST_F(Clipboard, InAModeTheCellsOfABoxTakeItsClickAndToggleNothing) {
-  const Step note{grid::kLime, 67, "G4", 0};
+  const Step note{song::kLime, 67, "G4", 0};
   SetStep(2, 1, 5, note);
-  const QPoint noteCell = grid::CellRect(grid::MainCellNr(2, 1, 5)).center();
+  const QPoint noteCell = grid::CellRect(song::MainCellNr(2, 1, 5)).center();
   Click(f->SpBtnCopy);
   QTest::mouseClick(f->GridPanel, Qt::LeftButton, {}, noteCell);
   EXPECT_EQ(StepOf(2, 1, 5), note);
@@ -258,7 +258,7 @@ TEST_F(Clipboard, InAModeTheCellsOfABoxTakeItsClickAndToggleNothing) {
 
   Click(f->SpBtnPaste);
   EXPECT_FALSE(f->GridPanel->CopiedBoxOutlined());
-  const QPoint target = grid::CellRect(grid::MainCellNr(4, 7, 5)).center();
+  const QPoint target = grid::CellRect(song::MainCellNr(4, 7, 5)).center();
   // A double click reaches the grid as press, release, double click, release: the first click
   // pastes, the rest does nothing more.
   NoUndoDue();
@@ -278,7 +278,7 @@ TEST_F(Clipboard, InAModeTheCellsOfABoxTakeItsClickAndToggleNothing) {
   Release(Qt::Key_Control);
   EXPECT_FALSE(f->GridPanel->CopiedBoxOutlined());
   QTest::mouseClick(f->GridPanel, Qt::LeftButton, {}, target);
-  EXPECT_NE(f->Cells->Color(grid::MainCellNr(4, 7, 5)), note.color);
+  EXPECT_NE(f->Song.Cells.Color(song::MainCellNr(4, 7, 5)), note.color);
 }
 
 std::vector<int> TrackOneNoteOns(const std::vector<Bytes>& sent) {
@@ -295,8 +295,8 @@ TEST_F(Clipboard, ABoxPastedWhileTheSongPlaysIsHeardOnItsNextPass) {
   } uninstall;
   for (int k = 2; k <= 60; ++k) f->Song.Slot[k].Box = 0;  // a song of box 1 alone
   f->UpdateSongLength();
-  SetStep(1, 1, 1, {grid::kLime, 60, "C4", 0});
-  SetStep(1, 2, 1, {grid::kLime, 72, "C5", 1});
+  SetStep(1, 1, 1, {song::kLime, 60, "C4", 0});
+  SetStep(1, 2, 1, {song::kLime, 72, "C5", 1});
   ClickBoxHolding(Qt::Key_Control, 1, 2);
 
   Click(f->SpBtnPlay);

@@ -5,8 +5,8 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
-#include "grid/NoteCells.h"
 #include "platform/core/RandomSource.h"
+#include "song/NoteCells.h"
 #include "tests/compose/TrackFixture.h"
 #include "tests/compose/generators/ScriptedDraws.h"
 
@@ -14,8 +14,8 @@ namespace compose_test {
 namespace {
 
 using generators_test::ScriptedDraws;
-using grid::MainCellNr;
-using grid::OffBeatCellNr;
+using song::MainCellNr;
+using song::OffBeatCellNr;
 using Strings = std::vector<std::string>;
 
 class BassDrums : public TrackControls {
@@ -43,8 +43,8 @@ class BassDrums : public TrackControls {
       f->CBoxDrum[t]->SetItemIndex(0);  // no kick or snare anywhere
     }
     for (int t = 1; t <= 12; ++t) f->ClearTrack(t);
-    for (int n = 0; n < grid::kMainCellCount; ++n)
-      if (grid::IsNoteCell(n)) f->Cells->SetKey(n, 0);
+    for (int n = 0; n < song::kMainCellCount; ++n)
+      if (song::IsNoteCell(n)) f->Song.Cells.SetKey(n, 0);
     f->TimerChanging->SetEnabled(false);
     f->WriteUndoProj = false;
     Clear();
@@ -56,24 +56,25 @@ class BassDrums : public TrackControls {
   }
   Cell At(int track, int box, int step) {
     const int n = MainCellNr(track, box, step);
-    return {f->Cells->Color(n), f->Cells->NoteNumber(n), f->Cells->Hint(n), f->Cells->Key(n)};
+    return {f->Song.Cells.Color(n), f->Song.Cells.NoteNumber(n), f->Song.Cells.Hint(n),
+            f->Song.Cells.Key(n)};
   }
   static Cell NoteCell(uint8_t note, uint8_t key) {
-    return {grid::kLime, note, grid::NoteNames(note), key};
+    return {song::kLime, note, song::NoteNames(note), key};
   }
-  static Cell Empty(uint8_t key = 0) { return {grid::kCadetBlue, 0, QString(), key}; }
+  static Cell Empty(uint8_t key = 0) { return {song::kCadetBlue, 0, QString(), key}; }
   void HandNote(int track, int box, int step, uint8_t note) {
     const int n = MainCellNr(track, box, step);
-    f->Cells->SetHint(n, grid::NoteNames(note));
-    f->Cells->SetNoteNumber(n, note);
-    f->Cells->SetColor(n, grid::kLime);
+    f->Song.Cells.SetHint(n, song::NoteNames(note));
+    f->Song.Cells.SetNoteNumber(n, note);
+    f->Song.Cells.SetColor(n, song::kLime);
   }
   void Hit(int track, int box, int step) {
-    f->Cells->SetColor(MainCellNr(track, box, step), grid::kAqua);
+    f->Song.Cells.SetColor(MainCellNr(track, box, step), song::kAqua);
   }
   std::vector<uint32_t> Colors() {
     std::vector<uint32_t> v;
-    for (int n = 0; n < grid::kCellCount; ++n) v.push_back(f->Cells->Color(n));
+    for (int n = 0; n < song::kCellCount; ++n) v.push_back(f->Song.Cells.Color(n));
     return v;
   }
   // A click on the spin box's up or down arrow.
@@ -181,9 +182,9 @@ TEST_F(BassDrums, BassFollowsTheMelodyOnTheKickAndSnareStepsInTheTracksKey) {
       ASSERT_EQ(At(4, b, s), want) << "box " << b << " step " << s;
     }
   EXPECT_EQ(At(1, 1, 5), NoteCell(72, 0));  // the melody stays
-  for (int n = 0; n < grid::kCellCount; ++n)
-    if (grid::PlaceOf(n).offBeat || grid::PlaceOf(n).track != 4) {
-      ASSERT_EQ(f->Cells->Color(n), drums[size_t(n)]) << n;
+  for (int n = 0; n < song::kCellCount; ++n)
+    if (song::PlaceOf(n).offBeat || song::PlaceOf(n).track != 4) {
+      ASSERT_EQ(f->Song.Cells.Color(n), drums[size_t(n)]) << n;
     }
   EXPECT_TRUE(f->Created[1]);
   EXPECT_EQ(f->Root[4], 24);
@@ -217,10 +218,10 @@ TEST_F(BassDrums, WithoutAMelodyTheBassMakesItsOwnRhythmAndTheDividesLeaveNoPend
 }
 
 TEST_F(BassDrums, RandomizeReplacesOnlyItsTrackInTheChosenOrder) {
-  for (int b = 1; b <= 8; ++b) f->Cells->SetColor(OffBeatCellNr(7, b, 4), grid::kFuchsia);
+  for (int b = 1; b <= 8; ++b) f->Song.Cells.SetColor(OffBeatCellNr(7, b, 4), song::kFuchsia);
   Hit(7, 2, 2);
   Hit(6, 3, 3);
-  f->Cells->SetColor(OffBeatCellNr(8, 5, 5), grid::kFuchsia);
+  f->Song.Cells.SetColor(OffBeatCellNr(8, 5, 5), song::kFuchsia);
   HandNote(2, 1, 1, 60);
   Pick(f->CBoxDrum[7], 20);
   f->SpinSeq[7]->SetValue(3);
@@ -242,14 +243,14 @@ TEST_F(BassDrums, RandomizeReplacesOnlyItsTrackInTheChosenOrder) {
     const auto& gaps = emptied[size_t((b - 1) % 3)];
     for (int s = 1; s <= 16; ++s) {
       const bool gap = std::find(gaps.begin(), gaps.end(), s) != gaps.end();
-      ASSERT_EQ(f->Cells->Color(MainCellNr(7, b, s)), gap ? grid::kCadetBlue : grid::kAqua)
+      ASSERT_EQ(f->Song.Cells.Color(MainCellNr(7, b, s)), gap ? song::kCadetBlue : song::kAqua)
           << "box " << b << " step " << s;
-      ASSERT_EQ(f->Cells->Color(OffBeatCellNr(7, b, s)), grid::kTomato);
+      ASSERT_EQ(f->Song.Cells.Color(OffBeatCellNr(7, b, s)), song::kTomato);
     }
   }
-  for (int n = 0; n < grid::kCellCount; ++n)
-    if (grid::PlaceOf(n).track != 7) {
-      ASSERT_EQ(f->Cells->Color(n), before[size_t(n)]) << n;
+  for (int n = 0; n < song::kCellCount; ++n)
+    if (song::PlaceOf(n).track != 7) {
+      ASSERT_EQ(f->Song.Cells.Color(n), before[size_t(n)]) << n;
     }
   EXPECT_EQ(f->CBoxDrum[7]->ItemIndex(), 20);
   EXPECT_TRUE(f->Randomized[7]);
@@ -266,7 +267,7 @@ TEST_F(BassDrums, EveryDrumTrackAtTheDensestSettingKeepsFifteenHitsABox) {
     Press(f->SpBtnRandom[t]);
     for (int b = 1; b <= 8; ++b) {
       int hits = 0;
-      for (int s = 1; s <= 16; ++s) hits += f->Cells->Color(MainCellNr(t, b, s)) == grid::kAqua;
+      for (int s = 1; s <= 16; ++s) hits += f->Song.Cells.Color(MainCellNr(t, b, s)) == song::kAqua;
       EXPECT_EQ(hits, 15) << "track " << t << " box " << b;
     }
   }

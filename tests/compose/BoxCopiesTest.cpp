@@ -53,11 +53,11 @@ TEST_F(Compose, OnlyTheTabledCopiesExistAndEachCarriesItsCells) {
         FillOwn();
         const bool exists = expected.count({t, s, d}) > 0;
         if (exists)  // the keys differ between source and target whatever the boxes
-          for (int k = 1; k <= 16; ++k) cells().SetKey(grid::MainCellNr(t, s, k), 7);
+          for (int k = 1; k <= 16; ++k) cells().SetKey(song::MainCellNr(t, s, k), 7);
         auto want = Snapshot();
         if (exists)
           for (int k = 1; k <= 16; ++k) {
-            const int from = grid::MainCellNr(t, s, k), to = grid::MainCellNr(t, d, k);
+            const int from = song::MainCellNr(t, s, k), to = song::MainCellNr(t, d, k);
             if (t <= 4)
               want[to] = want[from];
             else
@@ -71,7 +71,7 @@ TEST_F(Compose, OnlyTheTabledCopiesExistAndEachCarriesItsCells) {
         if (HasFatalFailure()) return;
         if (exists) {
           ASSERT_EQ(changed.size(), 16u) << what;  // colours step by step, step 1 first
-          for (int k = 1; k <= 16; ++k) ASSERT_EQ(changed[k - 1], grid::MainCellNr(t, d, k));
+          for (int k = 1; k <= 16; ++k) ASSERT_EQ(changed[k - 1], song::MainCellNr(t, d, k));
         }
       }
   // Cells and nothing else: no cell number, flag or edit signal.
@@ -80,13 +80,13 @@ TEST_F(Compose, OnlyTheTabledCopiesExistAndEachCarriesItsCells) {
 }
 
 TEST_F(Compose, CopyReplacesTheTargetAndRunningItAgainChangesNothing) {
-  SetNote(grid::MainCellNr(4, 1, 3), kYellow, 0, "", 1);  // pending source cell
-  SetNote(grid::MainCellNr(4, 5, 3), kLime, 40, "E2", 0);
-  SetNote(grid::MainCellNr(4, 5, 4), kLime, 41, "F2", 1);  // under an empty source cell
+  SetNote(song::MainCellNr(4, 1, 3), kYellow, 0, "", 1);  // pending source cell
+  SetNote(song::MainCellNr(4, 5, 3), kLime, 40, "E2", 0);
+  SetNote(song::MainCellNr(4, 5, 4), kLime, 41, "F2", 1);  // under an empty source cell
   f->CopyTrBox(4, 1, 5);
   const auto once = Snapshot();
-  EXPECT_EQ(At(grid::MainCellNr(4, 5, 3)), (CellState{kYellow, 0, "", 1}));
-  EXPECT_EQ(At(grid::MainCellNr(4, 5, 4)), (CellState{kCadet, 0, "", 0}));
+  EXPECT_EQ(At(song::MainCellNr(4, 5, 3)), (CellState{kYellow, 0, "", 1}));
+  EXPECT_EQ(At(song::MainCellNr(4, 5, 4)), (CellState{kCadet, 0, "", 0}));
   changed.clear();
   f->CopyTrBox(4, 1, 5);
   ExpectGrid(once, "again");
@@ -130,13 +130,13 @@ TEST_F(Compose, GroupsAndSequencesRepeatTheirBoxesInOrder) {
   for (const GroupCase& c : cases) {
     FillOwn();
     for (int b = 1; b <= 8; ++b)  // a key that tells the boxes apart
-      for (int k = 1; k <= 16; ++k) cells().SetKey(grid::MainCellNr(c.track, b, k), uint8_t(b));
+      for (int k = 1; k <= 16; ++k) cells().SetKey(song::MainCellNr(c.track, b, k), uint8_t(b));
     const auto before = Snapshot();
     auto want = before;
     for (int b = 1; b <= 8; ++b)
       for (int k = 1; k <= 16; ++k) {
-        const int from = grid::MainCellNr(c.track, c.pattern[b - 1] - '0', k);
-        const int to = grid::MainCellNr(c.track, b, k);
+        const int from = song::MainCellNr(c.track, c.pattern[b - 1] - '0', k);
+        const int to = song::MainCellNr(c.track, b, k);
         if (c.track <= 4)
           want[to] = before[from];
         else

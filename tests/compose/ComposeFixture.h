@@ -29,7 +29,7 @@ class Compose : public Grid {
     return {0xFF000000u | uint32_t(n + 1), n & 127, QString::number(n), uint8_t(n % 2)};
   }
   void FillOwn() {
-    for (int n = 0; n < grid::kCellCount; ++n) Set(n, Own(n));
+    for (int n = 0; n < song::kCellCount; ++n) Set(n, Own(n));
   }
   void Set(int n, const CellState& c) { SetNote(n, c.color, c.note, c.hint, c.key); }
   CellState At(int n) {
@@ -37,12 +37,12 @@ class Compose : public Grid {
   }
   std::vector<CellState> Snapshot() {
     std::vector<CellState> v;
-    for (int n = 0; n < grid::kCellCount; ++n) v.push_back(At(n));
+    for (int n = 0; n < song::kCellCount; ++n) v.push_back(At(n));
     return v;
   }
   void ExpectGrid(const std::vector<CellState>& expected, const std::string& what) {
-    for (int n = 0; n < grid::kCellCount; ++n)
-      ASSERT_EQ(At(n), expected[n]) << what << ": " << grid::CellName(n).toStdString();
+    for (int n = 0; n < song::kCellCount; ++n)
+      ASSERT_EQ(At(n), expected[n]) << what << ": " << song::CellName(n).toStdString();
   }
   // Every cell whose colour changes is recorded in order; the panel is still told.
   void SetUp() override {

@@ -4,16 +4,16 @@
 #include <QComboBox>
 
 #include "compose/generators/DrumBeatList.h"
-#include "grid/NoteCells.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/ProjectWriter.h"
+#include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/ComboBox.h"
 #include "ui/SpinBox.h"
 
 namespace compose_test {
 
-using namespace grid;
+using namespace song;
 
 class DrumBeats : public project_test::ProjectWindow {
  protected:
@@ -44,10 +44,10 @@ class DrumBeats : public project_test::ProjectWindow {
   }
   // The drum side of the song is the preset's: cells, sounds, volumes and the slots.
   void ExpectDrumsOf(const project::ProjectValue& v, const std::string& what) {
-    for (int n = 0; n < grid::kCellCount; ++n) {
-      if (grid::IsNoteCell(n)) continue;
-      ASSERT_EQ(f->Cells->Color(n), v.color[static_cast<size_t>(n)])
-          << what << ": " << grid::CellName(n).toStdString();
+    for (int n = 0; n < song::kCellCount; ++n) {
+      if (song::IsNoteCell(n)) continue;
+      ASSERT_EQ(f->Song.Cells.Color(n), v.color[static_cast<size_t>(n)])
+          << what << ": " << song::CellName(n).toStdString();
     }
     for (int t = 5; t <= 12; ++t) {
       EXPECT_EQ(f->CBoxDrum[t]->ItemIndex(), v.drum[t].sound) << what << " track " << t;

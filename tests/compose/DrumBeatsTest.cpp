@@ -41,8 +41,8 @@ TEST_F(DrumBeats, TheListsStandSideBySideWithTheirTitlesAndPatterns) {
 }
 
 TEST_F(DrumBeats, EveryPatternLoadsItsOwnPresetAndReturnsTheOtherListsToTheirTitles) {
-  f->Cells->SetColor(grid::MainCellNr(1, 2, 3), kLime);  // the melody stays
-  f->Cells->SetNoteNumber(grid::MainCellNr(1, 2, 3), 64);
+  f->Song.Cells.SetColor(song::MainCellNr(1, 2, 3), kLime);  // the melody stays
+  f->Song.Cells.SetNoteNumber(song::MainCellNr(1, 2, 3), 64);
   const double tempo = f->UpDownBPM->Value();
   int loads = 0;
   for (int k = 1; k <= gen::kDrumBeatLists; ++k) {
@@ -62,8 +62,8 @@ TEST_F(DrumBeats, EveryPatternLoadsItsOwnPresetAndReturnsTheOtherListsToTheirTit
     }
   }
   EXPECT_EQ(loads, gen::kDrumBeatPresets);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(1, 2, 3)), kLime);
-  EXPECT_EQ(f->Cells->NoteNumber(grid::MainCellNr(1, 2, 3)), 64);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(1, 2, 3)), kLime);
+  EXPECT_EQ(f->Song.Cells.NoteNumber(song::MainCellNr(1, 2, 3)), 64);
   EXPECT_EQ(f->UpDownBPM->Value(), tempo);
   EXPECT_EQ(f->sProjName, "");
 }
@@ -76,17 +76,17 @@ TEST_F(DrumBeats, TheTitleClearsTheDrumCellsAndNothingElse) {
   Choose(1, 0);
   EXPECT_FALSE(f->DrumBeatPending);  // nothing to load
   const project::ProjectValue blank;
-  for (int n = 0; n < grid::kCellCount; ++n)
-    if (!grid::IsNoteCell(n)) {
-      ASSERT_EQ(f->Cells->Color(n), blank.color[static_cast<size_t>(n)]) << n;
+  for (int n = 0; n < song::kCellCount; ++n)
+    if (!song::IsNoteCell(n)) {
+      ASSERT_EQ(f->Song.Cells.Color(n), blank.color[static_cast<size_t>(n)]) << n;
     }
   EXPECT_EQ(f->TrackBarVol[9]->Value(), 77);
   EXPECT_EQ(f->CBoxDrum[6]->ItemIndex(), rock.drum[6].sound);
 
   // The title of a list that shows it already changes nothing.
-  f->Cells->SetColor(grid::MainCellNr(9, 1, 1), kAqua);
+  f->Song.Cells.SetColor(song::MainCellNr(9, 1, 1), kAqua);
   f->CBoxDrumBeat[2]->SetItemIndex(0);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(9, 1, 1)), kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(9, 1, 1)), kAqua);
 }
 
 TEST_F(DrumBeats, ThePlayingSongHaltsForTheLoadAndStartsAgainFromItsFirstSlot) {
@@ -140,7 +140,7 @@ TEST_F(DrumBeats, ThatTitleDropsAPatternStillWaitingToLoad) {
   EXPECT_FALSE(f->DrumBeatPending);
   EXPECT_FALSE(f->SeqStop);
   test_support::SpinFor(400);  // the dropped load's pauses have long run out
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(9, 1, 1)), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(9, 1, 1)), kCadetBlue);
   EXPECT_EQ(Shown(), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -175,7 +175,7 @@ TEST_F(DrumBeats, APresetThatWillNotLoadIsReportedAndTheSongPlaysOnAsBefore) {
     }
     f->CBoxDrumBeat[1]->SetItemIndex(0);
     Settle();
-    f->Cells->SetColor(grid::MainCellNr(9, 3, 5), kAqua);
+    f->Song.Cells.SetColor(song::MainCellNr(9, 3, 5), kAqua);
     PlayingWithoutTicks();
     f->ProjChange = true;
     dialogs.messages.clear();
@@ -188,7 +188,7 @@ TEST_F(DrumBeats, APresetThatWillNotLoadIsReportedAndTheSongPlaysOnAsBefore) {
     EXPECT_FALSE(f->SeqStop || f->WillOpenProj || f->LoadBeat) << c.name;
     EXPECT_TRUE(f->ProjChange) << c.name;
     EXPECT_EQ(f->CBoxDrumBeat[6]->ItemIndex(), 0) << c.name;
-    EXPECT_EQ(f->Cells->Color(grid::MainCellNr(9, 3, 5)), kAqua) << c.name;
+    EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(9, 3, 5)), kAqua) << c.name;
     f->SpBtnStopClick(f->SpBtnStop);
   }
 }

@@ -1,7 +1,7 @@
 // The Melody, Pick and Chord buttons on the window: their places and settings boxes, what a
 // press does to the tracks, the key box and the sound, and a press while the song plays.
-#include "grid/NoteCells.h"
 #include "platform/core/RandomSource.h"
+#include "song/NoteCells.h"
 #include "tests/compose/TrackFixture.h"
 #include "tests/compose/generators/ScriptedDraws.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 using generators_test::ScriptedDraws;
 using generators_test::Times;
-using grid::MainCellNr;
+using song::MainCellNr;
 using Strings = std::vector<std::string>;
 
 class Generators : public TrackControls {
@@ -38,12 +38,13 @@ class Generators : public TrackControls {
   }
   Cell At(int track, int box, int step) {
     const int n = MainCellNr(track, box, step);
-    return {f->Cells->Color(n), f->Cells->NoteNumber(n), f->Cells->Hint(n), f->Cells->Key(n)};
+    return {f->Song.Cells.Color(n), f->Song.Cells.NoteNumber(n), f->Song.Cells.Hint(n),
+            f->Song.Cells.Key(n)};
   }
   static Cell NoteCell(uint8_t note, uint8_t key) {
-    return {grid::kLime, note, grid::NoteNames(note), key};
+    return {song::kLime, note, song::NoteNames(note), key};
   }
-  static Cell Empty(uint8_t key = 0) { return {grid::kCadetBlue, 0, QString(), key}; }
+  static Cell Empty(uint8_t key = 0) { return {song::kCadetBlue, 0, QString(), key}; }
   std::vector<Cell> Track(int track) {
     std::vector<Cell> v;
     for (int b = 1; b <= 8; ++b)
@@ -57,9 +58,9 @@ class Generators : public TrackControls {
   }
   void HandNote(int track, int box, int step, uint8_t note) {
     const int n = MainCellNr(track, box, step);
-    f->Cells->SetHint(n, grid::NoteNames(note));
-    f->Cells->SetNoteNumber(n, note);
-    f->Cells->SetColor(n, grid::kLime);
+    f->Song.Cells.SetHint(n, song::NoteNames(note));
+    f->Song.Cells.SetNoteNumber(n, note);
+    f->Song.Cells.SetColor(n, song::kLime);
   }
   static Strings NotesOffAfterGenerating(int track) {
     return {NotesOff(track), NotesOff(track), NotesOff(1), NotesOff(2), NotesOff(3), NotesOff(4)};
@@ -179,7 +180,7 @@ TEST_F(Generators, ChordCellsCarryTheirChordsQualityAndTheKeyBoxShowsItsKeyAgain
         const uint8_t quality = (offset == sixth) == (c.key == 0) ? 1 : 0;
         const Cell got = At(3, b, s);
         if (!c.fourChords && s % 2 == 0)
-          ASSERT_EQ(got.color, grid::kCadetBlue) << "box " << b << " step " << s;
+          ASSERT_EQ(got.color, song::kCadetBlue) << "box " << b << " step " << s;
         else
           ASSERT_EQ(got, NoteCell(uint8_t(48 + offset), quality)) << "box " << b << " step " << s;
       }
@@ -201,10 +202,10 @@ TEST_F(Generators, PickFillsTrack2WithEightEqualBoxesInTheTracksKey) {
   EXPECT_EQ(f->Root[2], 36);
   const auto box1 = Box(2, 1);
   for (int b = 2; b <= 8; ++b) EXPECT_EQ(Box(2, b), box1) << b;
-  EXPECT_EQ(box1[0].color, grid::kLime);
-  EXPECT_EQ(box1[8].color, grid::kLime);
+  EXPECT_EQ(box1[0].color, song::kLime);
+  EXPECT_EQ(box1[8].color, song::kLime);
   for (const Cell& c : box1)
-    if (c.color == grid::kLime) {
+    if (c.color == song::kLime) {
       EXPECT_EQ(c, NoteCell(c.note, 1));
       EXPECT_GE(c.note, 24);
       EXPECT_LE(c.note, 52);
@@ -224,9 +225,9 @@ TEST_F(Generators, EveryPressGivesANewLine) {
     Press(button);
     EXPECT_NE(Track(track), first) << track;
     bool any = false;
-    for (const Cell& c : Track(track)) any = any || c.color == grid::kLime;
+    for (const Cell& c : Track(track)) any = any || c.color == song::kLime;
     EXPECT_TRUE(any) << track;
-    for (const Cell& c : Track(track)) ASSERT_NE(c.color, grid::kYellow) << track;
+    for (const Cell& c : Track(track)) ASSERT_NE(c.color, song::kYellow) << track;
   }
 }
 
@@ -258,7 +259,7 @@ TEST_F(Generators, ARootBoxShowingNoItemIsTakenAsItsLowestRoot) {
   Press(f->SpBtnMel);
   EXPECT_EQ(f->Root[1], 12);
   for (const Cell& c : Track(1))
-    if (c.color == grid::kLime) {
+    if (c.color == song::kLime) {
       EXPECT_GE(c.note, 12);
       EXPECT_LE(c.note, 12 + 16 + 12);
     }

@@ -5,7 +5,7 @@
 namespace compose_test {
 namespace {
 
-using grid::MainCellNr;
+using song::MainCellNr;
 using test_support::SpinUntil;
 using Strings = std::vector<std::string>;
 
@@ -19,13 +19,14 @@ class KeyRoot : public TrackControls {
     bool operator==(const Cell&) const = default;
   };
   void Put(int n, const Cell& c) {
-    f->Cells->SetColor(n, c.color);
-    f->Cells->SetNoteNumber(n, c.note);
-    f->Cells->SetHint(n, c.hint);
-    f->Cells->SetKey(n, c.key);
+    f->Song.Cells.SetColor(n, c.color);
+    f->Song.Cells.SetNoteNumber(n, c.note);
+    f->Song.Cells.SetHint(n, c.hint);
+    f->Song.Cells.SetKey(n, c.key);
   }
   Cell At(int n) {
-    return {f->Cells->Color(n), f->Cells->NoteNumber(n), f->Cells->Hint(n), f->Cells->Key(n)};
+    return {f->Song.Cells.Color(n), f->Song.Cells.NoteNumber(n), f->Song.Cells.Hint(n),
+            f->Song.Cells.Key(n)};
   }
 };
 
@@ -55,12 +56,12 @@ TEST_F(KeyRoot, ARootChangeMovesTheLimeNotesByTheEightBitDistanceAndRenamesThem)
     const int last = MainCellNr(c.track, 8, 16);
     const int pending = MainCellNr(c.track, 2, 6);
     const int rest = MainCellNr(c.track, 2, 7);
-    Put(note, {grid::kLime, c.note, c.hint, 1});
-    Put(last, {grid::kLime, c.note, c.hint, 0});
-    Put(pending, {grid::kYellow, 60, "C4", 0});
-    Put(rest, {grid::kSkyBlue, 60, "C4", 0});
+    Put(note, {song::kLime, c.note, c.hint, 1});
+    Put(last, {song::kLime, c.note, c.hint, 0});
+    Put(pending, {song::kYellow, 60, "C4", 0});
+    Put(rest, {song::kSkyBlue, 60, "C4", 0});
     const int other = MainCellNr(c.track == 1 ? 2 : 1, 2, 5);
-    Put(other, {grid::kLime, 60, "C4", 0});
+    Put(other, {song::kLime, 60, "C4", 0});
     f->WriteUndoProj = false;
     f->TimerChanging->SetEnabled(false);
     Clear();
@@ -69,11 +70,11 @@ TEST_F(KeyRoot, ARootChangeMovesTheLimeNotesByTheEightBitDistanceAndRenamesThem)
     EXPECT_EQ(f->Root[c.track], c.item + 12);
     EXPECT_EQ(f->OldRoot[c.track], 48);
     EXPECT_EQ(f->RootDiff[c.track], uint8_t(c.item - 36));
-    EXPECT_EQ(At(note), (Cell{grid::kLime, c.moved, c.movedHint, 1}));
-    EXPECT_EQ(At(last), (Cell{grid::kLime, c.moved, c.movedHint, 0}));
-    EXPECT_EQ(At(pending), (Cell{grid::kYellow, 60, "C4", 0}));
-    EXPECT_EQ(At(rest), (Cell{grid::kSkyBlue, 60, "C4", 0}));
-    EXPECT_EQ(At(other), (Cell{grid::kLime, 60, "C4", 0}));
+    EXPECT_EQ(At(note), (Cell{song::kLime, c.moved, c.movedHint, 1}));
+    EXPECT_EQ(At(last), (Cell{song::kLime, c.moved, c.movedHint, 0}));
+    EXPECT_EQ(At(pending), (Cell{song::kYellow, 60, "C4", 0}));
+    EXPECT_EQ(At(rest), (Cell{song::kSkyBlue, 60, "C4", 0}));
+    EXPECT_EQ(At(other), (Cell{song::kLime, 60, "C4", 0}));
     EXPECT_TRUE(Sent().empty());  // notes still sounding go on
     EXPECT_TRUE(SnapshotDue());
   }
@@ -82,7 +83,7 @@ TEST_F(KeyRoot, ARootChangeMovesTheLimeNotesByTheEightBitDistanceAndRenamesThem)
 TEST_F(KeyRoot, ATrackWithoutALimeNoteIsSilencedAndKeepsItsCells) {
   // Track 3 with a fuchsia note only, and track 1 empty.
   const int alt = MainCellNr(3, 1, 1);
-  Put(alt, {grid::kFuchsia, 60, "C4", 0});
+  Put(alt, {song::kFuchsia, 60, "C4", 0});
   for (int t : {3, 1}) {
     SCOPED_TRACE(t);
     f->RootDiff[t] = 7;
@@ -93,7 +94,7 @@ TEST_F(KeyRoot, ATrackWithoutALimeNoteIsSilencedAndKeepsItsCells) {
     EXPECT_EQ(f->RootDiff[t], 7);
     EXPECT_EQ(Sent(), Strings{NotesOff(t)});
   }
-  EXPECT_EQ(At(alt), (Cell{grid::kFuchsia, 60, "C4", 0}));
+  EXPECT_EQ(At(alt), (Cell{song::kFuchsia, 60, "C4", 0}));
 }
 
 TEST_F(KeyRoot, TwoRootChangesBackToTheFirstGiveTheFirstNotes) {
@@ -112,14 +113,14 @@ TEST_F(KeyRoot, TwoRootChangesBackToTheFirstGiveTheFirstNotes) {
     SCOPED_TRACE(c.track);
     f->ClearAllCells();
     const int a = MainCellNr(c.track, 3, 3), b = MainCellNr(c.track, 3, 4);
-    Put(a, {grid::kLime, c.first, grid::NoteNames(c.first), 0});
-    Put(b, {grid::kLime, c.second, grid::NoteNames(c.second), 1});
+    Put(a, {song::kLime, c.first, song::NoteNames(c.first), 0});
+    Put(b, {song::kLime, c.second, song::NoteNames(c.second), 1});
     Pick(f->CBoxRoot[c.track], c.via);
-    EXPECT_EQ(At(a), (Cell{grid::kLime, c.firstThere, grid::NoteNames(c.firstThere), 0}));
+    EXPECT_EQ(At(a), (Cell{song::kLime, c.firstThere, song::NoteNames(c.firstThere), 0}));
     EXPECT_EQ(At(b).note, c.secondThere);
     Pick(f->CBoxRoot[c.track], 36);
-    EXPECT_EQ(At(a), (Cell{grid::kLime, c.first, grid::NoteNames(c.first), 0}));
-    EXPECT_EQ(At(b), (Cell{grid::kLime, c.second, grid::NoteNames(c.second), 1}));
+    EXPECT_EQ(At(a), (Cell{song::kLime, c.first, song::NoteNames(c.first), 0}));
+    EXPECT_EQ(At(b), (Cell{song::kLime, c.second, song::NoteNames(c.second), 1}));
   }
 }
 
@@ -149,14 +150,14 @@ TEST_F(KeyRoot, TheMovedNotePlaysAtTheTracksNextStep) {
 
 TEST_F(KeyRoot, AKeyChangeSilencesTheTrackAndReReadsTheRootButMovesNoNote) {
   const int n = MainCellNr(4, 1, 1);
-  Put(n, {grid::kLime, 40, "E2", 0});
+  Put(n, {song::kLime, 40, "E2", 0});
   f->Root[4] = 99;
   f->OldRoot[4] = 12;
   KeyOn(Key(4), Qt::Key_Down);
   EXPECT_EQ(Key(4)->currentIndex(), 1);
   EXPECT_EQ(f->Root[4], 48);
   EXPECT_EQ(f->OldRoot[4], 12);
-  EXPECT_EQ(At(n), (Cell{grid::kLime, 40, "E2", 0}));
+  EXPECT_EQ(At(n), (Cell{song::kLime, 40, "E2", 0}));
   EXPECT_EQ(Sent(), Strings{NotesOff(4)});
   EXPECT_TRUE(SnapshotDue());
 

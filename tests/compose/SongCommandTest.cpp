@@ -31,7 +31,7 @@ class SongCommand : public DrumBeats {
     int n = 0;
     for (int b = 1; b <= 8; ++b)
       for (int s = 1; s <= 16; ++s)
-        if (f->Cells->Color(grid::MainCellNr(track, b, s)) == kLime) ++n;
+        if (f->Song.Cells.Color(song::MainCellNr(track, b, s)) == kLime) ++n;
     return n;
   }
 };
@@ -46,7 +46,7 @@ TEST_F(SongCommand, MakesAWholeSongOverOneOfSevenPatterns) {
   for (int n = 0; n < 7; ++n) {
     f->ResetDrumBeats();
     Settle();
-    for (int t = 2; t <= 3; ++t) f->Cells->SetColor(grid::MainCellNr(t, 1, 1), kLime);
+    for (int t = 2; t <= 3; ++t) f->Song.Cells.SetColor(song::MainCellNr(t, 1, 1), kLime);
     f->CBoxRoot[1]->SetItemIndex(40 + n);
     f->CBoxKey[1]->setCurrentIndex(n % 2);
     f->SpinWidth[1]->SetValue(10 + n);
@@ -84,7 +84,7 @@ TEST_F(SongCommand, TheBassRootIsTrackOnesPitchInTheLowestOctaves) {
   // The drawn pattern is the one its list shows: nothing is loaded, the drums stay as they are.
   Choose(1, 7);
   WaitForBeat();
-  f->Cells->SetColor(grid::MainCellNr(12, 8, 16), kAqua);
+  f->Song.Cells.SetColor(song::MainCellNr(12, 8, 16), kAqua);
   const std::pair<int, int> roots[] = {{36, 12}, {0, 0}, {1, 1}, {96, 12}, {95, 11}, {50, 2}};
   for (const auto& [root, bass] : roots) {
     f->CBoxRoot[1]->SetItemIndex(root);
@@ -94,7 +94,7 @@ TEST_F(SongCommand, TheBassRootIsTrackOnesPitchInTheLowestOctaves) {
     EXPECT_EQ(f->Root[4], bass + compose::generators::kLowestRootNote) << root;
     EXPECT_GT(Notes(4), 0) << root;
   }
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(12, 8, 16)), kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(12, 8, 16)), kAqua);
   EXPECT_EQ(f->CBoxDrumBeat[1]->ItemIndex(), 7);
 }
 

@@ -6,8 +6,8 @@
 namespace compose_test {
 namespace {
 
-using grid::MainCellNr;
-using grid::OffBeatCellNr;
+using song::MainCellNr;
+using song::OffBeatCellNr;
 
 class TrackButtons : public Compose {
  protected:
@@ -19,7 +19,7 @@ class TrackButtons : public Compose {
     f->Randomized.Fill(true);
     f->TimerChanging->SetEnabled(false);
   }
-  bool Empty(int n) { return cells().Color(n) == grid::EmptyColor(n); }
+  bool Empty(int n) { return cells().Color(n) == song::EmptyColor(n); }
 };
 
 TEST_F(TrackButtons, ResetClearsOnlyItsTrackAndForgetsTheRandomizer) {
@@ -68,14 +68,14 @@ TEST_F(TrackButtons, DivideEmptiesTheEvenStepsOfItsTrack) {
 TEST_F(TrackButtons, ARootChangeMovesAndRenamesTheTrackNotes) {
   const int note = MainCellNr(2, 1, 1);
   const int alt = MainCellNr(3, 1, 1);
-  SetNote(note, kLime, 60, grid::NoteNames(60), 0);
-  SetNote(alt, kFuchsia, 60, grid::NoteNames(60), 0);
+  SetNote(note, kLime, 60, song::NoteNames(60), 0);
+  SetNote(alt, kFuchsia, 60, song::NoteNames(60), 0);
   f->CBoxRoot[2]->SetItemIndex(38);  // C3 up two semitones
   EXPECT_EQ(f->Root[2], 50);
   EXPECT_EQ(f->OldRoot[2], 48);
   EXPECT_EQ(f->RootDiff[2], 2);
   EXPECT_EQ(cells().NoteNumber(note), 62);
-  EXPECT_EQ(cells().Hint(note), grid::NoteNames(62));
+  EXPECT_EQ(cells().Hint(note), song::NoteNames(62));
   f->CBoxRoot[2]->SetItemIndex(35);  // three down
   EXPECT_EQ(f->RootDiff[2], 253);
   EXPECT_EQ(cells().NoteNumber(note), 59);

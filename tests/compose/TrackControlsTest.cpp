@@ -6,7 +6,7 @@
 namespace compose_test {
 namespace {
 
-using grid::MainCellNr;
+using song::MainCellNr;
 using test_support::SpinUntil;
 using Strings = std::vector<std::string>;
 
@@ -173,7 +173,7 @@ TEST_F(TrackControls, PercussionSoundsSetTheKeysThatTheDrumTracksPlay) {
   for (int t = 5; t <= 12; ++t) {
     Pick(f->CBoxDrum[t], t);  // keys 32 .. 39
     EXPECT_EQ(f->dP[t], 27 + t) << t;
-    f->Cells->SetColor(MainCellNr(t, 1, 1), grid::kAqua);
+    f->Song.Cells.SetColor(MainCellNr(t, 1, 1), song::kAqua);
     f->TrVol[t] = uint8_t(80 + t);
   }
   Clear();
@@ -294,14 +294,14 @@ TEST_F(TrackControls, PlayInNoteEntryEmptiesTheTrackAndMovesTheEntryCellAlong) {
   Press(f->SpBtnKeyBrd[1]);
   SlowClocks();
   Press(f->SpBtnPlay);
-  EXPECT_NE(f->Cells->Color(MainCellNr(1, 1, 3)), grid::kLime);
+  EXPECT_NE(f->Song.Cells.Color(MainCellNr(1, 1, 3)), song::kLime);
   Ticks(2);  // the lead-in and step 1
   const int first = MainCellNr(1, 1, 1);
-  ASSERT_TRUE(SpinUntil([&] { return f->Cells->Color(first) == grid::kYellow; }));
+  ASSERT_TRUE(SpinUntil([&] { return f->Song.Cells.Color(first) == song::kYellow; }));
   Ticks(2);
   const int second = MainCellNr(1, 1, 2);
-  ASSERT_TRUE(SpinUntil([&] { return f->Cells->Color(second) == grid::kYellow; }));
-  EXPECT_EQ(f->Cells->Color(first), grid::kCadetBlue);
+  ASSERT_TRUE(SpinUntil([&] { return f->Song.Cells.Color(second) == song::kYellow; }));
+  EXPECT_EQ(f->Song.Cells.Color(first), song::kCadetBlue);
 }
 
 TEST_F(TrackControls, TheWheelChangesNoneOfTheTrackRowsValues) {

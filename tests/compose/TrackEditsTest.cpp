@@ -4,13 +4,13 @@
 namespace compose_test {
 namespace {
 
-using grid::MainCellNr;
-using grid::OffBeatCellNr;
+using song::MainCellNr;
+using song::OffBeatCellNr;
 
 // Empties cell n in `want` as the grid's clear does: the key stays.
 void Emptied(std::vector<CellState>& want, int n) {
-  want[n].color = grid::EmptyColor(n);
-  if (grid::IsNoteCell(n)) {
+  want[n].color = song::EmptyColor(n);
+  if (song::IsNoteCell(n)) {
     want[n].note = 0;
     want[n].hint.clear();
   }
@@ -153,12 +153,12 @@ TEST_F(Compose, RiseAndEqualFallGiveTheTrackBack) {
   for (int b = 1; b <= 8; ++b)
     for (int k = 1; k <= 16; ++k) {
       const int32_t note = 24 + b * 8 + k;
-      SetNote(MainCellNr(2, b, k), kLime, note, grid::NoteNames(note), uint8_t(k % 2));
+      SetNote(MainCellNr(2, b, k), kLime, note, song::NoteNames(note), uint8_t(k % 2));
     }
   // The ends of the MIDI notes, and numbers a file may hold beyond them.
   const int32_t ends[] = {0, 11, 127, 128, 255, -40, 1000};
   for (size_t i = 0; i < std::size(ends); ++i)
-    SetNote(MainCellNr(2, 8, int(i) + 1), kLime, ends[i], grid::NoteNames(ends[i]), 0);
+    SetNote(MainCellNr(2, 8, int(i) + 1), kLime, ends[i], song::NoteNames(ends[i]), 0);
   const auto before = Snapshot();
   for (const int rise : {7, 12, 96}) {
     SCOPED_TRACE(rise);

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "app/MainBlock.h"
-#include "grid/NoteCells.h"
 #include "shell/UnitMain.h"
+#include "song/NoteCells.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/Timer.h"
 
@@ -31,14 +31,14 @@ class Grid : public ::testing::Test {
   void SetUp() override {
     f = FormMain;
     f->ClearAllCells();
-    for (int n = 0; n < grid::kCellCount; ++n) cells().SetKey(n, 0);
+    for (int n = 0; n < song::kCellCount; ++n) cells().SetKey(n, 0);
     f->CBoxKey.Fill(nullptr);
     f->CellUsed = f->ProjChange = false;
     f->sOrigFile.clear();
     f->sTxtFileName.clear();
     f->TimerChanging->SetEnabled(false);
   }
-  TNoteCells& cells() { return *f->Cells; }
+  song::TNoteCells& cells() { return f->Song.Cells; }
   void SetNote(int n, uint32_t color, int32_t note, const QString& hint, uint8_t key) {
     cells().SetColor(n, color);
     cells().SetNoteNumber(n, note);

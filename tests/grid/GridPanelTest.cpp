@@ -43,7 +43,7 @@ TEST_F(Grid, PanelDrawsEveryCellInItsPlace) {
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x)
         ASSERT_EQ(img.pixel(x, y), want)
-            << grid::CellName(n).toStdString() << " at " << x << "," << y;
+            << song::CellName(n).toStdString() << " at " << x << "," << y;
   }
   long cadetPixels = 0, tomatoPixels = 0;
   for (int y = 0; y < img.height(); ++y)
@@ -67,8 +67,8 @@ TEST_F(Grid, ClickOnACellTogglesItAndInACopyOrPasteModeOnABoxGoesToTheClipboard)
   EXPECT_EQ(cells().Color(16), kYellow);
   QTest::mouseClick(panel, Qt::LeftButton, {}, Center(1600));
   EXPECT_EQ(cells().Color(1600), kFuchsia);
-  QTest::mouseClick(panel, Qt::LeftButton, {}, Center(grid::MainCellNr(6, 4, 9)));
-  EXPECT_EQ(cells().Color(grid::MainCellNr(6, 4, 9)), kAqua);
+  QTest::mouseClick(panel, Qt::LeftButton, {}, Center(song::MainCellNr(6, 4, 9)));
+  EXPECT_EQ(cells().Color(song::MainCellNr(6, 4, 9)), kAqua);
   QTest::mouseClick(panel, Qt::RightButton, {}, Center(0));
   EXPECT_EQ(cells().Color(0), kCadet);
   EXPECT_EQ(boxClicks, 0);
@@ -93,7 +93,7 @@ TEST_F(Grid, ClickOnACellTogglesItAndInACopyOrPasteModeOnABoxGoesToTheClipboard)
     EXPECT_EQ(lastBox, 16);
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(14 + 7 * 134 + 130, RowTop(12) + 20));
     EXPECT_EQ(lastBox, 95);
-    const int cell = grid::MainCellNr(1, 3, 2);
+    const int cell = song::MainCellNr(1, 3, 2);
     // A double click: press, release, double click, release.
     QTest::mouseClick(panel, Qt::LeftButton, {}, Center(cell));
     QTest::mouseDClick(panel, Qt::LeftButton, {}, Center(cell));

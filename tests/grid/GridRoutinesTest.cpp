@@ -6,9 +6,9 @@
 namespace grid_test {
 namespace {
 
-std::vector<uint32_t> Colors(const TNoteCells& cells) {
+std::vector<uint32_t> Colors(const song::TNoteCells& cells) {
   std::vector<uint32_t> v;
-  for (int n = 0; n < grid::kCellCount; ++n) v.push_back(cells.Color(n));
+  for (int n = 0; n < song::kCellCount; ++n) v.push_back(cells.Color(n));
   return v;
 }
 
@@ -36,7 +36,7 @@ TEST_F(Grid, ClicksCycleByRowKindAndGiveTheEditSignal) {
     for (size_t i = 0; i < c.after.size(); ++i) {
       f->TimerChanging->SetEnabled(false);
       f->a1Click(c.cell);
-      EXPECT_EQ(cells().Color(c.cell), c.after[i]) << grid::CellName(c.cell).toStdString() << i;
+      EXPECT_EQ(cells().Color(c.cell), c.after[i]) << song::CellName(c.cell).toStdString() << i;
       EXPECT_EQ(f->CellNr, 2047);
       EXPECT_TRUE(f->WriteUndoProj);
       EXPECT_TRUE(f->TimerChanging->Enabled());
@@ -128,7 +128,7 @@ TEST_F(Grid, ClearingEmptiesTheCellAndKeepsItsKey) {
   cells().SetColor(2047, kSky);
   f->ClearAllCells();
   EXPECT_EQ(f->CellNr, 2047);
-  for (int n = 0; n < grid::kCellCount; ++n) {
+  for (int n = 0; n < song::kCellCount; ++n) {
     ASSERT_EQ(cells().Color(n), n < 1536 ? kCadet : kTomato) << n;
     ASSERT_EQ(cells().NoteNumber(n), 0) << n;
     ASSERT_TRUE(cells().Hint(n).isEmpty()) << n;
@@ -157,7 +157,7 @@ TEST_F(Grid, PendingIndexNamesTheGeneratorsCells) {
     f->CellNr = static_cast<uint16_t>(c.index);
     f->MarkCellPending();
     EXPECT_EQ(f->CellNr, c.index);
-    for (int n = 0; n < grid::kCellCount; ++n)
+    for (int n = 0; n < song::kCellCount; ++n)
       ASSERT_EQ(cells().Color(n) == kYellow, n == c.cell) << c.index << " " << n;
   }
   SetNote(48, kLime, 67, "G4", 1);
@@ -194,22 +194,22 @@ TEST_F(Grid, PendingResetEmptiesOnlyThatTracksPendingCells) {
 TEST_F(Grid, TrackToggleFillsTheMainRowWithHits) {
   for (int b = 1; b <= 8; ++b)
     for (int s = 1; s <= 16; ++s) {
-      cells().SetColor(grid::MainCellNr(9, b, s), kAqua);
-      cells().SetColor(grid::OffBeatCellNr(5, b, s), kFuchsia);
+      cells().SetColor(song::MainCellNr(9, b, s), kAqua);
+      cells().SetColor(song::OffBeatCellNr(5, b, s), kFuchsia);
     }
-  cells().SetColor(grid::OffBeatCellNr(6, 3, 3), kFuchsia);
-  cells().SetColor(grid::MainCellNr(4, 2, 2), kLime);
+  cells().SetColor(song::OffBeatCellNr(6, 3, 3), kFuchsia);
+  cells().SetColor(song::MainCellNr(4, 2, 2), kLime);
   f->ToggleTrackCells(9);
   f->ToggleTrackCells(5);
   for (int b = 1; b <= 8; ++b)
     for (int s = 1; s <= 16; ++s) {
-      EXPECT_EQ(cells().Color(grid::MainCellNr(9, b, s)), kAqua);
-      EXPECT_EQ(cells().Color(grid::MainCellNr(5, b, s)), kAqua);
-      EXPECT_EQ(cells().Color(grid::OffBeatCellNr(5, b, s)), kTomato);
+      EXPECT_EQ(cells().Color(song::MainCellNr(9, b, s)), kAqua);
+      EXPECT_EQ(cells().Color(song::MainCellNr(5, b, s)), kAqua);
+      EXPECT_EQ(cells().Color(song::OffBeatCellNr(5, b, s)), kTomato);
     }
-  EXPECT_EQ(cells().Color(grid::OffBeatCellNr(6, 3, 3)), kFuchsia);
-  EXPECT_EQ(cells().Color(grid::MainCellNr(4, 2, 2)), kLime);
-  EXPECT_EQ(cells().Color(grid::MainCellNr(6, 1, 1)), kCadet);
+  EXPECT_EQ(cells().Color(song::OffBeatCellNr(6, 3, 3)), kFuchsia);
+  EXPECT_EQ(cells().Color(song::MainCellNr(4, 2, 2)), kLime);
+  EXPECT_EQ(cells().Color(song::MainCellNr(6, 1, 1)), kCadet);
   EXPECT_EQ(f->CellNr, 2047);
   EXPECT_TRUE(f->CellUsed);
   EXPECT_TRUE(f->ProjChange);

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/MainBlock.h"
-#include "grid/NoteCells.h"
 #include "platform/midi/RecordingMidi.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMidiIn.h"
+#include "song/NoteCells.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/Timer.h"
 
@@ -40,7 +40,7 @@ class KeyboardFixture : public ::testing::Test {
   std::vector<std::string> Sent() const { return sys->Sent(0); }
   // Lets the queued hand-overs to the GUI thread run.
   static void Deliver() { QCoreApplication::processEvents(); }
-  static void MakePending(int cell) { FormMain->Cells->SetColor(cell, grid::kYellow); }
+  static void MakePending(int cell) { FormMain->Song.Cells.SetColor(cell, song::kYellow); }
 
   std::shared_ptr<platform::midi::RecordingMidiSystem> sys;
   ui::ScriptedDialogService dialogs;

@@ -46,10 +46,10 @@ TEST_F(Keyboard, AnyMouseButtonPlaysTheKeyAndFillsEveryPendingCell) {
   EXPECT_EQ(key->Color(), kKeyGrey);
   EXPECT_EQ(FormMain->NoteNr, 60);
   for (int cell : pending) {
-    EXPECT_EQ(FormMain->Cells->Color(cell), grid::kLime) << cell;
-    EXPECT_EQ(FormMain->Cells->NoteNumber(cell), 60) << cell;
+    EXPECT_EQ(FormMain->Song.Cells.Color(cell), song::kLime) << cell;
+    EXPECT_EQ(FormMain->Song.Cells.NoteNumber(cell), 60) << cell;
   }
-  EXPECT_EQ(FormMain->Cells->Color(64), grid::kYellow);
+  EXPECT_EQ(FormMain->Song.Cells.Color(64), song::kYellow);
   QTest::mouseRelease(key, Qt::RightButton);
   EXPECT_EQ(key->Color(), kKeyWhite);
   EXPECT_EQ(Sent(), (Strings{"91 3C 64", "81 3C 00"}));
@@ -60,7 +60,7 @@ TEST_F(Keyboard, AFailingOutputLeavesTheKeyAndTheCellsAlone) {
   sys->FailSends(0, platform::midi::kErrNotReady);
   QTest::mousePress(FormMain->Keys[61], Qt::LeftButton);
   EXPECT_EQ(FormMain->Keys[61]->Color(), kKeyBlack);
-  EXPECT_EQ(FormMain->Cells->Color(3), grid::kYellow);
+  EXPECT_EQ(FormMain->Song.Cells.Color(3), song::kYellow);
   EXPECT_FALSE(dialogs.messages.isEmpty());  // shown as the framework shows an exception
 }
 

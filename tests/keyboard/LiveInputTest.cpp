@@ -117,15 +117,15 @@ TEST_F(LiveInput, NotesOutsideTheKeyboardSoundAndFillPendingCellsWhileNoteEntryR
   Play({0x90, 0x10, 0x64});
   EXPECT_EQ(Sent(), Strings{"92 10 7E"});
   EXPECT_EQ(FormMain->NoteNr, 16);
-  EXPECT_EQ(FormMain->Cells->NoteNumber(0), 16);
-  EXPECT_EQ(FormMain->Cells->Color(1407), grid::kLime);
+  EXPECT_EQ(FormMain->Song.Cells.NoteNumber(0), 16);
+  EXPECT_EQ(FormMain->Song.Cells.Color(1407), song::kLime);
 
   // Without note entry a played key only sounds and greys.
   MakePending(5);
   FormMain->NoteEntryRunning = [] { return false; };
   Play({0x90, 0x3D, 0x64});
   EXPECT_EQ(KeyColor(61), kKeyGrey);
-  EXPECT_EQ(FormMain->Cells->Color(5), grid::kYellow);
+  EXPECT_EQ(FormMain->Song.Cells.Color(5), song::kYellow);
   FormMain->NoteEntryRunning = nullptr;
 }
 
@@ -139,7 +139,7 @@ TEST_F(LiveInput, EachKeyOperationWorksOnTheNoteOfItsOwnMessage) {
   EXPECT_EQ(KeyColor(0x30), kKeyGrey);
   EXPECT_EQ(KeyColor(0x40), kKeyGrey);
   // The first note filled the cell, though the second had arrived before it was entered.
-  EXPECT_EQ(FormMain->Cells->NoteNumber(16), 0x30);
+  EXPECT_EQ(FormMain->Song.Cells.NoteNumber(16), 0x30);
   EXPECT_EQ(FormMain->NoteNr, 0x40);
   FormMain->NoteEntryRunning = nullptr;
 }

@@ -178,7 +178,7 @@ TEST_F(Shortcuts, EscapeSilencesEveryChannelAndEndsTheProgramAtOnce) {
 TEST_F(Shortcuts, EscapeOverUnsavedWorkAsksFirstWhetherToSave) {
   FormMain->ClearAllCells();
   FormMain->sProjName.clear();
-  FormMain->a1Click(grid::MainCellNr(5, 1, 1));  // a drum hit, as a click on its cell sets it
+  FormMain->a1Click(song::MainCellNr(5, 1, 1));  // a drum hit, as a click on its cell sets it
   const QString question = QStringLiteral("Do you want to save changes to project untitled?");
   struct Case {
     const char* answer;

@@ -21,11 +21,11 @@
 #include "compose/arrangement/SlotLed.h"
 #include "grid/GridGeometry.h"
 #include "grid/GridPanel.h"
-#include "grid/NoteCells.h"
 #include "shell/DeviceAccess.h"
 #include "shell/MainLayout.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/MainWindowOnScreen.h"
 #include "tests/PrivateHome.h"
 #include "tests/TestSupport.h"
@@ -214,9 +214,9 @@ TEST_F(MainLayout, EveryControlLiesInsideItsPanelAndClearOfItsNeighbours) {
 TEST_F(MainLayout, ClicksAtTheScaledPlacesReachCellSlotLightAndPlay) {
   // A cell of track 5: its click turns it on.
   const int cell = 1408;
-  ASSERT_EQ(FormMain->Cells->Color(cell), grid::kCadetBlue);
+  ASSERT_EQ(FormMain->Song.Cells.Color(cell), song::kCadetBlue);
   ClickScaled(FormMain->GridPanel, grid::CellRect(cell).center());
-  EXPECT_NE(FormMain->Cells->Color(cell), grid::kCadetBlue);
+  EXPECT_NE(FormMain->Song.Cells.Color(cell), song::kCadetBlue);
   ClickScaled(FormMain->GridPanel, grid::CellRect(cell).center());
   // The slot light of slot 7 selects it.
   ClickScaled(FormMain->SlotLeds[7]);

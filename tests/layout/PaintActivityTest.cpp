@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/MainBlock.h"
-#include "grid/NoteCells.h"
 #include "sequencer/StepLights.h"
 #include "shell/DeviceAccess.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/MainWindowOnScreen.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
@@ -91,10 +91,10 @@ class PaintActivity : public ::testing::Test {
 // indicator stops and nothing is painted for two seconds.
 TEST_F(PaintActivity, TheWindowGoesIdleAfterAnExport) {
   f->ClearAllCells();
-  const int n = grid::MainCellNr(1, 1, 1);
-  f->Cells->SetNoteNumber(n, 60);
-  f->Cells->SetKey(n, 0);
-  f->Cells->SetColor(n, grid::kLime);
+  const int n = song::MainCellNr(1, 1, 1);
+  f->Song.Cells.SetNoteNumber(n, 60);
+  f->Song.Cells.SetKey(n, 0);
+  f->Song.Cells.SetColor(n, song::kLime);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     dialogs->QueueFile(dir.filePath(QStringLiteral("song%1").arg(round)));

@@ -29,7 +29,6 @@
 #include "compose/arrangement/SlotLed.h"
 #include "grid/GridGeometry.h"
 #include "grid/GridPanel.h"
-#include "grid/NoteCells.h"
 #include "platform/core/Processes.h"
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectReader.h"
@@ -37,6 +36,7 @@
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/MainWindowOnScreen.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
@@ -140,11 +140,11 @@ class WindowUse : public ::testing::Test {
     const int snapshots = FormMain->iUndoNrMax;
     FormMain->VertScrollBox1->ensureVisible(0, 0);
     ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(cell).center());
-    ASSERT_EQ(FormMain->Cells->Color(cell), grid::kYellow);
+    ASSERT_EQ(FormMain->Song.Cells.Color(cell), song::kYellow);
     ASSERT_TRUE(SpinUntil([&] { return FormMain->iUndoNrMax > snapshots; }));
     ClickScaled(FormMain->Keys[60]);
-    ASSERT_EQ(FormMain->Cells->Color(cell), grid::kLime);
-    ASSERT_EQ(FormMain->Cells->NoteNumber(cell), 60);
+    ASSERT_EQ(FormMain->Song.Cells.Color(cell), song::kLime);
+    ASSERT_EQ(FormMain->Song.Cells.NoteNumber(cell), 60);
     dialogs->modalTexts.clear();
   }
   static bool Running() { return !platform::OwnProcessEnding(); }
@@ -198,13 +198,13 @@ TEST_F(WindowUse, UndoByKeyGoesBackOneSnapshotThroughTheLoadingBox) {
   // Three edits by clicks on cells of track 1, each with its snapshot.
   const int first = FormMain->iUndoNrMax;
   for (int step = 1; step <= 3; ++step) {
-    const int n = grid::MainCellNr(1, 2, step);
+    const int n = song::MainCellNr(1, 2, step);
     ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(n).center());
     ASSERT_TRUE(SpinUntil([&] { return FormMain->iUndoNrMax == first + step; })) << step;
     SettleWrites();
   }
   ASSERT_EQ(FormMain->iUndoNr, first + 3);
-  const uint32_t before = FormMain->Cells->Color(grid::MainCellNr(1, 2, 2));
+  const uint32_t before = FormMain->Song.Cells.Color(song::MainCellNr(1, 2, 2));
 
   // The key comes up while the loading box is showing.
   struct BoxWatch : QObject {
@@ -224,8 +224,8 @@ TEST_F(WindowUse, UndoByKeyGoesBackOneSnapshotThroughTheLoadingBox) {
   FormStart->removeEventFilter(&watch);
   EXPECT_GE(watch.shown, 1);
   EXPECT_EQ(FormMain->iUndoNr, first + 2);
-  EXPECT_EQ(FormMain->Cells->Color(grid::MainCellNr(1, 2, 3)), grid::kCadetBlue);
-  EXPECT_EQ(FormMain->Cells->Color(grid::MainCellNr(1, 2, 2)), before);
+  EXPECT_EQ(FormMain->Song.Cells.Color(song::MainCellNr(1, 2, 3)), song::kCadetBlue);
+  EXPECT_EQ(FormMain->Song.Cells.Color(song::MainCellNr(1, 2, 2)), before);
   EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
@@ -335,7 +335,7 @@ int Distance(const QImage& image, QPoint at, QRgb colour) {
 // shows the mode, and without a mode a click on a cell toggles it.
 TEST_F(WindowUse, ACopyOrAPasteClickOnABoxsCellsTakesTheWholeBox) {
   TGridPanel* grid = FormMain->GridPanel;
-  TNoteCells& cells = *FormMain->Cells;
+  song::TNoteCells& cells = FormMain->Song.Cells;
   FormMain->VertScrollBox1->ensureVisible(0, 0);
   FormMain->ClearAllCells();
   FormMain->BoxClip = {};
@@ -366,12 +366,12 @@ TEST_F(WindowUse, ACopyOrAPasteClickOnABoxsCellsTakesTheWholeBox) {
   };
 
   // Plain clicks on cells toggle them: a hit and an off-beat hit in track 6, box 2.
-  const int hit = grid::MainCellNr(6, 2, 1);
-  const int offBeat = grid::OffBeatCellNr(6, 2, 3);
+  const int hit = song::MainCellNr(6, 2, 1);
+  const int offBeat = song::OffBeatCellNr(6, 2, 3);
   clickCell(hit);
   clickCell(offBeat);
-  ASSERT_EQ(cells.Color(hit), grid::kAqua);
-  ASSERT_EQ(cells.Color(offBeat), grid::kFuchsia);
+  ASSERT_EQ(cells.Color(hit), song::kAqua);
+  ASSERT_EQ(cells.Color(offBeat), song::kFuchsia);
   EXPECT_FALSE(outlineShows(6, 2));
 
   // Copy pressed: a click on the hit copies the box and leaves the hit as it was.
@@ -379,10 +379,10 @@ TEST_F(WindowUse, ACopyOrAPasteClickOnABoxsCellsTakesTheWholeBox) {
   ASSERT_TRUE(FormMain->CopyBox);
   EXPECT_TRUE(same(pointerOver(hit), grid->CopyCursor()));
   clickCell(hit);
-  EXPECT_EQ(cells.Color(hit), grid::kAqua);
+  EXPECT_EQ(cells.Color(hit), song::kAqua);
   EXPECT_EQ(FormMain->BoxClip.Kind, clipboard::TBoxKind::Tr5_8);
-  EXPECT_EQ(FormMain->BoxClip.Clr[1], grid::kAqua);
-  EXPECT_EQ(FormMain->BoxClip.Clr_[3], grid::kFuchsia);
+  EXPECT_EQ(FormMain->BoxClip.Clr[1], song::kAqua);
+  EXPECT_EQ(FormMain->BoxClip.Clr_[3], song::kFuchsia);
   EXPECT_TRUE(outlineShows(6, 2));
 
   // Paste pressed, which ends copy mode and its outline: a click on an empty cell of track 8,
@@ -390,29 +390,29 @@ TEST_F(WindowUse, ACopyOrAPasteClickOnABoxsCellsTakesTheWholeBox) {
   ClickScaled(FormMain->SpBtnPaste);
   ASSERT_FALSE(FormMain->CopyBox);
   EXPECT_FALSE(outlineShows(6, 2));
-  const int target = grid::MainCellNr(8, 5, 9);
+  const int target = song::MainCellNr(8, 5, 9);
   EXPECT_TRUE(same(pointerOver(target), grid->PasteCursor()));
   clickCell(target);
   for (int step = 1; step <= 16; ++step) {
-    EXPECT_EQ(cells.Color(grid::MainCellNr(8, 5, step)), cells.Color(grid::MainCellNr(6, 2, step)))
+    EXPECT_EQ(cells.Color(song::MainCellNr(8, 5, step)), cells.Color(song::MainCellNr(6, 2, step)))
         << step;
-    EXPECT_EQ(cells.Color(grid::OffBeatCellNr(8, 5, step)),
-              cells.Color(grid::OffBeatCellNr(6, 2, step)))
+    EXPECT_EQ(cells.Color(song::OffBeatCellNr(8, 5, step)),
+              cells.Color(song::OffBeatCellNr(6, 2, step)))
         << step;
   }
-  EXPECT_EQ(cells.Color(target), grid::kCadetBlue);  // pasted, not toggled
+  EXPECT_EQ(cells.Color(target), song::kCadetBlue);  // pasted, not toggled
   ClickScaled(FormMain->SpBtnPaste);
   ASSERT_FALSE(FormMain->PasteBox);
 
   // Ctrl held: a click on a pending cell of track 1 copies that box, outlined until Ctrl comes
   // up.
-  const int pending = grid::MainCellNr(1, 3, 4);
+  const int pending = song::MainCellNr(1, 3, 4);
   clickCell(pending);
-  ASSERT_EQ(cells.Color(pending), grid::kYellow);
+  ASSERT_EQ(cells.Color(pending), song::kYellow);
   KeyPress(Qt::Key_Control);
   QCoreApplication::processEvents();
   clickCell(pending);
-  EXPECT_EQ(cells.Color(pending), grid::kYellow);
+  EXPECT_EQ(cells.Color(pending), song::kYellow);
   EXPECT_EQ(FormMain->BoxClip.Kind, clipboard::TBoxKind::Tr1_4);
   EXPECT_TRUE(outlineShows(1, 3));
   KeyRelease(Qt::Key_Control);
@@ -423,7 +423,7 @@ TEST_F(WindowUse, ACopyOrAPasteClickOnABoxsCellsTakesTheWholeBox) {
   // Without a mode, a click on a cell toggles it again, and the pointer over it is the hand.
   EXPECT_EQ(pointerOver(target).shape(), Qt::PointingHandCursor);
   clickCell(target);
-  EXPECT_EQ(cells.Color(target), grid::kAqua);
+  EXPECT_EQ(cells.Color(target), song::kAqua);
   FormMain->ClearAllCells();
   SettleWrites();
 }
@@ -463,12 +463,12 @@ TEST_F(WindowUse, ATracksControlBarOpensUnderItsRowAndInView) {
     if (t < 12) {
       const QWidget* next = t == 4 ? FormMain->Panel5_12Btns : FormMain->BtnHide[t + 1];
       EXPECT_EQ(next->y(), bar->geometry().bottom() + 1);
-      const int cell = grid::MainCellNr(t + 1, 3, 5);
-      const uint32_t colour = FormMain->Cells->Color(cell);
+      const int cell = song::MainCellNr(t + 1, 3, 5);
+      const uint32_t colour = FormMain->Song.Cells.Color(cell);
       page->ensureVisible(20, FormMain->GridPanel->CellArea(cell).center().y());
       ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(cell).center());
-      EXPECT_NE(FormMain->Cells->Color(cell), colour);
-      FormMain->Cells->SetColor(cell, colour);
+      EXPECT_NE(FormMain->Song.Cells.Color(cell), colour);
+      FormMain->Song.Cells.SetColor(cell, colour);
     }
     // The track's first control on the bar takes a click where it shows.
     if (t == 1) {
@@ -493,7 +493,7 @@ TEST_F(WindowUse, ATracksControlBarOpensUnderItsRowAndInView) {
 // A note entered into a new song is not ended without the question to save it: Cancel to the
 // Close button or to Escape keeps the program running, as does a Yes whose Save As is cancelled.
 TEST_F(WindowUse, ANoteEnteredIntoANewSongIsAskedAboutOnClose) {
-  const int cell = grid::MainCellNr(1, 1, 1);
+  const int cell = song::MainCellNr(1, 1, 1);
   EnterANoteIntoANewSong(cell);
   dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
   ClickScaled(FormMain->SpBtnClose);
@@ -509,13 +509,13 @@ TEST_F(WindowUse, ANoteEnteredIntoANewSongIsAskedAboutOnClose) {
   SettleWrites();
   EXPECT_TRUE(Running());
   EXPECT_FALSE(FormMain->WillCloseApp);
-  EXPECT_EQ(FormMain->Cells->Color(cell), grid::kLime);
+  EXPECT_EQ(FormMain->Song.Cells.Color(cell), song::kLime);
 }
 
 // An edit of a saved song that the close comes right after, before its undo step is written,
 // is asked about all the same.
 TEST_F(WindowUse, AnEditRightBeforeTheCloseIsAskedAbout) {
-  EnterANoteIntoANewSong(grid::MainCellNr(1, 1, 3));
+  EnterANoteIntoANewSong(song::MainCellNr(1, 1, 3));
   ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerChanging->Enabled(); }));
   const QString path = folder.filePath(QStringLiteral("saved song.ztl"));
   dialogs->QueueFile(path);
@@ -547,7 +547,7 @@ TEST_F(WindowUse, AnEditRightBeforeTheCloseIsAskedAbout) {
 // Runs last, since the program ends: Yes saves the new song under the name given, and only
 // then does the program end.
 TEST_F(WindowUse, YesToTheCloseQuestionSavesTheEnteredNoteBeforeTheProgramEnds) {
-  const int cell = grid::MainCellNr(1, 1, 2);
+  const int cell = song::MainCellNr(1, 1, 2);
   EnterANoteIntoANewSong(cell);
   const QString path = folder.filePath(QStringLiteral("first song.ztl"));
   dialogs->QueueClick(QStringLiteral("SpBtnYes"));
@@ -559,7 +559,7 @@ TEST_F(WindowUse, YesToTheCloseQuestionSavesTheEnteredNoteBeforeTheProgramEnds) 
   ASSERT_EQ(project::ReadProjectFile(path, bytes, nullptr), project::FileRead::Ok);
   const project::ReadResult saved = project::ReadProjectBytes(bytes);
   ASSERT_TRUE(saved.ok) << saved.error.toStdString();
-  EXPECT_EQ(saved.value.color[cell], grid::kLime);
+  EXPECT_EQ(saved.value.color[cell], song::kLime);
   EXPECT_EQ(saved.value.note[cell], 60);
 }
 

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QKeyEvent>
 
-#include "grid/NoteCells.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/ProjectWriter.h"
+#include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/SpinBox.h"
 #include "ui/Timer.h"
@@ -35,7 +35,7 @@ class ProjectCommands : public ProjectWindow {
   QString OpenedSong(const QString& name) {
     ProjectValue v;
     v.tempo = 100;
-    v.color[0] = grid::kLime;
+    v.color[0] = song::kLime;
     v.note[0] = 60;
     const QString path = Write(name, v);
     f->ProjChange = false;
@@ -60,7 +60,7 @@ class ProjectCommands : public ProjectWindow {
     EXPECT_EQ(Snapshots(), QStringList{"Zentrillo7Undo1.ztl"});
     EXPECT_EQ(f->iUndoNrMax, 1);
     EXPECT_EQ(f->iUndoNr, 1);
-    EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(1))).value.color[0], grid::kCadetBlue);
+    EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(1))).value.color[0], song::kCadetBlue);
   }
 };
 
@@ -80,7 +80,7 @@ TEST_F(ProjectCommands, CloseAsksForAChangedSongAndEachAnswerDoesItsPart) {
     SCOPED_TRACE(c.answer ? c.answer : "closed");
     f->ProjChange = false;
     Click(f->SpBtnCloseProj);         // from an empty song
-    Edit(grid::MainCellNr(5, 1, 1));  // settled before any close comes
+    Edit(song::MainCellNr(5, 1, 1));  // settled before any close comes
     f->ProjChange = true;
     QFile::remove(Path("Saved.ztl"));
     dialogs.modalTexts.clear();
@@ -93,12 +93,12 @@ TEST_F(ProjectCommands, CloseAsksForAChangedSongAndEachAnswerDoesItsPart) {
     EXPECT_EQ(dialogs.modalTexts, QStringList{"Do you want to save changes to project untitled?"});
     EXPECT_EQ(QFile::exists(Path("Saved.ztl")), c.saved);
     if (c.saved) {
-      EXPECT_EQ(project::ReadProjectBytes(ReadAll(Path("Saved.ztl"))).value.color[64], grid::kAqua);
+      EXPECT_EQ(project::ReadProjectBytes(ReadAll(Path("Saved.ztl"))).value.color[64], song::kAqua);
     }
     if (c.closed) {
       ExpectEmptyUnnamedSong();
     } else {
-      EXPECT_EQ(f->Cells->Color(grid::MainCellNr(5, 1, 1)), grid::kAqua);
+      EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(5, 1, 1)), song::kAqua);
       EXPECT_TRUE(f->ProjChange);
       EXPECT_FALSE(f->WillCloseProj);
     }
@@ -108,7 +108,7 @@ TEST_F(ProjectCommands, CloseAsksForAChangedSongAndEachAnswerDoesItsPart) {
 
 TEST_F(ProjectCommands, CloseOfANamedSongEmptiesItAndItsHistoryWithoutAskingWhenUnchanged) {
   OpenedSong("Song.ztl");
-  Edit(grid::MainCellNr(6, 1, 1));
+  Edit(song::MainCellNr(6, 1, 1));
   ASSERT_EQ(f->iUndoNrMax, 3);
   ASSERT_TRUE(WriteAll(QDir(f->sTempDir).filePath("Other.tmp"), "x"));
   // An empty song with unsaved changes marked asks nothing.
@@ -123,7 +123,7 @@ TEST_F(ProjectCommands, CloseOfANamedSongEmptiesItAndItsHistoryWithoutAskingWhen
 
 TEST_F(ProjectCommands, OpenWithUnsavedChangesAndYesSavesTheSongBeforeLoadingTheOther) {
   const QString song = OpenedSong("Song.ztl");
-  ClickCell(grid::MainCellNr(7, 2, 3));
+  ClickCell(song::MainCellNr(7, 2, 3));
   f->ProjChange = true;
   ProjectValue other;
   other.tempo = 90;
@@ -131,11 +131,11 @@ TEST_F(ProjectCommands, OpenWithUnsavedChangesAndYesSavesTheSongBeforeLoadingThe
   dialogs.QueueClick("SpBtnYes");
   Open(otherPath);
   EXPECT_EQ(dialogs.modalTexts.last(), "Do you want to save changes to project Song.ztl?");
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(song)).value.color[grid::MainCellNr(7, 2, 3)],
-            grid::kAqua);
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(song)).value.color[song::MainCellNr(7, 2, 3)],
+            song::kAqua);
   EXPECT_EQ(f->sProjName, otherPath);
   EXPECT_EQ(f->UpDownBPM->Value(), 90.0);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(7, 2, 3)), grid::kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(7, 2, 3)), song::kCadetBlue);
   EXPECT_EQ(Snapshots(), (QStringList{"Zentrillo7Undo1.ztl", "Zentrillo7Undo2.ztl"}));
 }
 
@@ -148,14 +148,14 @@ TEST_F(ProjectCommands, OpenWhilePlayingStopsAndTheStopLoadsTheProject) {
   EXPECT_FALSE(f->IsPlaying());
   EXPECT_TRUE(steps.contains("CloseProj"));
   EXPECT_EQ(f->sProjName, next);
-  EXPECT_EQ(f->Cells->Color(0), grid::kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(0), song::kCadetBlue);
   EXPECT_FALSE(f->WillOpenProj);
   EXPECT_NE(path, next);
 }
 
 TEST_F(ProjectCommands, UndoAndRedoWalkTheSnapshotsAndStopAtBothEnds) {
   const QString path = OpenedSong("Song.ztl");
-  const int hit = grid::MainCellNr(5, 3, 3);
+  const int hit = song::MainCellNr(5, 3, 3);
   Edit(hit);
   ASSERT_EQ(f->iUndoNrMax, 3);
 
@@ -166,12 +166,12 @@ TEST_F(ProjectCommands, UndoAndRedoWalkTheSnapshotsAndStopAtBothEnds) {
     uint32_t cell0, cellHit;
   };
   const Step walk[] = {
-      {Qt::Key_F10, 2, nullptr, grid::kLime, grid::kCadetBlue},
-      {Qt::Key_F10, 1, nullptr, grid::kCadetBlue, grid::kCadetBlue},
-      {Qt::Key_F10, 1, "Unable to undo.", grid::kCadetBlue, grid::kCadetBlue},
-      {Qt::Key_F11, 2, nullptr, grid::kLime, grid::kCadetBlue},
-      {Qt::Key_F11, 3, nullptr, grid::kLime, grid::kAqua},
-      {Qt::Key_F11, 3, "Unable to redo.", grid::kLime, grid::kAqua},
+      {Qt::Key_F10, 2, nullptr, song::kLime, song::kCadetBlue},
+      {Qt::Key_F10, 1, nullptr, song::kCadetBlue, song::kCadetBlue},
+      {Qt::Key_F10, 1, "Unable to undo.", song::kCadetBlue, song::kCadetBlue},
+      {Qt::Key_F11, 2, nullptr, song::kLime, song::kCadetBlue},
+      {Qt::Key_F11, 3, nullptr, song::kLime, song::kAqua},
+      {Qt::Key_F11, 3, "Unable to redo.", song::kLime, song::kAqua},
   };
   for (const Step& s : walk) {
     SCOPED_TRACE(s.current);
@@ -180,8 +180,8 @@ TEST_F(ProjectCommands, UndoAndRedoWalkTheSnapshotsAndStopAtBothEnds) {
     EXPECT_EQ(dialogs.messages, s.message ? QStringList{s.message} : QStringList());
     EXPECT_EQ(f->iUndoNr, s.current);
     EXPECT_EQ(f->iUndoNrMax, 3);
-    EXPECT_EQ(f->Cells->Color(0), s.cell0);
-    EXPECT_EQ(f->Cells->Color(hit), s.cellHit);
+    EXPECT_EQ(f->Song.Cells.Color(0), s.cell0);
+    EXPECT_EQ(f->Song.Cells.Color(hit), s.cellHit);
     // The project keeps its name through the walk.
     EXPECT_EQ(f->sProjName, path);
     EXPECT_EQ(f->LblProj->text(), "Project : Song.ztl");
@@ -192,28 +192,28 @@ TEST_F(ProjectCommands, UndoAndRedoWalkTheSnapshotsAndStopAtBothEnds) {
   // A new edit after an undo takes the next number; undo then returns to the state before.
   Key(Qt::Key_F10);
   ASSERT_EQ(f->iUndoNr, 2);
-  Edit(grid::MainCellNr(8, 1, 1));
+  Edit(song::MainCellNr(8, 1, 1));
   EXPECT_EQ(f->iUndoNrMax, 4);
   EXPECT_EQ(f->iUndoNr, 4);
   Key(Qt::Key_F10);
   EXPECT_EQ(f->iUndoNr, 3);
-  EXPECT_EQ(f->Cells->Color(hit), grid::kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(hit), song::kAqua);
 }
 
 TEST_F(ProjectCommands, AnEditMadeAgainByHandAfterAnUndoLeavesAStepOfItsOwn) {
   OpenedSong("Song.ztl");
-  const int hit = grid::MainCellNr(5, 2, 7);
+  const int hit = song::MainCellNr(5, 2, 7);
   Edit(hit);
   ASSERT_EQ(f->iUndoNrMax, 3);
   Key(Qt::Key_F10);
   ASSERT_EQ(f->iUndoNr, 2);
-  ASSERT_EQ(f->Cells->Color(hit), grid::kCadetBlue);
+  ASSERT_EQ(f->Song.Cells.Color(hit), song::kCadetBlue);
 
   // The same click again: the song is as snapshot 3 had it, but not as the one shown.
   Edit(hit);
   EXPECT_EQ(f->iUndoNrMax, 4);
   EXPECT_EQ(f->iUndoNr, 4);
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(4))).value.color[hit], grid::kAqua);
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(4))).value.color[hit], song::kAqua);
   dialogs.messages.clear();
   struct Step {
     int current;
@@ -221,19 +221,19 @@ TEST_F(ProjectCommands, AnEditMadeAgainByHandAfterAnUndoLeavesAStepOfItsOwn) {
   };
   // The walk goes by number: 3 as before the undo, then the song as it was opened.
   for (const Step& s :
-       {Step{3, grid::kLime, grid::kAqua}, Step{2, grid::kLime, grid::kCadetBlue}}) {
+       {Step{3, song::kLime, song::kAqua}, Step{2, song::kLime, song::kCadetBlue}}) {
     SCOPED_TRACE(s.current);
     Key(Qt::Key_F10);
     EXPECT_EQ(dialogs.messages, QStringList());
     EXPECT_EQ(f->iUndoNr, s.current);
-    EXPECT_EQ(f->Cells->Color(0), s.cell0);
-    EXPECT_EQ(f->Cells->Color(hit), s.cellHit);
+    EXPECT_EQ(f->Song.Cells.Color(0), s.cell0);
+    EXPECT_EQ(f->Song.Cells.Color(hit), s.cellHit);
   }
 }
 
 TEST_F(ProjectCommands, UndoWhilePlayingStopsAndLoadsWithoutAsking) {
   OpenedSong("Song.ztl");
-  Edit(grid::MainCellNr(5, 1, 2));
+  Edit(song::MainCellNr(5, 1, 2));
   f->ProjChange = true;
   PlayingWithoutTicks();
   dialogs.modalTexts.clear();
@@ -241,7 +241,7 @@ TEST_F(ProjectCommands, UndoWhilePlayingStopsAndLoadsWithoutAsking) {
   EXPECT_FALSE(f->IsPlaying());
   EXPECT_EQ(dialogs.modalTexts, QStringList());
   EXPECT_EQ(f->iUndoNr, 2);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(5, 1, 2)), grid::kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(5, 1, 2)), song::kCadetBlue);
 }
 
 TEST_F(ProjectCommands, ChangedLyricsAreKeptAboveTheHistoryBeforeUndoAndTheOwnPathStays) {
@@ -263,7 +263,7 @@ TEST_F(ProjectCommands, ChangedLyricsAreKeptAboveTheHistoryBeforeUndoAndTheOwnPa
 
 TEST_F(ProjectCommands, UndoIsRefusedDuringALyricTimingRunAndForADamagedSnapshot) {
   OpenedSong("Song.ztl");
-  Edit(grid::MainCellNr(5, 1, 3));
+  Edit(song::MainCellNr(5, 1, 3));
   f->AddProgress = true;
   Click(f->SpBtnUndo);
   EXPECT_EQ(dialogs.messages, QStringList{"Zentrillo is busy, please try again later."});
@@ -274,7 +274,7 @@ TEST_F(ProjectCommands, UndoIsRefusedDuringALyricTimingRunAndForADamagedSnapshot
   Click(f->SpBtnUndo);
   EXPECT_EQ(dialogs.messages, QStringList{"Invalid project file!"});
   EXPECT_EQ(f->iUndoNr, 3);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(5, 1, 3)), grid::kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(5, 1, 3)), song::kAqua);
   EXPECT_FALSE(f->WillOpenProj || f->LoadUndoProj);
 }
 
@@ -284,7 +284,7 @@ TEST_F(ProjectCommands, TenEditsInABurstLeaveOneSnapshotOnTheThirdTickAfterTheLa
   QFile::remove(Snapshot(22));
   // The ticks are run here, so no real tick comes between the edits.
   for (int step = 1; step <= 10; ++step) {
-    ClickCell(grid::MainCellNr(5, 1, step));
+    ClickCell(song::MainCellNr(5, 1, step));
     if (step % 3 == 0) f->TimerChangingTimer(f->TimerChanging);  // a tick inside the burst
   }
   f->TimerChangingTimer(f->TimerChanging);
@@ -298,7 +298,7 @@ TEST_F(ProjectCommands, TenEditsInABurstLeaveOneSnapshotOnTheThirdTickAfterTheLa
   EXPECT_FALSE(QFile::exists(Snapshot(22)));
   const ProjectValue v = project::ReadProjectBytes(ReadAll(Snapshot(21))).value;
   for (int step = 1; step <= 10; ++step)
-    EXPECT_EQ(v.color[grid::MainCellNr(5, 1, step)], grid::kAqua) << step;
+    EXPECT_EQ(v.color[song::MainCellNr(5, 1, step)], song::kAqua) << step;
 }
 
 TEST_F(ProjectCommands, ResetByHandPutsTheControlsBackAndKeepsTheSong) {
@@ -321,7 +321,7 @@ TEST_F(ProjectCommands, ResetByHandPutsTheControlsBackAndKeepsTheSong) {
   EXPECT_EQ(f->SpBtnRpt->Tag, 0);
   EXPECT_EQ(f->SpBtnRpt->text(), "PlayLength");
   EXPECT_EQ(f->SpBtnDly->text(), "Delay 1s");
-  EXPECT_EQ(f->Cells->Color(0), grid::kLime);
+  EXPECT_EQ(f->Song.Cells.Color(0), song::kLime);
   EXPECT_EQ(f->sProjName, path);
   EXPECT_EQ(Snapshots(), before);
   EXPECT_TRUE(f->ProjChange);  // the grid holds a note
@@ -377,7 +377,7 @@ TEST_F(ProjectCommands, DeleteRemovesTheProjectsFilesAfterAskingAndEmptiesTheSon
 
 TEST_F(ProjectCommands, TheClosingQuestionsYesSavesTheSong) {
   const QString path = OpenedSong("Song.ztl");
-  ClickCell(grid::MainCellNr(9, 4, 4));
+  ClickCell(song::MainCellNr(9, 4, 4));
   f->ProjChange = true;
   dialogs.QueueClick("SpBtnYes");
   f->close();
@@ -386,8 +386,8 @@ TEST_F(ProjectCommands, TheClosingQuestionsYesSavesTheSong) {
   f->WaitForProjectWrites();
   f->WillCloseApp = false;
   Settle();
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(path)).value.color[grid::MainCellNr(9, 4, 4)],
-            grid::kAqua);
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(path)).value.color[song::MainCellNr(9, 4, 4)],
+            song::kAqua);
   EXPECT_FALSE(f->ProjChange);
 }
 

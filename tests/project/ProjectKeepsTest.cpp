@@ -10,12 +10,12 @@
 #include <QFile>
 #include <QKeyEvent>
 
-#include "grid/NoteCells.h"
 #include "project/OldProject.h"
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/ProjectWriter.h"
 #include "project/oldformat/OldProjectFile.h"
+#include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/SpinBox.h"
 #include "ui/Timer.h"
@@ -49,7 +49,7 @@ class ProjectKeeps : public ProjectWindow {
 // Change song A, open A itself and answer the question: what is shown afterwards is what is on
 // disk, and the next F9 writes it again.
 TEST_F(ProjectKeeps, OpenOfTheOpenSongShowsWhatIsOnDiskAfterTheQuestion) {
-  const int drum = grid::MainCellNr(5, 1, 1);
+  const int drum = song::MainCellNr(5, 1, 1);
   ProjectValue v;
   v.tempo = 100;
   const QString song = Write("A.ztl", v);
@@ -61,13 +61,14 @@ TEST_F(ProjectKeeps, OpenOfTheOpenSongShowsWhatIsOnDiskAfterTheQuestion) {
   ASSERT_TRUE(f->ProjChange);
   dialogs.QueueClick("SpBtnYes");
   Open(song);
-  EXPECT_EQ(Read(song).color[static_cast<size_t>(drum)], grid::kAqua);
-  EXPECT_EQ(f->Cells->Color(drum), grid::kAqua) << "the song read before the question came back";
+  EXPECT_EQ(Read(song).color[static_cast<size_t>(drum)], song::kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(drum), song::kAqua)
+      << "the song read before the question came back";
   Key(Qt::Key_F9);
-  EXPECT_EQ(Read(song).color[static_cast<size_t>(drum)], grid::kAqua);
+  EXPECT_EQ(Read(song).color[static_cast<size_t>(drum)], song::kAqua);
 
   // Cancel, then the file changes on disk: the next open reads it again.
-  Edit(grid::MainCellNr(6, 1, 1));
+  Edit(song::MainCellNr(6, 1, 1));
   dialogs.QueueClick("SpBtnCancel");
   Open(song);
   EXPECT_EQ(f->sProjName, song);
@@ -105,10 +106,10 @@ TEST_F(ProjectKeeps, LyricsFileThatCannotBeReadIsToldAndLeftAlone) {
             QString("Lyrics file \"Song.txt\" could not be read. ").size());
 
   // F9 with the editor empty: the project still names the file, which stays as it was.
-  Edit(grid::MainCellNr(5, 1, 1));
+  Edit(song::MainCellNr(5, 1, 1));
   Key(Qt::Key_F9);
   EXPECT_FALSE(f->ProjChange);
-  EXPECT_EQ(Read(song).color[static_cast<size_t>(grid::MainCellNr(5, 1, 1))], grid::kAqua);
+  EXPECT_EQ(Read(song).color[static_cast<size_t>(song::MainCellNr(5, 1, 1))], song::kAqua);
   EXPECT_EQ(Read(song).lyricsFile, lyrics);
   EXPECT_TRUE(QFileInfo(lyrics).isSymLink() ||
               QFileInfo(lyrics).permissions() == QFile::Permissions{});
@@ -137,7 +138,7 @@ TEST_F(ProjectKeeps, FilesThatAreNotThereStayNamedUntilTheUserClosesThem) {
   Open(song);
   EXPECT_EQ(dialogs.messages,
             (QStringList{"File Hit.wav could not be found!", "Audio file could not be found!"}));
-  Edit(grid::MainCellNr(5, 1, 1));
+  Edit(song::MainCellNr(5, 1, 1));
   Key(Qt::Key_F9);
   EXPECT_EQ(Read(song).audioFile, audio);
   EXPECT_EQ(Read(song).sample9, sample);
@@ -273,7 +274,7 @@ TEST_F(ProjectKeeps, SaveAsAsksBeforeItReplacesAnotherSongsLyrics) {
 // A project opened and only played asks nothing on close.
 TEST_F(ProjectKeeps, SongOnlyOpenedAndPlayedAsksNothingOnClose) {
   ProjectValue v;
-  v.color[0] = grid::kLime;
+  v.color[0] = song::kLime;
   v.note[0] = 60;
   const QString song = Write("Song.ztl", v);
   Open(song);

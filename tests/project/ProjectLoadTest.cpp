@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "grid/NoteCells.h"
 #include "midiexport/ExportSnapshot.h"
 #include "project/ProjectGather.h"
 #include "project/format/CellColors.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/ProjectWriter.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/ComboBox.h"
 #include "ui/SpinBox.h"
@@ -93,12 +93,12 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   EXPECT_EQ(f->CBoxRoot[2]->ItemIndex(), 48);
   EXPECT_EQ(f->CBoxDrum[12]->ItemIndex(), 60);
   EXPECT_EQ(f->SpBtnMute[12]->ImageIndex, 12);
-  EXPECT_EQ(f->Cells->Color(0), kLime);
-  EXPECT_EQ(f->Cells->NoteNumber(0), 60);
-  EXPECT_EQ(f->Cells->Key(0), 1);
-  EXPECT_EQ(f->Cells->Hint(0), "C4");
-  EXPECT_EQ(f->Cells->Hint(32), "G9");
-  EXPECT_EQ(f->Cells->Color(2047), kFuchsia);
+  EXPECT_EQ(f->Song.Cells.Color(0), kLime);
+  EXPECT_EQ(f->Song.Cells.NoteNumber(0), 60);
+  EXPECT_EQ(f->Song.Cells.Key(0), 1);
+  EXPECT_EQ(f->Song.Cells.Hint(0), "C4");
+  EXPECT_EQ(f->Song.Cells.Hint(32), "G9");
+  EXPECT_EQ(f->Song.Cells.Color(2047), kFuchsia);
   EXPECT_EQ(f->Song.Slot[2].Box, 8);
   EXPECT_EQ(f->Song.Slot[10].Box, 0);
   EXPECT_EQ(f->Song.Slot[2].Led, 0);  // the lights show the stopped song
@@ -231,7 +231,7 @@ TEST_F(ProjectLoad, DamagedFilesAreRefusedWithTheirReasonAndTheSongStaysAsItWas)
   }
   // The values taken as decided: slot 1 saved empty plays box 1, key 5 is minor.
   EXPECT_EQ(f->Song.Slot[1].Box, 1);
-  EXPECT_EQ(f->Cells->Key(1), 1);
+  EXPECT_EQ(f->Song.Cells.Key(1), 1);
 }
 
 TEST_F(ProjectLoad, FilesWithASignatureOrBareLineFeedsLoadAlike) {
@@ -245,7 +245,7 @@ TEST_F(ProjectLoad, FilesWithASignatureOrBareLineFeedsLoadAlike) {
     EXPECT_EQ(dialogs.messages, QStringList());
     EXPECT_EQ(f->sProjName, Path("Other.ztl"));
     EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
-    EXPECT_EQ(f->Cells->Color(0), kLime);
+    EXPECT_EQ(f->Song.Cells.Color(0), kLime);
   }
 }
 
@@ -304,7 +304,7 @@ TEST_F(ProjectLoad, AnUndoSnapshotBringsTheSongBackUnderTheOpenProjectsName) {
   EXPECT_TRUE(f->ProjChange);  // the grid holds notes
   EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
   EXPECT_EQ(f->SpBtnRpt->Tag, 3);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(1, 2, 5)), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(1, 2, 5)), kCadetBlue);
   SaveAs(Path("Again.ztl"));
   EXPECT_EQ(ReadAll(Path("Again.ztl")), ReadAll(opened));
 }
@@ -322,8 +322,8 @@ TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
   preset.color[0] = kSkyBlue;  // a melodic cell: not taken
   preset.note[0] = 30;
   preset.color[64] = kSkyBlue;
-  preset.color[grid::MainCellNr(5, 8, 16)] = kAqua;
-  preset.color[grid::OffBeatCellNr(8, 1, 1)] = kFuchsia;
+  preset.color[song::MainCellNr(5, 8, 16)] = kAqua;
+  preset.color[song::OffBeatCellNr(8, 1, 1)] = kFuchsia;
   preset.songSlots[3] = {0, 4};
   const int snapshots = f->iUndoNrMax;
 
@@ -348,11 +348,11 @@ TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
   EXPECT_EQ(f->TrackBarVol[7]->Value(), 44);
   EXPECT_EQ(f->iCh10Vol, 99);
   EXPECT_EQ(f->CBoxDrum[6]->ItemIndex(), 3);
-  EXPECT_EQ(f->Cells->Color(0), kLime);
-  EXPECT_EQ(f->Cells->NoteNumber(0), 60);
-  EXPECT_EQ(f->Cells->Color(64), kSkyBlue);
-  EXPECT_EQ(f->Cells->Color(grid::MainCellNr(5, 8, 16)), kAqua);
-  EXPECT_EQ(f->Cells->Color(grid::OffBeatCellNr(8, 1, 1)), kFuchsia);
+  EXPECT_EQ(f->Song.Cells.Color(0), kLime);
+  EXPECT_EQ(f->Song.Cells.NoteNumber(0), 60);
+  EXPECT_EQ(f->Song.Cells.Color(64), kSkyBlue);
+  EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(5, 8, 16)), kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(song::OffBeatCellNr(8, 1, 1)), kFuchsia);
   EXPECT_EQ(f->Song.Slot[3].Box, 4);
 }
 
@@ -363,10 +363,10 @@ TEST_F(ProjectLoad, ColoursThatMatchNoCellColourTakeTheLastColourMatched) {
   lines[348] = "12345";
   lines[534] = "4284456608";
   Open(WriteLines("Odd.ztl", lines));
-  EXPECT_EQ(f->Cells->Color(0), kLime);
-  EXPECT_EQ(f->Cells->Color(1), kLime);
-  EXPECT_EQ(f->Cells->Color(2), kLime);
-  EXPECT_EQ(f->Cells->Color(64), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(0), kLime);
+  EXPECT_EQ(f->Song.Cells.Color(1), kLime);
+  EXPECT_EQ(f->Song.Cells.Color(2), kLime);
+  EXPECT_EQ(f->Song.Cells.Color(64), kCadetBlue);
 
   // The first colour of a load that matches nothing keeps the colour of the previous load.
   lines = CrLfLines(project::WriteProjectBytes(ProjectValue()));
@@ -374,8 +374,8 @@ TEST_F(ProjectLoad, ColoursThatMatchNoCellColourTakeTheLastColourMatched) {
   project::ClrNum = kTomato;
   project::MatchCellColor();
   Open(WriteLines("First.ztl", lines));
-  EXPECT_EQ(f->Cells->Color(0), kTomato);
-  EXPECT_EQ(f->Cells->Color(1), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(0), kTomato);
+  EXPECT_EQ(f->Song.Cells.Color(1), kCadetBlue);
 }
 
 TEST_F(ProjectLoad, NoteNamesFollowTheNoteNumbers) {
@@ -395,7 +395,7 @@ TEST_F(ProjectLoad, NoteNamesFollowTheNoteNumbers) {
   for (size_t i = 0; i < std::size(names); ++i) v.note[i] = names[i].first;
   Open(Write("Names.ztl", v));
   for (size_t i = 0; i < std::size(names); ++i)
-    EXPECT_EQ(f->Cells->Hint(static_cast<int>(i)), names[i].second) << names[i].first;
+    EXPECT_EQ(f->Song.Cells.Hint(static_cast<int>(i)), names[i].second) << names[i].first;
 }
 
 TEST_F(ProjectLoad, NotesPastTheMidiNotesOpenStaySilentAndAreSavedBackUnchanged) {
@@ -403,7 +403,7 @@ TEST_F(ProjectLoad, NotesPastTheMidiNotesOpenStaySilentAndAreSavedBackUnchanged)
   v.songSlots[1].box = 1;
   const int32_t notes[] = {200, -5, 60};
   for (int s = 1; s <= 3; ++s) {
-    const auto n = static_cast<size_t>(grid::MainCellNr(4, 1, s));
+    const auto n = static_cast<size_t>(song::MainCellNr(4, 1, s));
     v.color[n] = kLime;
     v.note[n] = notes[s - 1];
   }
@@ -412,7 +412,7 @@ TEST_F(ProjectLoad, NotesPastTheMidiNotesOpenStaySilentAndAreSavedBackUnchanged)
   EXPECT_EQ(dialogs.messages, QStringList());
   ASSERT_EQ(f->sProjName, path);
   for (int s = 1; s <= 3; ++s)
-    EXPECT_EQ(f->Cells->NoteNumber(grid::MainCellNr(4, 1, s)), notes[s - 1]);
+    EXPECT_EQ(f->Song.Cells.NoteNumber(song::MainCellNr(4, 1, s)), notes[s - 1]);
 
   // Played: the first two steps end the track's note and start none, the third plays.
   out->Clear();
@@ -429,7 +429,7 @@ TEST_F(ProjectLoad, NotesPastTheMidiNotesOpenStaySilentAndAreSavedBackUnchanged)
   const QString again = Path("Again.ztl");
   SaveAs(again);
   for (int s = 1; s <= 3; ++s) {
-    const int line = project::line::CellColor(grid::MainCellNr(4, 1, s)) + 1;
+    const int line = project::line::CellColor(song::MainCellNr(4, 1, s)) + 1;
     EXPECT_EQ(FileLines(again).at(line), FileLines(path).at(line));
   }
 }
@@ -467,7 +467,7 @@ TEST_F(ProjectLoad, OpenWithUnsavedChangesAsksFirstAndCancelKeepsTheSong) {
   dialogs.QueueClick("SpBtnNo");
   Open(other);
   EXPECT_EQ(f->sProjName, other);
-  EXPECT_EQ(f->Cells->Color(0), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(0), kCadetBlue);
   EXPECT_FALSE(f->ProjChange);
 }
 

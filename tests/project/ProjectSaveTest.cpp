@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <csignal>
 
-#include "grid/NoteCells.h"
 #include "project/ProjectGather.h"
 #include "project/format/ProjectReader.h"
+#include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/ComboBox.h"
 #include "ui/SpinBox.h"
@@ -36,8 +36,8 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
   for (int c = 1; c <= 4; ++c) f->iSantChInstr[c] = static_cast<uint8_t>(c + 20);
   f->iChInstr[9] = 99;
   Note(1, 1, 1, 60, 1);
-  f->Cells->SetColor(grid::MainCellNr(5, 1, 1), grid::kAqua);
-  f->Cells->SetColor(grid::OffBeatCellNr(8, 8, 16), grid::kFuchsia);
+  f->Song.Cells.SetColor(song::MainCellNr(5, 1, 1), song::kAqua);
+  f->Song.Cells.SetColor(song::OffBeatCellNr(8, 8, 16), song::kFuchsia);
   f->Song.Slot[3].Box = 5;
   f->Song.Slot[3].Led = 70;
   f->Song.Slot[4].Box = 0;  // written as an empty slot

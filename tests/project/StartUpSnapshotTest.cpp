@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/Timer.h"
 
@@ -17,7 +17,7 @@ TEST_F(StartUpSnapshot, TheLastStageWritesTheBlankSongAsSnapshotOne) {
   const QString first = QDir(f->sTempDir).filePath("Zentrillo7Undo1.ztl");
   QFile::remove(first);
   // Keys as a new window has them: clearing a cell leaves its key.
-  for (int n = 0; n < grid::kCellCount; ++n) f->Cells->SetKey(n, 0);
+  for (int n = 0; n < song::kCellCount; ++n) f->Song.Cells.SetKey(n, 0);
   f->iUndoNrMax = f->iUndoNr = 12;
   f->NotWriteUndo = true;  // as the window is shown
   f->TimerMess->Tag = 2;

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "grid/NoteCells.h"
 #include "project/ProjectGather.h"
 #include "project/format/CellColors.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/ProjectWriter.h"
+#include "song/NoteCells.h"
 #include "tests/audiofile/AudioFileFixture.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/ComboBox.h"
@@ -118,11 +118,11 @@ class TrackImport : public ProjectWindow {
     }
     for (int t = 1; t <= 12; ++t) f->TrackBarAVolChange(f->TrackBarVol[t]);
     for (int n = 0; n < project::kCells; ++n) {
-      f->Cells->SetColor(n, n % 3 ? kCadetBlue : (n < 1536 ? kAqua : kFuchsia));
+      f->Song.Cells.SetColor(n, n % 3 ? kCadetBlue : (n < 1536 ? kAqua : kFuchsia));
       if (project::HasNote(n)) {
-        f->Cells->SetColor(n, n % 2 ? kLime : kSkyBlue);
-        f->Cells->SetNoteNumber(n, static_cast<uint8_t>(40 + n % 30));
-        f->Cells->SetKey(n, 1);
+        f->Song.Cells.SetColor(n, n % 2 ? kLime : kSkyBlue);
+        f->Song.Cells.SetNoteNumber(n, static_cast<uint8_t>(40 + n % 30));
+        f->Song.Cells.SetKey(n, 1);
       }
     }
     f->TimerChanging->SetEnabled(false);
@@ -208,9 +208,9 @@ TEST_F(TrackImport, EveryTrackArrivesWholeAndAloneWithOneSnapshot) {
     EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(undo + 1))).value.color, after.color);
   }
   // The note names come with the notes.
-  EXPECT_EQ(f->Cells->Hint(0), "C4");
-  EXPECT_EQ(f->Cells->Hint(1), "C4# / D4b");
-  EXPECT_EQ(f->Cells->Hint(2), "");
+  EXPECT_EQ(f->Song.Cells.Hint(0), "C4");
+  EXPECT_EQ(f->Song.Cells.Hint(1), "C4# / D4b");
+  EXPECT_EQ(f->Song.Cells.Hint(2), "");
   EXPECT_EQ(f->LBoxImp.size(), 3541);
 }
 
@@ -285,11 +285,11 @@ TEST_F(TrackImport, UnknownColourNumbersTakeTheColourMatchedBeforeThem) {
   project::CellClr = kYellow;
   Import(5, WriteLines("Colours.ztl", lines));
   EXPECT_EQ(dialogs.messages, QStringList());
-  EXPECT_EQ(f->Cells->Color(MainCell(5, 1, 1)), kYellow);
-  EXPECT_EQ(f->Cells->Color(MainCell(5, 1, 2)), kAqua);
-  EXPECT_EQ(f->Cells->Color(MainCell(5, 1, 3)), kAqua);
-  EXPECT_EQ(f->Cells->Color(OffBeatCell(5, 1, 1)), kSkyBlue);
-  EXPECT_EQ(f->Cells->Color(OffBeatCell(5, 1, 2)), kTomato);
+  EXPECT_EQ(f->Song.Cells.Color(MainCell(5, 1, 1)), kYellow);
+  EXPECT_EQ(f->Song.Cells.Color(MainCell(5, 1, 2)), kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(MainCell(5, 1, 3)), kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(OffBeatCell(5, 1, 1)), kSkyBlue);
+  EXPECT_EQ(f->Song.Cells.Color(OffBeatCell(5, 1, 2)), kTomato);
 }
 
 TEST_F(TrackImport, NotesPastTheMidiNotesArriveAsTheyStandAndStaySilent) {
@@ -308,8 +308,8 @@ TEST_F(TrackImport, NotesPastTheMidiNotesArriveAsTheyStandAndStaySilent) {
   const QStringList snapshot = FileLines(Snapshot(11));
   for (int s = 1; s <= 3; ++s) {
     const int n = MainCell(1, 1, s);
-    EXPECT_EQ(f->Cells->NoteNumber(n), odd[s - 1].first);
-    EXPECT_EQ(f->Cells->Hint(n), odd[s - 1].second);
+    EXPECT_EQ(f->Song.Cells.NoteNumber(n), odd[s - 1].first);
+    EXPECT_EQ(f->Song.Cells.Hint(n), odd[s - 1].second);
     EXPECT_EQ(snapshot.at(project::line::CellColor(n) + 1), QString::number(odd[s - 1].first));
   }
   // Played, the three steps end the track's note and start none.

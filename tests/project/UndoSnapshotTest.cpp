@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/Timer.h"
 
@@ -32,9 +32,9 @@ TEST_F(UndoSnapshot, EverySettledEditLeavesTheNextNumberedSnapshot) {
   f->iUndoNrMax = f->iUndoNr = 40;
   QFile::remove(Snapshot(41));
   QFile::remove(Snapshot(42));
-  const int hit = grid::MainCellNr(5, 1, 1);
+  const int hit = song::MainCellNr(5, 1, 1);
   ClickCell(hit);
-  ASSERT_EQ(f->Cells->Color(hit), grid::kAqua);
+  ASSERT_EQ(f->Song.Cells.Color(hit), song::kAqua);
   ASSERT_TRUE(SpinUntil([&] { return !f->TimerChanging->Enabled(); }));
   Settle();
   EXPECT_EQ(f->iUndoNrMax, 41);
@@ -48,7 +48,7 @@ TEST_F(UndoSnapshot, EverySettledEditLeavesTheNextNumberedSnapshot) {
   EXPECT_FALSE(f->NotWriteUndo);
 
   // A burst of edits settles into one snapshot.
-  for (int step = 2; step <= 6; ++step) ClickCell(grid::MainCellNr(6, 2, step));
+  for (int step = 2; step <= 6; ++step) ClickCell(song::MainCellNr(6, 2, step));
   ASSERT_TRUE(SpinUntil([&] { return !f->TimerChanging->Enabled(); }));
   Settle();
   EXPECT_EQ(f->iUndoNrMax, 42);

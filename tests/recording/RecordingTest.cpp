@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "app/MainBlock.h"
-#include "grid/NoteCells.h"
 #include "platform/audio/AudioChain.h"
 #include "platform/audio/RecordMixer.h"
 #include "platform/core/Processes.h"
@@ -29,6 +28,7 @@
 #include "shell/UnitMain.h"
 #include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/SteppedTimers.h"
 #include "tests/TestSupport.h"
 #include "ui/ComboBox.h"
@@ -527,7 +527,7 @@ TEST_F(RecordingTest, ClosingWhileRecordingFinishesTheFileThenAsksOnce) {
     ASSERT_TRUE(f->Recording);
     PlayTone();
     LetItRecord();
-    f->Cells->SetColor(grid::MainCellNr(1, 1, 1), grid::kLime);
+    f->Song.Cells.SetColor(song::MainCellNr(1, 1, 1), song::kLime);
     f->ProjChange = true;
 
     const qsizetype asked = dialogs.modalTexts.size();

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/MainBlock.h"
-#include "grid/NoteCells.h"
 #include "sequencer/SeqTimer.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
+#include "song/NoteCells.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
@@ -78,13 +78,13 @@ class SequencerTest : public ::testing::Test {
   }
   // A note cell of tracks 1 to 4.
   void Note(int track, int box, int step, int32_t note, uint8_t key = 0,
-            uint32_t color = grid::kLime) {
-    const int n = grid::MainCellNr(track, box, step);
-    f->Cells->SetNoteNumber(n, note);
-    f->Cells->SetKey(n, key);
-    f->Cells->SetColor(n, color);
+            uint32_t color = song::kLime) {
+    const int n = song::MainCellNr(track, box, step);
+    f->Song.Cells.SetNoteNumber(n, note);
+    f->Song.Cells.SetKey(n, key);
+    f->Song.Cells.SetColor(n, color);
   }
-  void Paint(int cell, uint32_t color) { f->Cells->SetColor(cell, color); }
+  void Paint(int cell, uint32_t color) { f->Song.Cells.SetColor(cell, color); }
   // Runs ticks on this thread, as the step clock's queued work does.
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) f->SequencerTick();

@@ -7,7 +7,7 @@
 #include "tests/sequencer/SequencerFixture.h"
 #include "ui/SpeedButton.h"
 
-using namespace grid;
+using namespace song;
 
 TEST_F(SequencerTest, LeadInPlaysNothingThenANoteIsAllNotesOffAndNoteOn) {
   Note(2, 1, 1, 62);
@@ -187,8 +187,8 @@ TEST_F(SequencerTest, TheNoteEntryCursorMovesThePendingCellAroundTheTrack) {
   Paint(h16, kYellow);
   f->TimerAddNote->Tag = 1;
   f->MoveNoteEntryCursor();
-  EXPECT_EQ(f->Cells->Color(h16), kCadetBlue);
-  EXPECT_EQ(f->Cells->Color(a1), kYellow);
+  EXPECT_EQ(f->Song.Cells.Color(h16), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(a1), kYellow);
   EXPECT_EQ(f->TimerAddNote->Tag, 0);
 
   // Box 1 then box 3: the predecessor of position 33 is 32, so position 16 stays pending.
@@ -198,14 +198,14 @@ TEST_F(SequencerTest, TheNoteEntryCursorMovesThePendingCellAroundTheTrack) {
   Note(2, 2, 16, 60);  // a lime predecessor is left alone
   f->TimerAddNote->Tag = 33;
   f->MoveNoteEntryCursor();
-  EXPECT_EQ(f->Cells->Color(a16), kYellow);
-  EXPECT_EQ(f->Cells->Color(b16), kLime);
-  EXPECT_EQ(f->Cells->Color(c1), kYellow);
+  EXPECT_EQ(f->Song.Cells.Color(a16), kYellow);
+  EXPECT_EQ(f->Song.Cells.Color(b16), kLime);
+  EXPECT_EQ(f->Song.Cells.Color(c1), kYellow);
 
   // No button pressed: nothing moves.
   f->SpBtnKeyBrd[2]->SetIsPressed(false);
   f->TimerAddNote->Tag = 34;
   f->MoveNoteEntryCursor();
-  EXPECT_EQ(f->Cells->Color(MainCellNr(2, 3, 2)), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(MainCellNr(2, 3, 2)), kCadetBlue);
   f->TimerAddNote->Tag = 0;
 }

@@ -13,12 +13,12 @@
 #include <functional>
 
 #include "app/MainBlock.h"
-#include "grid/NoteCells.h"
 #include "platform/midi/SynthDevice.h"
 #include "shell/AppFolders.h"
 #include "shell/DeviceAccess.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/TestSupport.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
@@ -92,12 +92,12 @@ TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
   EXPECT_LT(Rms(before), 0.001) << "sound before Play";
 
   // Bass drum on every beat of box 1, a melody note on its first and ninth step.
-  for (int s = 1; s <= 16; s += 4) f.a1Click(grid::MainCellNr(5, 1, s));
+  for (int s = 1; s <= 16; s += 4) f.a1Click(song::MainCellNr(5, 1, s));
   for (int s : {1, 9}) {
-    const int n = grid::MainCellNr(1, 1, s);
-    f.Cells->SetColor(n, 0xFF00FF00);
-    f.Cells->SetNoteNumber(n, 60);
-    f.Cells->SetHint(n, grid::NoteNames(60));
+    const int n = song::MainCellNr(1, 1, s);
+    f.Song.Cells.SetColor(n, 0xFF00FF00);
+    f.Song.Cells.SetNoteNumber(n, 60);
+    f.Song.Cells.SetHint(n, song::NoteNames(60));
   }
   f.SpBtnPlay->Click();
   ASSERT_TRUE(f.IsPlaying());

@@ -28,13 +28,13 @@
 #include "app/MainBlock.h"
 #include "compose/TrackLists.h"
 #include "grid/GridPanel.h"
-#include "grid/NoteCells.h"
 #include "platform/core/Processes.h"
 #include "shell/DeviceAccess.h"
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/MainWindowOnScreen.h"
 #include "tests/RealDialogs.h"
 #include "tests/TestSupport.h"
@@ -381,13 +381,13 @@ TEST_F(WindowUse, AKeyNamesItsNoteAsTheCellItFillsDoes) {
   const Row rows[] = {{72, "C5"}, {60, "C4"}, {61, "C4# / D4b"}, {24, "C1"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.note);
-    const int cell = grid::MainCellNr(1, 1, 2);
+    const int cell = song::MainCellNr(1, 1, 2);
     // A click makes the cell wait for its note, and the key gives it.
     ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(cell).center());
-    ASSERT_EQ(FormMain->Cells->Color(cell), grid::kYellow);
+    ASSERT_EQ(FormMain->Song.Cells.Color(cell), song::kYellow);
     ClickScaled(FormMain->Keys[r.note]);
-    ASSERT_EQ(FormMain->Cells->NoteNumber(cell), r.note);
-    const QString cellName = FormMain->Cells->Hint(cell);
+    ASSERT_EQ(FormMain->Song.Cells.NoteNumber(cell), r.note);
+    const QString cellName = FormMain->Song.Cells.Hint(cell);
     EXPECT_EQ(cellName, QString::fromUtf8(r.name));
     EXPECT_EQ(FormMain->Keys[r.note]->toolTip(),
               QStringLiteral("MIDI Note #%1\r\n%2").arg(r.note).arg(cellName));

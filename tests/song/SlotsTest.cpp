@@ -25,6 +25,13 @@ void DoubleClick(TSongSlots& song, int slot) {
   ClearSlot(song);
 }
 
+// The slots played in one pass of a song that holds these slots.
+uint8_t SlotsPerPass(const TSongSlots& slots) {
+  Song song;
+  song.Slot = slots.Slot;
+  return song::SlotsPerPass(song);
+}
+
 const TSlot kEmpty{0, kLedEmpty};
 TSlot Holds(int box) {
   return {box, kLedHoldsBox};

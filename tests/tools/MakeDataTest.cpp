@@ -7,9 +7,9 @@
 
 #include "compose/generators/Bass.h"
 #include "compose/generators/DrumBeatList.h"
-#include "grid/NoteCells.h"
 #include "project/format/ProjectReader.h"
 #include "shell/DemoProjectNames.h"
+#include "song/NoteCells.h"
 #include "tools/make-data/MakeData.h"
 
 namespace {
@@ -44,18 +44,18 @@ TEST(MakeData, EveryPresetHoldsOnlyDrumsWithAKickOrSnareForTheBassToFollow) {
       const project::ProjectValue v =
           project::ReadProjectBytes(ReadData(QString::fromStdString(name))).value;
       bool kickOrSnare = false, hits = false;
-      for (int n = 0; n < grid::kCellCount; ++n) {
+      for (int n = 0; n < song::kCellCount; ++n) {
         const auto i = size_t(n);
-        if (grid::IsNoteCell(n)) {
+        if (song::IsNoteCell(n)) {
           ASSERT_EQ(v.color[i], blank.color[i]) << name;
           continue;
         }
-        const uint32_t hit = n < grid::kMainCellCount ? grid::kAqua : grid::kFuchsia;
-        const uint32_t empty = n < grid::kMainCellCount ? grid::kCadetBlue : grid::kTomato;
+        const uint32_t hit = n < song::kMainCellCount ? song::kAqua : song::kFuchsia;
+        const uint32_t empty = n < song::kMainCellCount ? song::kCadetBlue : song::kTomato;
         ASSERT_TRUE(v.color[i] == hit || v.color[i] == empty) << name << " cell " << n;
         if (v.color[i] != hit) continue;
         hits = true;
-        const grid::CellPlace at = grid::PlaceOf(n);
+        const song::CellPlace at = song::PlaceOf(n);
         if (!at.offBeat && gen::IsKickOrSnare(v.drum[at.track].sound)) kickOrSnare = true;
       }
       EXPECT_TRUE(hits) << name;

@@ -121,9 +121,9 @@ TEST_F(TransportTest, PlayInNoteEntryEmptiesTheTrackPlaysOnceAndDropsTheDueSnaps
     int left = 0;
     for (int box = 1; box <= 8; ++box)
       for (int step = 1; step <= 16; ++step)
-        left += f->Cells->Color(grid::MainCellNr(2, box, step)) != grid::kCadetBlue;
+        left += f->Song.Cells.Color(song::MainCellNr(2, box, step)) != song::kCadetBlue;
     EXPECT_EQ(left, 0);
-    EXPECT_EQ(f->Cells->Color(grid::MainCellNr(1, 1, 1)), grid::kLime);
+    EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(1, 1, 1)), song::kLime);
     EXPECT_EQ(f->SpBtnRpt->Tag, 1);
     EXPECT_EQ(f->TotCells, 32);
     EXPECT_EQ(f->ProjChange, changed);
@@ -141,19 +141,19 @@ TEST_F(TransportTest, StopEndsNoteEntryWithOneSnapshotThatHoldsNoPendingCell) {
   f->SpBtnKeyBrd[3]->SetIsPressed(true);
   f->SpBtnKeyBrd[3]->ImageIndex = 16;
   PlayingWithoutTicks();
-  const int cell = grid::MainCellNr(3, 2, 5);
-  Paint(cell, grid::kYellow);
+  const int cell = song::MainCellNr(3, 2, 5);
+  Paint(cell, song::kYellow);
   uint32_t colorAtSnapshot = 0;
   bool releasedAtSnapshot = false;
   f->OnTransportStep = [&](const QString& s) {
     steps << s;
     if (s != "WriteUndoFile") return;
-    colorAtSnapshot = f->Cells->Color(cell);
+    colorAtSnapshot = f->Song.Cells.Color(cell);
     releasedAtSnapshot = !f->SpBtnKeyBrd[3]->IsPressed();
   };
   f->SpBtnStop->Click();
   EXPECT_EQ(steps, QStringList{"WriteUndoFile"});
-  EXPECT_EQ(colorAtSnapshot, grid::kCadetBlue);
+  EXPECT_EQ(colorAtSnapshot, song::kCadetBlue);
   EXPECT_TRUE(releasedAtSnapshot);
   EXPECT_EQ(f->iUndoNr, 8);
   EXPECT_EQ(f->iUndoNrMax, 8);
@@ -167,11 +167,11 @@ TEST_F(TransportTest, StopEndsNoteEntryWithOneSnapshotThatHoldsNoPendingCell) {
   // Stop on a stopped song resets only the displays: note entry and its cells stay.
   steps.clear();
   f->SpBtnKeyBrd[1]->SetIsPressed(true);
-  Paint(cell, grid::kYellow);
+  Paint(cell, song::kYellow);
   f->SpBtnStop->Click();
   EXPECT_TRUE(steps.isEmpty());
   EXPECT_TRUE(f->SpBtnKeyBrd[1]->IsPressed());
-  EXPECT_EQ(f->Cells->Color(cell), grid::kYellow);
+  EXPECT_EQ(f->Song.Cells.Color(cell), song::kYellow);
   EXPECT_EQ(f->iUndoNrMax, 8);
   EXPECT_EQ(Look(), Stopped());
 }
@@ -185,12 +185,12 @@ TEST_F(TransportTest, ANoteEnteredWhileTheSongPlaysIsAskedAboutOnClose) {
   f->SpBtnPlay->Click();
   f->TimerAddNote->Tag = 5;  // the cursor reaches step 5
   f->MoveNoteEntryCursor();
-  const int cell = grid::MainCellNr(2, 1, 5);
-  ASSERT_EQ(f->Cells->Color(cell), grid::kYellow);
+  const int cell = song::MainCellNr(2, 1, 5);
+  ASSERT_EQ(f->Song.Cells.Color(cell), song::kYellow);
   auto* key = f->findChild<TColorButton*>(QStringLiteral("Key62"));
   ASSERT_NE(key, nullptr);
   QTest::mouseClick(key, Qt::LeftButton);
-  EXPECT_EQ(f->Cells->Color(cell), grid::kLime);
+  EXPECT_EQ(f->Song.Cells.Color(cell), song::kLime);
   EXPECT_FALSE(f->TimerChanging->Enabled());
   const int snapshots = f->iUndoNrMax;
   f->SpBtnStop->Click();

@@ -9,8 +9,8 @@
 #include "compose/generators/GridValue.h"
 #include "compose/generators/Melody.h"
 #include "compose/generators/Pick.h"
-#include "grid/NoteCells.h"
 #include "platform/core/RandomSource.h"
+#include "song/NoteCells.h"
 #include "tools/make-data/Grooves.h"
 
 namespace make_data {
@@ -90,8 +90,8 @@ project::ProjectValue DemoSong(const QString& name) {
   platform::SeedRandom(static_cast<uint64_t>(7200 + number));
 
   gen::GridValue cells;
-  for (int n = 0; n < grid::kCellCount; ++n)
-    if (!grid::IsNoteCell(n)) cells.At(n).color = v.color[static_cast<size_t>(n)];
+  for (int n = 0; n < song::kCellCount; ++n)
+    if (!song::IsNoteCell(n)) cells.At(n).color = v.color[static_cast<size_t>(n)];
   const int bassRoot = BassRootNote(gen::RootNote(rootItem));
   if (recipe->melody) gen::GenerateMelody(gen::MelodySettings{rootItem, key, 17, 40}, cells);
   if (recipe->pick) gen::GeneratePick(gen::PickSettings{rootItem, key}, cells);
@@ -113,8 +113,8 @@ project::ProjectValue DemoSong(const QString& name) {
     v.melodic[t].width = 17;
   }
   v.melodic[3].chord = 1;  // the chord track strums its chords, as in a new song
-  for (int n = 0; n < grid::kCellCount; ++n) {
-    if (!grid::IsNoteCell(n)) continue;
+  for (int n = 0; n < song::kCellCount; ++n) {
+    if (!song::IsNoteCell(n)) continue;
     const auto i = static_cast<size_t>(n);
     v.color[i] = cells.At(n).color;
     v.note[i] = cells.At(n).note;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "compose/generators/DrumBeatList.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace make_data {
 
@@ -306,14 +306,14 @@ FillHits FillOf(Fill fill, bool longFill) {
 }
 
 void Hit(project::ProjectValue& v, int track, int box, int step, char c) {
-  if (c == 'x' || c == 'X') v.color[grid::MainCellNr(track, box, step)] = grid::kAqua;
+  if (c == 'x' || c == 'X') v.color[song::MainCellNr(track, box, step)] = song::kAqua;
   if ((c == 'o' || c == 'X') && track <= 8)
-    v.color[grid::OffBeatCellNr(track, box, step)] = grid::kFuchsia;
+    v.color[song::OffBeatCellNr(track, box, step)] = song::kFuchsia;
 }
 
 void ClearStep(project::ProjectValue& v, int track, int box, int step) {
-  v.color[grid::MainCellNr(track, box, step)] = grid::kCadetBlue;
-  if (track <= 8) v.color[grid::OffBeatCellNr(track, box, step)] = grid::kTomato;
+  v.color[song::MainCellNr(track, box, step)] = song::kCadetBlue;
+  if (track <= 8) v.color[song::OffBeatCellNr(track, box, step)] = song::kTomato;
 }
 
 void WriteFill(project::ProjectValue& v, const Groove& g, int box, bool longFill) {

@@ -19,7 +19,7 @@ class Manager : public TransportTest {
  protected:
   void SetUp() override {
     TransportTest::SetUp();
-    f->Song = song::NewSong();
+    f->Song.Slot = song::NewSong().Slot;
     f->SelSlot = song::kNoSlot;
     f->SpBtnRpt->Tag = 0;
     f->SpBtnRpt->setText(QStringLiteral("PlayLength"));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "compose/generators/GridValue.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 #include "tests/compose/generators/GridCells.h"
 #include "tests/compose/generators/ScriptedDraws.h"
 
@@ -15,15 +15,15 @@ namespace generators_test {
 namespace {
 
 using namespace compose::generators;
-using grid::MainCellNr;
-using grid::OffBeatCellNr;
+using song::MainCellNr;
+using song::OffBeatCellNr;
 
 // Every cell a colour of its own, so that a cell the randomizer should not touch shows.
 void FillOwn(GridValue& g) {
-  for (int n = 0; n < grid::kCellCount; ++n) g.At(n) = {0xFF000000u | uint32_t(n + 1), 0, 0};
+  for (int n = 0; n < song::kCellCount; ++n) g.At(n) = {0xFF000000u | uint32_t(n + 1), 0, 0};
 }
 bool OnTrack(int n, int track) {
-  const grid::CellPlace p = grid::PlaceOf(n);
+  const song::CellPlace p = song::PlaceOf(n);
   return p.track == track;
 }
 int Hits(const GridValue& g, int track, int box) {
@@ -68,8 +68,8 @@ TEST(DrumPattern, EveryBoxOrderOnTracksWithAndWithoutAnOffBeatRow) {
       for (int b = generated + 1; b <= 8; ++b)
         want.push_back({track, boxes[size_t(b - 1)] - 'A' + 1, b});
       EXPECT_EQ(g.Copies(), want);
-      for (int n = 0; n < grid::kCellCount; ++n) {
-        const bool offBeat = n >= grid::kMainCellCount;
+      for (int n = 0; n < song::kCellCount; ++n) {
+        const bool offBeat = n >= song::kMainCellCount;
         if (!OnTrack(n, track)) {
           ASSERT_EQ(g.At(n), before.At(n)) << "cell " << n;
         } else if (offBeat) {
@@ -122,7 +122,7 @@ TEST(DrumPattern, OnlyTheFiveWholeOrdersOfADrumTrackMakeAPattern) {
     EXPECT_FALSE(GenerateDrumTrack({c.track, c.sequences, -5}, g));
     EXPECT_TRUE(draws.ranges.empty());
     EXPECT_TRUE(g.Copies().empty());
-    for (int n = 0; n < grid::kCellCount; ++n) ASSERT_EQ(g.At(n), before.At(n)) << n;
+    for (int n = 0; n < song::kCellCount; ++n) ASSERT_EQ(g.At(n), before.At(n)) << n;
   }
 }
 

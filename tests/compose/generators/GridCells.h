@@ -4,16 +4,16 @@
 #include <cstdint>
 
 #include "compose/generators/GridValue.h"
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace generators_test {
 
-inline constexpr uint32_t kLime = grid::kLime;
-inline constexpr uint32_t kCadet = grid::kCadetBlue;
-inline constexpr uint32_t kSky = grid::kSkyBlue;
-inline constexpr uint32_t kYellow = grid::kYellow;
-inline constexpr uint32_t kAqua = grid::kAqua;
-inline constexpr uint32_t kTomato = grid::kTomato;
+inline constexpr uint32_t kLime = song::kLime;
+inline constexpr uint32_t kCadet = song::kCadetBlue;
+inline constexpr uint32_t kSky = song::kSkyBlue;
+inline constexpr uint32_t kYellow = song::kYellow;
+inline constexpr uint32_t kAqua = song::kAqua;
+inline constexpr uint32_t kTomato = song::kTomato;
 
 using Box = std::array<compose::generators::GridValue::Cell, 16>;
 

@@ -210,8 +210,8 @@ TEST_F(Seeded, BassHoldsNotesOnlyWhereItsFormAllowsAndNoCellWaits) {
     const BassRun run = GenerateBass(s, g);
 
     ExpectOnlyNotesAndEmpty(g, 4);
-    for (int n = 0; n < grid::kCellCount; ++n) {
-      if (grid::PlaceOf(n).offBeat || grid::PlaceOf(n).track != 4) {
+    for (int n = 0; n < song::kCellCount; ++n) {
+      if (song::PlaceOf(n).offBeat || song::PlaceOf(n).track != 4) {
         ASSERT_EQ(g.At(n), before.At(n));
       }
     }
@@ -256,13 +256,13 @@ TEST_F(Seeded, BassHoldsNotesOnlyWhereItsFormAllowsAndNoCellWaits) {
 
 TEST_F(Seeded, DrumPatternsFollowTheirOrderWithinTheDensity) {
   uint64_t state = 5;
-  constexpr uint32_t kFuchsia = grid::kFuchsia;
+  constexpr uint32_t kFuchsia = song::kFuchsia;
   for (int seed = 1; seed <= kSeeds; ++seed) {
     const DrumSettings s{Pick(state, 5, 12), double(Pick(state, 1, 5)), Pick(state, -20, -1)};
     SCOPED_TRACE(testing::Message() << "seed " << seed << " track " << s.track << " order "
                                     << s.sequences << " density " << s.density);
     GridValue g;
-    for (int n = grid::kMainCellCount; n < grid::kCellCount; ++n)
+    for (int n = song::kMainCellCount; n < song::kCellCount; ++n)
       if (Pick(state, 0, 1) == 0) g.At(n).color = kFuchsia;
     const GridValue before = g;
     platform::SeedRandom(uint64_t(seed));
@@ -275,7 +275,7 @@ TEST_F(Seeded, DrumPatternsFollowTheirOrderWithinTheDensity) {
         ASSERT_TRUE(color == kAqua || color == kCadet);
         hits += color == kAqua ? 1 : 0;
         if (s.track <= 8) {
-          ASSERT_EQ(g.At(grid::OffBeatCellNr(s.track, b, st)).color, kTomato);
+          ASSERT_EQ(g.At(song::OffBeatCellNr(s.track, b, st)).color, kTomato);
         }
       }
       ASSERT_LE(hits, 15);
@@ -283,8 +283,8 @@ TEST_F(Seeded, DrumPatternsFollowTheirOrderWithinTheDensity) {
       const int source = (b - 1) % (order.generated) + 1;
       ASSERT_EQ(BoxOf(g, s.track, b), BoxOf(g, s.track, source)) << b;
     }
-    for (int n = 0; n < grid::kCellCount; ++n) {
-      if (grid::PlaceOf(n).track != s.track) {
+    for (int n = 0; n < song::kCellCount; ++n) {
+      if (song::PlaceOf(n).track != s.track) {
         ASSERT_EQ(g.At(n), before.At(n));
       }
     }

@@ -12,11 +12,11 @@
 #include <QTest>
 
 #include "app/MainBlock.h"
-#include "grid/NoteCells.h"
 #include "midiexport/UnitMidiFile.h"
 #include "platform/core/RandomSource.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/TestSupport.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "ui/ComboBox.h"

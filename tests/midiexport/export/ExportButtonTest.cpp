@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 
 #include "app/MainBlock.h"
-#include "grid/NoteCells.h"
 #include "midiexport/UnitMidiFile.h"
 #include "midiexport/export/ExportJob.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/TestSupport.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "ui/ComboBox.h"
@@ -56,10 +56,10 @@ class ExportButtonTest : public ::testing::Test {
     for (int t : {1, 5}) f->TrackBarVol[t]->SetValue(126);
   }
   void Note(int track, int box, int step, uint8_t note) {
-    const int n = grid::MainCellNr(track, box, step);
-    f->Cells->SetNoteNumber(n, note);
-    f->Cells->SetKey(n, 0);
-    f->Cells->SetColor(n, grid::kLime);
+    const int n = song::MainCellNr(track, box, step);
+    f->Song.Cells.SetNoteNumber(n, note);
+    f->Song.Cells.SetKey(n, 0);
+    f->Song.Cells.SetColor(n, song::kLime);
   }
   bool Idle() const { return !f->TimerProgress->Enabled() && !f->ExportRun; }
 
@@ -71,7 +71,7 @@ class ExportButtonTest : public ::testing::Test {
 TEST_F(ExportButtonTest, ExportWritesTheSongAsItWasWhenTheButtonWasPressed) {
   Note(1, 1, 1, 60);
   Note(1, 1, 9, 64);
-  f->Cells->SetColor(grid::MainCellNr(5, 1, 1), grid::kAqua);
+  f->Song.Cells.SetColor(song::MainCellNr(5, 1, 1), song::kAqua);
   Note(2, 1, 1, 62);
   f->SpBtnMute[2]->Click();  // a muted track exports velocity 0
   f->TrVol[1] = 46;          // as a fading song leaves it: the bar's 126 counts
@@ -87,7 +87,7 @@ TEST_F(ExportButtonTest, ExportWritesTheSongAsItWasWhenTheButtonWasPressed) {
   EXPECT_EQ(f->TimerProgress->Tag, 1);
   EXPECT_EQ(f->EditCopyRight->text(), QStringLiteral("Zentrillo"));
   // Changes made while the export runs do not reach the file.
-  f->Cells->SetColor(grid::MainCellNr(1, 1, 9), grid::kCadetBlue);
+  f->Song.Cells.SetColor(song::MainCellNr(1, 1, 9), song::kCadetBlue);
   f->UpDownBPM->SetValue(60);
   f->UpdateBPM();
 
@@ -136,7 +136,7 @@ TEST_F(ExportButtonTest, AtAnyTempoEveryNoteStandsOnItsStep) {
   for (int step = 1; step <= 16; ++step) Note(1, 1, step, uint8_t(72 + step % 5));
   Note(4, 1, 1, 40);
   Note(4, 1, 11, 43);
-  f->Cells->SetColor(grid::OffBeatCellNr(5, 1, 16), grid::kFuchsia);
+  f->Song.Cells.SetColor(song::OffBeatCellNr(5, 1, 16), song::kFuchsia);
   const QString path = dir.filePath(QStringLiteral("grid.mid"));
   dialogs.QueueFile(path);
   f->SpBtnExport->Click();
@@ -285,8 +285,8 @@ TEST_F(ExportButtonTest, TheFixtureSongIsTheGoldenFileAndPlaysAsSound) {
   Note(1, 2, 1, 72);
   Note(2, 2, 3, 48);
   for (int step = 1; step <= 16; step += 2)
-    f->Cells->SetColor(grid::MainCellNr(5, 1, step), grid::kAqua);
-  f->Cells->SetColor(grid::MainCellNr(5, 2, 1), grid::kAqua);
+    f->Song.Cells.SetColor(song::MainCellNr(5, 1, step), song::kAqua);
+  f->Song.Cells.SetColor(song::MainCellNr(5, 2, 1), song::kAqua);
   const QString path = dir.filePath(QStringLiteral("fixture.mid"));
   dialogs.QueueFile(path);
   f->SpBtnExport->Click();

@@ -75,7 +75,7 @@ TEST(MelodicStage, TrackThreeAddsTheOctaveBelowInItsOrder) {
   ExportSong s = OneBoxSong();
   s.Track(3).ChordSetting = 1;
   Note(s, 3, 1, 5, 60);
-  Note(s, 3, 1, 9, 62, 0, grid::kFuchsia);  // a strummed chord note plays too
+  Note(s, 3, 1, 9, 62, 0, song::kFuchsia);  // a strummed chord note plays too
   auto e = Exported(s, 3);
   EXPECT_EQ(e->Keys(3, true), (vector<int>{60, 48, 64, 67, 62, 50, 66, 69}));
   EXPECT_EQ(e->Keys(3, false), (vector<int>{60, 48, 64, 67, 62, 50, 66, 69}));
@@ -121,8 +121,8 @@ TEST(MelodicStage, ARestEndsTheNoteAndTheNextNoteCarriesTheSilence) {
 
 TEST(MelodicStage, PendingCellsAndFuchsiaOffTrackThreeAreNoNotes) {
   ExportSong s = OneBoxSong();
-  Note(s, 1, 1, 1, 60, 0, grid::kYellow);
-  Note(s, 2, 1, 1, 60, 0, grid::kFuchsia);
+  Note(s, 1, 1, 1, 60, 0, song::kYellow);
+  Note(s, 2, 1, 1, 60, 0, song::kFuchsia);
   auto e = Exported(s, 2);
   EXPECT_EQ(e->model.Chunks[1].Data.size(), 9u);
   EXPECT_EQ(e->model.Chunks[2].Data.size(), 9u);

@@ -14,12 +14,12 @@
 #include "app/MainBlock.h"
 #include "common/ScoreHandOff.h"
 #include "common/SystemRoutines.h"
-#include "grid/NoteCells.h"
 #include "midiexport/ScoreViewer.h"
 #include "midiexport/sequence/smf/LyricEvents.h"
 #include "platform/core/Folders.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "song/NoteCells.h"
 #include "tests/TestSupport.h"
 #include "tests/midiexport/MidiBytes.h"
 #include "ui/ScriptedDialogService.h"
@@ -67,10 +67,10 @@ class ScoreButtonFixture : public ::testing::Test {
       qunsetenv(name);
   }
   void Note(int track, int box, int step, uint8_t note) {
-    const int n = grid::MainCellNr(track, box, step);
-    f->Cells->SetNoteNumber(n, note);
-    f->Cells->SetKey(n, 0);
-    f->Cells->SetColor(n, grid::kLime);
+    const int n = song::MainCellNr(track, box, step);
+    f->Song.Cells.SetNoteNumber(n, note);
+    f->Song.Cells.SetKey(n, 0);
+    f->Song.Cells.SetColor(n, song::kLime);
   }
   bool Idle() const {
     return !f->TimerProgress->Enabled() && !f->ExportRun && !f->ScoreView->Pending();

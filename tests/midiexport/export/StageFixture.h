@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "grid/NoteCells.h"
 #include "midiexport/export/ExportStages.h"
 #include "midiexport/sequence/model/MidiFileModel.h"
+#include "song/NoteCells.h"
 #include "tests/midiexport/MidiBytes.h"
 
 namespace export_test {
@@ -37,21 +37,21 @@ inline ExportSong OneBoxSong() {
 
 // A note cell of tracks 1 to 4.
 inline void Note(ExportSong& s, int track, int box, int step, int32_t note, uint8_t key = 0,
-                 uint32_t color = grid::kLime) {
-  const size_t n = size_t(grid::MainCellNr(track, box, step));
+                 uint32_t color = song::kLime) {
+  const size_t n = size_t(song::MainCellNr(track, box, step));
   s.Colors[n] = color;
   s.Notes[n] = note;
   s.Keys[n] = key;
 }
 
 inline void Rest(ExportSong& s, int track, int box, int step) {
-  s.Colors[size_t(grid::MainCellNr(track, box, step))] = grid::kSkyBlue;
+  s.Colors[size_t(song::MainCellNr(track, box, step))] = song::kSkyBlue;
 }
 
 inline void Hit(ExportSong& s, int track, int box, int step, bool offBeat = false) {
   const int n =
-      offBeat ? grid::OffBeatCellNr(track, box, step) : grid::MainCellNr(track, box, step);
-  s.Colors[size_t(n)] = offBeat ? grid::kFuchsia : grid::kAqua;
+      offBeat ? song::OffBeatCellNr(track, box, step) : song::MainCellNr(track, box, step);
+  s.Colors[size_t(n)] = offBeat ? song::kFuchsia : song::kAqua;
 }
 
 struct Export {

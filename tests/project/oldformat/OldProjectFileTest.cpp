@@ -6,8 +6,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include "grid/NoteCells.h"
 #include "project/oldformat/OldProjectFile.h"
+#include "song/NoteCells.h"
 #include "tests/project/FormatSupport.h"
 
 namespace {
@@ -45,8 +45,8 @@ OldProjectValue SongWithEverything() {
   for (int t = 5; t <= 12; ++t) v.drumSound[t] = drums[t - 5];
   v.audioFile = QStringLiteral("/music/Song.mp3");
   v.root = {0, 0, 48, 60, 36};
-  using grid::MainCellNr;
-  using grid::OffBeatCellNr;
+  using song::MainCellNr;
+  using song::OffBeatCellNr;
   v.note[MainCellNr(1, 1, 1)] = 60;
   v.note[MainCellNr(1, 1, 2)] = 61;
   v.note[MainCellNr(2, 3, 7)] = 12;
@@ -60,8 +60,8 @@ OldProjectValue SongWithEverything() {
 }
 
 TEST(OldProjectLineMap, CellsMapToTheirLinesAndBack) {
-  using grid::MainCellNr;
-  using grid::OffBeatCellNr;
+  using song::MainCellNr;
+  using song::OffBeatCellNr;
   struct Case {
     int cell;
     int line;

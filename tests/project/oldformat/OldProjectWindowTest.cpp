@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <csignal>
 
-#include "grid/NoteCells.h"
 #include "project/ProjectGather.h"
 #include "project/format/ProjectWriter.h"
 #include "project/oldformat/OldProjectFile.h"
+#include "song/NoteCells.h"
 #include "tests/audiofile/AudioFileFixture.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/ComboBox.h"
@@ -20,8 +20,8 @@
 namespace {
 
 using namespace project_test;
-using grid::MainCellNr;
-using grid::OffBeatCellNr;
+using song::MainCellNr;
+using song::OffBeatCellNr;
 
 QString Golden(const char* name) {
   return QDir(QStringLiteral(ZT_OLDFORMAT_DATA)).filePath(QString::fromLatin1(name));
@@ -117,17 +117,17 @@ TEST_F(OldProject, OpenShowsTheSixBoxesAndSaveWritesTheFileBackUnchanged) {
                {MainCellNr(4, 6, 16), 128, "G9# / A9b"}};
   for (const NoteCase& c : notes) {
     SCOPED_TRACE(c.hint);
-    EXPECT_EQ(f->Cells->Color(c.cell), kLime);
-    EXPECT_EQ(f->Cells->NoteNumber(c.cell), c.note);
-    EXPECT_EQ(f->Cells->Hint(c.cell), c.hint);
-    EXPECT_EQ(f->Cells->Key(c.cell), 1);
+    EXPECT_EQ(f->Song.Cells.Color(c.cell), kLime);
+    EXPECT_EQ(f->Song.Cells.NoteNumber(c.cell), c.note);
+    EXPECT_EQ(f->Song.Cells.Hint(c.cell), c.hint);
+    EXPECT_EQ(f->Song.Cells.Key(c.cell), 1);
   }
-  EXPECT_EQ(f->Cells->Color(MainCellNr(1, 1, 3)), kCadetBlue);
-  EXPECT_EQ(f->Cells->Color(MainCellNr(5, 1, 1)), kAqua);
-  EXPECT_EQ(f->Cells->Color(OffBeatCellNr(5, 1, 1)), kFuchsia);
-  EXPECT_EQ(f->Cells->Color(1919), kFuchsia);
-  EXPECT_EQ(f->Cells->Color(1151), kAqua);
-  EXPECT_EQ(f->Cells->Color(MainCellNr(5, 1, 2)), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(MainCellNr(1, 1, 3)), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(MainCellNr(5, 1, 1)), kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(OffBeatCellNr(5, 1, 1)), kFuchsia);
+  EXPECT_EQ(f->Song.Cells.Color(1919), kFuchsia);
+  EXPECT_EQ(f->Song.Cells.Color(1151), kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(MainCellNr(5, 1, 2)), kCadetBlue);
   // Boxes 1 to 6 play in slots 1 to 6, the rest are empty.
   for (int k = 1; k <= 60; ++k) {
     EXPECT_EQ(f->Song.Slot[k].Box, k <= 6 ? k : 0) << k;
@@ -164,14 +164,14 @@ TEST_F(OldProject, OpenShowsTheSixBoxesAndSaveWritesTheFileBackUnchanged) {
 
   // The user adds a drum hit, saves and opens the file again.
   ClickCell(MainCellNr(7, 2, 3));
-  ASSERT_EQ(f->Cells->Color(MainCellNr(7, 2, 3)), kAqua);
+  ASSERT_EQ(f->Song.Cells.Color(MainCellNr(7, 2, 3)), kAqua);
   f->ProjChange = true;
   Save();
   EXPECT_FALSE(f->ProjChange);
   EXPECT_EQ(f->LblProj->text(), "Project : Song.pmo");
   Open(path);
-  EXPECT_EQ(f->Cells->Color(MainCellNr(7, 2, 3)), kAqua);
-  EXPECT_EQ(f->Cells->Color(MainCellNr(1, 1, 1)), kLime);
+  EXPECT_EQ(f->Song.Cells.Color(MainCellNr(7, 2, 3)), kAqua);
+  EXPECT_EQ(f->Song.Cells.Color(MainCellNr(1, 1, 1)), kLime);
 }
 
 TEST_F(OldProject, RefusedFilesLeaveTheOpenSongAsItWas) {
@@ -224,7 +224,7 @@ TEST_F(OldProject, RefusedFilesLeaveTheOpenSongAsItWas) {
       EXPECT_EQ(dialogs.messages, QStringList());
       EXPECT_EQ(f->sProjName, Path("Other.pmo"));
       EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
-      EXPECT_EQ(f->Cells->Color(MainCellNr(1, 1, 1)), kLime);
+      EXPECT_EQ(f->Song.Cells.Color(MainCellNr(1, 1, 1)), kLime);
       EXPECT_EQ(f->iUndoNrMax, 2);  // a new history: the closed song's blank, then this one
     } else {
       EXPECT_EQ(dialogs.messages, QStringList{"Invalid project file!"});
@@ -236,7 +236,7 @@ TEST_F(OldProject, RefusedFilesLeaveTheOpenSongAsItWas) {
     }
   }
   // The drum line "x", opened last, was a hit on its off-beat cell.
-  EXPECT_EQ(f->Cells->Color(oldformat::LineCell(450)), kFuchsia);
+  EXPECT_EQ(f->Song.Cells.Color(oldformat::LineCell(450)), kFuchsia);
 }
 
 TEST_F(OldProject, ValuesOutsideTheirControlsLeaveTheControlsOrAreClamped) {
@@ -257,7 +257,7 @@ TEST_F(OldProject, ValuesOutsideTheirControlsLeaveTheControlsOrAreClamped) {
   Open(WriteSong("Odd.pmo", lines));
   EXPECT_EQ(dialogs.messages, QStringList());
   EXPECT_EQ(f->CBoxKey[1]->currentIndex(), 0);
-  EXPECT_EQ(f->Cells->Key(MainCellNr(1, 1, 1)), 0);
+  EXPECT_EQ(f->Song.Cells.Key(MainCellNr(1, 1, 1)), 0);
   EXPECT_EQ(f->SpinWidth[1]->Value(), 24);
   EXPECT_EQ(f->SpBtnRpt->Tag, 0);
   EXPECT_EQ(f->SpBtnRpt->text(), "PlayLength");
@@ -266,8 +266,8 @@ TEST_F(OldProject, ValuesOutsideTheirControlsLeaveTheControlsOrAreClamped) {
   EXPECT_EQ(f->CBoxInstrTr[1]->ItemIndex(), 0);
   EXPECT_EQ(f->CBoxRoot[2]->ItemIndex(), 20);
   EXPECT_EQ(f->CBoxRoot[3]->ItemIndex(), root3);
-  EXPECT_EQ(f->Cells->Color(MainCellNr(1, 1, 2)), kCadetBlue);
-  EXPECT_EQ(f->Cells->Color(MainCellNr(1, 1, 3)), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(MainCellNr(1, 1, 2)), kCadetBlue);
+  EXPECT_EQ(f->Song.Cells.Color(MainCellNr(1, 1, 3)), kCadetBlue);
   EXPECT_EQ(f->sProjName, Path("Odd.pmo"));
 }
 
@@ -289,7 +289,7 @@ TEST_F(OldProject, TheAudioFileOpensAndAMissingOrOtherFileIsReportedWhileTheLoad
     EXPECT_EQ(dialogs.messages, c.message ? QStringList{c.message} : QStringList());
     EXPECT_EQ(f->sOrigFile, c.message ? QString() : c.audio);
     EXPECT_EQ(f->sProjName, Path("Audio.pmo"));
-    EXPECT_EQ(f->Cells->Color(MainCellNr(4, 6, 16)), kLime);
+    EXPECT_EQ(f->Song.Cells.Color(MainCellNr(4, 6, 16)), kLime);
     EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
   }
   // The open audio file is saved with the song.

@@ -1,5 +1,5 @@
 #pragma once
-// The note grid: 2048 cells, the one store of the song's notes.
+// The note grid: 2048 cells, the one store of the song's notes (song::Song holds them).
 //
 // Numbering. Main cell of track t (1..12), box b (1..8), step s (1..16):
 //   n = (b-1)*192 + (t-1)*16 + (s-1), 0..1535.
@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace grid {
+namespace song {
 
 inline constexpr int kCellCount = 2048;
 inline constexpr int kMainCellCount = 1536;
@@ -126,73 +126,82 @@ constexpr bool EndsNote(int n, uint32_t color, int32_t note) {
 // number a text that says the cell keeps it but plays nothing.
 QString NoteNames(int note);
 
-}  // namespace grid
-
 // The cells and their values. Indexes are cell numbers 0..2047; callers check the range.
 class TNoteCells {
  public:
   TNoteCells() {
-    for (int n = 0; n < grid::kCellCount; ++n) color_[n].store(grid::EmptyColor(n));
+    for (int n = 0; n < kCellCount; ++n) color_[n].store(EmptyColor(n));
     for (auto& v : note_) v.store(0);
     for (auto& v : key_) v.store(0);
   }
-  TNoteCells(const TNoteCells&) = delete;
-  TNoteCells& operator=(const TNoteCells&) = delete;
+  // A copy takes the colours, notes, keys and hints, never the listener: a copied cell store
+  // starts without one, and an assigned one keeps its own and hears of every colour that
+  // changed. GUI thread.
+  TNoteCells(const TNoteCells& other) : TNoteCells() { Assign(other); }
+  TNoteCells& operator=(const TNoteCells& other) {
+    if (this != &other) Assign(other);
+    return *this;
+  }
+  // Equal when every cell has the same colour, note, key and hint. GUI thread.
+  bool operator==(const TNoteCells& other) const;
 
   // Any thread.
   uint32_t Color(int n) const {
-    assert(grid::IsCellNr(n));
+    assert(IsCellNr(n));
     return color_[n].load(std::memory_order_acquire);
   }
   // Note number (the holder panel's tag) and key; meaningful on the note cells.
   int32_t NoteNumber(int n) const {
-    assert(grid::IsCellNr(n));
+    assert(IsCellNr(n));
     return note_[n].load(std::memory_order_relaxed);
   }
   uint8_t Key(int n) const {
-    assert(grid::IsCellNr(n));
+    assert(IsCellNr(n));
     return key_[n].load(std::memory_order_relaxed);
   }
 
   // GUI thread.
   const QString& Hint(int n) const {
-    assert(grid::IsCellNr(n));
+    assert(IsCellNr(n));
     return hint_[n];
   }
   // A changed colour tells OnColorChange, which redraws the cell.
   void SetColor(int n, uint32_t argb) {
     AssertGuiThread();
-    assert(grid::IsCellNr(n));
+    assert(IsCellNr(n));
     if (color_[n].load(std::memory_order_relaxed) == argb) return;
     color_[n].store(argb, std::memory_order_release);
     if (OnColorChange) OnColorChange(n);
   }
   void SetNoteNumber(int n, int32_t note) {
     AssertGuiThread();
-    assert(grid::IsCellNr(n));
+    assert(IsCellNr(n));
     note_[n].store(note, std::memory_order_relaxed);
   }
   void SetKey(int n, uint8_t key) {
     AssertGuiThread();
-    assert(grid::IsCellNr(n));
+    assert(IsCellNr(n));
     key_[n].store(key, std::memory_order_relaxed);
   }
   void SetHint(int n, const QString& hint) {
     AssertGuiThread();
-    assert(grid::IsCellNr(n));
+    assert(IsCellNr(n));
     hint_[n] = hint;
   }
 
   std::function<void(int n)> OnColorChange;
 
  private:
+  void Assign(const TNoteCells& other);
   static void AssertGuiThread() {
     Q_ASSERT(!QCoreApplication::instance() ||
              QThread::currentThread() == QCoreApplication::instance()->thread());
   }
 
-  std::array<std::atomic<uint32_t>, grid::kCellCount> color_;
-  std::array<std::atomic<int32_t>, grid::kCellCount> note_;
-  std::array<std::atomic<uint8_t>, grid::kCellCount> key_;
-  std::array<QString, grid::kCellCount> hint_;
+  std::array<std::atomic<uint32_t>, kCellCount> color_;
+  std::array<std::atomic<int32_t>, kCellCount> note_;
+  std::array<std::atomic<uint8_t>, kCellCount> key_;
+  std::array<QString, kCellCount> hint_;
 };
+
+}  // namespace song

@@ -1,6 +1,6 @@
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
-namespace grid {
+namespace song {
 
 uint32_t ToggledColor(RowKind kind, uint32_t color) {
   switch (kind) {
@@ -33,6 +33,24 @@ QString HolderName(int n) {
   return IsNoteCell(n) ? CellName(n) + u'_' : QString();
 }
 
+void TNoteCells::Assign(const TNoteCells& other) {
+  for (int n = 0; n < kCellCount; ++n) {
+    SetNoteNumber(n, other.NoteNumber(n));
+    SetKey(n, other.Key(n));
+    SetHint(n, other.Hint(n));
+    SetColor(n, other.Color(n));
+  }
+}
+
+bool TNoteCells::operator==(const TNoteCells& other) const {
+  AssertGuiThread();
+  for (int n = 0; n < kCellCount; ++n)
+    if (Color(n) != other.Color(n) || NoteNumber(n) != other.NoteNumber(n) ||
+        Key(n) != other.Key(n) || Hint(n) != other.Hint(n))
+      return false;
+  return true;
+}
+
 namespace {
 
 struct NoteNameTable {
@@ -60,4 +78,4 @@ QString NoteNames(int note) {
   return QStringLiteral("Note %1 (no MIDI note, not played)").arg(note);
 }
 
-}  // namespace grid
+}  // namespace song

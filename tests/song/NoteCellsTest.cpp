@@ -2,11 +2,11 @@
 
 #include <QSet>
 
-#include "grid/NoteCells.h"
+#include "song/NoteCells.h"
 
 namespace {
 
-using grid::RowKind;
+using song::RowKind;
 
 TEST(CellModel, NumbersNamesAndRowKinds) {
   struct Case {
@@ -25,32 +25,32 @@ TEST(CellModel, NumbersNamesAndRowKinds) {
       {2047, "h128_", 8, 8, 16, RowKind::OffBeat},
   };
   for (const Case& c : cases) {
-    const grid::CellPlace p = grid::PlaceOf(c.n);
-    EXPECT_EQ(grid::CellName(c.n), c.name) << c.n;
+    const song::CellPlace p = song::PlaceOf(c.n);
+    EXPECT_EQ(song::CellName(c.n), c.name) << c.n;
     EXPECT_EQ(p.track, c.track) << c.n;
     EXPECT_EQ(p.box, c.box) << c.n;
     EXPECT_EQ(p.step, c.step) << c.n;
-    EXPECT_EQ(grid::RowKindOf(c.n), c.kind) << c.n;
+    EXPECT_EQ(song::RowKindOf(c.n), c.kind) << c.n;
   }
-  EXPECT_EQ(grid::HolderName(0), "a1_");
-  EXPECT_EQ(grid::HolderName(1407), "h64_");
-  EXPECT_EQ(grid::HolderName(64), "");
-  EXPECT_EQ(grid::HolderName(1536), "");
-  EXPECT_EQ(grid::CellName(2048), "");
+  EXPECT_EQ(song::HolderName(0), "a1_");
+  EXPECT_EQ(song::HolderName(1407), "h64_");
+  EXPECT_EQ(song::HolderName(64), "");
+  EXPECT_EQ(song::HolderName(1536), "");
+  EXPECT_EQ(song::CellName(2048), "");
 }
 
 TEST(CellModel, EveryNumberIsOneCellWithItsOwnName) {
   QSet<QString> names;
   int kinds[4] = {};
-  for (int n = 0; n < grid::kCellCount; ++n) {
-    const grid::CellPlace p = grid::PlaceOf(n);
-    EXPECT_EQ(p.offBeat ? grid::OffBeatCellNr(p.track, p.box, p.step)
-                        : grid::MainCellNr(p.track, p.box, p.step),
+  for (int n = 0; n < song::kCellCount; ++n) {
+    const song::CellPlace p = song::PlaceOf(n);
+    EXPECT_EQ(p.offBeat ? song::OffBeatCellNr(p.track, p.box, p.step)
+                        : song::MainCellNr(p.track, p.box, p.step),
               n);
-    names.insert(grid::CellName(n));
-    ++kinds[static_cast<int>(grid::RowKindOf(n))];
+    names.insert(song::CellName(n));
+    ++kinds[static_cast<int>(song::RowKindOf(n))];
   }
-  EXPECT_EQ(names.size(), grid::kCellCount);
+  EXPECT_EQ(names.size(), song::kCellCount);
   EXPECT_EQ(kinds[static_cast<int>(RowKind::Melodic)], 384);
   EXPECT_EQ(kinds[static_cast<int>(RowKind::Chord)], 128);
   EXPECT_EQ(kinds[static_cast<int>(RowKind::Drum)], 1024);
@@ -65,16 +65,16 @@ TEST(CellModel, NoteNames) {
       {12, "C0"}, {13, "C0# / D0b"}, {59, "B3"},         {60, "C4"}, {61, "C4# / D4b"}, {64, "E4"},
       {69, "A4"}, {127, "G9"},       {128, "G9# / A9b"}, {0, ""},    {11, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(grid::NoteNames(c.note), c.name) << c.note;
+  for (const Case& c : cases) EXPECT_EQ(song::NoteNames(c.note), c.name) << c.note;
   // Numbers a cell keeps but never plays say so.
   for (int note : {129, 255, -1, 100000})
-    EXPECT_EQ(grid::NoteNames(note),
+    EXPECT_EQ(song::NoteNames(note),
               QStringLiteral("Note %1 (no MIDI note, not played)").arg(note));
 }
 
 TEST(CellModel, FreshCellsAreEmpty) {
-  const TNoteCells cells;
-  for (int n = 0; n < grid::kCellCount; ++n) {
+  const song::TNoteCells cells;
+  for (int n = 0; n < song::kCellCount; ++n) {
     EXPECT_EQ(cells.Color(n), n < 1536 ? 0xFF5F9EA0u : 0xFFFF6347u) << n;
     EXPECT_EQ(cells.NoteNumber(n), 0);
     EXPECT_EQ(cells.Key(n), 0);
