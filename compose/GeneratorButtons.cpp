@@ -11,6 +11,7 @@
 #include "compose/generators/GeneratorRules.h"
 #include "compose/generators/Melody.h"
 #include "compose/generators/Pick.h"
+#include "platform/core/Numbers.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
@@ -35,6 +36,19 @@ ui::TSpeedButton* GeneratorButton(QBoxLayout* row, const QString& name, const QS
   b->Tag = track;
   row->addWidget(b);
   return b;
+}
+
+// The setting boxes of track t keep their values in the song.
+void KeepSettings(TFormMain& f, int t) {
+  auto value = [](const ui::TSpinBox* box) { return platform::Round(box->Value()); };
+  song::TSettings& s = f.Song.Settings;
+  if (t <= 4) {
+    if (f.SpinWidth[t]) s.melodic[t].width = value(f.SpinWidth[t]);
+    if (f.SpinDens[t]) s.melodic[t].density = value(f.SpinDens[t]);
+    return;
+  }
+  if (f.SpinSeq[t]) s.drum[t].sequence = value(f.SpinSeq[t]);
+  if (f.SpinDens[t]) s.drum[t].density = value(f.SpinDens[t]);
 }
 
 ui::TSpinBox* SettingBox(QBoxLayout* row, const QString& name, const QString& hint, int min,
@@ -124,8 +138,15 @@ void TFormMain::CreateGeneratorControls(QWidget* parent) {
                              gen::DrumSettings::kMinDensity, gen::DrumSettings::kMaxDensity,
                              gen::DrumSettings{}.density, t);
     for (ui::TSpinBox* box : {SpinSeq[t], SpinDens[t]}) box->setFocusPolicy(Qt::NoFocus);
-    SpinDens[t]->OnChange = [this](QObject* s) { SpinDens5Change(s); };
+    SpinSeq[t]->OnChange = [this, t](QObject*) { KeepSettings(*this, t); };
+    SpinDens[t]->OnChange = [this, t](QObject* s) {
+      KeepSettings(*this, t);
+      SpinDens5Change(s);
+    };
   }
+  for (int t = 1; t <= 4; ++t)
+    for (ui::TSpinBox* box : {SpinWidth[t], SpinDens[t]})
+      if (box) box->OnChange = [this, t](QObject*) { KeepSettings(*this, t); };
 }
 
 void TFormMain::SpBtnMelClick(QObject*) {

@@ -19,6 +19,7 @@ void TFormMain::CBoxRoot1Change(QObject* Sender) {
   WriteUndoProj = false;
   const int t = SenderTag(Sender);
   if (t >= 1 && t <= 4) {
+    Song.Settings.melodic[t].root = CBoxRoot[t]->ItemIndex();
     OldRoot[t] = Root[t];
     Root[t] = static_cast<int16_t>(CBoxRoot[t]->ItemIndex() + kLowestRoot);
     CheckTrackNotes(t);
@@ -41,6 +42,7 @@ void TFormMain::CBoxKey1Change(QObject* Sender) {
   if (!playing) WriteUndoProj = false;
   const int t = SenderTag(Sender);
   if (t >= 1 && t <= 4) {
+    Song.Settings.melodic[t].key = CBoxKey[t]->currentIndex();
     Root[t] = static_cast<int16_t>(CBoxRoot[t]->ItemIndex() + kLowestRoot);
     // A key a tick hands over comes with the track already silenced by the tick's notes.
     if (StepHandsKeyOver)

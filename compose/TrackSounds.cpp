@@ -21,8 +21,10 @@ void TFormMain::CBoxInstrTr1Change(QObject* Sender) {
 void TFormMain::CBoxDrum5Change(QObject* Sender) {
   WriteUndoProj = false;
   const int t = SenderTag(Sender);
-  if (t >= 5 && t <= 12 && CBoxDrum[t])
+  if (t >= 5 && t <= 12 && CBoxDrum[t]) {
+    Song.Settings.drum[t].sound = CBoxDrum[t]->ItemIndex();
     dP[t] = static_cast<uint8_t>(CBoxDrum[t]->ItemIndex() + compose::kFirstDrumKey);
+  }
   EditSignal();
 }
 

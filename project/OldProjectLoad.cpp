@@ -70,7 +70,7 @@ void Settings(TFormMain& f, const OldProjectValue& v) {
   for (int t : {1, 3, 4}) SetSpin(f.SpinWidth[t], width);
   for (int t : {1, 4}) SetSpin(f.SpinDens[t], density);
   if (f.SpBtnRpt) {
-    f.SpBtnRpt->Tag = std::max(v.repeat, std::numeric_limits<int32_t>::min() + 1) - 1;
+    f.Song.Settings.repeat = std::max(v.repeat, std::numeric_limits<int32_t>::min() + 1) - 1;
     f.SpBtnRptClick(f.SpBtnRpt);
   }
   SetBar(f.TrackBarAVol, v.audioVolume);

@@ -49,8 +49,8 @@ oldformat::OldProjectValue project::GatherOldProject(const TFormMain& f) {
   v.key = IndexOf(f.CBoxKey[1]);
   v.width = RoundedValue(f.SpinWidth[1]);
   v.density = RoundedValue(f.SpinDens[1]);
-  v.repeat = f.SpBtnRpt ? f.SpBtnRpt->Tag : 0;
-  v.tempo = f.UpDownBPM ? f.UpDownBPM->Value() : 130;
+  v.repeat = f.Song.Settings.repeat;
+  v.tempo = f.Song.Settings.tempo;
   v.audioVolume = Negated(f.TrackBarAVol);
   for (int t = 1; t <= 12; ++t) v.trackVolume[static_cast<size_t>(t)] = Negated(f.TrackBarVol[t]);
   for (int t = 1; t <= 4; ++t) v.instrument[static_cast<size_t>(t)] = IndexOf(f.CBoxInstrTr[t]);
@@ -93,17 +93,18 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
   for (const platform::audio::WavePlayer* p : {f.ALWavePlayer9, f.ALWavePlayer10})
     samples = samples || (p && !p->FileName().isEmpty());
   add(samples, "samples");
-  add(f.SpBtnDly && f.SpBtnDly->Tag != 1, "the delay");
+  add(f.Song.Settings.delay != 1, "the delay");
   bool soloMute = (f.SpBtnSoloA && f.SpBtnSoloA->ImageIndex == 9) ||
                   (f.SpBtnMuteA && f.SpBtnMuteA->ImageIndex == 12);
   for (int t = 1; t <= 12; ++t)
     soloMute = soloMute || (f.SpBtnSolo[t] && f.SpBtnSolo[t]->ImageIndex == 9) ||
                (f.SpBtnMute[t] && f.SpBtnMute[t]->ImageIndex == 12);
   add(soloMute, "solo and mute");
-  bool pans = f.iChPan[10] != 63, modulation = f.iChMod[10] != 0;
+  bool pans = f.Song.Settings.ChannelPan(10) != 63,
+       modulation = f.Song.Settings.ChannelModulation(10) != 0;
   for (int c = 1; c <= 4; ++c) {
-    pans = pans || f.iChPan[c] != 63;
-    modulation = modulation || f.iChMod[c] != 0;
+    pans = pans || f.Song.Settings.ChannelPan(c) != 63;
+    modulation = modulation || f.Song.Settings.ChannelModulation(c) != 0;
   }
   add(pans, "pans");
   add(modulation, "modulation");

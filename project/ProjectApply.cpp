@@ -74,12 +74,13 @@ void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
 }
 
 void ChannelsAndVolumes(TFormMain& f, const ProjectValue& v) {
+  song::TSettings& s = f.Song.Settings;
   for (int c = 1; c <= 4; ++c) {
-    f.iChPan[c] = Clamped<int16_t>(v.pan[c], 0, 127);
-    f.iChMod[c] = Clamped<int16_t>(v.modulation[c], 0, 16383);
+    s.pan[c] = Clamped<int16_t>(v.pan[c], 0, 127);
+    s.modulation[c] = Clamped<int16_t>(v.modulation[c], 0, 16383);
   }
-  f.iChPan[10] = Clamped<int16_t>(v.ch10Pan, 0, 127);
-  f.iChMod[10] = Clamped<int16_t>(v.ch10Modulation, 0, 16383);
+  s.ch10Pan = Clamped<int16_t>(v.ch10Pan, 0, 127);
+  s.ch10Modulation = Clamped<int16_t>(v.ch10Modulation, 0, 16383);
   if (SetIndex(f.ColorBoxTxt, v.lyricColor)) f.ColorBoxTxtChange(f.ColorBoxTxt);
   if (SetIndex(f.ComboBox1, v.lyricFontSize)) f.ComboBox1Change(f.ComboBox1);
   if (f.TrackBarAVol) {
@@ -106,13 +107,14 @@ void RecordingEqualizerRepeat(TFormMain& f, const ProjectValue& v) {
     SetBar(f.TrackBar[b], v.eqBand[b]);
     f.TrackBar1Change(f.TrackBar[b]);
   }
-  // The buttons' own "next value" handlers bring the tag to the file's value and show it.
+  // The buttons' own "next value" handlers bring the song's count to the file's value and
+  // show it.
   if (f.SpBtnRpt) {
-    f.SpBtnRpt->Tag = v.repeat - 1;
+    f.Song.Settings.repeat = v.repeat - 1;
     f.SpBtnRptClick(f.SpBtnRpt);
   }
   if (f.SpBtnDly) {
-    f.SpBtnDly->Tag = v.delay - 1;
+    f.Song.Settings.delay = v.delay - 1;
     f.SpBtnDlyClick(f.SpBtnDly);
   }
 }
@@ -271,7 +273,7 @@ void ApplyProject(TFormMain& f, const ProjectValue& v, const ApplyMode& mode) {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   const bool beat = mode.beat;
   if (!beat) TempoAndPrograms(f, v);
-  f.iCh10Vol = Clamped<int16_t>(v.ch10Volume, 0, 127);
+  f.Song.Settings.ch10Volume = Clamped<int16_t>(v.ch10Volume, 0, 127);
   if (!beat) {
     ChannelsAndVolumes(f, v);
     TrackVolumes(f, v, 1, 4);

@@ -49,63 +49,46 @@ void Settings(const TFormMain& f, ProjectValue& v) {
   v.playDevice = Index(f.CBoxPlay, -1);
   v.recDevice = Index(f.CBoxRec, -1);
   v.lyricOffset = Rounded(f.TrackBarASync, 0);
-  if (f.UpDownBPM) v.tempo = f.UpDownBPM->Value();
 
   v.channelSelect = f.BtnChSelect && f.BtnChSelect->Tag == 1;
   v.velocityMode = f.BtnVelocity && f.BtnVelocity->Tag == 1;
-  // With channel select on, the programs that apply again once it is off.
-  for (int c = 1; c <= 16; ++c)
-    v.programs[c] = v.channelSelect ? (c <= 4 ? f.iSantChInstr[c] : 0) : f.iChInstr[c];
 
   v.masterVolume = Rounded(f.TrackBarMVol, v.masterVolume);
   v.masterBalance = Rounded(f.TrackBarMBal, v.masterBalance);
   v.masterModulation = Rounded(f.TrackBarMMod, v.masterModulation);
   v.masterPitch = Rounded(f.TrackBarMPitch, v.masterPitch);
-  for (int c = 1; c <= 4; ++c) {
-    v.trackVelocity[c] = f.TrVol[c].load();
-    v.pan[c] = f.iChPan[c];
-    v.modulation[c] = f.iChMod[c];
-  }
-  v.ch10Volume = f.iCh10Vol;
-  v.ch10Pan = f.iChPan[10];
-  v.ch10Modulation = f.iChMod[10];
 
   v.lyricColor = Index(f.ColorBoxTxt, -1);
   v.lyricFontSize = Index(f.ComboBox1, -1);
   v.audioVolume = Rounded(f.TrackBarAVol, v.audioVolume);
-  for (int t = 1; t <= 12; ++t) v.trackVolume[t] = Rounded(f.TrackBarVol[t], v.trackVolume[t]);
   v.recordVolume = Rounded(f.TrackBarRecVol, v.recordVolume);
   for (int b = 1; b <= 10; ++b) v.eqBand[b] = Rounded(f.TrackBar[b], v.eqBand[b]);
-  if (f.SpBtnRpt) v.repeat = f.SpBtnRpt->Tag;
-  if (f.SpBtnDly) v.delay = f.SpBtnDly->Tag;
 
   v.sample9 = SampleOf(f.ALWavePlayer9);
   v.sample10 = SampleOf(f.ALWavePlayer10);
   v.audioFile = f.sOrigFile;
   v.audioSolo = SoloOn(f.SpBtnSoloA);
   v.audioMute = MuteOn(f.SpBtnMuteA);
+  for (int t = 1; t <= 4; ++t) v.noteEntry[t] = f.SpBtnKeyBrd[t] && f.SpBtnKeyBrd[t]->IsPressed();
 }
 
-void Tracks(const TFormMain& f, ProjectValue& v) {
+// The song's settings as the window's song holds them. The programs, the track velocities and
+// the solo, mute and chord settings the window still keeps in its own fields and buttons.
+void SongSettings(const TFormMain& f, ProjectValue& v) {
+  static_cast<song::TSettings&>(v) = f.Song.Settings;
+  // With channel select on, the programs that apply again once it is off.
+  for (int c = 1; c <= 16; ++c)
+    v.programs[c] = v.channelSelect ? (c <= 4 ? f.iSantChInstr[c] : 0) : f.iChInstr[c];
+  for (int c = 1; c <= 4; ++c) v.trackVelocity[c] = f.TrVol[c].load();
   for (int t = 1; t <= 4; ++t) {
     MelodicTrack& m = v.melodic[t];
     m.solo = SoloOn(f.SpBtnSolo[t]);
     m.mute = MuteOn(f.SpBtnMute[t]);
-    m.noteEntry = f.SpBtnKeyBrd[t] && f.SpBtnKeyBrd[t]->IsPressed();
-    m.root = Index(f.CBoxRoot[t], -1);
-    m.key = Index(f.CBoxKey[t], -1);
     m.chord = f.PanelBtnChordTag[t].load();
-    // A box the window does not have yet leaves the start value.
-    m.density = Rounded(f.SpinDens[t], m.density);
-    m.width = Rounded(f.SpinWidth[t], m.width);
   }
   for (int t = 5; t <= 12; ++t) {
-    DrumTrack& d = v.drum[t];
-    d.solo = SoloOn(f.SpBtnSolo[t]);
-    d.mute = MuteOn(f.SpBtnMute[t]);
-    d.sound = Index(f.CBoxDrum[t], -1);
-    d.density = Rounded(f.SpinDens[t], d.density);
-    d.sequence = Rounded(f.SpinSeq[t], d.sequence);
+    v.drum[t].solo = SoloOn(f.SpBtnSolo[t]);
+    v.drum[t].mute = MuteOn(f.SpBtnMute[t]);
   }
 }
 
@@ -134,7 +117,7 @@ ProjectValue GatherProject(const TFormMain& f) {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   ProjectValue v;
   Settings(f, v);
-  Tracks(f, v);
+  SongSettings(f, v);
   Cells(f, v);
   Slots(f, v);
   return v;

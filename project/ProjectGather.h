@@ -1,6 +1,7 @@
 #pragma once
-// The song as the project file keeps it, taken from the main window's controls, fields and
-// cells: a copy of values, no file work, quick enough to take while a song plays.
+// The song as the project file keeps it, taken from the main window's song, the device
+// settings and what else its controls and fields hold: a copy of values, no file work, quick
+// enough to take while a song plays.
 //
 // GUI thread only. Line 172 (the lyrics file) is left empty: the writer that uses the value
 // decides what it names.

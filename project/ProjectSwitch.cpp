@@ -137,12 +137,12 @@ void TFormMain::SpBtnResetClick(QObject*) {
   ReleaseCopyPasteButtons();
   SetBar(TrackBarMVol, -126);
   for (int t = 1; t <= 4; ++t) TrVol[t] = 126;
-  iCh10Vol = 126;
+  Song.Settings.ch10Volume = 126;
   SetBar(TrackBarMBal, 63);
   SetBar(TrackBarMMod, 0);
   for (int ch : {1, 2, 3, 4, 10}) {
-    iChPan[ch] = 63;
-    iChMod[ch] = 0;
+    Song.Settings.ChannelPan(ch) = 63;
+    Song.Settings.ChannelModulation(ch) = 0;
   }
   if (auto out = MidiOut())
     for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
@@ -170,11 +170,11 @@ void TFormMain::SpBtnResetClick(QObject*) {
   }
   Click(SpBtnEQReset);
   if (SpBtnRpt) {
-    SpBtnRpt->Tag = 0;
+    Song.Settings.repeat = 0;
     SpBtnRpt->setText(QStringLiteral("PlayLength"));
   }
   if (SpBtnDly) {
-    SpBtnDly->Tag = 1;
+    Song.Settings.delay = 1;
     SpBtnDly->setText(QStringLiteral("Delay ") + QStringLiteral("1") + QStringLiteral("s"));
   }
   UpdateSongLength();

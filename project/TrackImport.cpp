@@ -66,8 +66,8 @@ void ChannelValues(TFormMain& f, const project::ImportedTrack& v) {
   const int t = v.track;
   f.iChInstr[t] = v.program <= 127 ? v.program : 0;
   f.TrVol[t] = std::min<uint8_t>(v.velocity, 127);
-  f.iChPan[t] = Clamped<int16_t>(v.pan, 0, 127);
-  f.iChMod[t] = Clamped<int16_t>(v.modulation, 0, 16383);
+  f.Song.Settings.pan[t] = Clamped<int16_t>(v.pan, 0, 127);
+  f.Song.Settings.modulation[t] = Clamped<int16_t>(v.modulation, 0, 16383);
   SetIndex(f.CBoxInstrTr[t], f.iChInstr[t]);
 }
 

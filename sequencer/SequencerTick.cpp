@@ -78,7 +78,7 @@ TStepContext TFormMain::CurrentStepContext() {
   for (int t = 1; t <= 4; ++t) {
     c.chord[t] = Chord[t];
     c.keyBox[t] = CBoxKey[t] != nullptr;
-    c.key[t] = CBoxKey[t] ? CBoxKey[t]->currentIndex() : 0;
+    c.key[t] = Song.Settings.melodic[t].key;
     c.keyCount[t] = CBoxKey[t] ? CBoxKey[t]->count() : 0;
   }
   for (int t = 9; t <= 10; ++t) c.waveSample[t] = HasWaveSample(t);
@@ -199,7 +199,7 @@ void TFormMain::SequencerTick() {
   }
   ready = true;
   // A count below 0 (from an older file) loops like no count.
-  if (SpBtnRpt->Tag <= 0) return;
+  if (Song.Settings.repeat <= 0) return;
   ++CellCount;
   const int64_t count = CellCount;
   if (count > int64_t{TotCells} - 16)

@@ -10,7 +10,7 @@
 #include "ui/Timer.h"
 
 void TFormMain::UpdateBPM() {
-  Interval = song::StepInterval(UpDownBPM->Value());
+  Interval = song::StepInterval(Song.Settings.tempo);
   TimerBPM->SetInterval(Interval);
   TimerBPM->SetResolution(Interval);
   const uint16_t chord = song::ChordInterval(Interval);
@@ -22,6 +22,7 @@ void TFormMain::UpdateBPM() {
 }
 
 void TFormMain::UpDownBPMChange(QObject*) {
+  Song.Settings.tempo = UpDownBPM->Value();
   const bool playing = TimerBPM->Enabled();
   if (playing) TimerBPM->SetEnabled(false);
   UpdateBPM();

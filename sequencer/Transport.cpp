@@ -141,7 +141,7 @@ void TFormMain::SpBtnPlayClick(QObject*) {
       }
     if (noteEntry) {
       // A song in note entry plays once and then ends by itself.
-      SpBtnRpt->Tag = 1;
+      Song.Settings.repeat = 1;
       SpBtnRpt->setText(QStringLiteral("1x"));
       UpdateSongLength();
     }

@@ -34,13 +34,15 @@ void TFormMain::DoChChange() {
     out->SendProgramChange(FChannel, static_cast<TMIDIDataByte>(program));
     TrackBarMPitch->SetValue(0);
     out->SendPitchWheelChange(FChannel, 8192);
-    TrackBarMMod->SetValue(-iChMod[n]);
-    out->SendModulationWheelChangeHR(FChannel, static_cast<TMIDIDataWord>(iChMod[n]));
-    TrackBarMBal->SetValue(iChPan[n]);
-    out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(iChPan[n] & 0xFF));
+    const song::TSettings& mix = Song.Settings;
+    TrackBarMMod->SetValue(-mix.ChannelModulation(n));
+    out->SendModulationWheelChangeHR(FChannel,
+                                     static_cast<TMIDIDataWord>(mix.ChannelModulation(n)));
+    TrackBarMBal->SetValue(mix.ChannelPan(n));
+    out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(mix.ChannelPan(n) & 0xFF));
     // The master bar shows what the user set; the device gets what the channel sounds at,
     // whether or not the bar moved.
-    TrackBarMVol->SetValue(-(melodic ? RoundOf(TrackBarVol[n]) : int{iCh10Vol}));
+    TrackBarMVol->SetValue(-(melodic ? RoundOf(TrackBarVol[n]) : int{mix.ch10Volume}));
     SendChannelVolume(n);
   } else {
     CBoxMInstr->SetItemIndex(0);
@@ -62,7 +64,7 @@ void TFormMain::TrackBarMPitchChange(QObject*) {
 void TFormMain::TrackBarMModChange(QObject*) {
   WriteUndoProj = false;
   const int v = -RoundOf(TrackBarMMod);
-  if (HasOwnValues(FChannel)) iChMod[FChannel] = static_cast<int16_t>(v);
+  if (HasOwnValues(FChannel)) Song.Settings.ChannelModulation(FChannel) = static_cast<int16_t>(v);
   if (auto out = MidiOut())
     out->SendModulationWheelChangeHR(FChannel, static_cast<TMIDIDataWord>(v));
   TrackBarMMod->setToolTip(QString::number(-platform::Round(TrackBarMMod->Value() / 162)));
@@ -72,7 +74,7 @@ void TFormMain::TrackBarMModChange(QObject*) {
 void TFormMain::TrackBarMBalChange(QObject*) {
   WriteUndoProj = false;
   const int v = RoundOf(TrackBarMBal);
-  if (HasOwnValues(FChannel)) iChPan[FChannel] = static_cast<int16_t>(v);
+  if (HasOwnValues(FChannel)) Song.Settings.ChannelPan(FChannel) = static_cast<int16_t>(v);
   if (auto out = MidiOut()) out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(v));
   TrackBarMBal->setToolTip(QString::number(platform::Round(TrackBarMBal->Value() / 1.26) - 50));
   EditSignal(EditSignalKind::OffWhileClosing);
@@ -87,7 +89,7 @@ void TFormMain::TrackBarMVolChange(QObject*) {
     ui::TTrackBar* bar = TrackBarVol[FChannel];
     if (RoundOf(bar) != v) bar->SetValue(v);
   } else {
-    if (FChannel == 10) iCh10Vol = static_cast<int16_t>(v);
+    if (FChannel == 10) Song.Settings.ch10Volume = static_cast<int16_t>(v);
     if (auto out = MidiOut()) out->SendChannelVolumeChange(FChannel, static_cast<TMIDIDataByte>(v));
   }
   TrackBarMVol->setToolTip(QString::number(-platform::Round(TrackBarMVol->Value() / 1.26)));

@@ -21,7 +21,7 @@ struct TLiveMidiState {
   std::atomic<bool> channelSelect{false};
   std::atomic<bool> velocity{false};
   std::atomic<uint8_t> trackVol[4] = {126, 126, 126, 126};  // tracks 1 to 4
-  std::atomic<uint8_t> ch10Vol{126};                        // low 8 bits of iCh10Vol
+  std::atomic<uint8_t> ch10Vol{126};                        // low 8 bits of ch10Volume
 };
 
 void TFormMain::SyncLiveInput() {
@@ -31,7 +31,8 @@ void TFormMain::SyncLiveInput() {
   s->channelSelect.store(BtnChSelect && BtnChSelect->Tag == 1, std::memory_order_relaxed);
   s->velocity.store(BtnVelocity && BtnVelocity->Tag == 1, std::memory_order_relaxed);
   for (int t = 1; t <= 4; ++t) s->trackVol[t - 1].store(TrVol[t], std::memory_order_relaxed);
-  s->ch10Vol.store(static_cast<uint8_t>(iCh10Vol & 0xFF), std::memory_order_relaxed);
+  s->ch10Vol.store(static_cast<uint8_t>(Song.Settings.ch10Volume & 0xFF),
+                   std::memory_order_relaxed);
 }
 
 void TFormMain::InstallMidiInput() {

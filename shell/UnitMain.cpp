@@ -208,11 +208,11 @@ void TFormMain::FormCreate() {
   iSampleRate = 48000;
   iBits = 24;
   for (int t = 1; t <= 4; ++t) TrVol[t] = 126;
-  iCh10Vol = 126;
+  Song.Settings.ch10Volume = 126;
   SelChVol = 126;
   for (int ch : {1, 2, 3, 4, 10}) {
-    iChPan[ch] = 63;
-    iChMod[ch] = 0;
+    Song.Settings.ChannelPan(ch) = 63;
+    Song.Settings.ChannelModulation(ch) = 0;
   }
   iChInstr.Fill(0);
   iSantChInstr.Fill(0);

@@ -656,8 +656,9 @@ class TFormMain : public QWidget {
   Indexed<class QLineEdit*, 1, 60> SlotEdits;       // "Edit1" .. "Edit60", read-only
   Indexed<arrangement::TSlotLed*, 1, 60> SlotLeds;  // "Led1" .. "Led60", tags 0 .. 59
   Indexed<ui::TSpeedButton*, 1, 8> SpBtnBox;        // tags 0 .. 7
-  // Tag of SpBtnRpt: the repeat count, 0 (or below) loops until stopped; tag of SpBtnDly: the
-  // seconds added to the shown length. SpBtnLength only shows the length.
+  // SpBtnRpt shows the song's repeat count (Song.Settings.repeat; 0 or below loops until
+  // stopped), SpBtnDly its delay, the seconds added to the shown length. SpBtnLength only shows
+  // the length.
   ui::TSpeedButton* SpBtnRpt = nullptr;
   ui::TSpeedButton* SpBtnDly = nullptr;
   ui::TSpeedButton* SpBtnLength = nullptr;
@@ -683,10 +684,8 @@ class TFormMain : public QWidget {
   // ---- Fields of the tracks and channels ----
   // Written on the GUI thread, read by the chord timers and live MIDI input on theirs.
   Indexed<std::atomic<uint8_t>, 1, 12> TrVol;  // note velocity per track, 0 while muted
-  int16_t iCh10Vol = 0;
+  // The pans, modulations and channel 10's volume are the song's (Song.Settings).
   int16_t SelChVol = 0;
-  Indexed<int16_t, 1, 10> iChPan;  // channels 1 to 4 and 10
-  Indexed<int16_t, 1, 10> iChMod;  // channels 1 to 4 and 10
   Indexed<uint8_t, 1, 16> iChInstr;
   Indexed<uint8_t, 1, 4> iSantChInstr;
   // The chord timers read these on their threads.

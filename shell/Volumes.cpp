@@ -33,7 +33,7 @@ int TFormMain::TrackLevel(int track) const {
 
 int TFormMain::ChannelVolume(int ch) const {
   if (ch >= 1 && ch <= 4) return TrackLevel(ch);
-  if (ch == 10) return iCh10Vol;
+  if (ch == 10) return Song.Settings.ch10Volume;
   return -1;
 }
 
@@ -55,6 +55,8 @@ void TFormMain::TrackBarAVolChange(QObject* Sender) {
     SetAudioFileLevel(AVol);
     bar->setToolTip(QString::number(platform::Round(100 - bar->Value() / 100)));
   } else if (tag >= 1 && tag <= 12) {
+    // A silenced track's bar keeps the user's level; the device gets 0.
+    Song.Settings.trackVolume[tag] = platform::Round(bar->Value());
     TrVol[tag] = static_cast<uint8_t>(TrackLevel(tag));
     if (tag == 9 || tag == 10) SetWaveTrackLevel(tag, std::min(TrVol[tag] / 100.0, 1.0));
     if (tag <= 4) {

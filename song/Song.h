@@ -1,12 +1,13 @@
 #pragma once
 // The song as a value of its own, apart from the widgets that show it. The main window holds
-// one; its slot edits and lights show the song's slots. Beside it: the tempo's step interval
-// (Tempo.h) and the song's length (SongLength.h).
+// one; its slot edits and lights show the song's slots. Beside it: the tracks' settings, tempo
+// and mix (Tracks.h), the tempo's step interval (Tempo.h) and the song's length (SongLength.h).
 #include <QString>
 #include <cstdint>
 
 #include "platform/core/Indexed.h"
 #include "song/NoteCells.h"
+#include "song/Tracks.h"
 
 namespace song {
 
@@ -31,7 +32,8 @@ struct TSlot {
 
 struct Song {
   platform::Indexed<TSlot, 1, kSlotCount> Slot;  // the arrangement, played from slot 1
-  TNoteCells Cells;  // the notes of the 8 boxes of every track (NoteCells.h)
+  TNoteCells Cells;    // the notes of the 8 boxes of every track (NoteCells.h)
+  TSettings Settings;  // the tracks, the tempo, repeat and delay, the mix (song/Tracks.h)
   bool operator==(const Song&) const = default;
 };
 

@@ -76,8 +76,8 @@ void TFormMain::DeselectSlots() {
 
 void TFormMain::UpdateSongLength() {
   SelManBxs = SlotsPerPass(Song);
-  const TSongLength length =
-      SongLength(SpBtnRpt->Tag, SelManBxs, SpBtnDly->Tag, static_cast<int>(TimerBPM->Interval()));
+  const TSongLength length = SongLength(Song.Settings.repeat, SelManBxs, Song.Settings.delay,
+                                        static_cast<int>(TimerBPM->Interval()));
   if (length.Repeats) {
     TotBoxes = length.TotBoxes;
     TotCells = length.TotCells;
@@ -92,15 +92,15 @@ void TFormMain::SpBtnRptClick(QObject*) {
   // The double click has already left the repeat off.
   if (SpBtnRptClosing->Active()) return;
   WriteUndoProj = false;
-  ++SpBtnRpt->Tag;
-  SpBtnRpt->setText(RepeatCaption(SpBtnRpt->Tag));
+  ++Song.Settings.repeat;
+  SpBtnRpt->setText(RepeatCaption(Song.Settings.repeat));
   UpdateSongLength();
   EditSignal();
 }
 
 void TFormMain::SpBtnRptDblClick(QObject*) {
   WriteUndoProj = false;
-  SpBtnRpt->Tag = kRepeatOff;
+  Song.Settings.repeat = kRepeatOff;
   SpBtnRpt->setText(RepeatCaption(kRepeatOff));
   UpdateSongLength();
   if (ProgrBarSeqPlay) ProgrBarSeqPlay->setValue(0);
@@ -111,15 +111,15 @@ void TFormMain::SpBtnDlyClick(QObject*) {
   // The double click has already put the delay back to its start value.
   if (SpBtnDlyClosing->Active()) return;
   WriteUndoProj = false;
-  ++SpBtnDly->Tag;
-  SpBtnDly->setText(DelayCaption(SpBtnDly->Tag));
+  ++Song.Settings.delay;
+  SpBtnDly->setText(DelayCaption(Song.Settings.delay));
   UpdateSongLength();
   EditSignal();
 }
 
 void TFormMain::SpBtnDlyDblClick(QObject*) {
   WriteUndoProj = false;
-  SpBtnDly->Tag = kStartDelay;
+  Song.Settings.delay = kStartDelay;
   SpBtnDly->setText(DelayCaption(kStartDelay));
   UpdateSongLength();
   EditSignal();

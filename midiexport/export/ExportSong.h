@@ -8,6 +8,10 @@
 
 #include "song/NoteCells.h"
 
+namespace song {
+struct Song;
+}
+
 namespace midiexport {
 
 struct MelodicTrackSettings {
@@ -69,6 +73,11 @@ struct ExportSong {
   // The boxes the song plays over all its passes.
   int PlayedBoxes() const;
 };
+
+// What the export takes of the song itself: the tempo, the repeat count, the slots, the tracks'
+// settings and the mix. The window adds the rest: the names, the time signature, the
+// instruments, the chord settings, the tracks it silences and the cells.
+ExportSong ExportSongOf(const song::Song& song);
 
 // The song's name from the project file's path: the file name without folder and extension,
 // "Untitled song" for a project without a name.

@@ -76,7 +76,7 @@ void ReadTracks(LineReader& in, ProjectValue& v) {
     MelodicTrack& m = v.melodic[t];
     m.solo = in.Flag(s + line::kSolo);
     m.mute = in.Flag(s + line::kMute);
-    m.noteEntry = in.Flag(s + line::kNoteEntry);
+    v.noteEntry[t] = in.Flag(s + line::kNoteEntry);
     in.Whole(s + line::kRoot, m.root);
     in.Whole(s + line::kKey, m.key);
     in.Whole(s + line::kChord, m.chord);

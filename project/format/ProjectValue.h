@@ -3,11 +3,14 @@
 //
 // One layout serves projects, undo snapshots, the demo songs and the drum-beat presets. Every
 // value is known by its line number alone; a line that carries nothing holds "0". The window
-// side gathers a value from the controls (project/ProjectGather.h) and the loader applies one;
+// side gathers a value from its song and controls (project/ProjectGather.h) and the loader
+// applies one;
 // WriteProjectBytes and ReadProjectBytes (ProjectWriter.h, ProjectReader.h) turn a value into
 // the file's bytes and back.
 //
-// The value keeps the numbers as the lines hold them: a slider's value already rounded, a combo
+// The value is the device settings and what else the window keeps, plus the song's settings
+// (its song::TSettings part: tracks, tempo, repeat and delay, channel mix), the cells and the
+// slots. It keeps the numbers as the lines hold them: a slider's value already rounded, a combo
 // box's selected index (-1 for none), a button's state as a flag. The defaults are those of a
 // blank song right after start-up.
 #include <QString>
@@ -15,6 +18,7 @@
 #include <cstdint>
 
 #include "platform/core/Indexed.h"
+#include "song/Tracks.h"
 
 namespace project {
 
@@ -112,26 +116,9 @@ constexpr bool HasNote(int n) {
   return n >= 0 && n < kMainCells && n % 192 < 64;
 }
 
-struct MelodicTrack {
-  bool solo = false;
-  bool mute = false;
-  bool noteEntry = false;
-  int32_t root = 36;  // index of the root list, "C0" .. "C8"
-  int32_t key = 0;    // 0 major, 1 minor
-  int32_t chord = 0;  // 0 off, 1 chord, 2 seventh chord
-  int64_t density = 40;
-  int64_t width = 17;
-  bool operator==(const MelodicTrack&) const = default;
-};
-
-struct DrumTrack {
-  bool solo = false;
-  bool mute = false;
-  int32_t sound = 0;  // index of the percussion list: key 27 + index
-  int64_t sequence = 1;
-  int64_t density = -20;
-  bool operator==(const DrumTrack&) const = default;
-};
+// The tracks' settings are the song's (song/Tracks.h).
+using song::DrumTrack;
+using song::MelodicTrack;
 
 struct Slot {
   double led = 30;  // the slot light's value; written rounded
@@ -139,7 +126,7 @@ struct Slot {
   bool operator==(const Slot&) const = default;
 };
 
-struct ProjectValue {
+struct ProjectValue : song::TSettings {
   ProjectValue();
 
   std::array<QString, 20> midiInputs;  // the properties file's lines 1 to 20, as they stand
@@ -151,34 +138,20 @@ struct ProjectValue {
   int32_t playDevice = 0;
   int32_t recDevice = 0;
   int64_t lyricOffset = 0;
-  double tempo = 130;  // beats per minute, 40 to 220 in steps of 0.5
-
-  // The programs as the lines hold them: with channel select on, channels 1 to 4 hold the
-  // programs kept aside and the others 0.
-  Indexed<uint8_t, 1, 16> programs;
   bool velocityMode = false;
   bool channelSelect = false;
 
-  // The master controls of the selected channel, and what the song's five channels keep.
+  // The master controls of the selected channel.
   int64_t masterVolume = -126;
   int64_t masterBalance = 63;
   int64_t masterModulation = 0;
   int64_t masterPitch = 0;
-  Indexed<uint8_t, 1, 4> trackVelocity;
-  int16_t ch10Volume = 126;
-  Indexed<int16_t, 1, 4> pan;
-  int16_t ch10Pan = 63;
-  Indexed<int16_t, 1, 4> modulation;
-  int16_t ch10Modulation = 0;
 
   int32_t lyricColor = 21;
   int32_t lyricFontSize = 3;
   int64_t audioVolume = 2000;
-  Indexed<int64_t, 1, 12> trackVolume;
   int64_t recordVolume = 2000;
   Indexed<int64_t, 1, 10> eqBand;
-  int32_t repeat = 0;
-  int32_t delay = 1;
 
   QString sample9;  // empty: no sample (the line reads "0")
   QString sample10;
@@ -186,9 +159,7 @@ struct ProjectValue {
   QString lyricsFile;  // empty: no lyrics file
   bool audioSolo = false;
   bool audioMute = false;
-
-  Indexed<MelodicTrack, 1, 4> melodic;
-  Indexed<DrumTrack, 5, 12> drum;
+  Indexed<bool, 1, 4> noteEntry;  // the note-entry buttons of tracks 1 to 4
 
   // Every cell's colour (ARGB); the note and key of the cells for which HasNote holds.
   std::array<uint32_t, kCells> color{};

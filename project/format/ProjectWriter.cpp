@@ -121,7 +121,7 @@ void Tracks(Lines& out, const ProjectValue& v) {
     assert(out.Count() == line::MelodicBlock(t));
     out.Flag(m.solo);
     out.Flag(m.mute);
-    out.Flag(m.noteEntry);
+    out.Flag(v.noteEntry[t]);
     out.Number(m.root);
     out.Number(m.key);
     out.Zeros(1);

@@ -62,7 +62,7 @@ void TFormMain::SpBtnAddClick(QObject*) {
   StopRecording();
   ui::Fire(SpBtnStop->OnClick, SpBtnStop);
   // The run plays the song without a repeat count.
-  SpBtnRpt->Tag = 0;
+  Song.Settings.repeat = 0;
   SpBtnRpt->setText(QStringLiteral("PlayLength"));
   UpdateSongLength();
 

@@ -41,7 +41,7 @@ TEST_F(SongCommand, MakesAWholeSongOverOneOfSevenPatterns) {
                                         {1, 26}, {1, 30}, {3, 11}};
   const char* names[7] = {"RockBeat_4",  "RockBeat_5",  "RockBeat_10",  "RockBeat_15",
                           "RockBeat_23", "RockBeat_27", "ReggaeBeat_10"};
-  f->SpBtnRpt->Tag = 2;
+  f->Song.Settings.repeat = 2;
   const double tempo = f->UpDownBPM->Value();
   for (int n = 0; n < 7; ++n) {
     f->ResetDrumBeats();
@@ -67,7 +67,7 @@ TEST_F(SongCommand, MakesAWholeSongOverOneOfSevenPatterns) {
     EXPECT_EQ(f->SpinWidth[4]->Value(), 10 + n);
     EXPECT_TRUE(f->ProjChange);
     EXPECT_EQ(f->UpDownBPM->Value(), tempo);
-    EXPECT_EQ(f->SpBtnRpt->Tag, 2);
+    EXPECT_EQ(f->Song.Settings.repeat, 2);
     EXPECT_EQ(dialogs.messages, QStringList());
   }
 
@@ -77,7 +77,7 @@ TEST_F(SongCommand, MakesAWholeSongOverOneOfSevenPatterns) {
   const QStringList lines = FileLines(Path("Song.ztl"));
   ASSERT_EQ(lines.size(), 3541);
   EXPECT_EQ(lines.mid(113, 4), (QStringList{"126", "94", "80", "126"}));
-  f->SpBtnRpt->Tag = 0;
+  f->Song.Settings.repeat = 0;
 }
 
 TEST_F(SongCommand, TheBassRootIsTrackOnesPitchInTheLowestOctaves) {

@@ -1,5 +1,7 @@
 // The instrument, percussion-sound, note-entry, chord and keyboard-track controls, worked as a
 // user works them, against the MIDI bytes they send and the song they play.
+#include <functional>
+
 #include "compose/TrackLists.h"
 #include "tests/compose/TrackFixture.h"
 
@@ -186,7 +188,7 @@ TEST_F(TrackControls, PercussionSoundsSetTheKeysThatTheDrumTracksPlay) {
 TEST_F(TrackControls, TrackButtonsSelectTheKeyboardsTrackWithoutAnUndoSnapshot) {
   f->CBoxInstrTr[3]->SetItemIndex(40);
   f->TrVol[10] = 77;
-  f->iCh10Vol = 50;
+  f->Song.Settings.ch10Volume = 50;
   for (const bool pending : {false, true}) {
     SCOPED_TRACE(pending);
     f->ShowTrackButtonPressed(1);
@@ -323,6 +325,42 @@ TEST_F(TrackControls, TheWheelChangesNoneOfTheTrackRowsValues) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_FALSE(f->TimerChanging->Enabled());
   }
+}
+
+// Each setting control writes what the user sets into the song, which the project file, the
+// export and the step clock read.
+TEST_F(TrackControls, EachSettingControlKeepsItsValueInTheSong) {
+  const song::TSettings& s = f->Song.Settings;
+  struct Case {
+    const char* control;
+    std::function<void()> set;
+    std::function<double()> kept;
+    double want;
+  };
+  const Case cases[] = {
+      {"CBoxRoot3", [&] { Pick(f->CBoxRoot[3], 40); }, [&] { return s.melodic[3].root; }, 40},
+      {"CBoxKey2", [&] { Pick(Key(2), 1); }, [&] { return s.melodic[2].key; }, 1},
+      {"CBoxDrum6", [&] { Pick(f->CBoxDrum[6], 3); }, [&] { return s.drum[6].sound; }, 3},
+      {"SpinWidth3", [&] { f->SpinWidth[3]->setValue(9); }, [&] { return s.melodic[3].width; }, 9},
+      {"SpinDens1", [&] { f->SpinDens[1]->setValue(25); }, [&] { return s.melodic[1].density; },
+       25},
+      {"SpinDens5", [&] { f->SpinDens[5]->setValue(-7); }, [&] { return s.drum[5].density; }, -7},
+      {"SpinSeq7", [&] { f->SpinSeq[7]->setValue(3); }, [&] { return s.drum[7].sequence; }, 3},
+      {"TrackBarVol11", [&] { f->TrackBarVol[11]->SetValue(80); },
+       [&] { return s.trackVolume[11]; }, 80},
+      {"UpDownBPM", [&] { f->UpDownBPM->setValue(97.5); }, [&] { return s.tempo; }, 97.5},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_EQ(c.kept(), c.want) << c.control;
+  }
+  // A muted track's bar keeps the user's level in the song; the device gets 0.
+  f->SpBtnMute[2]->Click();
+  f->TrackBarVol[2]->SetValue(70);
+  EXPECT_EQ(s.trackVolume[2], 70);
+  EXPECT_EQ(f->TrVol[2].load(), 0);
+  f->SpBtnMute[2]->Click();
+  EXPECT_EQ(f->TrVol[2].load(), 70);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class LiveInput : public KeyboardFixture {
     KeyboardFixture::SetUp();
     FormMain->TrVol[1] = 126;
     FormMain->TrVol[4] = 90;
-    FormMain->iCh10Vol = 0x150;  // the low 8 bits, 0x50, are the velocity
+    FormMain->Song.Settings.ch10Volume = 0x150;  // the low 8 bits, 0x50, are the velocity
     SetModes(false, false);
     SetUpChannel(3);
     sys->ClearSent();
@@ -54,7 +54,7 @@ TEST_F(LiveInput, NotesSoundOnTheChannelAndWithTheVelocityTheModesChoose) {
       {false, true, {0x90, 0x3C, 0x64}, "92 3C 64"},   // the velocity played
       {false, false, {0x93, 0x3D, 0x64}, "92 3D 5A"},  // velocity of track 4 on channel 3
       {true, false, {0x93, 0x3C, 0x64}, "93 3C 5A"},
-      {true, false, {0x99, 0x24, 0x50}, "99 24 50"},  // channel 10: low byte of iCh10Vol
+      {true, false, {0x99, 0x24, 0x50}, "99 24 50"},  // channel 10: low byte of ch10Volume
       {true, false, {0x9B, 0x3C, 0x50}, "9B 3C 7E"},  // any other channel: 126
       {true, true, {0x9B, 0x3C, 0x21}, "9B 3C 21"},
   };
@@ -90,7 +90,7 @@ TEST_F(LiveInput, BendAndEveryControllerMoveTheMasterSlidersOfTheCurrentChannel)
     sys->ClearSent();
     Play({0xB0, controller, 0x7F});
     EXPECT_EQ(FormMain->TrackBarMMod->Value(), -16256);
-    EXPECT_EQ(FormMain->iChMod[3], 16256);
+    EXPECT_EQ(FormMain->Song.Settings.ChannelModulation(3), 16256);
     EXPECT_EQ(Sent(), (Strings{"B2 01 7F", "B2 21 00"}));
   }
 }

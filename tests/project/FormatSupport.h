@@ -84,10 +84,11 @@ inline project::ProjectValue RichSong() {
   v.lyricsFile = QStringLiteral("/music/Song.txt");
   v.audioSolo = true;
   v.audioMute = true;
-  v.melodic[1] = {true, false, true, 60, 1, 2, 25, 3};
-  v.melodic[2] = {false, true, false, 48, 0, 1, 40, 17};
-  v.melodic[3] = {false, false, false, 0, 1, 0, 40, 9};
-  v.melodic[4] = {false, false, false, 96, 0, 0, 1, 24};
+  v.melodic[1] = {true, false, 60, 1, 2, 25, 3};
+  v.noteEntry[1] = true;
+  v.melodic[2] = {false, true, 48, 0, 1, 40, 17};
+  v.melodic[3] = {false, false, 0, 1, 0, 40, 9};
+  v.melodic[4] = {false, false, 96, 0, 0, 1, 24};
   v.drum[5] = {true, true, 0, 5, -1};
   v.drum[12] = {false, true, 60, 2, -13};
   v.color[0] = kLime;

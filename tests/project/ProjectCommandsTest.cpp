@@ -306,7 +306,7 @@ TEST_F(ProjectCommands, ResetByHandPutsTheControlsBackAndKeepsTheSong) {
   f->TrackBarVol[4]->SetValue(30);
   f->SpBtnSolo[3]->Click();
   f->SpBtnMute[7]->Click();
-  f->SpBtnRpt->Tag = 4;
+  f->Song.Settings.repeat = 4;
   ASSERT_EQ(f->SpBtnSolo[3]->ImageIndex, 9);
   const QStringList before = Snapshots();
   Click(f->SpBtnResetProj);
@@ -318,7 +318,7 @@ TEST_F(ProjectCommands, ResetByHandPutsTheControlsBackAndKeepsTheSong) {
     EXPECT_EQ(f->SpBtnSolo[t]->ImageIndex, 10) << t;
     EXPECT_EQ(f->SpBtnMute[t]->ImageIndex, 11) << t;
   }
-  EXPECT_EQ(f->SpBtnRpt->Tag, 0);
+  EXPECT_EQ(f->Song.Settings.repeat, 0);
   EXPECT_EQ(f->SpBtnRpt->text(), "PlayLength");
   EXPECT_EQ(f->SpBtnDly->text(), "Delay 1s");
   EXPECT_EQ(f->Song.Cells.Color(0), song::kLime);

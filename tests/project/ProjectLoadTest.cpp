@@ -31,7 +31,7 @@ ProjectValue LoadableSong() {
   v.audioSolo = false;  // a solo of the audio track silences every other one
   v.melodic[1].solo = false;
   v.drum[5].solo = false;
-  v.melodic[1].noteEntry = false;
+  v.noteEntry[1] = false;
   return v;
 }
 
@@ -87,8 +87,8 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   // What the controls and cells now hold.
   EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
   EXPECT_EQ(f->TrackBarVol[3]->Value(), 30);
-  EXPECT_EQ(f->SpBtnRpt->Tag, 3);
-  EXPECT_EQ(f->SpBtnDly->Tag, 7);
+  EXPECT_EQ(f->Song.Settings.repeat, 3);
+  EXPECT_EQ(f->Song.Settings.delay, 7);
   EXPECT_EQ(f->PanelBtnChordTag[1].load(), 2);
   EXPECT_EQ(f->CBoxRoot[2]->ItemIndex(), 48);
   EXPECT_EQ(f->CBoxDrum[12]->ItemIndex(), 60);
@@ -284,7 +284,7 @@ TEST_F(ProjectLoad, AnUndoSnapshotBringsTheSongBackUnderTheOpenProjectsName) {
   SaveAs(opened);
   Note(1, 2, 5, 70);
   f->UpDownBPM->SetValue(90);
-  f->SpBtnRpt->Tag = 9;
+  f->Song.Settings.repeat = 9;
 
   // What Undo asks of the loader.
   f->sOpenedProj = f->sProjName;
@@ -303,7 +303,7 @@ TEST_F(ProjectLoad, AnUndoSnapshotBringsTheSongBackUnderTheOpenProjectsName) {
   EXPECT_FALSE(QFile::exists(Snapshot(snapshot + 1)));
   EXPECT_TRUE(f->ProjChange);  // the grid holds notes
   EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
-  EXPECT_EQ(f->SpBtnRpt->Tag, 3);
+  EXPECT_EQ(f->Song.Settings.repeat, 3);
   EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(1, 2, 5)), kCadetBlue);
   SaveAs(Path("Again.ztl"));
   EXPECT_EQ(ReadAll(Path("Again.ztl")), ReadAll(opened));
@@ -346,7 +346,7 @@ TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
   EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
   EXPECT_EQ(f->TrackBarVol[2]->Value(), 20);
   EXPECT_EQ(f->TrackBarVol[7]->Value(), 44);
-  EXPECT_EQ(f->iCh10Vol, 99);
+  EXPECT_EQ(f->Song.Settings.ch10Volume, 99);
   EXPECT_EQ(f->CBoxDrum[6]->ItemIndex(), 3);
   EXPECT_EQ(f->Song.Cells.Color(0), kLime);
   EXPECT_EQ(f->Song.Cells.NoteNumber(0), 60);

@@ -28,7 +28,7 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
   f->ColorBoxTxt->SetItemIndex(-1);
   f->SpinDens[1]->SetValue(25.5);
   f->SpinWidth[3]->SetValue(9);
-  f->SpBtnRpt->Tag = 3;
+  f->Song.Settings.repeat = 3;
   f->SpBtnSolo[6]->ImageIndex = 9;
   f->SpBtnMute[7]->ImageIndex = 12;
   f->SpBtnSolo[8]->SetIsPressed(true);  // pressed, but its image says off
@@ -103,7 +103,7 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
   f->ColorBoxTxt->SetItemIndex(21);
   f->SpinDens[1]->SetValue(40);
   f->SpinWidth[3]->SetValue(17);
-  f->SpBtnRpt->Tag = 0;
+  f->Song.Settings.repeat = 0;
   f->BtnChSelect->Tag = 0;
   f->SpBtnSolo[6]->ImageIndex = f->SpBtnSolo[8]->ImageIndex = 10;
   f->SpBtnMute[7]->ImageIndex = 11;

@@ -32,7 +32,7 @@ ProjectValue TracksApart() {
     v.trackVelocity[t] = static_cast<uint8_t>(20 + t);
     v.pan[t] = static_cast<int16_t>(30 + t);
     v.modulation[t] = static_cast<int16_t>(400 + t);
-    v.melodic[t] = {t == 2, t == 3, false, 40 + t, t % 2, t % 3, 10 + t, 5 + t};
+    v.melodic[t] = {t == 2, t == 3, 40 + t, t % 2, t % 3, 10 + t, 5 + t};
   }
   for (int t = 5; t <= 12; ++t) v.drum[t] = {t == 6, t == 7, t, 1 + t % 5, -t};
   for (int t = 1; t <= 12; ++t) v.trackVolume[t] = 100 + t;

@@ -38,7 +38,8 @@ ProjectValue OtherSong() {
     v.trackVelocity[t] = 5;  // replaced by the volume bar
     v.pan[t] = static_cast<int16_t>(20 + t);
     v.modulation[t] = static_cast<int16_t>(1000 + t);
-    v.melodic[t] = {false, t == 2, true, 30 + t, t % 2, t % 3, 10 + t, 8 + t};
+    v.melodic[t] = {false, t == 2, 30 + t, t % 2, t % 3, 10 + t, 8 + t};
+    v.noteEntry[t] = true;
   }
   for (int t = 5; t <= 12; ++t) v.drum[t] = {false, t == 7, 10 + t, 1 + t % 5, -t};
   for (int t = 1; t <= 12; ++t) v.trackVolume[t] = 50 + t;
@@ -68,7 +69,7 @@ ProjectValue WithTrack(ProjectValue song, const ProjectValue& other, int t) {
     // Tracks 2 and 3 have no density box, track 2 no width box: theirs stay unread.
     const project::MelodicTrack kept = song.melodic[t];
     song.melodic[t] = other.melodic[t];
-    song.melodic[t].noteEntry = false;
+    song.noteEntry[t] = false;
     if (t == 2 || t == 3) song.melodic[t].density = kept.density;
     if (t == 2) song.melodic[t].width = kept.width;
     song.trackVelocity[t] = other.melodic[t].mute ? 0 : static_cast<uint8_t>(other.trackVolume[t]);

@@ -468,7 +468,7 @@ TEST_F(RecordingTest, ASongThatEndsByItselfFinishesTheRecording) {
   } uninstall;
   for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
   f->Song.Slot[1].Box = 1;
-  f->SpBtnRpt->Tag = 1;  // one box, played once
+  f->Song.Settings.repeat = 1;  // one box, played once
   f->UpdateSongLength();
   Rec(dir.filePath("take1"));
   const QString file = f->sRecFileName;

@@ -66,7 +66,7 @@ class SequencerTest : public ::testing::Test {
     f->ResetPlayPosition();
     for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
     f->Song.Slot[1].Box = 1;
-    f->SpBtnRpt->Tag = 0;
+    f->Song.Settings.repeat = 0;
     f->UpdateSongLength();
     for (int t = 1; t <= 4; ++t) f->Chord[t] = false;
     for (int t = 1; t <= 12; ++t) f->TrVol[t] = 100;

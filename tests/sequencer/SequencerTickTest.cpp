@@ -117,7 +117,7 @@ TEST_F(SequencerTest, TheSlotLightsWalkTheSongAndStartOverAfterTheLastSlot) {
 TEST_F(SequencerTest, ARepeatedSongFadesOverItsLastTicksAndEnds) {
   f->Song.Slot[2].Box = 1;
   f->Song.Slot[3].Box = 1;
-  f->SpBtnRpt->Tag = 2;
+  f->Song.Settings.repeat = 2;
   f->UpdateSongLength();
   ASSERT_EQ(f->TotCells, 192);
   f->TrVol[1] = 127;

@@ -63,16 +63,17 @@ TEST_F(ChannelSetup, AChannelWithoutATrackGetsAFreshStateAndNothingIsStored) {
   EXPECT_EQ(FormMain->CBoxMInstr->ItemIndex(), 0);
   EXPECT_EQ(FormMain->TrackBarMVol->Value(), volBefore);
 
-  const auto pans = FormMain->iChPan;
+  const song::TSettings before = FormMain->Song.Settings;
   FormMain->TrackBarMBal->SetValue(100);
   EXPECT_EQ(out->sent.back(), (Bytes{0xB6, 0x0A, 100}));
-  for (int ch : {1, 2, 3, 4, 10}) EXPECT_EQ(FormMain->iChPan[ch], pans[ch]);
+  for (int ch : {1, 2, 3, 4, 10})
+    EXPECT_EQ(FormMain->Song.Settings.ChannelPan(ch), before.ChannelPan(ch));
 }
 
 TEST_F(ChannelSetup, AMelodicChannelShowsItsStoredValuesOnTheMasterSliders) {
   FormMain->CBoxInstrTr[2]->SetItemIndex(25);
-  FormMain->iChMod[2] = 1620;
-  FormMain->iChPan[2] = 20;
+  FormMain->Song.Settings.ChannelModulation(2) = 1620;
+  FormMain->Song.Settings.ChannelPan(2) = 20;
   FormMain->TrackBarVol[2]->SetValue(90);
   for (int ch = 16; ch >= 2; --ch) SetUpChannel(ch);
   out->sent.clear();

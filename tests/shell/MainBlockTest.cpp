@@ -45,7 +45,7 @@ TEST_F(MainBlock, CreatesTheWindowsWithTheirCaptionsAndStartValues) {
   EXPECT_EQ(FormMain->TrVol[1], 126);
   EXPECT_EQ(FormMain->TrVol[4], 126);
   EXPECT_EQ(FormMain->TrVol[5], 0);  // drum tracks get theirs from the volume bars
-  EXPECT_EQ(FormMain->iChPan[10], 63);
+  EXPECT_EQ(FormMain->Song.Settings.ChannelPan(10), 63);
   EXPECT_EQ(FormMain->AddLow[3], 4);
   EXPECT_EQ(FormMain->AddHigh[3], 7);
   EXPECT_EQ(FormMain->dP[12], 36);

@@ -107,7 +107,7 @@ TEST_F(TransportTest, PlayPauseResumeAndStopThroughTheMidiOutput) {
 
 TEST_F(TransportTest, PlayInNoteEntryEmptiesTheTrackPlaysOnceAndDropsTheDueSnapshot) {
   for (bool changed : {false, true}) {
-    f->SpBtnRpt->Tag = 4;
+    f->Song.Settings.repeat = 4;
     f->UpdateSongLength();
     Note(2, 1, 1, 60);
     Note(2, 8, 16, 62);
@@ -124,7 +124,7 @@ TEST_F(TransportTest, PlayInNoteEntryEmptiesTheTrackPlaysOnceAndDropsTheDueSnaps
         left += f->Song.Cells.Color(song::MainCellNr(2, box, step)) != song::kCadetBlue;
     EXPECT_EQ(left, 0);
     EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(1, 1, 1)), song::kLime);
-    EXPECT_EQ(f->SpBtnRpt->Tag, 1);
+    EXPECT_EQ(f->Song.Settings.repeat, 1);
     EXPECT_EQ(f->TotCells, 32);
     EXPECT_EQ(f->ProjChange, changed);
     EXPECT_FALSE(f->TimerChanging->Enabled());
@@ -395,7 +395,7 @@ TEST_F(TransportTest, StopTimerEndsARepeatedSongWithTheLevelsOfTheSliders) {
   f->TrackBarVol[3]->SetValue(63.5);
   f->SpBtnMute[5]->Click();
   for (int t = 1; t <= 12; ++t) f->TrackBarAVolChange(f->TrackBarVol[t]);
-  f->SpBtnRpt->Tag = 1;
+  f->Song.Settings.repeat = 1;
   f->UpdateSongLength();
   PlayingWithoutTicks();
   Ticks(33);

@@ -21,9 +21,9 @@ class Manager : public TransportTest {
     TransportTest::SetUp();
     f->Song.Slot = song::NewSong().Slot;
     f->SelSlot = song::kNoSlot;
-    f->SpBtnRpt->Tag = 0;
+    f->Song.Settings.repeat = 0;
     f->SpBtnRpt->setText(QStringLiteral("PlayLength"));
-    f->SpBtnDly->Tag = 1;
+    f->Song.Settings.delay = 1;
     f->SpBtnDly->setText(QStringLiteral("Delay 1s"));
     f->UpDownBPM->SetValue(130);
     f->UpdateBPM();

@@ -121,8 +121,8 @@ TEST_F(Manager, TheLengthFollowsTheSlotsTheRepeatTheDelayAndTheTempo) {
                        Case{1, 1, 0, 130, "0 min 4 s"}, Case{60, 3, 1, 220, "6 min 33 s"}}) {
     SCOPED_TRACE(c.caption);
     for (int k = 2; k <= 60; ++k) f->Song.Slot[k].Box = k <= c.slots ? 1 : 0;
-    f->SpBtnRpt->Tag = c.repeat;
-    f->SpBtnDly->Tag = c.delay;
+    f->Song.Settings.repeat = c.repeat;
+    f->Song.Settings.delay = c.delay;
     f->UpDownBPM->SetValue(c.bpm);  // the tempo change shows the new length itself
     f->UpdateSongLength();
     EXPECT_EQ(f->SelManBxs, c.slots);
@@ -135,7 +135,7 @@ TEST_F(Manager, TheLengthFollowsTheSlotsTheRepeatTheDelayAndTheTempo) {
 
 TEST_F(Manager, RepeatButtonCountsUpAndADoubleClickTurnsTheRepeatOff) {
   Click(f->SpBtnRpt);
-  EXPECT_EQ(f->SpBtnRpt->Tag, 1);
+  EXPECT_EQ(f->Song.Settings.repeat, 1);
   EXPECT_EQ(f->SpBtnRpt->text(), QStringLiteral("1x"));
   EXPECT_EQ(f->SpBtnLength->text(), QStringLiteral("0 min 30 s"));
   EXPECT_EQ(f->TotCells, 256);
@@ -154,12 +154,12 @@ TEST_F(Manager, RepeatButtonCountsUpAndADoubleClickTurnsTheRepeatOff) {
 
   for (bool releaseOnIt : {true, false}) {
     SCOPED_TRACE(releaseOnIt);
-    f->SpBtnRpt->Tag = 2;
+    f->Song.Settings.repeat = 2;
     f->SpBtnRpt->setText(QStringLiteral("2x"));
     f->ProgrBarSeqPlay->setValue(40);
     NoUndoDue();
     DoubleClick(f->SpBtnRpt, releaseOnIt);
-    EXPECT_EQ(f->SpBtnRpt->Tag, 0);
+    EXPECT_EQ(f->Song.Settings.repeat, 0);
     EXPECT_EQ(f->SpBtnRpt->text(), QStringLiteral("PlayLength"));
     EXPECT_EQ(f->SpBtnLength->text(), QStringLiteral("Repeat"));
     EXPECT_EQ(f->SpBtnLength->ImageIndex, 32);
@@ -170,7 +170,7 @@ TEST_F(Manager, RepeatButtonCountsUpAndADoubleClickTurnsTheRepeatOff) {
   f->SpBtnRpt->Click();
   EXPECT_EQ(f->SpBtnRpt->text(), QStringLiteral("1x"));
   f->UpDownBPM->SetValue(130);
-  f->SpBtnRpt->Tag = 0;
+  f->Song.Settings.repeat = 0;
   f->UpdateSongLength();
   f->UpDownBPM->SetValue(220);
   EXPECT_EQ(f->SpBtnLength->text(), QStringLiteral("Repeat")) << "no repeat, no length";
@@ -179,15 +179,15 @@ TEST_F(Manager, RepeatButtonCountsUpAndADoubleClickTurnsTheRepeatOff) {
 TEST_F(Manager, DelayButtonAddsSecondsAndADoubleClickGoesBackToOne) {
   Click(f->SpBtnRpt);
   for (int i = 0; i < 4; ++i) Click(f->SpBtnDly);
-  EXPECT_EQ(f->SpBtnDly->Tag, 5);
+  EXPECT_EQ(f->Song.Settings.delay, 5);
   EXPECT_EQ(f->SpBtnDly->text(), QStringLiteral("Delay 5s"));
   EXPECT_EQ(f->SpBtnLength->text(), QStringLiteral("0 min 34 s"));
   for (bool releaseOnIt : {true, false}) {
     SCOPED_TRACE(releaseOnIt);
-    f->SpBtnDly->Tag = 5;
+    f->Song.Settings.delay = 5;
     NoUndoDue();
     DoubleClick(f->SpBtnDly, releaseOnIt);
-    EXPECT_EQ(f->SpBtnDly->Tag, 1);
+    EXPECT_EQ(f->Song.Settings.delay, 1);
     EXPECT_EQ(f->SpBtnDly->text(), QStringLiteral("Delay 1s"));
     EXPECT_EQ(f->SpBtnLength->text(), QStringLiteral("0 min 30 s"));
     EXPECT_TRUE(UndoDue());
@@ -202,7 +202,7 @@ namespace {
 
 TEST_F(Manager, ACountBelowZeroLoopsLikeNoCount) {
   // What an older project file may hold: shown and played as no repeat, never ended.
-  f->SpBtnRpt->Tag = -1;
+  f->Song.Settings.repeat = -1;
   f->UpdateSongLength();
   EXPECT_EQ(f->SpBtnLength->text(), QStringLiteral("Repeat"));
   for (int i = 0; i < 8 * 32 * 2 + 1; ++i) f->SequencerTick();

@@ -81,7 +81,7 @@ class RealExport : public ::testing::Test {
     f->ClearAllCells();
     for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
     for (int k = 1; k <= 4; ++k) f->Song.Slot[k].Box = k;  // boxes 1 to 4
-    f->SpBtnRpt->Tag = 0;
+    f->Song.Settings.repeat = 0;
     f->UpDownBPM->SetValue(120);
     f->UpdateBPM();
     f->sProjName = dir.filePath(QStringLiteral("Export test.ztl"));

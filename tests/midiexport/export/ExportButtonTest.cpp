@@ -47,7 +47,7 @@ class ExportButtonTest : public ::testing::Test {
     f->ClearAllCells();
     for (int k = 1; k <= 60; ++k) f->Song.Slot[k].Box = 0;
     f->Song.Slot[1].Box = 1;
-    f->SpBtnRpt->Tag = 0;
+    f->Song.Settings.repeat = 0;
     f->UpDownBPM->SetValue(120);
     f->UpdateBPM();
     f->sProjName = dir.filePath(QStringLiteral("My tune.ztl"));

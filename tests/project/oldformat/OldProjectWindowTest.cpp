@@ -98,7 +98,7 @@ TEST_F(OldProject, OpenShowsTheSixBoxesAndSaveWritesTheFileBackUnchanged) {
   EXPECT_EQ(f->Root[4], 36);
   for (int t : {1, 3, 4}) EXPECT_EQ(f->SpinWidth[t]->Value(), 12) << t;
   for (int t : {1, 4}) EXPECT_EQ(f->SpinDens[t]->Value(), 25) << t;
-  EXPECT_EQ(f->SpBtnRpt->Tag, 3);
+  EXPECT_EQ(f->Song.Settings.repeat, 3);
   EXPECT_EQ(f->SpBtnRpt->text(), "3x");
   EXPECT_EQ(f->UpDownBPM->Value(), 127.5);
   EXPECT_EQ(f->TrackBarAVol->Value(), 10000);
@@ -259,7 +259,7 @@ TEST_F(OldProject, ValuesOutsideTheirControlsLeaveTheControlsOrAreClamped) {
   EXPECT_EQ(f->CBoxKey[1]->currentIndex(), 0);
   EXPECT_EQ(f->Song.Cells.Key(MainCellNr(1, 1, 1)), 0);
   EXPECT_EQ(f->SpinWidth[1]->Value(), 24);
-  EXPECT_EQ(f->SpBtnRpt->Tag, 0);
+  EXPECT_EQ(f->Song.Settings.repeat, 0);
   EXPECT_EQ(f->SpBtnRpt->text(), "PlayLength");
   EXPECT_EQ(f->UpDownBPM->Value(), 220);
   EXPECT_EQ(f->TrackBarVol[1]->Value(), 0);
