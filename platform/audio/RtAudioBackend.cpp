@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/DeviceBackend.h"
+#include "platform/core/JackSocket.h"
 
 namespace platform::audio {
 namespace {
@@ -77,10 +78,12 @@ ApiProbe& StartProbe(RtAudio::Api api) {
     std::thread([api, promise] {
       bool answered = false;
       try {
-        RtAudio audio(api);
-        audio.showWarnings(false);
-        audio.getDeviceCount();
-        answered = true;
+        if (api != RtAudio::UNIX_JACK || JackServerSocketExists()) {
+          RtAudio audio(api);
+          audio.showWarnings(false);
+          audio.getDeviceCount();
+          answered = true;
+        }
       } catch (...) {
       }
       promise->set_value(answered);

@@ -2,20 +2,24 @@
 
 #include <jack/jack.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
 #include <thread>
 
+#include "platform/core/JackSocket.h"
+
 namespace platform::midi {
 
 namespace {
 
-constexpr auto kProbeWait = std::chrono::seconds(3);
+std::atomic<std::chrono::milliseconds> probeWait{std::chrono::seconds(3)};
 
 void Quiet(const char*) {}
 
 bool AskJackServer() {
+  if (!JackServerSocketExists()) return false;
   // The message callbacks are process-wide; they are silenced only around the probe.
   auto* const oldError = jack_error_callback;
   auto* const oldInfo = jack_info_callback;
@@ -46,7 +50,7 @@ bool JackServerRunning() {
     } catch (const std::system_error&) {
       return;
     }
-    if (result.wait_for(kProbeWait) == std::future_status::ready) running = result.get();
+    if (result.wait_for(probeWait.load()) == std::future_status::ready) running = result.get();
   });
   return running;
 }
@@ -57,5 +61,11 @@ void StartJackProbe() {
   } catch (const std::system_error&) {
   }
 }
+
+namespace jack_probe_seam {
+void SetWaitForTests(std::chrono::milliseconds wait) {
+  probeWait.store(wait);
+}
+}  // namespace jack_probe_seam
 
 }  // namespace platform::midi

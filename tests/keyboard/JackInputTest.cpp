@@ -9,13 +9,13 @@
 #include <mutex>
 
 #include "app/MainBlock.h"
-#include "platform/midi/JackProbe.h"
 #include "platform/midi/RtMidiPorts.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMidiIn.h"
 #include "shell/midi/UnitMidiOut.h"
 #include "tests/JackReceiver.h"
+#include "tests/JackServer.h"
 #include "tests/TestSupport.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/Timer.h"
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 namespace {
 
 TEST(JackInput, ANoteFromAJackKeyboardComesOutOnTheChosenOutput) {
-  ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
+  ZT_NEED_SERVER(test_support::JackServerAnswers(), "no JACK server running");
   ui::ScriptedDialogService dialogs;
   struct Inbox {
     std::mutex mutex;

@@ -11,12 +11,12 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/midi/JackProbe.h"
 #include "platform/midi/RtMidiPorts.h"
 #include "platform/midi/SynthDevice.h"
 #include "shell/midi/UnitMidiIn.h"
 #include "shell/midi/UnitMidiOut.h"
 #include "tests/JackReceiver.h"
+#include "tests/JackServer.h"
 #include "tests/TestSupport.h"
 
 using namespace std::chrono_literals;
@@ -185,7 +185,7 @@ TEST(MidiDevicesTest, AMissingSoundFontIsReportedAtOnce) {
 class JackMidiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
+    ZT_NEED_SERVER(test_support::JackServerAnswers(), "no JACK server running");
   }
   void TearDown() override {
     ResetMidiOutDeviceList();

@@ -14,8 +14,8 @@
 #include <set>
 #include <string>
 
-#include "platform/midi/JackProbe.h"
 #include "tests/JackReceiver.h"
+#include "tests/JackServer.h"
 #include "tests/JackXruns.h"
 #include "tests/TestSupport.h"
 #include "tests/viewer/player/PlayerHarness.h"
@@ -63,7 +63,7 @@ std::string Text(const std::vector<std::vector<unsigned char>>& messages) {
 }
 
 TEST(PlaybackJackTest, AFilePlaysToAJackPortTransposedAndMutedAndStopsSilent) {
-  ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
+  ZT_NEED_SERVER(test_support::JackServerAnswers(), "no JACK server running");
   const test_support::XrunWatch watch;
   Inbox inbox;
   test_support::JackReceiver receiver(

@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/midi/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/RtMidiPorts.h"
 #include "tests/JackReceiver.h"
+#include "tests/JackServer.h"
 #include "tests/JackXruns.h"
 #include "tests/TestSupport.h"
 #include "tests/viewer/playback/SmfBytes.h"
@@ -199,7 +199,7 @@ std::string PlayerJackTest::Attempt() {
 }
 
 TEST_F(PlayerJackTest, PlaysPausesAndResumesFollowsSpeedAndPitchAndTakesTheChosenInstrument) {
-  ZT_NEED_SERVER(platform::midi::JackServerRunning(), "no JACK server running");
+  ZT_NEED_SERVER(test_support::JackServerAnswers(), "no JACK server running");
   watch.emplace();
   test_support::JackReceiver receiver(
       "zt-player", "receiver",

@@ -15,9 +15,9 @@
 #include <mutex>
 #include <set>
 
-#include "platform/midi/JackProbe.h"
 #include "platform/midi/MidiSystem.h"
 #include "platform/midi/RtMidiPorts.h"
+#include "tests/JackServer.h"
 #include "tests/TestSupport.h"
 #include "tests/viewer/player/PortsOnlySystem.h"
 #include "tests/viewer/window/WindowFixture.h"
@@ -35,7 +35,7 @@ const char kPort[] = "zt-window:receiver";
 // The receiving port, opened before the window lists the ports.
 struct Receiver {
   Receiver() {
-    if (!platform::midi::JackServerRunning()) return;
+    if (!test_support::JackServerAnswers()) return;
     port = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "zt-window");
     port->setCallback(
         [](double, std::vector<unsigned char>* m, void* user) {
