@@ -14,8 +14,10 @@
 // the bare timer's. `stolen_ms` is the time the virtual machine's host took from this
 // machine's processors during the run, `major_faults` the page faults that read from disk.
 // The five latest ticks of each run, with their parts, and the GUI thread's five stretches of
-// the most processor time go to standard error, and so does the scheduling each timer thread
-// got (real-time, real-time by RealtimeKit, raised nice or normal).
+// the most processor time, each with what the scripted user began in it (`user=cell,volume`;
+// `none` for the program's own work: a tick, a paint, a save's result), go to standard error,
+// and so does the scheduling each timer thread got (real-time, real-time by RealtimeKit,
+// raised nice or normal).
 // ZT_BENCH_SECONDS sets the length of each run (60 by default).
 //
 // Track 9 holds a wave sample and hits it on every fourth step: `sample_p99_ms` and
@@ -86,15 +88,39 @@ int Seconds() {
 // When the scripted user pressed Save, in order.
 std::vector<Clock::time_point> savePresses;
 
+// What the scripted user did, and when, in order: to name the GUI thread's longest stretches.
+struct UserAction {
+  Clock::time_point at;
+  const char* what;
+};
+std::vector<UserAction> userActions;
+
 void ScriptedUserStep(int n) {
   // A drum cell of track 11 toggled, a volume bar moved, and every 20th step the project
   // saved with the Save button.
+  userActions.push_back({Clock::now(), "cell"});
   form->a1Click(song::MainCellNr(11, 1 + n % 8, 1 + (n * 7) % 16));
+  userActions.push_back({Clock::now(), "volume"});
   form->TrackBarVol[7]->SetValue(QRandomGenerator::global()->bounded(0, 127));
   if (n % 20 == 0) {
     savePresses.push_back(Clock::now());
+    userActions.push_back({savePresses.back(), "save"});
     form->SpBtnSaveProj->Click();
   }
+}
+
+// The scripted user's actions that began within `wallMs` from `start`, such as "cell,volume";
+// "none" when the stretch was the program's own (a tick, a paint, a save's result).
+std::string ActionsIn(Clock::time_point start, double wallMs) {
+  const auto end = start + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double, std::milli>(wallMs));
+  std::string names;
+  for (auto it = std::lower_bound(
+           userActions.begin(), userActions.end(), start,
+           [](const UserAction&action, Clock::time_point t) { return action.at < t; });
+       it != userActions.end() && it->at <= end; ++it)
+    names += std::string(names.empty() ? "" : ",") + it->what;
+  return names.empty() ? "none" : names;
 }
 
 // Milliseconds from the last Save press before `t` to `t`; -1 without one.
@@ -223,11 +249,13 @@ void BM_StepLateness(benchmark::State& state) {
     state.counters["gui_cpu_max_ms"] = gui.longestCpuMs;
     state.counters["gui_cpu_p99_ms"] = gui.p99CpuMs;
     for (const auto& stretch : gui.busiest)
-      std::fprintf(
-          stderr, "busiest gui stretch bpm=%d busy=%d at=%.6f cpu=%.3f wall=%.3f since_save=%.1f\n",
-          bpm, busy ? 1 : 0,
-          std::chrono::duration<double>(stretch.start.time_since_epoch()).count(), stretch.cpuMs,
-          stretch.wallMs, SinceSave(stretch.start));
+      std::fprintf(stderr,
+                   "busiest gui stretch bpm=%d busy=%d at=%.6f cpu=%.3f wall=%.3f since_save=%.1f "
+                   "user=%s\n",
+                   bpm, busy ? 1 : 0,
+                   std::chrono::duration<double>(stretch.start.time_since_epoch()).count(),
+                   stretch.cpuMs, stretch.wallMs, SinceSave(stretch.start),
+                   ActionsIn(stretch.start, stretch.wallMs).c_str());
     state.counters["gui_cpu_pct"] = gui.guiCpuPct;
     state.counters["cpu_pct"] = gui.processCpuPct;
     state.counters["idle_cpu_pct"] = idleCpuPct;
