@@ -76,8 +76,11 @@ zt_stop_servers() {
   for pid in "${ZT_SERVER_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
+  # A JACK server killed outright keeps its entry in the machine's JACK registry, which has room
+  # for eight servers and frees an entry only for a server of the same name: give each server up
+  # to half a minute to end on its own.
   for pid in "${ZT_SERVER_PIDS[@]}"; do
-    for _ in $(seq 1 30); do
+    for _ in $(seq 1 300); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
