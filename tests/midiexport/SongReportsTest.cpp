@@ -17,7 +17,7 @@ midiseq::ChunkList Tracks(std::initializer_list<std::vector<uint64_t>> delays) {
   return chunks;
 }
 
-TEST(SongLength, TotalTicksFollowTheMidiType) {
+TEST(MidiFileLength, TotalTicksFollowTheMidiType) {
   const midiseq::ChunkList song = Tracks({{60, 40}, {50}});
   struct Case {
     const char* type;  // null: not stored
@@ -41,7 +41,7 @@ void SongOf(MidiFileModel& m, uint64_t ticks) {
   m.Chunks[0].Data[0].Ticks = ticks;
 }
 
-TEST(SongLength, TheReportGivesTicksAndTimeAtHalfASecondPerQuarter) {
+TEST(MidiFileLength, TheReportGivesTicksAndTimeAtHalfASecondPerQuarter) {
   struct Case {
     uint64_t ticks;
     int division;
@@ -69,7 +69,7 @@ TEST(SongLength, TheReportGivesTicksAndTimeAtHalfASecondPerQuarter) {
   }
 }
 
-TEST(SongLength, AMissingTypeGivesNoTicksAMissingDivisionStops) {
+TEST(MidiFileLength, AMissingTypeGivesNoTicksAMissingDivisionStops) {
   MidiFileModel m;
   SongOf(m, 3840);
   m.SongVars.DelVar(QStringLiteral("MIDIType"));

@@ -13,9 +13,9 @@ namespace {
 
 using window_fixtures::WindowFixture;
 
-class PrintCommand : public WindowFixture {};
+class PrintButton : public WindowFixture {};
 
-TEST_F(PrintCommand, PrintsTheOpenSongToTheFileChosenInTheDialog) {
+TEST_F(PrintButton, PrintsTheOpenSongToTheFileChosenInTheDialog) {
   EXPECT_FALSE(form->menuPrint->isEnabled());
   form->BtnPrint->click();  // no file: nothing is asked
   EXPECT_TRUE(dialogs.modalTexts.isEmpty());
