@@ -89,9 +89,11 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   EXPECT_EQ(f->TrackBarVol[3]->Value(), 30);
   EXPECT_EQ(f->Song.Settings.repeat, 3);
   EXPECT_EQ(f->Song.Settings.delay, 7);
+  EXPECT_EQ(f->Song.Settings.melodic[1].chord, 2);
   EXPECT_EQ(f->PanelBtnChordTag[1].load(), 2);
   EXPECT_EQ(f->CBoxRoot[2]->ItemIndex(), 48);
   EXPECT_EQ(f->CBoxDrum[12]->ItemIndex(), 60);
+  EXPECT_TRUE(f->Song.Settings.drum[12].mute);
   EXPECT_EQ(f->SpBtnMute[12]->ImageIndex, 12);
   EXPECT_EQ(f->Song.Cells.Color(0), kLime);
   EXPECT_EQ(f->Song.Cells.NoteNumber(0), 60);
