@@ -262,10 +262,10 @@ void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
 
 void Slots(TFormMain& f, const ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    const Slot& s = v.songSlots[k];
-    f.Song.Slot[k].Led = s.led;
+    const song::TSlot& s = v.Slot[k];
+    f.Song.Slot[k].Led = s.Led;
     // Slot 1 always plays a box: one saved empty plays box 1.
-    f.Song.Slot[k].Box = s.box > 0 ? s.box : (k == 1 ? 1 : 0);
+    f.Song.Slot[k].Box = s.Box > 0 ? s.Box : (k == 1 ? 1 : 0);
   }
   f.RepaintSlotLights();
 }

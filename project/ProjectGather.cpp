@@ -77,13 +77,6 @@ void Cells(const TFormMain& f, ProjectValue& v) {
   }
 }
 
-void Slots(const TFormMain& f, ProjectValue& v) {
-  for (int k = 1; k <= 60; ++k) {
-    v.songSlots[k].led = f.Song.Slot[k].Led;
-    v.songSlots[k].box = f.Song.Slot[k].Box;
-  }
-}
-
 }  // namespace
 
 ProjectValue GatherProject(const TFormMain& f) {
@@ -92,7 +85,7 @@ ProjectValue GatherProject(const TFormMain& f) {
   Settings(f, v);
   static_cast<song::TSettings&>(v) = f.Song.Settings;
   Cells(f, v);
-  Slots(f, v);
+  v.Slot = f.Song.Slot;
   return v;
 }
 
