@@ -100,7 +100,7 @@ void TFormMain::CreateComposeControls(QWidget* parent) {
     SpBtnChord[t]->Tag = t;
     SpBtnChord[t]->ImageIndex = 14;
     SpBtnChord[t]->OnClick = [this](QObject* s) { SpBtnChord1Click(s); };
-    PanelBtnChordTag[t].store(kStartChordSetting[t]);
+    SetChordSetting(t, kStartChordSetting[t]);
     RowLayout(row)->insertWidget(3, SpBtnChord[t]);
   }
 }

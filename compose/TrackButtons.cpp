@@ -72,12 +72,17 @@ void TFormMain::SpBtnKeyBrd1Click(QObject* Sender) {
   }
 }
 
+void TFormMain::SetChordSetting(int track, int setting) {
+  Song.Settings.melodic[track].chord = setting;
+  PanelBtnChordTag[track].store(setting);
+}
+
 void TFormMain::SpBtnChord1Click(QObject* Sender) {
   WriteUndoProj = false;
   const int t = SenderTag(Sender);
   if (t >= 1 && t <= 4) {
-    const int setting = compose::NextChordSetting(PanelBtnChordTag[t].load());
-    PanelBtnChordTag[t].store(setting);
+    const int setting = compose::NextChordSetting(Song.Settings.melodic[t].chord);
+    SetChordSetting(t, setting);
     if (const auto look = compose::ChordLookOf(setting)) {
       StopTrack(t);
       Chord[t] = look->chord;

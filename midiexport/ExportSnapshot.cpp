@@ -32,7 +32,6 @@ ExportSong TakeExportSong(const TFormMain& f) {
       track.InstrumentIndex = box->currentIndex();
       track.InstrumentText = box->currentText();
     }
-    track.ChordSetting = f.PanelBtnChordTag[t].load();
   }
   // A muted track, or one soloed away, exports silent; a song fading out lowers the voices'
   // velocities, never the bars.

@@ -94,11 +94,9 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
     samples = samples || (p && !p->FileName().isEmpty());
   add(samples, "samples");
   add(f.Song.Settings.delay != 1, "the delay");
-  bool soloMute = (f.SpBtnSoloA && f.SpBtnSoloA->ImageIndex == 9) ||
-                  (f.SpBtnMuteA && f.SpBtnMuteA->ImageIndex == 12);
-  for (int t = 1; t <= 12; ++t)
-    soloMute = soloMute || (f.SpBtnSolo[t] && f.SpBtnSolo[t]->ImageIndex == 9) ||
-               (f.SpBtnMute[t] && f.SpBtnMute[t]->ImageIndex == 12);
+  bool soloMute = false;
+  for (int item = 0; item <= 12; ++item)
+    soloMute = soloMute || f.ItemSoloed(item) || f.ItemMuted(item);
   add(soloMute, "solo and mute");
   bool pans = f.Song.Settings.ChannelPan(10) != 63,
        modulation = f.Song.Settings.ChannelModulation(10) != 0;
@@ -116,7 +114,7 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
   // comes back with it (nothing else can be told apart from a file of that format).
   const auto opened = project::OpenedChordTags(f);
   for (int t = 1; t <= 4; ++t)
-    chords = chords || f.PanelBtnChordTag[t] != (opened ? (*opened)[t] : 0);
+    chords = chords || f.Song.Settings.melodic[t].chord != (opened ? (*opened)[t] : 0);
   for (int t = 2; t <= 4; ++t) keys = keys || IndexOf(f.CBoxKey[t]) != IndexOf(f.CBoxKey[1]);
   add(chords, "chord modes");
   add(keys, "the keys of tracks 2 to 4");

@@ -15,7 +15,6 @@
 #include "project/ProjectBaseline.h"
 #include "project/format/CellColors.h"
 #include "project/format/ProjectFiles.h"
-#include "sequencer/SoloMuteImages.h"
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/UnitMain.h"
 #include "song/NoteCells.h"
@@ -49,12 +48,14 @@ T Clamped(int64_t v, int64_t lo, int64_t hi) {
   return static_cast<T>(std::clamp(v, lo, hi));
 }
 
-// Solo and mute lines switch a button only when it shows the other state.
-void Solo(TFormMain& f, ui::TSpeedButton* b, bool on) {
-  if (b && (b->ImageIndex == kSoloOnImage) != on) f.SpBtnSoloAClick(b);
+// Solo and mute lines click an item's button only when the item is in the other state.
+void Solo(TFormMain& f, int item, bool on) {
+  ui::TSpeedButton* b = item == 0 ? f.SpBtnSoloA : f.SpBtnSolo[item];
+  if (b && f.ItemSoloed(item) != on) f.SpBtnSoloAClick(b);
 }
-void Mute(TFormMain& f, ui::TSpeedButton* b, bool on) {
-  if (b && (b->ImageIndex == kMuteOnImage) != on) f.SpBtnMuteAClick(b);
+void Mute(TFormMain& f, int item, bool on) {
+  ui::TSpeedButton* b = item == 0 ? f.SpBtnMuteA : f.SpBtnMute[item];
+  if (b && f.ItemMuted(item) != on) f.SpBtnMuteAClick(b);
 }
 
 void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
@@ -65,12 +66,13 @@ void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
   }
   // Programs are data bytes: one above 127 is no program.
   for (int c = 1; c <= 16; ++c) f.iChInstr[c] = v.programs[c] <= 127 ? v.programs[c] : 0;
+  f.KeepSongPrograms();
   if (f.BtnVelocity) {
     f.BtnVelocity->SetIsPressed(v.velocityMode);
     f.BtnVelocity->Tag = v.velocityMode ? 1 : 0;
     f.Velocity();
   }
-  for (int c = 1; c <= 4; ++c) f.TrVol[c] = std::min<uint8_t>(v.trackVelocity[c], 127);
+  for (int c = 1; c <= 4; ++c) f.SetTrackVelocity(c, std::min<uint8_t>(v.trackVelocity[c], 127));
 }
 
 void ChannelsAndVolumes(TFormMain& f, const ProjectValue& v) {
@@ -208,16 +210,17 @@ void LyricsFile(TFormMain& f, const QString& source, const QString& projectName)
 }
 
 void MelodicTracks(TFormMain& f, const ProjectValue& v) {
-  Solo(f, f.SpBtnSoloA, v.audioSolo);
-  Mute(f, f.SpBtnMuteA, v.audioMute);
+  Solo(f, 0, v.audioSolo);
+  Mute(f, 0, v.audioMute);
   for (int t = 1; t <= 4; ++t) {
     const MelodicTrack& m = v.melodic[t];
-    Solo(f, f.SpBtnSolo[t], m.solo);
-    Mute(f, f.SpBtnMute[t], m.mute);
+    Solo(f, t, m.solo);
+    Mute(f, t, m.mute);
     SetIndex(f.CBoxRoot[t], m.root);
     SetIndex(f.CBoxKey[t], m.key);
     if (f.SpBtnChord[t]) {
-      f.PanelBtnChordTag[t] = m.chord - 1;
+      // The button's handler steps the setting on by one, to the file's value.
+      f.SetChordSetting(t, m.chord - 1);
       f.SpBtnChord1Click(f.SpBtnChord[t]);
     }
     SetSpin(f.SpinDens[t], m.density);
@@ -228,8 +231,8 @@ void MelodicTracks(TFormMain& f, const ProjectValue& v) {
 void DrumTracks(TFormMain& f, const ProjectValue& v) {
   for (int t = 5; t <= 12; ++t) {
     const DrumTrack& d = v.drum[t];
-    Solo(f, f.SpBtnSolo[t], d.solo);
-    Mute(f, f.SpBtnMute[t], d.mute);
+    Solo(f, t, d.solo);
+    Mute(f, t, d.mute);
     if (SetIndex(f.CBoxDrum[t], d.sound)) f.CBoxDrum5Change(f.CBoxDrum[t]);
     if ((t == 9 || t == 10) && f.CBoxDrum[t]) {
       const platform::audio::WavePlayer* player = t == 9 ? f.ALWavePlayer9 : f.ALWavePlayer10;
@@ -259,10 +262,10 @@ void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
 
 void Slots(TFormMain& f, const ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    const Slot& s = v.songSlots[k];
-    f.Song.Slot[k].Led = s.led;
+    const song::TSlot& s = v.Slot[k];
+    f.Song.Slot[k].Led = s.Led;
     // Slot 1 always plays a box: one saved empty plays box 1.
-    f.Song.Slot[k].Box = s.box > 0 ? s.box : (k == 1 ? 1 : 0);
+    f.Song.Slot[k].Box = s.Box > 0 ? s.Box : (k == 1 ? 1 : 0);
   }
   f.RepaintSlotLights();
 }

@@ -75,7 +75,7 @@ namespace project {
 void RememberOpened(TFormMain& f, const QStringList& fileLines, const QStringList& windowLines) {
   BaselineOf(f).lines = std::make_shared<const LineBaseline>(LineBaseline{fileLines, windowLines});
   std::array<int, 5> tags{};
-  for (int t = 1; t <= 4; ++t) tags[t] = f.PanelBtnChordTag[t].load();
+  for (int t = 1; t <= 4; ++t) tags[t] = f.Song.Settings.melodic[t].chord;
   BaselineOf(f).chordTags = tags;
   WatchCloseButtons(f);
 }

@@ -7,7 +7,6 @@
 
 #include "platform/audio/WavePlayer.h"
 #include "platform/core/Numbers.h"
-#include "sequencer/SoloMuteImages.h"
 #include "shell/UnitMain.h"
 #include "song/NoteCells.h"
 #include "ui/ComboBox.h"
@@ -27,12 +26,6 @@ int64_t Rounded(const ui::TSpinBox* box, int64_t fallback) {
 }
 int32_t Index(const QComboBox* box, int32_t fallback) {
   return box ? box->currentIndex() : fallback;
-}
-bool SoloOn(const ui::TSpeedButton* b) {
-  return b && b->ImageIndex == kSoloOnImage;
-}
-bool MuteOn(const ui::TSpeedButton* b) {
-  return b && b->ImageIndex == kMuteOnImage;
 }
 QString SampleOf(const platform::audio::WavePlayer* player) {
   return player ? player->FileName() : QString();
@@ -67,29 +60,9 @@ void Settings(const TFormMain& f, ProjectValue& v) {
   v.sample9 = SampleOf(f.ALWavePlayer9);
   v.sample10 = SampleOf(f.ALWavePlayer10);
   v.audioFile = f.sOrigFile;
-  v.audioSolo = SoloOn(f.SpBtnSoloA);
-  v.audioMute = MuteOn(f.SpBtnMuteA);
+  v.audioSolo = f.ItemSoloed(0);
+  v.audioMute = f.ItemMuted(0);
   for (int t = 1; t <= 4; ++t) v.noteEntry[t] = f.SpBtnKeyBrd[t] && f.SpBtnKeyBrd[t]->IsPressed();
-}
-
-// The song's settings as the window's song holds them. The programs, the track velocities and
-// the solo, mute and chord settings the window still keeps in its own fields and buttons.
-void SongSettings(const TFormMain& f, ProjectValue& v) {
-  static_cast<song::TSettings&>(v) = f.Song.Settings;
-  // With channel select on, the programs that apply again once it is off.
-  for (int c = 1; c <= 16; ++c)
-    v.programs[c] = v.channelSelect ? (c <= 4 ? f.iSantChInstr[c] : 0) : f.iChInstr[c];
-  for (int c = 1; c <= 4; ++c) v.trackVelocity[c] = f.TrVol[c].load();
-  for (int t = 1; t <= 4; ++t) {
-    MelodicTrack& m = v.melodic[t];
-    m.solo = SoloOn(f.SpBtnSolo[t]);
-    m.mute = MuteOn(f.SpBtnMute[t]);
-    m.chord = f.PanelBtnChordTag[t].load();
-  }
-  for (int t = 5; t <= 12; ++t) {
-    v.drum[t].solo = SoloOn(f.SpBtnSolo[t]);
-    v.drum[t].mute = MuteOn(f.SpBtnMute[t]);
-  }
 }
 
 void Cells(const TFormMain& f, ProjectValue& v) {
@@ -104,22 +77,15 @@ void Cells(const TFormMain& f, ProjectValue& v) {
   }
 }
 
-void Slots(const TFormMain& f, ProjectValue& v) {
-  for (int k = 1; k <= 60; ++k) {
-    v.songSlots[k].led = f.Song.Slot[k].Led;
-    v.songSlots[k].box = f.Song.Slot[k].Box;
-  }
-}
-
 }  // namespace
 
 ProjectValue GatherProject(const TFormMain& f) {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   ProjectValue v;
   Settings(f, v);
-  SongSettings(f, v);
+  static_cast<song::TSettings&>(v) = f.Song.Settings;
   Cells(f, v);
-  Slots(f, v);
+  v.Slot = f.Song.Slot;
   return v;
 }
 

@@ -13,7 +13,6 @@
 #include "project/ProjectBaseline.h"
 #include "project/ProjectLoad.h"
 #include "project/ProjectShared.h"
-#include "sequencer/SoloMuteImages.h"
 #include "sequencer/StepLights.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
@@ -27,7 +26,6 @@
 namespace {
 
 constexpr int kNoteEntryImage = 17;
-constexpr int kSoloOn = 9;
 
 void ReleaseNoteEntry(TFormMain& f) {
   for (int t = 1; t <= 4; ++t) {
@@ -136,7 +134,7 @@ void TFormMain::SpBtnResetClick(QObject*) {
   if (UpDownBPM) UpDownBPM->SetValue(130.0);
   ReleaseCopyPasteButtons();
   SetBar(TrackBarMVol, -126);
-  for (int t = 1; t <= 4; ++t) TrVol[t] = 126;
+  for (int t = 1; t <= 4; ++t) SetTrackVelocity(t, 126);
   Song.Settings.ch10Volume = 126;
   SetBar(TrackBarMBal, 63);
   SetBar(TrackBarMMod, 0);
@@ -182,8 +180,8 @@ void TFormMain::SpBtnResetClick(QObject*) {
   for (int item = 0; item <= 12; ++item) {
     ui::TSpeedButton* solo = item == 0 ? SpBtnSoloA : SpBtnSolo[item];
     ui::TSpeedButton* mute = item == 0 ? SpBtnMuteA : SpBtnMute[item];
-    if (solo && solo->ImageIndex == kSoloOn) solo->Click();
-    if (mute && mute->ImageIndex == kMuteOnImage) mute->Click();
+    if (solo && ItemSoloed(item)) solo->Click();
+    if (mute && ItemMuted(item)) mute->Click();
   }
   ResetKeys();
   DeselectSlots();

@@ -22,7 +22,6 @@
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectReader.h"
 #include "project/format/TrackImportReader.h"
-#include "sequencer/SoloMuteImages.h"
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 #include "song/NoteCells.h"
@@ -53,19 +52,20 @@ T Clamped(int64_t v, int64_t lo, int64_t hi) {
   return static_cast<T>(std::clamp(v, lo, hi));
 }
 
-// A stored state switches its button only when the button shows the other state.
-void Solo(TFormMain& f, ui::TSpeedButton* b, bool on) {
-  if (b && (b->ImageIndex == kSoloOnImage) != on) f.SpBtnSoloAClick(b);
+// A stored state clicks the track's button only when the track is in the other state.
+void Solo(TFormMain& f, int t, bool on) {
+  if (f.SpBtnSolo[t] && f.ItemSoloed(t) != on) f.SpBtnSoloAClick(f.SpBtnSolo[t]);
 }
-void Mute(TFormMain& f, ui::TSpeedButton* b, bool on) {
-  if (b && (b->ImageIndex == kMuteOnImage) != on) f.SpBtnMuteAClick(b);
+void Mute(TFormMain& f, int t, bool on) {
+  if (f.SpBtnMute[t] && f.ItemMuted(t) != on) f.SpBtnMuteAClick(f.SpBtnMute[t]);
 }
 
 // Instrument, velocity, pan and modulation of a melodic track's channel.
 void ChannelValues(TFormMain& f, const project::ImportedTrack& v) {
   const int t = v.track;
   f.iChInstr[t] = v.program <= 127 ? v.program : 0;
-  f.TrVol[t] = std::min<uint8_t>(v.velocity, 127);
+  f.KeepSongPrograms();
+  f.SetTrackVelocity(t, std::min<uint8_t>(v.velocity, 127));
   f.Song.Settings.pan[t] = Clamped<int16_t>(v.pan, 0, 127);
   f.Song.Settings.modulation[t] = Clamped<int16_t>(v.modulation, 0, 16383);
   SetIndex(f.CBoxInstrTr[t], f.iChInstr[t]);
@@ -83,8 +83,8 @@ void ResetChannels(TFormMain& f) {
 
 void MelodicBlock(TFormMain& f, const project::ImportedTrack& v) {
   const int t = v.track;
-  Solo(f, f.SpBtnSolo[t], v.solo);
-  Mute(f, f.SpBtnMute[t], v.mute);
+  Solo(f, t, v.solo);
+  Mute(f, t, v.mute);
   if (ui::TSpeedButton* entry = f.SpBtnKeyBrd[t]) {
     entry->SetIsPressed(false);
     entry->ImageIndex = kNoteEntryOffImage;
@@ -93,7 +93,7 @@ void MelodicBlock(TFormMain& f, const project::ImportedTrack& v) {
   SetIndex(f.CBoxKey[t], v.key);
   if (f.SpBtnChord[t]) {
     // The button's handler steps the setting on by one, to the file's value.
-    f.PanelBtnChordTag[t] = v.chord - 1;
+    f.SetChordSetting(t, v.chord - 1);
     f.SpBtnChord1Click(f.SpBtnChord[t]);
   }
   if (t == 1 || t == 4) SetSpin(f.SpinDens[t], v.density);
@@ -102,8 +102,8 @@ void MelodicBlock(TFormMain& f, const project::ImportedTrack& v) {
 
 void DrumBlock(TFormMain& f, const project::ImportedTrack& v) {
   const int t = v.track;
-  Solo(f, f.SpBtnSolo[t], v.solo);
-  Mute(f, f.SpBtnMute[t], v.mute);
+  Solo(f, t, v.solo);
+  Mute(f, t, v.mute);
   if (ui::TComboBox* sound = f.CBoxDrum[t]) {
     SetIndex(sound, v.sound);
     f.CBoxDrum5Change(sound);

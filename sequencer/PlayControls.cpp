@@ -97,7 +97,6 @@ void TFormMain::CreatePlayControls(QWidget* parent) {
   for (int t = 1; t <= 4; ++t) {
     TimerChord[t] = timer(QStringLiteral("TimerChord%1").arg(t), 19);
     TimerChord[t]->OnTimer = [this, t](QObject*) { TimerChord1Timer(t); };
-    PanelBtnChordTag[t].store(t == 3 ? 0 : -1);
   }
 
   UpDownBPM = new ui::TSpinBox(parent, QStringLiteral("UpDownBPM"));

@@ -1,8 +1,8 @@
-// Solo and mute of the audio file (item 0) and the twelve tracks. A button's state is its
-// image: Solo 10 off, 9 on; Mute 11 sounding, 12 muted. Only levels change, and the volumes of
-// the melodic channels with them; a new level is heard from the next note or audio block on.
+// Solo and mute of the audio file (item 0) and the twelve tracks. The tracks' solo and mute are
+// the song's; the audio file's are its buttons' images (Solo 10 off, 9 on; Mute 11 sounding, 12
+// muted). Only levels change, and the volumes of the melodic channels with them; a new level is
+// heard from the next note or audio block on.
 #include <algorithm>
-#include <atomic>
 
 #include "platform/core/Numbers.h"
 #include "sequencer/SoloMuteImages.h"
@@ -12,13 +12,6 @@
 
 namespace {
 
-// The image is the state; the look follows it.
-void SetImage(ui::TSpeedButton* b, int image) {
-  b->ImageIndex = image;
-  const bool on = image == kSoloOnImage || image == kMuteOnImage;
-  b->SetIsPressed(on);
-}
-
 ui::TSpeedButton* SoloButton(TFormMain& f, int item) {
   return item == 0 ? f.SpBtnSoloA : f.SpBtnSolo[item];
 }
@@ -26,13 +19,22 @@ ui::TSpeedButton* MuteButton(TFormMain& f, int item) {
   return item == 0 ? f.SpBtnMuteA : f.SpBtnMute[item];
 }
 
-// The chord timers read the levels on their own threads.
-void SetLevel(TFormMain& f, int track, uint8_t level) {
-  f.TrVol[track].store(level, std::memory_order_relaxed);
+// The state goes into the song (a track) and the button shows it.
+void Show(ui::TSpeedButton* b, bool on, int onImage, int offImage) {
+  b->ImageIndex = on ? onImage : offImage;
+  b->SetIsPressed(on);
+}
+void SetSolo(TFormMain& f, int item, bool on) {
+  if (item > 0) f.Song.Settings.TrackSolo(item) = on;
+  Show(SoloButton(f, item), on, kSoloOnImage, kSoloOffImage);
+}
+void SetMute(TFormMain& f, int item, bool on) {
+  if (item > 0) f.Song.Settings.TrackMute(item) = on;
+  Show(MuteButton(f, item), on, kMuteOnImage, kMuteOffImage);
 }
 
 void SilenceItem(TFormMain& f, int track) {
-  SetLevel(f, track, 0);
+  f.SetTrackVelocity(track, 0);
   if (track == 9 || track == 10) f.SetWaveTrackLevel(track, 0.0);
 }
 
@@ -42,9 +44,8 @@ void TFormMain::SpBtnSoloAClick(QObject* Sender) {
   const int n = static_cast<ui::TSpeedButton*>(Sender)->Tag;
   if (n < 0 || n > 12) return;
   WriteUndoProj = false;
-  SetImage(MuteButton(*this, n), kMuteOffImage);
-  ui::TSpeedButton* solo = SoloButton(*this, n);
-  SetImage(solo, solo->ImageIndex == kSoloOffImage ? kSoloOnImage : kSoloOffImage);
+  SetMute(*this, n, false);
+  SetSolo(*this, n, !ItemSoloed(n));
   MuteNr = static_cast<uint8_t>(n);
   ApplyMute();
   Solonr = static_cast<uint8_t>(n);
@@ -58,9 +59,8 @@ void TFormMain::SpBtnMuteAClick(QObject* Sender) {
   const int n = static_cast<ui::TSpeedButton*>(Sender)->Tag;
   if (n < 0 || n > 12) return;
   WriteUndoProj = false;
-  SetImage(SoloButton(*this, n), kSoloOffImage);
-  ui::TSpeedButton* mute = MuteButton(*this, n);
-  SetImage(mute, mute->ImageIndex == kMuteOffImage ? kMuteOnImage : kMuteOffImage);
+  SetSolo(*this, n, false);
+  SetMute(*this, n, !ItemMuted(n));
   Solonr = static_cast<uint8_t>(n);
   ApplySolo();
   MuteNr = static_cast<uint8_t>(n);
@@ -71,7 +71,7 @@ void TFormMain::SpBtnMuteAClick(QObject* Sender) {
 void TFormMain::ApplyMute() {
   const int m = MuteNr;
   if (m > 12) return;
-  const bool muted = MuteButton(*this, m)->ImageIndex == kMuteOnImage;
+  const bool muted = ItemMuted(m);
   if (m == 0) {
     // AVol keeps its value, so that unmuting can bring it back.
     if (muted)
@@ -89,7 +89,7 @@ void TFormMain::ApplyMute() {
 void TFormMain::ApplySolo() {
   const int s = Solonr;
   if (s > 12) return;
-  if (SoloButton(*this, s)->ImageIndex != kSoloOnImage) {
+  if (!ItemSoloed(s)) {
     TrackBarAVolChange(TrackBarAVol);
     for (int t = 1; t <= 12; ++t) TrackBarAVolChange(TrackBarVol[t]);
     return;
@@ -100,16 +100,16 @@ void TFormMain::ApplySolo() {
   } else {
     AVol = 0;
     SetAudioFileLevel(0.0);
-    SetImage(SpBtnSoloA, kSoloOffImage);
+    SetSolo(*this, 0, false);
   }
   for (int u = 1; u <= 12; ++u) {
     if (u == s) {
       // The soloed track sounds at its slider's level whatever the other buttons show.
-      SetLevel(*this, u, static_cast<uint8_t>(platform::Round(TrackBarVol[u]->Value())));
+      SetTrackVelocity(u, static_cast<uint8_t>(platform::Round(TrackBarVol[u]->Value())));
       if (u == 9 || u == 10) SetWaveTrackLevel(u, std::min(TrVol[u] / 100.0, 1.0));
     } else {
       SilenceItem(*this, u);
-      SetImage(SpBtnSolo[u], kSoloOffImage);
+      SetSolo(*this, u, false);
     }
   }
   // Now that only one solo is on, the melodic channels follow their tracks.

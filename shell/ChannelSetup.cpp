@@ -30,7 +30,10 @@ void TFormMain::DoChChange() {
     const bool melodic = n <= 4;
     const int program = melodic ? CBoxInstrTr[n]->ItemIndex() : iChInstr[10];
     CBoxMInstr->SetItemIndex(program);
-    if (melodic) iChInstr[n] = static_cast<uint8_t>(CBoxMInstr->ItemIndex());
+    if (melodic) {
+      iChInstr[n] = static_cast<uint8_t>(CBoxMInstr->ItemIndex());
+      KeepSongPrograms();
+    }
     out->SendProgramChange(FChannel, static_cast<TMIDIDataByte>(program));
     TrackBarMPitch->SetValue(0);
     out->SendPitchWheelChange(FChannel, 8192);

@@ -13,6 +13,13 @@ constexpr int kImageOff = 33;
 
 }  // namespace
 
+// With channel select on, the song keeps the programs that apply again once it is off.
+void TFormMain::KeepSongPrograms() {
+  const bool on = BtnChSelect && BtnChSelect->Tag == 1;
+  for (int c = 1; c <= 16; ++c)
+    Song.Settings.programs[c] = on ? (c <= 4 ? iSantChInstr[c] : 0) : iChInstr[c];
+}
+
 void TFormMain::BtnChSelectClick(QObject*) {
   BtnChSelect->Tag = BtnChSelect->Tag == 0 ? 1 : 0;
   EnableBtns();
@@ -48,6 +55,7 @@ void TFormMain::EnableBtns() {
     ShowTrackButtonPressed(1);
     if (SpBtnTrack[1]) SpBtnTrack[1]->SetIsPressed(true);
   }
+  KeepSongPrograms();
   EditSignal();
 }
 

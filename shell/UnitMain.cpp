@@ -207,7 +207,7 @@ void TFormMain::FormCreate() {
 
   iSampleRate = 48000;
   iBits = 24;
-  for (int t = 1; t <= 4; ++t) TrVol[t] = 126;
+  for (int t = 1; t <= 4; ++t) SetTrackVelocity(t, 126);
   Song.Settings.ch10Volume = 126;
   SelChVol = 126;
   for (int ch : {1, 2, 3, 4, 10}) {
@@ -216,6 +216,7 @@ void TFormMain::FormCreate() {
   }
   iChInstr.Fill(0);
   iSantChInstr.Fill(0);
+  KeepSongPrograms();
   AddLow.Fill(4);
   AddHigh.Fill(7);
   dP.Fill(36);

@@ -155,8 +155,14 @@ class TFormMain : public QWidget {
   void TrackBarAVolKeyDown(QObject* Sender, int key);
   void TrackBarRecVolChange(QObject* Sender);
   void TrackBarRecVolKeyDown(QObject* Sender, int key);
+  // Solo and mute of item 0 (the audio file) or 1 to 12 (the tracks, the song's).
+  bool ItemSoloed(int item) const;
+  bool ItemMuted(int item) const;
   // The track is muted, or silenced by another item's solo.
   bool TrackSilenced(int track) const;
+  // Track 1 to 12 plays its notes at `velocity` from now on: TrVol, the timers' copy, and for
+  // tracks 1 to 4 the song's velocity with it.
+  void SetTrackVelocity(int track, uint8_t velocity);
   // What track 1 to 12 sounds at: its bar's rounded value, 0 while it is silenced.
   int TrackLevel(int track) const;
   // The volume channel `ch` has on the device: its track's level for channels 1 to 4, its own
@@ -290,9 +296,10 @@ class TFormMain : public QWidget {
   // Track voices. dP[1..4] is the note of a melodic track, dP[5..12] a drum key; TrVol the
   // velocity; AddLow/AddHigh the thirds of a chord.
   Indexed<bool, 1, 4> Chord;
-  // The chord size of each melodic track: 2 four notes, any other value three (read by the
-  // chord timers on their threads).
+  // The chord setting of each melodic track as the chord timers read it on their threads (2
+  // four notes, any other value three): a copy of the song's, written with it.
   Indexed<std::atomic<int>, 1, 4> PanelBtnChordTag;
+  void SetChordSetting(int track, int setting);
   uint8_t ShownKey = 0;
   std::atomic<bool> Tr3AltChord{false};
   void PlayTrackStep(int track);  // tracks 1 to 4
@@ -682,12 +689,16 @@ class TFormMain : public QWidget {
   // ---- end of the arrangement section ----
 
   // ---- Fields of the tracks and channels ----
-  // Written on the GUI thread, read by the chord timers and live MIDI input on theirs.
+  // Written on the GUI thread (SetTrackVelocity), read by the chord timers and live MIDI input
+  // on theirs; a song fading out at its end lowers these, not the song's.
   Indexed<std::atomic<uint8_t>, 1, 12> TrVol;  // note velocity per track, 0 while muted
   // The pans, modulations and channel 10's volume are the song's (Song.Settings).
   int16_t SelChVol = 0;
+  // The programs the channels have on the device, and those of channels 1 to 4 kept aside while
+  // channel select is on. After changing either, or the channel selection, KeepSongPrograms.
   Indexed<uint8_t, 1, 16> iChInstr;
   Indexed<uint8_t, 1, 4> iSantChInstr;
+  void KeepSongPrograms();
   // The chord timers read these on their threads.
   Indexed<std::atomic<uint8_t>, 1, 4> AddLow;   // first chord interval of track t (Add<t>1)
   Indexed<std::atomic<uint8_t>, 1, 4> AddHigh;  // second chord interval of track t (Add<t>2)
@@ -701,7 +712,8 @@ class TFormMain : public QWidget {
   uint8_t iTrImp = 0;
   uint32_t CellCount = 0;  // ticks played in a repeated song
 
-  // ---- Solo and mute buttons (sequencer): the image index is the state ----
+  // ---- Solo and mute buttons (sequencer): they show the song's solo and mute of the tracks;
+  // the audio file's state is the image index ----
   ui::TSpeedButton* SpBtnMuteA = nullptr;
   Indexed<ui::TSpeedButton*, 1, 12> SpBtnMute;  // 11 sounding, 12 muted
   ui::TSpeedButton* SpBtnSoloA = nullptr;

@@ -261,6 +261,7 @@ void TFormProp::SpBtnOKClick(QObject*) {
   }
   for (int n = 1; n <= 4; ++n) FormMain->iChInstr[n] = iTmpChInstr[n];
   for (int n = 5; n <= 16; ++n) FormMain->iChInstr[n] = 0;
+  FormMain->KeepSongPrograms();
   FormMain->PropertiesOK();
   MInChanged = false;
   accept();

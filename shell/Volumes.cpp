@@ -8,23 +8,27 @@
 #include "ui/Timer.h"
 #include "ui/TrackBar.h"
 
-namespace {
-
-bool Sounding(const ui::TSpeedButton* mute) {
-  return mute->ImageIndex == 11;
-}
-bool Soloed(const ui::TSpeedButton* solo) {
-  return solo->ImageIndex != 10;
+// The audio file's solo and mute are its buttons' images: Solo 10 off, Mute 11 sounding.
+bool TFormMain::ItemSoloed(int item) const {
+  if (item == 0) return SpBtnSoloA && SpBtnSoloA->ImageIndex != 10;
+  return Song.Settings.TrackSolo(item);
 }
 
-}  // namespace
+bool TFormMain::ItemMuted(int item) const {
+  if (item == 0) return SpBtnMuteA && SpBtnMuteA->ImageIndex != 11;
+  return Song.Settings.TrackMute(item);
+}
 
 bool TFormMain::TrackSilenced(int track) const {
-  if (!Sounding(SpBtnMute[track])) return true;
-  if (Soloed(SpBtnSoloA)) return true;
+  if (ItemMuted(track) || ItemSoloed(0)) return true;
   for (int u = 1; u <= 12; ++u)
-    if (u != track && Soloed(SpBtnSolo[u])) return true;
+    if (u != track && ItemSoloed(u)) return true;
   return false;
+}
+
+void TFormMain::SetTrackVelocity(int track, uint8_t velocity) {
+  TrVol[track].store(velocity, std::memory_order_relaxed);
+  if (track <= 4) Song.Settings.trackVelocity[track] = velocity;
 }
 
 int TFormMain::TrackLevel(int track) const {
@@ -50,14 +54,14 @@ void TFormMain::TrackBarAVolChange(QObject* Sender) {
   const int tag = bar->Tag;
   if (tag == 0) {
     bool anyTrackSolo = false;
-    for (int t = 1; t <= 12; ++t) anyTrackSolo |= Soloed(SpBtnSolo[t]);
-    AVol = Sounding(SpBtnMuteA) && !anyTrackSolo ? (10000 - bar->Value()) * 0.0001 : 0.0;
+    for (int t = 1; t <= 12; ++t) anyTrackSolo |= ItemSoloed(t);
+    AVol = !ItemMuted(0) && !anyTrackSolo ? (10000 - bar->Value()) * 0.0001 : 0.0;
     SetAudioFileLevel(AVol);
     bar->setToolTip(QString::number(platform::Round(100 - bar->Value() / 100)));
   } else if (tag >= 1 && tag <= 12) {
     // A silenced track's bar keeps the user's level; the device gets 0.
     Song.Settings.trackVolume[tag] = platform::Round(bar->Value());
-    TrVol[tag] = static_cast<uint8_t>(TrackLevel(tag));
+    SetTrackVelocity(tag, static_cast<uint8_t>(TrackLevel(tag)));
     if (tag == 9 || tag == 10) SetWaveTrackLevel(tag, std::min(TrVol[tag] / 100.0, 1.0));
     if (tag <= 4) {
       if (FChannel == tag) {

@@ -4,11 +4,10 @@
 // file's lines hold them: a slider's value already rounded, a list's selected index (-1 for
 // none), a button's state as a flag. The defaults are those of a blank song right after start-up.
 //
-// The main window's song keeps the tempo, the repeat count and delay, the roots, keys, drum
-// sounds, densities, widths and sequences, the volume bars, the pans, the modulations and
-// channel 10's volume: their controls write them here and the readers take them from here. The
-// programs, the track velocities and the solo, mute and chord settings the window still holds
-// in its own fields and buttons; the project writer takes those from there.
+// The main window's song keeps all of it: the controls write what the user sets here and show
+// what is here; the project writer, the export and the undo snapshots read it from here. Where a
+// timer thread plays from a value (a track's velocity, a chord setting), the window keeps a copy
+// of its own for it, written with the song's.
 #include <cstdint>
 
 #include "platform/core/Indexed.h"
@@ -48,7 +47,8 @@ struct TSettings {
   Indexed<DrumTrack, 5, 12> drum;
 
   // The channel mix. The programs as the project keeps them: with channel select on, channels
-  // 1 to 4 hold the programs kept aside and the others 0.
+  // 1 to 4 hold the programs kept aside and the others 0. A track's velocity is what its notes
+  // play at: its volume bar while it sounds, 0 while it is muted or soloed away.
   Indexed<uint8_t, 1, 16> programs;
   Indexed<uint8_t, 1, 4> trackVelocity;  // the velocity of tracks 1 to 4 (channels 1 to 4)
   int16_t ch10Volume = 126;
@@ -57,6 +57,12 @@ struct TSettings {
   Indexed<int16_t, 1, 4> modulation;
   int16_t ch10Modulation = 0;
   Indexed<int64_t, 1, 12> trackVolume;  // the tracks' volume bars
+
+  // Solo and mute of track 1 to 12.
+  bool& TrackSolo(int track) { return track <= 4 ? melodic[track].solo : drum[track].solo; }
+  bool TrackSolo(int track) const { return track <= 4 ? melodic[track].solo : drum[track].solo; }
+  bool& TrackMute(int track) { return track <= 4 ? melodic[track].mute : drum[track].mute; }
+  bool TrackMute(int track) const { return track <= 4 ? melodic[track].mute : drum[track].mute; }
 
   // The pan and the modulation of one of the song's channels: 1 to 4 (tracks 1 to 4) or 10.
   int16_t& ChannelPan(int channel) { return channel == 10 ? ch10Pan : pan[channel]; }

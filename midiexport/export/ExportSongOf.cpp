@@ -16,6 +16,7 @@ ExportSong ExportSongOf(const song::Song& song) {
   for (int t = 1; t <= 4; ++t) {
     s.Track(t).Velocity = int(set.trackVolume[t]);
     s.Track(t).Pan = set.pan[t];
+    s.Track(t).ChordSetting = set.melodic[t].chord;
   }
   for (int t = 5; t <= 12; ++t) {
     s.Drum(t).DrumIndex = set.drum[t].sound;

@@ -108,8 +108,8 @@ void ReadCells(LineReader& in, ProjectValue& v) {
 
 void ReadSlots(LineReader& in, ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    in.Real(line::SlotLed(k), v.songSlots[k].led);
-    in.Slot(line::SlotText(k), v.songSlots[k].box);
+    in.Real(line::SlotLed(k), v.Slot[k].Led);
+    in.Slot(line::SlotText(k), v.Slot[k].Box);
   }
 }
 

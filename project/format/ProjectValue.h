@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "platform/core/Indexed.h"
-#include "song/Tracks.h"
+#include "song/Song.h"
 
 namespace project {
 
@@ -120,12 +120,6 @@ constexpr bool HasNote(int n) {
 using song::DrumTrack;
 using song::MelodicTrack;
 
-struct Slot {
-  double led = 30;  // the slot light's value; written rounded
-  int box = 0;      // 1 to 8, 0 for a slot that plays no box (an empty text)
-  bool operator==(const Slot&) const = default;
-};
-
 struct ProjectValue : song::TSettings {
   ProjectValue();
 
@@ -166,7 +160,9 @@ struct ProjectValue : song::TSettings {
   std::array<int32_t, kCells> note{};
   std::array<int32_t, kCells> key{};
 
-  Indexed<Slot, 1, 60> songSlots;
+  // The song's arrangement (song/Song.h): a slot's light is written rounded, a box outside 1 to
+  // 8 as an empty text.
+  decltype(song::Song::Slot) Slot;
 
   bool operator==(const ProjectValue&) const = default;
 };

@@ -167,8 +167,8 @@ void Cells(Lines& out, const ProjectValue& v) {
 
 void Slots(Lines& out, const ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    out.Rounded(v.songSlots[k].led);
-    const int box = v.songSlots[k].box;
+    out.Rounded(v.Slot[k].Led);
+    const int box = v.Slot[k].Box;
     if (box >= 1 && box <= 8)
       out.Number(box);
     else

@@ -54,7 +54,7 @@ class DrumBeats : public project_test::ProjectWindow {
       EXPECT_EQ(f->TrackBarVol[t]->Value(), v.trackVolume[t]) << what << " track " << t;
     }
     for (int k = 1; k <= 60; ++k)
-      EXPECT_EQ(f->Song.Slot[k].Box, v.songSlots[k].box > 0 ? v.songSlots[k].box : (k == 1 ? 1 : 0))
+      EXPECT_EQ(f->Song.Slot[k].Box, v.Slot[k].Box > 0 ? v.Slot[k].Box : (k == 1 ? 1 : 0))
           << what << " slot " << k;
   }
   std::vector<int> Shown() const {

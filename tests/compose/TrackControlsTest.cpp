@@ -83,6 +83,8 @@ TEST_F(TrackControls, ChordButtonCyclesOffChordAndSeventhSilencingItsChannel) {
       f->WriteUndoProj = false;
       f->TimerChanging->SetEnabled(false);
       Press(f->SpBtnChord[t]);
+      // The song's setting, and the chord timer's copy of it.
+      EXPECT_EQ(f->Song.Settings.melodic[t].chord, want.setting);
       EXPECT_EQ(f->PanelBtnChordTag[t].load(), want.setting);
       EXPECT_EQ(f->Chord[t], want.chord);
       EXPECT_EQ(f->SpBtnChord[t]->ImageIndex, want.image);
@@ -94,7 +96,7 @@ TEST_F(TrackControls, ChordButtonCyclesOffChordAndSeventhSilencingItsChannel) {
 }
 
 TEST_F(TrackControls, StartUpLeavesOnlyTheChordTrackInChordModeAndTakesTheDrumKeys) {
-  for (int t = 1; t <= 4; ++t) f->PanelBtnChordTag[t] = compose::kStartChordSetting[t];
+  for (int t = 1; t <= 4; ++t) f->SetChordSetting(t, compose::kStartChordSetting[t]);
   const int items[13] = {0, 0, 0, 0, 0, 15, 11, 10, 17, 8, 21, 20, 22};  // "42 Closed Hi-Hat" ..
   for (int t = 5; t <= 12; ++t) {
     f->CBoxDrum[t]->SetItemIndex(items[t]);
@@ -102,6 +104,7 @@ TEST_F(TrackControls, StartUpLeavesOnlyTheChordTrackInChordModeAndTakesTheDrumKe
   }
   f->RunTrackSoundHandlers();
   for (int t = 1; t <= 4; ++t) {
+    EXPECT_EQ(f->Song.Settings.melodic[t].chord, t == 3 ? 1 : 0) << t;
     EXPECT_EQ(f->PanelBtnChordTag[t].load(), t == 3 ? 1 : 0) << t;
     EXPECT_EQ(f->Chord[t], t == 3) << t;
     EXPECT_EQ(f->SpBtnChord[t]->ImageIndex, t == 3 ? 13 : 14) << t;

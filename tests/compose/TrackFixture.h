@@ -25,7 +25,7 @@ class TrackControls : public TransportTest {
       f->CBoxKey[t] = f->findChild<ui::TComboBox*>(QStringLiteral("CBoxKey%1").arg(t));
       Key(t)->SetItemIndex(0);
       f->CBoxRoot[t]->SetItemIndex(36);
-      f->PanelBtnChordTag[t] = 0;
+      f->SetChordSetting(t, 0);
       f->Chord[t] = false;
     }
     f->TakeTrackRoots();

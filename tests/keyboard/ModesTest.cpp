@@ -51,6 +51,12 @@ TEST_F(Modes, ChannelSelectSetsTheInstrumentsAsideAndGivesThemBack) {
   EXPECT_EQ(FormMain->CBoxInstrTr[3]->ItemIndex(), 38);
   EXPECT_EQ(FormMain->iSantChInstr[3], 38);
   EXPECT_TRUE(FormMain->WriteUndoProj);
+  // The song keeps the tracks' programs, which apply again once the mode is off, and no other.
+  const auto songKeepsTheTracksPrograms = [&] {
+    for (int ch = 1; ch <= 16; ++ch)
+      EXPECT_EQ(FormMain->Song.Settings.programs[ch], ch <= 4 ? programs[ch] : 0) << ch;
+  };
+  songKeepsTheTracksPrograms();
 
   sys->ClearSent();
   FormMain->BtnChSelect->Click();
@@ -65,6 +71,7 @@ TEST_F(Modes, ChannelSelectSetsTheInstrumentsAsideAndGivesThemBack) {
   EXPECT_EQ(pc[16 - 1], "C0 05");
   EXPECT_EQ(FormMain->FChannel, 1);
   EXPECT_TRUE(FormMain->SpBtnTrack[1]->IsPressed());
+  songKeepsTheTracksPrograms();
 }
 
 TEST_F(Modes, VelocityModeShowsItsStateAndGivesTheEditSignalEachTime) {

@@ -104,10 +104,10 @@ inline project::ProjectValue RichSong() {
   v.color[1536] = kFuchsia;
   v.color[1600] = kSkyBlue;
   v.color[2047] = kFuchsia;
-  v.songSlots[1] = {70, 3};
-  v.songSlots[2] = {100, 8};
-  v.songSlots[9] = {0, 1};
-  v.songSlots[60] = {30, 2};
+  v.Slot[1] = {3, 70};
+  v.Slot[2] = {8, 100};
+  v.Slot[9] = {1, 0};
+  v.Slot[60] = {2, 30};
   return v;
 }
 

@@ -89,9 +89,11 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
   EXPECT_EQ(f->TrackBarVol[3]->Value(), 30);
   EXPECT_EQ(f->Song.Settings.repeat, 3);
   EXPECT_EQ(f->Song.Settings.delay, 7);
+  EXPECT_EQ(f->Song.Settings.melodic[1].chord, 2);
   EXPECT_EQ(f->PanelBtnChordTag[1].load(), 2);
   EXPECT_EQ(f->CBoxRoot[2]->ItemIndex(), 48);
   EXPECT_EQ(f->CBoxDrum[12]->ItemIndex(), 60);
+  EXPECT_TRUE(f->Song.Settings.drum[12].mute);
   EXPECT_EQ(f->SpBtnMute[12]->ImageIndex, 12);
   EXPECT_EQ(f->Song.Cells.Color(0), kLime);
   EXPECT_EQ(f->Song.Cells.NoteNumber(0), 60);
@@ -125,10 +127,10 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
 // and what Export would play are the same, slot 1 saved empty included.
 TEST_F(ProjectLoad, AnOpenedSongSavesAndExportsTheSameSlotBoxes) {
   ProjectValue v = LoadableSong();
-  for (int k = 1; k <= 60; ++k) v.songSlots[k].box = 0;
-  v.songSlots[2].box = 8;
-  v.songSlots[3].box = 4;
-  v.songSlots[5].box = 6;  // after an empty slot: saved and exported, not played
+  for (int k = 1; k <= 60; ++k) v.Slot[k].Box = 0;
+  v.Slot[2].Box = 8;
+  v.Slot[3].Box = 4;
+  v.Slot[5].Box = 6;  // after an empty slot: saved and exported, not played
   Open(Write("Slots.ztl", v));
   ASSERT_EQ(dialogs.messages, QStringList());
 
@@ -138,7 +140,7 @@ TEST_F(ProjectLoad, AnOpenedSongSavesAndExportsTheSameSlotBoxes) {
   for (int k = 1; k <= 60; ++k) {
     const int box = k <= 5 ? played[k - 1] : 0;
     EXPECT_EQ(song.Slots[size_t(k - 1)], box) << "exported slot " << k;
-    EXPECT_EQ(saved.songSlots[k].box, box) << "saved slot " << k;
+    EXPECT_EQ(saved.Slot[k].Box, box) << "saved slot " << k;
     EXPECT_EQ(f->SlotEdits[k]->text(), box ? QString::number(box) : QString()) << "shown " << k;
   }
   EXPECT_EQ(f->SelManBxs, 3);
@@ -324,7 +326,7 @@ TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
   preset.color[64] = kSkyBlue;
   preset.color[song::MainCellNr(5, 8, 16)] = kAqua;
   preset.color[song::OffBeatCellNr(8, 1, 1)] = kFuchsia;
-  preset.songSlots[3] = {0, 4};
+  preset.Slot[3] = {4, 0};
   const int snapshots = f->iUndoNrMax;
 
   // What a drum-beat list asks of the loader.
@@ -400,7 +402,7 @@ TEST_F(ProjectLoad, NoteNamesFollowTheNoteNumbers) {
 
 TEST_F(ProjectLoad, NotesPastTheMidiNotesOpenStaySilentAndAreSavedBackUnchanged) {
   ProjectValue v;
-  v.songSlots[1].box = 1;
+  v.Slot[1].Box = 1;
   const int32_t notes[] = {200, -5, 60};
   for (int s = 1; s <= 3; ++s) {
     const auto n = static_cast<size_t>(song::MainCellNr(4, 1, s));

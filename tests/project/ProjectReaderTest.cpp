@@ -129,16 +129,16 @@ TEST(ProjectReader, ConversionsLineByLine) {
       {344, "7", true, [](auto& v) { return v.key[0] == 1; }},
       {344, "-3", true, [](auto& v) { return v.key[0] == 0; }},
       {3413, "4294902015", true, [](auto& v) { return v.color[2047] == kFuchsia; }},
-      {3414, "69.6", true, [](auto& v) { return v.songSlots[1].led == 69.6; }},
+      {3414, "69.6", true, [](auto& v) { return v.Slot[1].Led == 69.6; }},
       // Flags: on exactly for "1".
       {173, "1", true, [](auto& v) { return v.audioSolo; }},
       {173, "yes", true, [](auto& v) { return !v.audioSolo; }},
       {173, " 1", true, [](auto& v) { return !v.audioSolo; }},
       // Slots: empty, a box, a number outside 1 to 8 counts as empty, a word is refused.
-      {3415, "", true, [](auto& v) { return v.songSlots[1].box == 0; }},
-      {3415, "9", true, [](auto& v) { return v.songSlots[1].box == 0; }},
-      {3415, "0", true, [](auto& v) { return v.songSlots[1].box == 0; }},
-      {3533, "8", true, [](auto& v) { return v.songSlots[60].box == 8; }},
+      {3415, "", true, [](auto& v) { return v.Slot[1].Box == 0; }},
+      {3415, "9", true, [](auto& v) { return v.Slot[1].Box == 0; }},
+      {3415, "0", true, [](auto& v) { return v.Slot[1].Box == 0; }},
+      {3533, "8", true, [](auto& v) { return v.Slot[60].Box == 8; }},
       {3415, "b", false, {}, "'b' is not a valid integer value"},
       // Texts; "0" stands for no sample and no audio file.
       {160, "0", true, [](auto& v) { return v.sample9.isEmpty(); }},

@@ -29,12 +29,13 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
   f->SpinDens[1]->SetValue(25.5);
   f->SpinWidth[3]->SetValue(9);
   f->Song.Settings.repeat = 3;
-  f->SpBtnSolo[6]->ImageIndex = 9;
-  f->SpBtnMute[7]->ImageIndex = 12;
-  f->SpBtnSolo[8]->SetIsPressed(true);  // pressed, but its image says off
+  f->Song.Settings.drum[6].solo = true;
+  f->Song.Settings.drum[7].mute = true;
+  f->SpBtnSolo[8]->SetIsPressed(true);  // pressed, but the song has it off
   f->BtnChSelect->Tag = 1;
   for (int c = 1; c <= 4; ++c) f->iSantChInstr[c] = static_cast<uint8_t>(c + 20);
   f->iChInstr[9] = 99;
+  f->KeepSongPrograms();
   Note(1, 1, 1, 60, 1);
   f->Song.Cells.SetColor(song::MainCellNr(5, 1, 1), song::kAqua);
   f->Song.Cells.SetColor(song::OffBeatCellNr(8, 8, 16), song::kFuchsia);
@@ -105,8 +106,9 @@ TEST_F(ProjectSave, SaveWritesTheWholeSongWithItsLyricsBesideIt) {
   f->SpinWidth[3]->SetValue(17);
   f->Song.Settings.repeat = 0;
   f->BtnChSelect->Tag = 0;
-  f->SpBtnSolo[6]->ImageIndex = f->SpBtnSolo[8]->ImageIndex = 10;
-  f->SpBtnMute[7]->ImageIndex = 11;
+  f->KeepSongPrograms();
+  f->Song.Settings.drum[6].solo = false;
+  f->Song.Settings.drum[7].mute = false;
   f->SpBtnSolo[8]->SetIsPressed(false);
 }
 

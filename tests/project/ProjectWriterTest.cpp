@@ -165,7 +165,7 @@ TEST(ProjectWriter, RoundedAndTempoForms) {
                        {1e30, "9223372036854775807"},
                        {-1e30, "-9223372036854775808"}};
   for (const Case& c : leds) {
-    v.songSlots[1].led = c.led;
+    v.Slot[1].Led = c.led;
     EXPECT_EQ(CrLfLines(WriteProjectBytes(v)).at(3414), c.text) << c.led;
   }
   struct Tempo {
@@ -181,8 +181,8 @@ TEST(ProjectWriter, AnyColourIsWrittenUnsignedAndAnySlotBoxOutsideOneToEightAsEm
   ProjectValue v;
   v.color[5] = 0;
   v.color[70] = 0x80000000u;
-  v.songSlots[3].box = 9;
-  v.songSlots[4].box = -1;
+  v.Slot[3].Box = 9;
+  v.Slot[4].Box = -1;
   const QStringList lines = CrLfLines(WriteProjectBytes(v));
   EXPECT_EQ(lines.at(342 + 15), "0");
   EXPECT_EQ(lines.at(470 + 70), "2147483648");

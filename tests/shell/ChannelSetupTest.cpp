@@ -120,7 +120,7 @@ TEST_F(ChannelSetup, MasterVolumeOfAMelodicChannelMovesThatTrackOnly) {
 
 TEST_F(ChannelSetup, AMutedTrackKeepsItsBarsAndItsChannelIsSilentUntilItIsUnmuted) {
   FormMain->TrackBarVol[2]->SetValue(100);
-  FormMain->SpBtnMute[2]->ImageIndex = 12;
+  FormMain->Song.Settings.melodic[2].mute = true;
   FormMain->TrackBarAVolChange(FormMain->TrackBarVol[2]);
   ASSERT_EQ(FormMain->TrVol[2], 0);
   out->sent.clear();
@@ -130,7 +130,7 @@ TEST_F(ChannelSetup, AMutedTrackKeepsItsBarsAndItsChannelIsSilentUntilItIsUnmute
   EXPECT_NE(std::find(out->sent.begin(), out->sent.end(), Bytes{0xB1, 0x07, 0}), out->sent.end());
   // Unmuted while another channel is selected.
   SetUpChannel(1);
-  FormMain->SpBtnMute[2]->ImageIndex = 11;
+  FormMain->Song.Settings.melodic[2].mute = false;
   FormMain->TrackBarAVolChange(FormMain->TrackBarVol[2]);
   EXPECT_EQ(FormMain->TrVol[2], 100);
   EXPECT_EQ(out->sent.back(), (Bytes{0xB1, 0x07, 100}));
@@ -149,19 +149,19 @@ TEST_F(ChannelSetup, TrackVolumesFollowMuteAndSolo) {
   EXPECT_EQ(FormMain->SelChVol, 63);
   EXPECT_EQ(FormMain->TrackBarMVol->Value(), -63);
 
-  FormMain->SpBtnSolo[5]->ImageIndex = 9;
+  FormMain->Song.Settings.drum[5].solo = true;
   FormMain->TrackBarVol[2]->SetValue(100);
   FormMain->TrackBarVol[5]->SetValue(80);
   EXPECT_EQ(FormMain->TrVol[2], 0);
   EXPECT_EQ(FormMain->TrVol[5], 80);
   FormMain->TrackBarAVolChange(FormMain->TrackBarAVol);
   EXPECT_EQ(FormMain->AVol, 0.0);
-  FormMain->SpBtnSolo[5]->ImageIndex = 10;
+  FormMain->Song.Settings.drum[5].solo = false;
 
-  FormMain->SpBtnMute[9]->ImageIndex = 12;
+  FormMain->Song.Settings.drum[9].mute = true;
   FormMain->TrackBarVol[9]->SetValue(50);
   EXPECT_EQ(FormMain->TrVol[9], 0);
-  FormMain->SpBtnMute[9]->ImageIndex = 11;
+  FormMain->Song.Settings.drum[9].mute = false;
   FormMain->TrackBarAVolChange(FormMain->TrackBarVol[9]);
   EXPECT_EQ(FormMain->TrVol[9], 50);
 

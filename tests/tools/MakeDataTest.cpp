@@ -60,7 +60,7 @@ TEST(MakeData, EveryPresetHoldsOnlyDrumsWithAKickOrSnareForTheBassToFollow) {
       }
       EXPECT_TRUE(hits) << name;
       EXPECT_TRUE(kickOrSnare) << name;
-      EXPECT_EQ(v.songSlots, blank.songSlots) << name;
+      EXPECT_EQ(v.Slot, blank.Slot) << name;
     }
   }
 }

@@ -18,6 +18,8 @@ class SoloMute : public TransportTest {
     f->LoadUndoProj = false;
     for (ui::TSpeedButton* b : Buttons('S')) b->ImageIndex = 10;
     for (ui::TSpeedButton* b : Buttons('M')) b->ImageIndex = 11;
+    for (int t = 1; t <= 12; ++t)
+      f->Song.Settings.TrackSolo(t) = f->Song.Settings.TrackMute(t) = false;
     f->TrackBarAVol->SetValue(2000);
     for (int t = 1; t <= 12; ++t) f->TrackBarVol[t]->SetValue(10 * t);
     f->RunVolumeHandlers();
@@ -99,6 +101,12 @@ TEST_F(SoloMute, ClicksLeaveTheLevelsAndGainsOfTheTable) {
     EXPECT_DOUBLE_EQ(f->ALAudioMixer9->Coefficient(0), c.wave9);
     EXPECT_DOUBLE_EQ(f->ALAudioMixer10->Coefficient(0), c.wave10);
     EXPECT_EQ(On(), c.on);
+    // The buttons show the song's solo and mute; the song keeps the melodic tracks' levels.
+    for (int t = 1; t <= 12; ++t) {
+      EXPECT_EQ(f->Song.Settings.TrackSolo(t), f->SpBtnSolo[t]->ImageIndex == 9) << t;
+      EXPECT_EQ(f->Song.Settings.TrackMute(t), f->SpBtnMute[t]->ImageIndex == 12) << t;
+    }
+    for (int t = 1; t <= 4; ++t) EXPECT_EQ(f->Song.Settings.trackVelocity[t], c.levels[t - 1]) << t;
     // The un-solo of a mute click runs the slider rule, which leaves the level at 0 too.
     EXPECT_DOUBLE_EQ(f->AVol, c.audio);
     // Every click ends with the undo trigger.

@@ -25,6 +25,7 @@ song::Song SetSong() {
   set.melodic[1].root = 40;
   for (int t = 1; t <= 12; ++t) set.trackVolume[t] = 10 * t;
   for (int t = 1; t <= 4; ++t) set.pan[t] = static_cast<int16_t>(20 + t);
+  for (int t = 1; t <= 4; ++t) set.melodic[t].chord = t % 3;
   for (int t = 5; t <= 12; ++t) set.drum[t].sound = t + 30;
   set.ch10Volume = 99;
   set.ch10Pan = 5;
@@ -46,6 +47,7 @@ TEST(ExportSongOf, TakesTheTempoRepeatSlotsTracksAndMix) {
   for (int t = 1; t <= 4; ++t) {
     EXPECT_EQ(e.Track(t).Velocity, 10 * t) << t;
     EXPECT_EQ(e.Track(t).Pan, 20 + t) << t;
+    EXPECT_EQ(e.Track(t).ChordSetting, t % 3) << t;
   }
   for (int t = 5; t <= 12; ++t) {
     EXPECT_EQ(e.Drum(t).DrumIndex, t + 30) << t;
