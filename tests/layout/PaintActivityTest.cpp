@@ -1,10 +1,13 @@
 // What the shown main window paints: nothing at all once an export is over, and only the area
 // of a control that changed. The window's every pixel is drawn by the scaled view's viewport,
 // so its paint events are what the window paints.
+// Qt's own hook for the pixmap cache's periodic trim, before anything includes the cache.
+#define Q_TEST_QPIXMAPCACHE
 #include <gtest/gtest.h>
 
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QRegion>
 #include <QTemporaryDir>
@@ -116,13 +119,15 @@ TEST_F(PaintActivity, TheWindowGoesIdleAfterAnExport) {
   }
 }
 
-// A step light that changes repaints its own small area of the screen, not the window.
+// A step light that changes repaints its own small area of the screen, not the window, also
+// right after Qt's pixmap cache has trimmed itself, as it does every ten to thirty seconds.
 TEST_F(PaintActivity, AStepLightRepaintsOnlyAroundItself) {
   QWidget* view = f->ScaledView->viewport();
   for (const auto& [box, quarter] : {std::pair{1, 1}, std::pair{5, 3}, std::pair{8, 4}}) {
     SCOPED_TRACE(box * 10 + quarter);
     const uint32_t now = f->StepLights->Color(box, quarter);
-    PaintCounter paints(view);
+    QPixmapCache::flushDetachedPixmaps();                               // the trim
+    PaintCounter paints(view), play(f->SpBtnPlay), redo(f->SpBtnRedo);  // far above it
     f->StepLights->SetColor(box, quarter, now == kStepLit ? kStepDark : kStepLit);
     ASSERT_TRUE(test_support::SpinUntil([&] {
       test_support::SpinFor(50);
@@ -144,6 +149,8 @@ TEST_F(PaintActivity, AStepLightRepaintsOnlyAroundItself) {
         << painted.height() << ", light at " << onScreen.x() << "," << onScreen.y() << " "
         << onScreen.width() << "x" << onScreen.height();
     EXPECT_TRUE(painted.intersects(onScreen));
+    EXPECT_EQ(play.count, 0);
+    EXPECT_EQ(redo.count, 0);
     f->StepLights->SetColor(box, quarter, now);
     Settle();
   }
