@@ -196,29 +196,46 @@ TEST_F(PaintActivity, ControlsThatChangeTogetherRepaintOnlyThemselves) {
   Settle();
 }
 
-// A save shows its progress in the project label and then the name again: after the first save
-// of a name the buttons of the row neither move nor repaint for it.
+// A save shows its progress in the project label and then the name again: the buttons of the
+// row neither move nor repaint for it, from the first save of a new song on and for a name
+// longer than the row has room for, and a name that fits shows whole.
 TEST_F(PaintActivity, ASaveRepaintsNoButtonOfTheProjectRow) {
   const QString before = f->sProjName;
-  f->sProjName = dir.filePath(QStringLiteral("Song.ztl"));
-  const auto save = [this] {
-    f->SpBtnSaveProj->setEnabled(true);
-    f->SpBtnSaveProj->Click();
-    EXPECT_EQ(f->LblProj->text(), "Saving project file \"Song.ztl\".");
-    ASSERT_TRUE(
-        test_support::SpinUntil([&] { return f->LblProj->text() == "Project : Song.ztl"; }));
+  const QString labelBefore = f->LblProj->text();
+  struct Case {
+    QString name;
+    bool opened;  // the label names the project, as after opening it; else a new song's label
+    bool fits;
   };
-  save();
-  Settle();
-  const int x = f->SpBtnOpenProj->x();
-  PaintCounter open(f->SpBtnOpenProj), redo(f->SpBtnRedo);
-  save();
-  Settle();
-  EXPECT_EQ(f->SpBtnOpenProj->x(), x);
-  EXPECT_EQ(open.count, 0);
-  EXPECT_EQ(redo.count, 0);
+  for (const auto& [name, opened, fits] :
+       {Case{QStringLiteral("Song.ztl"), false, true}, Case{QStringLiteral("Song.ztl"), true, true},
+        Case{QStringLiteral("The song of the year.ztl"), false, true},
+        Case{QStringLiteral("A song whose name is longer than the row has room for.ztl"), true,
+             false}}) {
+    SCOPED_TRACE(name.toStdString() + (opened ? " opened" : " new"));
+    f->sProjName = dir.filePath(name);
+    f->LblProj->setText(opened ? QStringLiteral("Project : ") + name : QStringLiteral("Project :"));
+    Settle();
+    const int x = f->SpBtnOpenProj->x();
+    PaintCounter open(f->SpBtnOpenProj), redo(f->SpBtnRedo);
+    for (int save = 0; save < 2; ++save) {
+      f->SpBtnSaveProj->setEnabled(true);
+      f->SpBtnSaveProj->Click();
+      EXPECT_EQ(f->LblProj->text(), QStringLiteral("Saving project file \"%1\".").arg(name));
+      ASSERT_TRUE(test_support::SpinUntil(
+          [&] { return f->LblProj->text() == QStringLiteral("Project : ") + name; }));
+      Settle();
+    }
+    EXPECT_EQ(f->SpBtnOpenProj->x(), x);
+    EXPECT_EQ(open.count, 0);
+    EXPECT_EQ(redo.count, 0);
+    if (fits)
+      EXPECT_GE(f->LblProj->contentsRect().width(),
+                f->LblProj->fontMetrics().horizontalAdvance(f->LblProj->text()));
+  }
   EXPECT_EQ(dialogs->messages, QStringList());
   f->sProjName = before;
+  f->LblProj->setText(labelBefore);
 }
 
 }  // namespace
