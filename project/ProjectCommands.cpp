@@ -64,10 +64,7 @@ void TFormMain::CreateProjectControls(QBoxLayout* row) {
   LblProj->installEventFilter(clicks);
   row->addWidget(PanelProj2);
   // The room the row leaves goes to the name, so that the buttons after it stay where they are
-  // while the name and a save's progress change: a save repaints the label alone. A name longer
-  // than the room is cut where the room ends; the panel's own minimum keeps it from pushing the
-  // buttons.
-  PanelProj2->setMinimumWidth(1);
+  // while the name and a save's progress change within it: a save repaints the label alone.
   row->addStretch(1);
 
   auto button = [this, row](const QString& name, const QString& text, const QString& hint,
