@@ -39,9 +39,8 @@ class TContentProxy : public QGraphicsProxyWidget {
 
   // The item is drawn through its cache in device coordinates, which keeps every area that
   // changed apart; the painter comes clipped to them. Only the controls in those areas are
-  // painted, each area on its own: their bounding rect may span the window (a step light
-  // changing with the song's progress bar), the base class would paint every control within
-  // it, and a scaled render goes through a fresh image of the bounding rect of what it paints.
+  // painted: their bounding rect may span the window (a step light changing with the song's
+  // progress bar), and the base class would paint every control within it.
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
     QWidget* content = widget();
     if (!content || !content->isVisible()) return;
@@ -54,7 +53,8 @@ class TContentProxy : public QGraphicsProxyWidget {
       for (const QRect& r : painter->clipRegion()) clip += r.adjusted(-2, -2, 2, 2);
       exposed &= clip;
     }
-    for (const QRect& r : exposed) content->render(painter, r.topLeft(), QRegion(r));
+    if (exposed.isEmpty()) return;
+    content->render(painter, exposed.boundingRect().topLeft(), exposed);
   }
 };
 
