@@ -63,6 +63,9 @@ void TFormMain::CreateProjectControls(QBoxLayout* row) {
   PanelProj2->installEventFilter(clicks);
   LblProj->installEventFilter(clicks);
   row->addWidget(PanelProj2);
+  // The room the row leaves goes to the name, so that the buttons after it stay where they are
+  // while the name and a save's progress change within it: a save repaints the label alone.
+  row->addStretch(1);
 
   auto button = [this, row](const QString& name, const QString& text, const QString& hint,
                             std::function<void(QObject*)> handler) {

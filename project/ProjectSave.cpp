@@ -3,7 +3,6 @@
 // The song is taken on the GUI thread at once and written on the file thread, so a playing song
 // goes on undisturbed; the result comes back to the GUI thread, which then shows the project's
 // name and goes on with an open, close or shut-down that waited for the save.
-#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -169,13 +168,8 @@ void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
   }
 
   const QString labelBefore = LblProj ? LblProj->text() : QString();
-  if (LblProj) {
+  if (LblProj)
     LblProj->setText(QStringLiteral("Saving project file \"%1\".").arg(FileNameOf(path)));
-    // The panel keeps the progress text's width: the name that follows it would otherwise move
-    // every button after the panel back, and forth again at the next save, each time repainting
-    // the whole row while a song may be playing.
-    if (PanelProj2) PanelProj2->setMinimumWidth(PanelProj2->sizeHint().width());
-  }
   const project::LyricsRule rule = save.lyrics;
   const QString lyricsPath = save.lyricsPath;
 

@@ -83,7 +83,6 @@ void TFormMain::CreateControls() {
   SpBtnClose = makeButton(QStringLiteral("SpBtnClose"), tr("Close"));
   SpBtnClose->setToolTip(QStringLiteral("Close"));
   CreateProjectControls(transport);
-  transport->addStretch(1);
   SpBtnPlay->setEnabled(false);
   SpBtnSaveProj->setEnabled(false);
   SpBtnStop->StaysPressed = true;

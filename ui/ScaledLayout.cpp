@@ -4,6 +4,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResizeEvent>
@@ -108,6 +109,27 @@ QPoint TScaledLayout::MapFromDesign(QPointF designPoint) const {
   return mapFromScene(designPoint);
 }
 
+void TScaledLayout::paintEvent(QPaintEvent* event) {
+  // The pixmap cache trims itself every ten to thirty seconds, also while the window's image is
+  // in use: by a quarter of what it holds, least recently used first, and the window's image is
+  // most of what it holds, so the trim would take it and the next paint would paint the whole
+  // window again. A stand-in as large, used before the window's image at every paint, is what
+  // a trim takes instead; it comes back at the next paint. Its pixels are never written, so it
+  // takes address space, not memory.
+  QPixmap standIn;
+  if (!QPixmapCache::find(standIn_, &standIn) || standIn.size() != CacheSize()) {
+    QPixmapCache::remove(standIn_);
+    standIn_ = QPixmapCache::insert(QPixmap(CacheSize()));
+  }
+  QGraphicsView::paintEvent(event);
+}
+
+QSize TScaledLayout::CacheSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return QSize(static_cast<int>(viewport()->width() * ratio),
+               static_cast<int>(viewport()->height() * ratio));
+}
+
 void TScaledLayout::resizeEvent(QResizeEvent* event) {
   QGraphicsView::resizeEvent(event);
   Refit();
@@ -119,13 +141,12 @@ void TScaledLayout::showEvent(QShowEvent* event) {
 }
 
 void TScaledLayout::Refit() {
-  // The item's cache lives in the pixmap cache: one that cannot hold it would drop it, and
-  // every change would paint the whole window again.
-  const qreal ratio = devicePixelRatioF();
-  const qint64 cacheKb = static_cast<qint64>(viewport()->width() * ratio) *
-                         static_cast<qint64>(viewport()->height() * ratio) * 4 / 1024;
-  if (QPixmapCache::cacheLimit() < 2 * cacheKb + kOtherPixmapsKb)
-    QPixmapCache::setCacheLimit(static_cast<int>(2 * cacheKb + kOtherPixmapsKb));
+  // The item's cache lives in the pixmap cache, with its stand-in: one that cannot hold them
+  // would drop the image, and every change would paint the whole window again.
+  const QSize size = CacheSize();
+  const qint64 cacheKb = static_cast<qint64>(size.width()) * size.height() * 4 / 1024;
+  if (QPixmapCache::cacheLimit() < 3 * cacheKb + kOtherPixmapsKb)
+    QPixmapCache::setCacheLimit(static_cast<int>(3 * cacheKb + kOtherPixmapsKb));
   fit_ = FitScaled(QSizeF(design_), QSizeF(viewport()->size()));
   QTransform t;
   t.scale(fit_.scale, fit_.scale);

@@ -8,6 +8,7 @@
 // control) but becomes a window of its own that only this view shows; its window() is itself.
 // GUI thread only.
 #include <QGraphicsView>
+#include <QPixmapCache>
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
@@ -41,15 +42,19 @@ class TScaledLayout : public QGraphicsView {
   QPoint MapFromDesign(QPointF designPoint) const;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   void Refit();
+  // The size of the item's cache in device pixels: the viewport's.
+  QSize CacheSize() const;
   QWidget* content_;
   QSize design_;
   QGraphicsProxyWidget* proxy_ = nullptr;
   ScaledFit fit_;
+  QPixmapCache::Key standIn_;
 };
 
 }  // namespace ui

@@ -1,10 +1,13 @@
 // What the shown main window paints: nothing at all once an export is over, and only the area
 // of a control that changed. The window's every pixel is drawn by the scaled view's viewport,
 // so its paint events are what the window paints.
+// Qt's own hook for the pixmap cache's periodic trim, before anything includes the cache.
+#define Q_TEST_QPIXMAPCACHE
 #include <gtest/gtest.h>
 
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPixmapCache>
 #include <QProgressBar>
 #include <QRegion>
 #include <QTemporaryDir>
@@ -116,13 +119,15 @@ TEST_F(PaintActivity, TheWindowGoesIdleAfterAnExport) {
   }
 }
 
-// A step light that changes repaints its own small area of the screen, not the window.
+// A step light that changes repaints its own small area of the screen, not the window, also
+// right after Qt's pixmap cache has trimmed itself, as it does every ten to thirty seconds.
 TEST_F(PaintActivity, AStepLightRepaintsOnlyAroundItself) {
   QWidget* view = f->ScaledView->viewport();
   for (const auto& [box, quarter] : {std::pair{1, 1}, std::pair{5, 3}, std::pair{8, 4}}) {
     SCOPED_TRACE(box * 10 + quarter);
     const uint32_t now = f->StepLights->Color(box, quarter);
-    PaintCounter paints(view);
+    QPixmapCache::flushDetachedPixmaps();                               // the trim
+    PaintCounter paints(view), play(f->SpBtnPlay), redo(f->SpBtnRedo);  // far above it
     f->StepLights->SetColor(box, quarter, now == kStepLit ? kStepDark : kStepLit);
     ASSERT_TRUE(test_support::SpinUntil([&] {
       test_support::SpinFor(50);
@@ -144,6 +149,8 @@ TEST_F(PaintActivity, AStepLightRepaintsOnlyAroundItself) {
         << painted.height() << ", light at " << onScreen.x() << "," << onScreen.y() << " "
         << onScreen.width() << "x" << onScreen.height();
     EXPECT_TRUE(painted.intersects(onScreen));
+    EXPECT_EQ(play.count, 0);
+    EXPECT_EQ(redo.count, 0);
     f->StepLights->SetColor(box, quarter, now);
     Settle();
   }
@@ -189,29 +196,42 @@ TEST_F(PaintActivity, ControlsThatChangeTogetherRepaintOnlyThemselves) {
   Settle();
 }
 
-// A save shows its progress in the project label and then the name again: after the first save
-// of a name the buttons of the row neither move nor repaint for it.
+// A save shows its progress in the project label and then the name again: the buttons of the
+// row neither move nor repaint for it, from the first save of a new song on, and the name shows
+// whole.
 TEST_F(PaintActivity, ASaveRepaintsNoButtonOfTheProjectRow) {
   const QString before = f->sProjName;
-  f->sProjName = dir.filePath(QStringLiteral("Song.ztl"));
-  const auto save = [this] {
-    f->SpBtnSaveProj->setEnabled(true);
-    f->SpBtnSaveProj->Click();
-    EXPECT_EQ(f->LblProj->text(), "Saving project file \"Song.ztl\".");
-    ASSERT_TRUE(
-        test_support::SpinUntil([&] { return f->LblProj->text() == "Project : Song.ztl"; }));
+  const QString labelBefore = f->LblProj->text();
+  struct Case {
+    QString name;
+    bool opened;  // the label names the project, as after opening it; else a new song's label
   };
-  save();
-  Settle();
-  const int x = f->SpBtnOpenProj->x();
-  PaintCounter open(f->SpBtnOpenProj), redo(f->SpBtnRedo);
-  save();
-  Settle();
-  EXPECT_EQ(f->SpBtnOpenProj->x(), x);
-  EXPECT_EQ(open.count, 0);
-  EXPECT_EQ(redo.count, 0);
+  for (const auto& [name, opened] :
+       {Case{QStringLiteral("Song.ztl"), false}, Case{QStringLiteral("Song.ztl"), true},
+        Case{QStringLiteral("Summer song.ztl"), false}}) {
+    SCOPED_TRACE(name.toStdString() + (opened ? " opened" : " new"));
+    f->sProjName = dir.filePath(name);
+    f->LblProj->setText(opened ? QStringLiteral("Project : ") + name : QStringLiteral("Project :"));
+    Settle();
+    const int x = f->SpBtnOpenProj->x();
+    PaintCounter open(f->SpBtnOpenProj), redo(f->SpBtnRedo);
+    for (int save = 0; save < 2; ++save) {
+      f->SpBtnSaveProj->setEnabled(true);
+      f->SpBtnSaveProj->Click();
+      EXPECT_EQ(f->LblProj->text(), QStringLiteral("Saving project file \"%1\".").arg(name));
+      ASSERT_TRUE(test_support::SpinUntil(
+          [&] { return f->LblProj->text() == QStringLiteral("Project : ") + name; }));
+      Settle();
+    }
+    EXPECT_EQ(f->SpBtnOpenProj->x(), x);
+    EXPECT_EQ(open.count, 0);
+    EXPECT_EQ(redo.count, 0);
+    EXPECT_GE(f->LblProj->contentsRect().width(),
+              f->LblProj->fontMetrics().horizontalAdvance(f->LblProj->text()));
+  }
   EXPECT_EQ(dialogs->messages, QStringList());
   f->sProjName = before;
+  f->LblProj->setText(labelBefore);
 }
 
 }  // namespace
