@@ -311,7 +311,7 @@ void TFormMidiFile::CreateEditPanel() {
   auto* eText = new QLineEdit(PanelMidiEditBox);
   eText->setObjectName(QStringLiteral("EText"));
   place(eText);
-  connect(eText, &QLineEdit::textEdited, this, [this, eText, changed](const QString& text) {
+  connect(eText, &QLineEdit::textEdited, this, [this, changed](const QString& text) {
     ui::Guard([&] { changed([&] { PanelMidiEdit.EText.Text = text; }); });
   });
   panelViews_.push_back([this, eText] {

@@ -11,7 +11,7 @@ extern "C" {
 namespace platform::audio {
 
 Resampler::Resampler(int inRate, int outRate, int maxInFrames)
-    : inRate_(inRate), outRate_(outRate), maxIn_(maxInFrames) {
+    : inRate_(inRate), outRate_(outRate) {
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
   if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate, &stereo, AV_SAMPLE_FMT_FLT,
                           inRate, 0, nullptr) < 0 ||

@@ -24,7 +24,7 @@ class Resampler {
 
  private:
   SwrContext* swr_ = nullptr;
-  int inRate_, outRate_, maxIn_;
+  int inRate_, outRate_;
 };
 
 }  // namespace platform::audio

@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace platform::timer {
@@ -53,8 +52,10 @@ struct Timer {
   Clock::duration period;
   std::function<void()> callback;
   std::thread thread;
-  // What the thread got at its start; unset until then.
-  std::atomic<std::optional<Scheduling>> scheduling{};
+  // What the thread got at its start (a Scheduling), kNotStarted until then. Held as an int:
+  // an atomic optional is not lock-free with every compiler.
+  static constexpr int kNotStarted = -1;
+  std::atomic<int> scheduling{kNotStarted};
 };
 
 // The last stretch before `deadline`, with the mutex let go: short sleeps, then polling.
@@ -80,7 +81,7 @@ void Call(const std::function<void()>& f) {
 }
 
 void Run(const std::shared_ptr<Timer>& t) {
-  t->scheduling = PrepareTimerThread();
+  t->scheduling.store(static_cast<int>(PrepareTimerThread()));
   std::unique_lock lock(t->mutex);
   t->wake.wait(lock, [&] { return t->ready || t->stop; });
   const bool closeIn = t->period >= kCloseInFromPeriod;
@@ -157,7 +158,8 @@ class SystemTimerService : public TimerService {
     std::vector<Scheduling> all;
     std::lock_guard lock(mutex_);
     for (const auto& [id, t] : timers_)
-      if (const auto got = t->scheduling.load()) all.push_back(*got);
+      if (const int got = t->scheduling.load(); got != Timer::kNotStarted)
+        all.push_back(static_cast<Scheduling>(got));
     return all;
   }
 

@@ -206,9 +206,11 @@ TEST_F(PaintActivity, ASaveRepaintsNoButtonOfTheProjectRow) {
     QString name;
     bool opened;  // the label names the project, as after opening it; else a new song's label
   };
-  for (const auto& [name, opened] :
+  for (const Case& c :
        {Case{QStringLiteral("Song.ztl"), false}, Case{QStringLiteral("Song.ztl"), true},
         Case{QStringLiteral("Summer song.ztl"), false}}) {
+    const QString& name = c.name;
+    const bool opened = c.opened;
     SCOPED_TRACE(name.toStdString() + (opened ? " opened" : " new"));
     f->sProjName = dir.filePath(name);
     f->LblProj->setText(opened ? QStringLiteral("Project : ") + name : QStringLiteral("Project :"));

@@ -41,8 +41,8 @@ inline void SetBankVars(midiseq::SongVarStore& vars) {
   const char* names[] = {"PIANO1", "bass", "PIANO1"};
   const char* data[] = {
       "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28", "7 8 9",
-      "100 101 102 103 104 105 106 107 108 109 110 111 112 113 114 115 116 117 118 119 120 "
-      "121 122 123 124 125 126 127"};
+      ("100 101 102 103 104 105 106 107 108 109 110 111 112 113 114 115 116 117 118 119 120 "
+       "121 122 123 124 125 126 127")};
   for (int n = 0; n < 3; ++n) {
     const QString k = QString::number(n);
     vars.SetVar("BNK_Idx#" + k, int32_t(n));
