@@ -35,11 +35,9 @@ void TFormMain::ClearAllCells() {
 }
 
 void TFormMain::CheckCellsUsed() {
-  CellUsed = false;
-  for (CellNr = 0;; ++CellNr) {
-    if (CountsAsUsed(RowKindOf(CellNr), Song.Cells.Color(CellNr))) CellUsed = true;
-    if (CellNr == kCellCount - 1) break;
-  }
+  CellUsed = HoldsNotes(Song);
+  // Like the grid's other scans, it leaves CellNr on the last cell.
+  CellNr = kCellCount - 1;
 }
 
 bool TFormMain::SongHoldsWork() {

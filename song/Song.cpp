@@ -12,6 +12,12 @@ uint8_t SlotsPerPass(const Song& song) {
   return kSlotCount;
 }
 
+bool HoldsNotes(const Song& song) {
+  for (int n = 0; n < kCellCount; ++n)
+    if (CountsAsUsed(RowKindOf(n), song.Cells.Color(n))) return true;
+  return false;
+}
+
 bool HoldsWork(bool notes, const QString& audioFile, const QString& lyricsFile) {
   return notes || !audioFile.isEmpty() || !lyricsFile.isEmpty();
 }

@@ -44,6 +44,10 @@ QString SlotText(int box);
 // always counts.
 uint8_t SlotsPerPass(const Song& song);
 
+// Whether any cell holds a note or a hit: a colour that counts on its row (CountsAsUsed). A
+// pending cell or a rest holds none.
+bool HoldsNotes(const Song& song);
+
 // Whether the project counts as changed: while it holds notes, an audio file or a lyrics file.
 // An empty song never asks "Do you want to save changes?".
 bool HoldsWork(bool notes, const QString& audioFile, const QString& lyricsFile);

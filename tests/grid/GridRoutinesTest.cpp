@@ -12,35 +12,26 @@ std::vector<uint32_t> Colors(const song::TNoteCells& cells) {
   return v;
 }
 
-TEST_F(Grid, ClicksCycleByRowKindAndGiveTheEditSignal) {
+// The colours a click gives each row kind are the song's (tests/song/NoteCellsTest.cpp); a click
+// on the window applies them to the song's cell and gives the edit signal.
+TEST_F(Grid, AClickTogglesTheCellByItsRowKindAndGivesTheEditSignal) {
   struct Case {
     int cell;
-    uint32_t start;
-    std::vector<uint32_t> after;  // colour after each click
+    uint32_t start, after;
   } cases[] = {
-      {0, kCadet, {kYellow, kSky, kYellow, kSky}},        // melodic, empty
-      {16, kLime, {kSky, kYellow, kSky, kYellow}},        // melodic, note
-      {48, kFuchsia, {kYellow, kSky}},                    // melodic, pasted chord note
-      {63, kAqua, {kYellow}},                             // melodic, foreign colour
-      {32, kCadet, {kYellow, kSky, kYellow, kSky}},       // chord, empty
-      {1391, kLime, {kFuchsia, kSky, kYellow, kSky}},     // chord, note
-      {33, kAqua, {kAqua, kAqua}},                        // chord keeps foreign colours
-      {34, kTomato, {kTomato}},                           // (only a loaded file has these)
-      {128, kCadet, {kAqua, kSky, kAqua, kSky}},          // drum (track 9)
-      {1535, kYellow, {kAqua}},                           // drum, foreign colour
-      {1600, kTomato, {kFuchsia, kSky, kFuchsia, kSky}},  // off-beat
-      {2047, kCadet, {kFuchsia}},                         // off-beat, foreign colour
+      {0, kCadet, kYellow},       // melodic
+      {1391, kLime, kFuchsia},    // chord
+      {128, kCadet, kAqua},       // drum (track 9)
+      {1600, kTomato, kFuchsia},  // off-beat
   };
   for (const Case& c : cases) {
     cells().SetColor(c.cell, c.start);
-    for (size_t i = 0; i < c.after.size(); ++i) {
-      f->TimerChanging->SetEnabled(false);
-      f->a1Click(c.cell);
-      EXPECT_EQ(cells().Color(c.cell), c.after[i]) << song::CellName(c.cell).toStdString() << i;
-      EXPECT_EQ(f->CellNr, 2047);
-      EXPECT_TRUE(f->WriteUndoProj);
-      EXPECT_TRUE(f->TimerChanging->Enabled());
-    }
+    f->TimerChanging->SetEnabled(false);
+    f->a1Click(c.cell);
+    EXPECT_EQ(cells().Color(c.cell), c.after) << song::CellName(c.cell).toStdString();
+    EXPECT_EQ(f->CellNr, 2047);
+    EXPECT_TRUE(f->WriteUndoProj);
+    EXPECT_TRUE(f->TimerChanging->Enabled());
   }
 }
 
@@ -76,23 +67,16 @@ TEST_F(Grid, ToggleKeepsTheNoteAndFollowsTheGridWithTheChangedFlag) {
   }
 }
 
-TEST_F(Grid, UsedScanCountsOnlyTheColoursOfEachRowKind) {
-  struct Case {
-    int cell;
-    uint32_t color;
-    bool used;
-  } cases[] = {
-      {-1, 0, false},         {0, kYellow, false},  {16, kSky, false},    {0, kLime, true},
-      {1407, kLime, true},    {0, kFuchsia, false}, {32, kFuchsia, true}, {32, kLime, true},
-      {64, kAqua, true},      {64, kLime, false},   {1535, kAqua, true},  {1600, kFuchsia, true},
-      {2047, kFuchsia, true}, {1600, kAqua, false}, {1536, kSky, false},
-  };
-  for (const Case& c : cases) {
+// Which colours count as a note on which row is the song's (tests/song/SongFactsTest.cpp); the
+// window's scan takes the song's answer and leaves the cell number on the last cell.
+TEST_F(Grid, UsedScanTakesTheSongsAnswerAndEndsOnTheLastCell) {
+  for (const bool hit : {false, true}) {
     f->ClearAllCells();
-    if (c.cell >= 0) cells().SetColor(c.cell, c.color);
+    if (hit) cells().SetColor(1600, kFuchsia);
+    f->CellUsed = !hit;
     f->CellNr = 7;
     f->CheckCellsUsed();
-    EXPECT_EQ(f->CellUsed, c.used) << c.cell << " " << std::hex << c.color;
+    EXPECT_EQ(f->CellUsed, hit);
     EXPECT_EQ(f->CellNr, 2047);
   }
 }

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <vector>
 
 #include "song/NoteCells.h"
 
 namespace {
 
+using song::kAqua;
+using song::kCadetBlue;
+using song::kFuchsia;
+using song::kLime;
+using song::kSkyBlue;
+using song::kTomato;
+using song::kYellow;
 using song::RowKind;
 
 TEST(CellModel, NumbersNamesAndRowKinds) {
@@ -70,6 +78,34 @@ TEST(CellModel, NoteNames) {
   for (int note : {129, 255, -1, 100000})
     EXPECT_EQ(song::NoteNames(note),
               QStringLiteral("Note %1 (no MIDI note, not played)").arg(note));
+}
+
+TEST(CellModel, ClicksCycleTheColoursByRowKind) {
+  struct Case {
+    int cell;
+    uint32_t start;
+    std::vector<uint32_t> after;  // colour after each click
+  } cases[] = {
+      {0, kCadetBlue, {kYellow, kSkyBlue, kYellow, kSkyBlue}},    // melodic, empty
+      {16, kLime, {kSkyBlue, kYellow, kSkyBlue, kYellow}},        // melodic, note
+      {48, kFuchsia, {kYellow, kSkyBlue}},                        // melodic, pasted chord note
+      {63, kAqua, {kYellow}},                                     // melodic, foreign colour
+      {32, kCadetBlue, {kYellow, kSkyBlue, kYellow, kSkyBlue}},   // chord, empty
+      {1391, kLime, {kFuchsia, kSkyBlue, kYellow, kSkyBlue}},     // chord, note
+      {33, kAqua, {kAqua, kAqua}},                                // chord keeps foreign colours
+      {34, kTomato, {kTomato}},                                   // (only a loaded file has these)
+      {128, kCadetBlue, {kAqua, kSkyBlue, kAqua, kSkyBlue}},      // drum (track 9)
+      {1535, kYellow, {kAqua}},                                   // drum, foreign colour
+      {1600, kTomato, {kFuchsia, kSkyBlue, kFuchsia, kSkyBlue}},  // off-beat
+      {2047, kCadetBlue, {kFuchsia}},                             // off-beat, foreign colour
+  };
+  for (const Case& c : cases) {
+    uint32_t color = c.start;
+    for (size_t i = 0; i < c.after.size(); ++i) {
+      color = song::ToggledColor(song::RowKindOf(c.cell), color);
+      EXPECT_EQ(color, c.after[i]) << song::CellName(c.cell).toStdString() << i;
+    }
+  }
 }
 
 TEST(CellModel, FreshCellsAreEmpty) {
