@@ -161,7 +161,7 @@ void PrintWorstTicks(std::vector<WorstTick>& ticks, int bpm, bool busy) {
     const double at = std::chrono::duration<double>(t.deadline.time_since_epoch()).count();
     std::fprintf(stderr,
                  "worst bpm=%d busy=%d at=%.6f late=%.3f wake=%.3f queue=%.3f body=%.3f "
-                 "since_save=%.1f\n",
+                 "since_save_ms=%.1f\n",
                  bpm, busy ? 1 : 0, at, t.late, t.wake, t.queue, t.body, SinceSave(t.deadline));
   }
 }
@@ -249,13 +249,14 @@ void BM_StepLateness(benchmark::State& state) {
     state.counters["gui_cpu_max_ms"] = gui.longestCpuMs;
     state.counters["gui_cpu_p99_ms"] = gui.p99CpuMs;
     for (const auto& stretch : gui.busiest)
-      std::fprintf(stderr,
-                   "busiest gui stretch bpm=%d busy=%d at=%.6f cpu=%.3f wall=%.3f since_save=%.1f "
-                   "user=%s\n",
-                   bpm, busy ? 1 : 0,
-                   std::chrono::duration<double>(stretch.start.time_since_epoch()).count(),
-                   stretch.cpuMs, stretch.wallMs, SinceSave(stretch.start),
-                   ActionsIn(stretch.start, stretch.wallMs).c_str());
+      std::fprintf(
+          stderr,
+          "busiest gui stretch bpm=%d busy=%d at=%.6f cpu=%.3f wall=%.3f since_save_ms=%.1f "
+          "user=%s\n",
+          bpm, busy ? 1 : 0,
+          std::chrono::duration<double>(stretch.start.time_since_epoch()).count(), stretch.cpuMs,
+          stretch.wallMs, SinceSave(stretch.start),
+          ActionsIn(stretch.start, stretch.wallMs).c_str());
     state.counters["gui_cpu_pct"] = gui.guiCpuPct;
     state.counters["cpu_pct"] = gui.processCpuPct;
     state.counters["idle_cpu_pct"] = idleCpuPct;
