@@ -249,14 +249,12 @@ void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
   song::TNoteCells& cells = f.Song.Cells;
   for (int n = 0; n < kCells; ++n) {
     if (beat && HasNote(n)) continue;
-    const auto i = static_cast<size_t>(n);
-    ClrNum = v.color[i];
+    ClrNum = v.Cells.Color(n);
     MatchCellColor();
     cells.SetColor(n, CellClr);
     if (!HasNote(n)) continue;
-    cells.SetNoteNumber(n, v.note[i]);
-    cells.SetHint(n, song::NoteNames(v.note[i]));
-    cells.SetKey(n, static_cast<uint8_t>(v.key[i]));
+    cells.SetNote(n, v.Cells.NoteNumber(n));
+    cells.SetKey(n, v.Cells.Key(n));
   }
 }
 

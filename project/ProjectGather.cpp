@@ -65,18 +65,6 @@ void Settings(const TFormMain& f, ProjectValue& v) {
   for (int t = 1; t <= 4; ++t) v.noteEntry[t] = f.SpBtnKeyBrd[t] && f.SpBtnKeyBrd[t]->IsPressed();
 }
 
-void Cells(const TFormMain& f, ProjectValue& v) {
-  const song::TNoteCells& cells = f.Song.Cells;
-  for (int n = 0; n < kCells; ++n) {
-    const auto i = static_cast<size_t>(n);
-    v.color[i] = cells.Color(n);
-    if (HasNote(n)) {
-      v.note[i] = cells.NoteNumber(n);
-      v.key[i] = cells.Key(n);
-    }
-  }
-}
-
 }  // namespace
 
 ProjectValue GatherProject(const TFormMain& f) {
@@ -84,7 +72,7 @@ ProjectValue GatherProject(const TFormMain& f) {
   ProjectValue v;
   Settings(f, v);
   static_cast<song::TSettings&>(v) = f.Song.Settings;
-  Cells(f, v);
+  v.Cells = f.Song.Cells;
   v.Slot = f.Song.Slot;
   return v;
 }

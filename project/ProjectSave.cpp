@@ -127,37 +127,37 @@ void TFormMain::WriteProjFile() {
 
 void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
   AssertGuiThread();
-  project::ProjectSave save;
-  save.path = path;
-  save.lyricsPath = project::LyricsPathFor(path);
-  save.value = project::GatherProject(*this);
-  save.baseline = project::OpenedLines(*this);
+  // Made in place and shared with the job: the song is taken once and not copied on its way.
+  const auto save = std::shared_ptr<project::ProjectSave>(
+      new project::ProjectSave{path, project::GatherProject(*this)});
+  save->lyricsPath = project::LyricsPathFor(path);
+  save->baseline = project::OpenedLines(*this);
   const QStringList rows = MemoATxt ? lyrics::MemoRows(*MemoATxt) : QStringList();
   if (PlayAKar) {
-    save.lyrics = project::LyricsRule::Keep;
+    save->lyrics = project::LyricsRule::Keep;
   } else if (rows.isEmpty()) {
-    save.lyrics = project::LyricsRule::Remove;
+    save->lyrics = project::LyricsRule::Remove;
   } else {
-    save.lyrics = project::LyricsRule::Write;
-    save.lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
+    save->lyrics = project::LyricsRule::Write;
+    save->lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
   }
   // A lyrics file that could not be read is neither replaced nor removed: what it holds is
   // unknown, and the song still names it.
-  if (project::IsUnreadableLyrics(*this, save.lyricsPath)) {
-    if (save.lyrics == project::LyricsRule::Write) {
+  if (project::IsUnreadableLyrics(*this, save->lyricsPath)) {
+    if (save->lyrics == project::LyricsRule::Write) {
       ui::Dialogs().ShowMessage(
           QStringLiteral("The project cannot be saved: the lyrics file \"%1\" could not be read "
                          "when the project was opened, and saving would replace it. Save the "
                          "project under another name to keep the new lyrics.")
-              .arg(FileNameOf(save.lyricsPath)));
+              .arg(FileNameOf(save->lyricsPath)));
       DropProjectRequests();
       return;
     }
-    save.lyrics = project::LyricsRule::Keep;
+    save->lyrics = project::LyricsRule::Keep;
   }
 
   // A line break in a name would add lines to the file and shift every value after it.
-  QString broken = project::TextWithLineBreak(save.value);
+  QString broken = project::TextWithLineBreak(save->value);
   if (broken.isEmpty() && project::HasLineBreak(path)) broken = path;
   if (!broken.isEmpty()) {
     ui::Dialogs().ShowMessage(
@@ -170,14 +170,13 @@ void TFormMain::WriteProjFileTo(const QString& path, bool nameOnSuccess) {
   const QString labelBefore = LblProj ? LblProj->text() : QString();
   if (LblProj)
     LblProj->setText(QStringLiteral("Saving project file \"%1\".").arg(FileNameOf(path)));
-  const project::LyricsRule rule = save.lyrics;
-  const QString lyricsPath = save.lyricsPath;
+  const project::LyricsRule rule = save->lyrics;
+  const QString lyricsPath = save->lyricsPath;
 
   TProjectWrites& writes = ProjectWritesOf(*this);
   ++writes.savesRunning;
-  writes.jobs.Post([this, save = std::move(save), path, nameOnSuccess, labelBefore, rule,
-                    lyricsPath, rows]() mutable {
-    const project::SaveOutcome outcome = project::SaveProject(std::move(save));
+  writes.jobs.Post([this, save, path, nameOnSuccess, labelBefore, rule, lyricsPath, rows] {
+    const project::SaveOutcome outcome = project::SaveProject(std::move(*save));
     QMetaObject::invokeMethod(
         this,
         [=, this] {

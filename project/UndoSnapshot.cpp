@@ -60,20 +60,21 @@ void TFormMain::WriteUndoFile() {
 }
 
 void TFormMain::PostSnapshot() {
-  project::SnapshotSave save;
-  save.path = sUndoProjName;
-  save.value = project::GatherProject(*this);
-  save.lyricsPath = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.txt").arg(iUndoNrMax));
+  // Made in place and shared with the job: the song is taken once and not copied on its way.
+  const auto save = std::shared_ptr<project::SnapshotSave>(
+      new project::SnapshotSave{sUndoProjName, project::GatherProject(*this)});
+  save->lyricsPath =
+      QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.txt").arg(iUndoNrMax));
   const QStringList rows = MemoATxt ? lyrics::MemoRows(*MemoATxt) : QStringList();
-  save.withLyrics = !PlayAKar && !rows.isEmpty();
-  if (save.withLyrics)
-    save.lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
+  save->withLyrics = !PlayAKar && !rows.isEmpty();
+  if (save->withLyrics)
+    save->lyricsBytes = lyrics::EncodeRows(rows, static_cast<lyrics::TextEncoding>(LyricsEncoding));
 
   TProjectWrites& writes = ProjectWritesOf(*this);
-  writes.shownSnapshot = save.value;
-  writes.shownSnapshotLyrics = save.withLyrics ? rows : QStringList();
-  writes.jobs.Post([this, save = std::move(save)]() mutable {
-    const project::SaveOutcome outcome = project::SaveSnapshot(std::move(save));
+  writes.shownSnapshot = save->value;
+  writes.shownSnapshotLyrics = save->withLyrics ? rows : QStringList();
+  writes.jobs.Post([this, save] {
+    const project::SaveOutcome outcome = project::SaveSnapshot(std::move(*save));
     QMetaObject::invokeMethod(
         this,
         [=, this] {

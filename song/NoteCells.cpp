@@ -33,12 +33,32 @@ QString HolderName(int n) {
   return IsNoteCell(n) ? CellName(n) + u'_' : QString();
 }
 
-void TNoteCells::Assign(const TNoteCells& other) {
+TNoteCells::TNoteCells(TNoteCells&& other) noexcept : hint_(std::move(other.hint_)) {
   for (int n = 0; n < kCellCount; ++n) {
-    SetNoteNumber(n, other.NoteNumber(n));
-    SetKey(n, other.Key(n));
-    SetHint(n, other.Hint(n));
-    SetColor(n, other.Color(n));
+    note_[n].store(other.note_[n].load(std::memory_order_relaxed), std::memory_order_relaxed);
+    key_[n].store(other.key_[n].load(std::memory_order_relaxed), std::memory_order_relaxed);
+    color_[n].store(other.color_[n].load(std::memory_order_relaxed), std::memory_order_relaxed);
+  }
+}
+
+void TNoteCells::Assign(const TNoteCells& other) {
+  AssertGuiThread();
+  hint_ = other.hint_;
+  AssignValues(other);
+}
+
+void TNoteCells::Take(TNoteCells&& other) {
+  AssertGuiThread();
+  hint_ = std::move(other.hint_);
+  AssignValues(other);
+}
+
+// The hints are GUI-thread values: only the colours need to come after the notes and keys.
+void TNoteCells::AssignValues(const TNoteCells& other) {
+  for (int n = 0; n < kCellCount; ++n) {
+    note_[n].store(other.note_[n].load(std::memory_order_relaxed), std::memory_order_relaxed);
+    key_[n].store(other.key_[n].load(std::memory_order_relaxed), std::memory_order_relaxed);
+    SetColor(n, other.color_[n].load(std::memory_order_relaxed));
   }
 }
 

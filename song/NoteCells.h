@@ -13,7 +13,8 @@
 // Threads: the colours may be read from any thread (the sequencer tick, the MIDI export); every
 // write, and every read of the other values, happens on the GUI thread. A colour is stored with
 // release order after the cell's note, name and key, so a reader that loads a note colour with
-// acquire order also sees the note that belongs to it.
+// acquire order also sees the note that belongs to it. A store that one thread owns alone (a
+// project value handed to the file thread once it is made) may be moved and read there.
 #include <QCoreApplication>
 #include <QString>
 #include <QThread>
@@ -129,10 +130,13 @@ QString NoteNames(int note);
 // The cells and their values. Indexes are cell numbers 0..2047; callers check the range.
 class TNoteCells {
  public:
+  // No other thread sees a store before it is made: plain stores will do.
   TNoteCells() {
-    for (int n = 0; n < kCellCount; ++n) color_[n].store(EmptyColor(n));
-    for (auto& v : note_) v.store(0);
-    for (auto& v : key_) v.store(0);
+    for (int n = 0; n < kCellCount; ++n) {
+      color_[n].store(EmptyColor(n), std::memory_order_relaxed);
+      note_[n].store(0, std::memory_order_relaxed);
+      key_[n].store(0, std::memory_order_relaxed);
+    }
   }
   // A copy takes the colours, notes, keys and hints, never the listener: a copied cell store
   // starts without one, and an assigned one keeps its own and hears of every colour that
@@ -140,6 +144,13 @@ class TNoteCells {
   TNoteCells(const TNoteCells& other) : TNoteCells() { Assign(other); }
   TNoteCells& operator=(const TNoteCells& other) {
     if (this != &other) Assign(other);
+    return *this;
+  }
+  // A move makes a new store from one its caller owns alone (a project value on its way to the
+  // file thread), so it may run on any thread; `other` keeps its cells but loses its hints.
+  TNoteCells(TNoteCells&& other) noexcept;
+  TNoteCells& operator=(TNoteCells&& other) {
+    if (this != &other) Take(std::move(other));
     return *this;
   }
   // Equal when every cell has the same colour, note, key and hint. GUI thread.
@@ -188,11 +199,18 @@ class TNoteCells {
     assert(IsCellNr(n));
     hint_[n] = hint;
   }
+  // The note number with its name as the hint, as the grid shows a note cell.
+  void SetNote(int n, int32_t note) {
+    SetNoteNumber(n, note);
+    SetHint(n, NoteNames(note));
+  }
 
   std::function<void(int n)> OnColorChange;
 
  private:
   void Assign(const TNoteCells& other);
+  void Take(TNoteCells&& other);  // as Assign, moving the hints out of `other`
+  void AssignValues(const TNoteCells& other);
   static void AssertGuiThread() {
     Q_ASSERT(!QCoreApplication::instance() ||
              QThread::currentThread() == QCoreApplication::instance()->thread());

@@ -94,15 +94,21 @@ void ReadTracks(LineReader& in, ProjectValue& v) {
   }
 }
 
+// A note cell's hint names its note, as the grid shows it.
 void ReadCells(LineReader& in, ProjectValue& v) {
+  song::TNoteCells& cells = v.Cells;
   for (int n = 0; n < kCells && !in.Failed(); ++n) {
-    const auto i = static_cast<size_t>(n);
     const int l = line::CellColor(n);
-    in.Color(l, v.color[i]);
+    uint32_t color = cells.Color(n);
+    in.Color(l, color);
     if (HasNote(n)) {
-      in.Whole(l + 1, v.note[i]);
-      in.Key(l + 2, v.key[i]);
+      int32_t note = 0, key = 0;
+      in.Whole(l + 1, note);
+      in.Key(l + 2, key);
+      cells.SetNote(n, note);
+      cells.SetKey(n, static_cast<uint8_t>(key));
     }
+    cells.SetColor(n, color);
   }
 }
 

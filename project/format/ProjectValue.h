@@ -10,9 +10,10 @@
 //
 // The value is the device settings and what else the window keeps, plus the song's settings
 // (its song::TSettings part: tracks, tempo, repeat and delay, channel mix), the cells and the
-// slots. It keeps the numbers as the lines hold them: a slider's value already rounded, a combo
-// box's selected index (-1 for none), a button's state as a flag. The defaults are those of a
-// blank song right after start-up.
+// slots. It is made on the GUI thread; a save hands it to the file thread, which only moves it
+// and reads it (the colours, notes and keys, never the hints). It keeps the numbers as the lines
+// hold them: a slider's value already rounded, a combo box's selected index (-1 for none), a
+// button's state as a flag. The defaults are those of a blank song right after start-up.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -116,6 +117,15 @@ constexpr bool HasNote(int n) {
   return n >= 0 && n < kMainCells && n % 192 < 64;
 }
 
+// The song's cells as a project file keeps them. Two are equal when they would write the same
+// lines: every colour, and the note and key of every cell for which HasNote holds. The hints
+// (the notes' names) and the numbers of the other cells are not in the file, so a value read
+// back equals the one that was written, whatever names the window's cells had.
+struct FileCells : song::TNoteCells {
+  using song::TNoteCells::operator=;
+  bool operator==(const FileCells& other) const;
+};
+
 // The tracks' settings are the song's (song/Tracks.h).
 using song::DrumTrack;
 using song::MelodicTrack;
@@ -155,10 +165,9 @@ struct ProjectValue : song::TSettings {
   bool audioMute = false;
   Indexed<bool, 1, 4> noteEntry;  // the note-entry buttons of tracks 1 to 4
 
-  // Every cell's colour (ARGB); the note and key of the cells for which HasNote holds.
-  std::array<uint32_t, kCells> color{};
-  std::array<int32_t, kCells> note{};
-  std::array<int32_t, kCells> key{};
+  // The song's cells (song/NoteCells.h): every cell's colour (ARGB); the note, its name as the
+  // hint and the key of the cells for which HasNote holds.
+  FileCells Cells;
 
   // The song's arrangement (song/Song.h): a slot's light is written rounded, a box outside 1 to
   // 8 as an empty text.

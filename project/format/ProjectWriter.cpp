@@ -152,17 +152,18 @@ void Tracks(Lines& out, const ProjectValue& v) {
 }
 
 void Cells(Lines& out, const ProjectValue& v) {
+  const song::TNoteCells& cells = v.Cells;
   for (int box = 0; box < 8; ++box) {
     for (int r = 0; r < 192; ++r) {
-      const auto n = static_cast<size_t>(box * 192 + r);
-      out.Unsigned(v.color[n]);
+      const int n = box * 192 + r;
+      out.Unsigned(cells.Color(n));
       if (r < 64) {
-        out.Number(v.note[n]);
-        out.Number(v.key[n]);
+        out.Number(cells.NoteNumber(n));
+        out.Number(cells.Key(n));
       }
     }
   }
-  for (int n = kMainCells; n < kCells; ++n) out.Unsigned(v.color[static_cast<size_t>(n)]);
+  for (int n = kMainCells; n < kCells; ++n) out.Unsigned(cells.Color(n));
 }
 
 void Slots(Lines& out, const ProjectValue& v) {

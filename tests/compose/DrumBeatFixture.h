@@ -46,7 +46,7 @@ class DrumBeats : public project_test::ProjectWindow {
   void ExpectDrumsOf(const project::ProjectValue& v, const std::string& what) {
     for (int n = 0; n < song::kCellCount; ++n) {
       if (song::IsNoteCell(n)) continue;
-      ASSERT_EQ(f->Song.Cells.Color(n), v.color[static_cast<size_t>(n)])
+      ASSERT_EQ(f->Song.Cells.Color(n), v.Cells.Color(n))
           << what << ": " << song::CellName(n).toStdString();
     }
     for (int t = 5; t <= 12; ++t) {

@@ -78,7 +78,7 @@ TEST_F(DrumBeats, TheTitleClearsTheDrumCellsAndNothingElse) {
   const project::ProjectValue blank;
   for (int n = 0; n < song::kCellCount; ++n)
     if (!song::IsNoteCell(n)) {
-      ASSERT_EQ(f->Song.Cells.Color(n), blank.color[static_cast<size_t>(n)]) << n;
+      ASSERT_EQ(f->Song.Cells.Color(n), blank.Cells.Color(n)) << n;
     }
   EXPECT_EQ(f->TrackBarVol[9]->Value(), 77);
   EXPECT_EQ(f->CBoxDrum[6]->ItemIndex(), rock.drum[6].sound);

@@ -124,8 +124,8 @@ TEST(Programs, ZentrilloOpensTheProjectNamedOnItsCommandLine) {
   ASSERT_TRUE(QFile::copy(ZT_TEST_DATA "/shell/Zentrillo72Properties.default", props));
   project::ProjectValue song;
   song.tempo = 127.5;
-  song.color[0] = 0xFF00FF00;
-  song.note[0] = 60;
+  song.Cells.SetColor(0, 0xFF00FF00);
+  song.Cells.SetNote(0, 60);
   const QString path = QDir(home.path()).filePath("Song.ztl");
   {
     QFile file(path);
@@ -148,8 +148,8 @@ TEST(Programs, ZentrilloOpensTheProjectNamedOnItsCommandLine) {
     }
     return false;
   }));
-  EXPECT_EQ(snapshot.value.color[0], 0xFF00FF00u);
-  EXPECT_EQ(snapshot.value.note[0], 60);
+  EXPECT_EQ(snapshot.value.Cells.Color(0), 0xFF00FF00u);
+  EXPECT_EQ(snapshot.value.Cells.NoteNumber(0), 60);
   EXPECT_TRUE(zt.Terminate());
 }
 

@@ -91,19 +91,19 @@ inline project::ProjectValue RichSong() {
   v.melodic[4] = {false, false, 96, 0, 0, 1, 24};
   v.drum[5] = {true, true, 0, 5, -1};
   v.drum[12] = {false, true, 60, 2, -13};
-  v.color[0] = kLime;
-  v.note[0] = 60;
-  v.key[0] = 1;
-  v.key[63] = 1;
-  v.color[32] = kFuchsia;  // a chord-track variant
-  v.note[32] = 127;
-  v.color[64] = kAqua;
-  v.color[191] = kSkyBlue;
-  v.color[192 + 20] = kYellow;
-  v.color[1535] = kAqua;
-  v.color[1536] = kFuchsia;
-  v.color[1600] = kSkyBlue;
-  v.color[2047] = kFuchsia;
+  v.Cells.SetColor(0, kLime);
+  v.Cells.SetNote(0, 60);
+  v.Cells.SetKey(0, 1);
+  v.Cells.SetKey(63, 1);
+  v.Cells.SetColor(32, kFuchsia);  // a chord-track variant
+  v.Cells.SetNote(32, 127);
+  v.Cells.SetColor(64, kAqua);
+  v.Cells.SetColor(191, kSkyBlue);
+  v.Cells.SetColor(192 + 20, kYellow);
+  v.Cells.SetColor(1535, kAqua);
+  v.Cells.SetColor(1536, kFuchsia);
+  v.Cells.SetColor(1600, kSkyBlue);
+  v.Cells.SetColor(2047, kFuchsia);
   v.Slot[1] = {3, 70};
   v.Slot[2] = {8, 100};
   v.Slot[9] = {1, 0};

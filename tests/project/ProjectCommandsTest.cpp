@@ -35,8 +35,8 @@ class ProjectCommands : public ProjectWindow {
   QString OpenedSong(const QString& name) {
     ProjectValue v;
     v.tempo = 100;
-    v.color[0] = song::kLime;
-    v.note[0] = 60;
+    v.Cells.SetColor(0, song::kLime);
+    v.Cells.SetNote(0, 60);
     const QString path = Write(name, v);
     f->ProjChange = false;
     Open(path);
@@ -60,7 +60,8 @@ class ProjectCommands : public ProjectWindow {
     EXPECT_EQ(Snapshots(), QStringList{"Zentrillo7Undo1.ztl"});
     EXPECT_EQ(f->iUndoNrMax, 1);
     EXPECT_EQ(f->iUndoNr, 1);
-    EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(1))).value.color[0], song::kCadetBlue);
+    EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(1))).value.Cells.Color(0),
+              song::kCadetBlue);
   }
 };
 
@@ -93,7 +94,8 @@ TEST_F(ProjectCommands, CloseAsksForAChangedSongAndEachAnswerDoesItsPart) {
     EXPECT_EQ(dialogs.modalTexts, QStringList{"Do you want to save changes to project untitled?"});
     EXPECT_EQ(QFile::exists(Path("Saved.ztl")), c.saved);
     if (c.saved) {
-      EXPECT_EQ(project::ReadProjectBytes(ReadAll(Path("Saved.ztl"))).value.color[64], song::kAqua);
+      EXPECT_EQ(project::ReadProjectBytes(ReadAll(Path("Saved.ztl"))).value.Cells.Color(64),
+                song::kAqua);
     }
     if (c.closed) {
       ExpectEmptyUnnamedSong();
@@ -131,7 +133,7 @@ TEST_F(ProjectCommands, OpenWithUnsavedChangesAndYesSavesTheSongBeforeLoadingThe
   dialogs.QueueClick("SpBtnYes");
   Open(otherPath);
   EXPECT_EQ(dialogs.modalTexts.last(), "Do you want to save changes to project Song.ztl?");
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(song)).value.color[song::MainCellNr(7, 2, 3)],
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(song)).value.Cells.Color(song::MainCellNr(7, 2, 3)),
             song::kAqua);
   EXPECT_EQ(f->sProjName, otherPath);
   EXPECT_EQ(f->UpDownBPM->Value(), 90.0);
@@ -213,7 +215,7 @@ TEST_F(ProjectCommands, AnEditMadeAgainByHandAfterAnUndoLeavesAStepOfItsOwn) {
   Edit(hit);
   EXPECT_EQ(f->iUndoNrMax, 4);
   EXPECT_EQ(f->iUndoNr, 4);
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(4))).value.color[hit], song::kAqua);
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(4))).value.Cells.Color(hit), song::kAqua);
   dialogs.messages.clear();
   struct Step {
     int current;
@@ -298,7 +300,7 @@ TEST_F(ProjectCommands, TenEditsInABurstLeaveOneSnapshotOnTheThirdTickAfterTheLa
   EXPECT_FALSE(QFile::exists(Snapshot(22)));
   const ProjectValue v = project::ReadProjectBytes(ReadAll(Snapshot(21))).value;
   for (int step = 1; step <= 10; ++step)
-    EXPECT_EQ(v.color[song::MainCellNr(5, 1, step)], song::kAqua) << step;
+    EXPECT_EQ(v.Cells.Color(song::MainCellNr(5, 1, step)), song::kAqua) << step;
 }
 
 TEST_F(ProjectCommands, ResetByHandPutsTheControlsBackAndKeepsTheSong) {
@@ -386,7 +388,7 @@ TEST_F(ProjectCommands, TheClosingQuestionsYesSavesTheSong) {
   f->WaitForProjectWrites();
   f->WillCloseApp = false;
   Settle();
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(path)).value.color[song::MainCellNr(9, 4, 4)],
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(path)).value.Cells.Color(song::MainCellNr(9, 4, 4)),
             song::kAqua);
   EXPECT_FALSE(f->ProjChange);
 }

@@ -321,11 +321,11 @@ TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
   preset.trackVolume[2] = 5;
   preset.trackVolume[7] = 44;
   preset.drum[6].sound = 3;
-  preset.color[0] = kSkyBlue;  // a melodic cell: not taken
-  preset.note[0] = 30;
-  preset.color[64] = kSkyBlue;
-  preset.color[song::MainCellNr(5, 8, 16)] = kAqua;
-  preset.color[song::OffBeatCellNr(8, 1, 1)] = kFuchsia;
+  preset.Cells.SetColor(0, kSkyBlue);  // a melodic cell: not taken
+  preset.Cells.SetNote(0, 30);
+  preset.Cells.SetColor(64, kSkyBlue);
+  preset.Cells.SetColor(song::MainCellNr(5, 8, 16), kAqua);
+  preset.Cells.SetColor(song::OffBeatCellNr(8, 1, 1), kFuchsia);
   preset.Slot[3] = {4, 0};
   const int snapshots = f->iUndoNrMax;
 
@@ -394,7 +394,8 @@ TEST_F(ProjectLoad, NoteNamesFollowTheNoteNumbers) {
       {-1, "Note -1 (no MIDI note, not played)"},
   };
   ProjectValue v;
-  for (size_t i = 0; i < std::size(names); ++i) v.note[i] = names[i].first;
+  for (size_t i = 0; i < std::size(names); ++i)
+    v.Cells.SetNoteNumber(static_cast<int>(i), names[i].first);
   Open(Write("Names.ztl", v));
   for (size_t i = 0; i < std::size(names); ++i)
     EXPECT_EQ(f->Song.Cells.Hint(static_cast<int>(i)), names[i].second) << names[i].first;
@@ -406,8 +407,8 @@ TEST_F(ProjectLoad, NotesPastTheMidiNotesOpenStaySilentAndAreSavedBackUnchanged)
   const int32_t notes[] = {200, -5, 60};
   for (int s = 1; s <= 3; ++s) {
     const auto n = static_cast<size_t>(song::MainCellNr(4, 1, s));
-    v.color[n] = kLime;
-    v.note[n] = notes[s - 1];
+    v.Cells.SetColor(n, kLime);
+    v.Cells.SetNote(n, notes[s - 1]);
   }
   const QString path = Write("Odd.ztl", v);
   Open(path);

@@ -31,6 +31,35 @@ TEST(ProjectReader, WhatTheWriterWroteComesBackWhole) {
   EXPECT_TRUE(golden.value == ProjectValue());
 }
 
+// Two values are equal exactly when they write the same file; a cell read back names its note.
+TEST(ProjectReader, TwoValuesAreEqualWhenTheirFilesAre) {
+  const ProjectValue base = RichSong();
+  const int drum = song::MainCellNr(5, 1, 1);
+  const struct {
+    const char* what;
+    std::function<void(ProjectValue&)> change;
+  } cases[] = {
+      {"colour of a drum cell", [=](ProjectValue& v) { v.Cells.SetColor(drum, kSkyBlue); }},
+      {"colour of an off-beat cell", [](ProjectValue& v) { v.Cells.SetColor(2047, kTomato); }},
+      {"note of a note cell", [](ProjectValue& v) { v.Cells.SetNote(0, 61); }},
+      {"key of a note cell", [](ProjectValue& v) { v.Cells.SetKey(63, 0); }},
+      {"note of a drum cell", [=](ProjectValue& v) { v.Cells.SetNoteNumber(drum, 61); }},
+      {"key of a drum cell", [=](ProjectValue& v) { v.Cells.SetKey(drum, 1); }},
+      {"hint of a note cell", [](ProjectValue& v) { v.Cells.SetHint(0, QString()); }},
+  };
+  for (const auto& c : cases) {
+    ProjectValue changed = base;
+    c.change(changed);
+    EXPECT_EQ(changed == base, WriteProjectBytes(changed) == WriteProjectBytes(base)) << c.what;
+  }
+  ProjectValue unnamed = base;
+  unnamed.Cells.SetHint(0, QString());
+  const project::ReadResult r = ReadProjectBytes(WriteProjectBytes(unnamed));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.value.Cells.Hint(0), "C4");
+  EXPECT_EQ(r.value.Cells.Hint(32), "G9");
+}
+
 TEST(ProjectReader, FilesThatAreNoProjectFiles) {
   QStringList lines = BlankLines();
   struct Case {
@@ -117,18 +146,18 @@ TEST(ProjectReader, ConversionsLineByLine) {
       {33, "fast", false, {}, "'fast' is not a valid floating point value"},
       {33, "1e2", true, [](auto& v) { return v.tempo == 100; }},
       {33, "12 0", false, {}, "'12 0' is not a valid floating point value"},
-      {342, "4284456608.0", true, [](auto& v) { return v.color[0] == kCadetBlue; }},
-      {342, "4294967296", true, [](auto& v) { return v.color[0] == 0; }},
-      {342, "-1", true, [](auto& v) { return v.color[0] == 0; }},
+      {342, "4284456608.0", true, [](auto& v) { return v.Cells.Color(0) == kCadetBlue; }},
+      {342, "4294967296", true, [](auto& v) { return v.Cells.Color(0) == 0; }},
+      {342, "-1", true, [](auto& v) { return v.Cells.Color(0) == 0; }},
       {342, "red", false, {}, "'red' is not a valid floating point value"},
       {343, "x", false, {}, "'x' is not a valid integer value"},
       // Notes as they stand, also past the MIDI notes; keys taken as major or minor.
-      {343, "127", true, [](auto& v) { return v.note[0] == 127; }},
-      {343, "200", true, [](auto& v) { return v.note[0] == 200; }},
-      {343, "-1", true, [](auto& v) { return v.note[0] == -1; }},
-      {344, "7", true, [](auto& v) { return v.key[0] == 1; }},
-      {344, "-3", true, [](auto& v) { return v.key[0] == 0; }},
-      {3413, "4294902015", true, [](auto& v) { return v.color[2047] == kFuchsia; }},
+      {343, "127", true, [](auto& v) { return v.Cells.NoteNumber(0) == 127; }},
+      {343, "200", true, [](auto& v) { return v.Cells.NoteNumber(0) == 200; }},
+      {343, "-1", true, [](auto& v) { return v.Cells.NoteNumber(0) == -1; }},
+      {344, "7", true, [](auto& v) { return v.Cells.Key(0) == 1; }},
+      {344, "-3", true, [](auto& v) { return v.Cells.Key(0) == 0; }},
+      {3413, "4294902015", true, [](auto& v) { return v.Cells.Color(2047) == kFuchsia; }},
       {3414, "69.6", true, [](auto& v) { return v.Slot[1].Led == 69.6; }},
       // Flags: on exactly for "1".
       {173, "1", true, [](auto& v) { return v.audioSolo; }},

@@ -179,8 +179,8 @@ TEST(ProjectWriter, RoundedAndTempoForms) {
 
 TEST(ProjectWriter, AnyColourIsWrittenUnsignedAndAnySlotBoxOutsideOneToEightAsEmpty) {
   ProjectValue v;
-  v.color[5] = 0;
-  v.color[70] = 0x80000000u;
+  v.Cells.SetColor(5, 0);
+  v.Cells.SetColor(70, 0x80000000u);
   v.Slot[3].Box = 9;
   v.Slot[4].Box = -1;
   const QStringList lines = CrLfLines(WriteProjectBytes(v));

@@ -40,10 +40,10 @@ ProjectValue TracksApart() {
   v.sample10 = QStringLiteral("/samples/ten.wav");
   const uint32_t colors[] = {kLime, kSkyBlue, kYellow, kAqua, kFuchsia, kTomato, kCadetBlue};
   for (int n = 0; n < project::kCells; ++n) {
-    v.color[static_cast<size_t>(n)] = colors[(n * 5 + n / 16) % 7];
+    v.Cells.SetColor(n, colors[(n * 5 + n / 16) % 7]);
     if (project::HasNote(n)) {
-      v.note[static_cast<size_t>(n)] = n % 128;
-      v.key[static_cast<size_t>(n)] = n / 7 % 2;
+      v.Cells.SetNote(n, n % 128);
+      v.Cells.SetKey(n, n / 7 % 2);
     }
   }
   return v;
@@ -58,12 +58,12 @@ ImportedTrack Expected(const ProjectValue& v, int t) {
     for (int s = 1; s <= 16; ++s) {
       const size_t i = static_cast<size_t>((k - 1) * 16 + s - 1);
       const auto n = static_cast<size_t>(MainCell(t, k, s));
-      e.cells[i].color = v.color[n];
+      e.cells[i].color = v.Cells.Color(n);
       if (t <= 4) {
-        e.cells[i].note = v.note[n];
-        e.cells[i].key = v.key[n];
+        e.cells[i].note = v.Cells.NoteNumber(n);
+        e.cells[i].key = v.Cells.Key(n);
       }
-      if (t >= 5 && t <= 8) e.offBeat[i] = v.color[static_cast<size_t>(OffBeatCell(t, k, s))];
+      if (t >= 5 && t <= 8) e.offBeat[i] = v.Cells.Color(OffBeatCell(t, k, s));
     }
   if (t <= 4) {
     e.program = v.programs[t];

@@ -45,16 +45,16 @@ ProjectValue OtherSong() {
   for (int t = 1; t <= 12; ++t) v.trackVolume[t] = 50 + t;
   const uint32_t colors[] = {kLime, kSkyBlue, kYellow, kAqua, kFuchsia, kTomato, kCadetBlue};
   for (int n = 0; n < project::kCells; ++n) {
-    v.color[static_cast<size_t>(n)] = colors[(n * 3 + n / 16) % 7];
+    v.Cells.SetColor(n, colors[(n * 3 + n / 16) % 7]);
     if (project::HasNote(n)) {
-      v.note[static_cast<size_t>(n)] = (n * 7) % 128;
-      v.key[static_cast<size_t>(n)] = n / 5 % 2;
+      v.Cells.SetNote(n, (n * 7) % 128);
+      v.Cells.SetKey(n, n / 5 % 2);
     }
   }
-  v.color[0] = kLime;
-  v.note[0] = 60;
-  v.note[1] = 61;
-  v.note[2] = 11;
+  v.Cells.SetColor(0, kLime);
+  v.Cells.SetNote(0, 60);
+  v.Cells.SetNote(1, 61);
+  v.Cells.SetNote(2, 11);
   return v;
 }
 
@@ -78,13 +78,13 @@ ProjectValue WithTrack(ProjectValue song, const ProjectValue& other, int t) {
   }
   for (int k = 1; k <= 8; ++k)
     for (int s = 1; s <= 16; ++s) {
-      const auto n = static_cast<size_t>(MainCell(t, k, s));
-      song.color[n] = other.color[n];
-      song.note[n] = other.note[n];
-      song.key[n] = other.key[n];
+      const int n = MainCell(t, k, s);
+      song.Cells.SetColor(n, other.Cells.Color(n));
+      song.Cells.SetNote(n, other.Cells.NoteNumber(n));
+      song.Cells.SetKey(n, other.Cells.Key(n));
       if (t >= 5 && t <= 8) {
-        const auto o = static_cast<size_t>(OffBeatCell(t, k, s));
-        song.color[o] = other.color[o];
+        const int o = OffBeatCell(t, k, s);
+        song.Cells.SetColor(o, other.Cells.Color(o));
       }
     }
   return song;
@@ -184,9 +184,7 @@ TEST_F(TrackImport, EveryTrackArrivesWholeAndAloneWithOneSnapshot) {
     const ProjectValue after = project::GatherProject(*f);
     ProjectValue expected = WithTrack(before, other, t);
     TakeChannelDisplay(expected, after);
-    EXPECT_TRUE(after.color == expected.color);
-    EXPECT_TRUE(after.note == expected.note);
-    EXPECT_TRUE(after.key == expected.key);
+    EXPECT_TRUE(after.Cells == expected.Cells);
     EXPECT_TRUE(after.melodic == expected.melodic);
     EXPECT_TRUE(after.drum == expected.drum);
     EXPECT_TRUE(after.trackVolume == expected.trackVolume);
@@ -206,7 +204,7 @@ TEST_F(TrackImport, EveryTrackArrivesWholeAndAloneWithOneSnapshot) {
     EXPECT_EQ(f->iUndoNr, undo + 1);
     EXPECT_EQ(f->sUndoProjName, Snapshot(undo + 1));
     EXPECT_TRUE(f->ProjChange);
-    EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(undo + 1))).value.color, after.color);
+    EXPECT_TRUE(project::ReadProjectBytes(ReadAll(Snapshot(undo + 1))).value.Cells == after.Cells);
   }
   // The note names come with the notes.
   EXPECT_EQ(f->Song.Cells.Hint(0), "C4");
@@ -301,8 +299,8 @@ TEST_F(TrackImport, NotesPastTheMidiNotesArriveAsTheyStandAndStaySilent) {
   };
   for (int s = 1; s <= 3; ++s) {
     const auto n = static_cast<size_t>(MainCell(1, 1, s));
-    other.color[n] = kLime;
-    other.note[n] = odd[s - 1].first;
+    other.Cells.SetColor(n, kLime);
+    other.Cells.SetNote(n, odd[s - 1].first);
   }
   Import(1, Write("Odd.ztl", other));
   EXPECT_EQ(dialogs.messages, QStringList());

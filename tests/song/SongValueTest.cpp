@@ -2,7 +2,10 @@
 // listener (the window's grid panel) stays with the song it was set on.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "song/Slots.h"
@@ -41,6 +44,25 @@ TEST(SongValue, ACopyEqualsItsOriginalAndCallsNoListener) {
   EXPECT_EQ(copy.Cells.Hint(kNote), "C4# / D4b");
   EXPECT_EQ(copy.Cells.Color(kHit), kFuchsia);
   EXPECT_FALSE(copy.Cells.OnColorChange) << "the listener belongs to the original";
+  EXPECT_EQ(heard, 0);
+}
+
+// A save hands its song to the file thread, which moves it on: the move takes every value and no
+// listener, and it is allowed off the GUI thread.
+TEST(SongValue, AMoveOnAnotherThreadTakesEveryValueButNoListener) {
+  int argc = 0;
+  QCoreApplication app(argc, nullptr);
+  Song original = WrittenSong();
+  int heard = 0;
+  original.Cells.OnColorChange = [&heard](int) { ++heard; };
+  const Song expected = WrittenSong();
+
+  std::optional<Song> moved;
+  std::thread([&] { moved.emplace(std::move(original)); }).join();
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(*moved, expected);
+  EXPECT_EQ(moved->Cells.Hint(kNote), "C4# / D4b");
+  EXPECT_FALSE(moved->Cells.OnColorChange);
   EXPECT_EQ(heard, 0);
 }
 

@@ -45,15 +45,14 @@ TEST(MakeData, EveryPresetHoldsOnlyDrumsWithAKickOrSnareForTheBassToFollow) {
           project::ReadProjectBytes(ReadData(QString::fromStdString(name))).value;
       bool kickOrSnare = false, hits = false;
       for (int n = 0; n < song::kCellCount; ++n) {
-        const auto i = size_t(n);
         if (song::IsNoteCell(n)) {
-          ASSERT_EQ(v.color[i], blank.color[i]) << name;
+          ASSERT_EQ(v.Cells.Color(n), blank.Cells.Color(n)) << name;
           continue;
         }
         const uint32_t hit = n < song::kMainCellCount ? song::kAqua : song::kFuchsia;
         const uint32_t empty = n < song::kMainCellCount ? song::kCadetBlue : song::kTomato;
-        ASSERT_TRUE(v.color[i] == hit || v.color[i] == empty) << name << " cell " << n;
-        if (v.color[i] != hit) continue;
+        ASSERT_TRUE(v.Cells.Color(n) == hit || v.Cells.Color(n) == empty) << name << " cell " << n;
+        if (v.Cells.Color(n) != hit) continue;
         hits = true;
         const song::CellPlace at = song::PlaceOf(n);
         if (!at.offBeat && gen::IsKickOrSnare(v.drum[at.track].sound)) kickOrSnare = true;

@@ -91,7 +91,7 @@ project::ProjectValue DemoSong(const QString& name) {
 
   gen::GridValue cells;
   for (int n = 0; n < song::kCellCount; ++n)
-    if (!song::IsNoteCell(n)) cells.At(n).color = v.color[static_cast<size_t>(n)];
+    if (!song::IsNoteCell(n)) cells.At(n).color = v.Cells.Color(n);
   const int bassRoot = BassRootNote(gen::RootNote(rootItem));
   if (recipe->melody) gen::GenerateMelody(gen::MelodySettings{rootItem, key, 17, 40}, cells);
   if (recipe->pick) gen::GeneratePick(gen::PickSettings{rootItem, key}, cells);
@@ -115,10 +115,9 @@ project::ProjectValue DemoSong(const QString& name) {
   v.melodic[3].chord = 1;  // the chord track strums its chords, as in a new song
   for (int n = 0; n < song::kCellCount; ++n) {
     if (!song::IsNoteCell(n)) continue;
-    const auto i = static_cast<size_t>(n);
-    v.color[i] = cells.At(n).color;
-    v.note[i] = cells.At(n).note;
-    v.key[i] = cells.At(n).key;
+    v.Cells.SetColor(n, cells.At(n).color);
+    v.Cells.SetNote(n, cells.At(n).note);
+    v.Cells.SetKey(n, cells.At(n).key);
   }
   return v;
 }

@@ -306,14 +306,14 @@ FillHits FillOf(Fill fill, bool longFill) {
 }
 
 void Hit(project::ProjectValue& v, int track, int box, int step, char c) {
-  if (c == 'x' || c == 'X') v.color[song::MainCellNr(track, box, step)] = song::kAqua;
+  if (c == 'x' || c == 'X') v.Cells.SetColor(song::MainCellNr(track, box, step), song::kAqua);
   if ((c == 'o' || c == 'X') && track <= 8)
-    v.color[song::OffBeatCellNr(track, box, step)] = song::kFuchsia;
+    v.Cells.SetColor(song::OffBeatCellNr(track, box, step), song::kFuchsia);
 }
 
 void ClearStep(project::ProjectValue& v, int track, int box, int step) {
-  v.color[song::MainCellNr(track, box, step)] = song::kCadetBlue;
-  if (track <= 8) v.color[song::OffBeatCellNr(track, box, step)] = song::kTomato;
+  v.Cells.SetColor(song::MainCellNr(track, box, step), song::kCadetBlue);
+  if (track <= 8) v.Cells.SetColor(song::OffBeatCellNr(track, box, step), song::kTomato);
 }
 
 void WriteFill(project::ProjectValue& v, const Groove& g, int box, bool longFill) {

@@ -44,7 +44,7 @@ bool Agrees(const project::ImportedTrack& t, const project::ProjectValue& v) {
     const auto c = static_cast<size_t>(cell);
     const project::ImportedCell& imported = t.cells[static_cast<size_t>(i)];
     // The whole-file reader keeps only numbers that are 32-bit colours.
-    if (imported.color == static_cast<double>(v.color[c]) || v.color[c] == 0) continue;
+    if (imported.color == static_cast<double>(v.Cells.Color(c)) || v.Cells.Color(c) == 0) continue;
     return false;
   }
   if (n <= 4) {
@@ -53,8 +53,8 @@ bool Agrees(const project::ImportedTrack& t, const project::ProjectValue& v) {
       return false;
     for (int i = 0; i < project::kTrackImportCells; ++i) {
       const auto c = static_cast<size_t>(project::TrackCell(n, i));
-      if (t.cells[static_cast<size_t>(i)].note != v.note[c]) return false;
-      if (t.cells[static_cast<size_t>(i)].key != v.key[c]) return false;
+      if (t.cells[static_cast<size_t>(i)].note != v.Cells.NoteNumber(c)) return false;
+      if (t.cells[static_cast<size_t>(i)].key != v.Cells.Key(c)) return false;
     }
     return true;
   }
