@@ -18,8 +18,7 @@ class SongFixture : public ::testing::Test {
   void Note(int track, int box, int step, int32_t note, uint8_t key = 0,
             uint32_t color = song::kLime) {
     const int n = song::MainCellNr(track, box, step);
-    s.Cells.SetNoteNumber(n, note);
-    s.Cells.SetHint(n, song::NoteNames(note));
+    s.Cells.SetNote(n, note);
     s.Cells.SetKey(n, key);
     s.Cells.SetColor(n, color);
   }
