@@ -40,11 +40,10 @@ bool Agrees(const project::ImportedTrack& t, const project::ProjectValue& v) {
   if (n < 1 || n > 12) return true;
   if (t.volumeBar != v.trackVolume[n]) return false;
   for (int i = 0; i < project::kTrackImportCells; ++i) {
-    const int cell = project::TrackCell(n, i);
-    const auto c = static_cast<size_t>(cell);
+    const uint32_t color = v.Cells.Color(project::TrackCell(n, i));
     const project::ImportedCell& imported = t.cells[static_cast<size_t>(i)];
     // The whole-file reader keeps only numbers that are 32-bit colours.
-    if (imported.color == static_cast<double>(v.Cells.Color(c)) || v.Cells.Color(c) == 0) continue;
+    if (imported.color == static_cast<double>(color) || color == 0) continue;
     return false;
   }
   if (n <= 4) {
@@ -52,7 +51,7 @@ bool Agrees(const project::ImportedTrack& t, const project::ProjectValue& v) {
     if (t.solo != m.solo || t.mute != m.mute || t.root != m.root || t.chord != m.chord)
       return false;
     for (int i = 0; i < project::kTrackImportCells; ++i) {
-      const auto c = static_cast<size_t>(project::TrackCell(n, i));
+      const int c = project::TrackCell(n, i);
       if (t.cells[static_cast<size_t>(i)].note != v.Cells.NoteNumber(c)) return false;
       if (t.cells[static_cast<size_t>(i)].key != v.Cells.Key(c)) return false;
     }
