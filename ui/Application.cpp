@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Memory.h"
 #include "ui/Events.h"
 
 namespace ui {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  platform::KeepFreedMemory();
   setQuitOnLastWindowClosed(false);
   InstallFontSubstitutes();
 }

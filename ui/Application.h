@@ -4,7 +4,8 @@
 namespace ui {
 
 // The application object: no exception leaves an event handler; its text is shown instead.
-// The last window closed does not end the program: the programs end themselves.
+// The last window closed does not end the program: the programs end themselves. Freed memory
+// stays with the process (platform::KeepFreedMemory).
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);

@@ -8,6 +8,7 @@
 #include "grid/GridPanel.h"
 #include "shell/UnitMain.h"
 #include "song/NoteCells.h"
+#include "ui/Application.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ BENCHMARK(BM_ToggleOneCell)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  ui::TApplication app(argc, argv);  // the program's own, as it runs
   auto owner = std::make_unique<TFormMain>();
   form = owner.get();
   // The panel alone, shown as its own window, so that the measurement sees only its painting.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/layout/LargeScore.h"
+#include "ui/Application.h"
 #include "viewer/layout/MusicNotes.h"
 
 namespace {
@@ -39,7 +40,7 @@ BENCHMARK(BM_BuildScoreSheet)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  ui::TApplication app(argc, argv);  // the program's own, as it runs
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -31,6 +31,7 @@
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 #include "song/NoteCells.h"
+#include "ui/Application.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
@@ -197,8 +198,8 @@ BENCHMARK(BM_StepLatenessWhileExporting)
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  bench_support::TimerStarts();  // before the form's timers start
+  ui::TApplication app(argc, argv);  // the program's own, as it runs
+  bench_support::TimerStarts();      // before the form's timers start
   auto owner = std::make_unique<TFormMain>();
   FormMain = owner.get();
   // The Export button saves through the MIDI file tool window.

@@ -34,6 +34,7 @@
 #include "shell/UnitMain.h"
 #include "shell/midi/UnitMIDI.h"
 #include "song/NoteCells.h"
+#include "ui/Application.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
@@ -240,8 +241,8 @@ void FillSong() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  bench_support::TimerStarts();  // before the form's timers start
+  ui::TApplication app(argc, argv);  // the program's own, as it runs
+  bench_support::TimerStarts();      // before the form's timers start
   QTemporaryDir temp;
   folder = &temp;
   auto owner = std::make_unique<TFormMain>();

@@ -65,6 +65,7 @@
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
 #include "song/NoteCells.h"
+#include "ui/Application.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
@@ -406,8 +407,8 @@ int main(int argc, char** argv) {
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
   }
-  qputenv("QT_NO_GLIB", "1");  // see GuiBusy.h
-  QApplication app(argc, argv);
+  qputenv("QT_NO_GLIB", "1");        // see GuiBusy.h
+  ui::TApplication app(argc, argv);  // the program's own, as it runs
   bench_support::GuiBusy busy;
   guiBusy = &busy;
   bench_support::TimerStarts();  // before the form's timers start
