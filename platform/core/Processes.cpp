@@ -1,6 +1,7 @@
 #include "platform/core/Processes.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -228,6 +229,13 @@ void EndOwnProcess(int code) {
   // Windows, timers and devices are never torn down one by one: the process ends as a whole,
   // the way it always has, without running destructors of objects still in use on other threads.
   ::_exit(code);
+}
+
+void LowerThreadPriority(int steps) {
+  const auto self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + steps, 19));
 }
 
 }  // namespace platform

@@ -64,4 +64,9 @@ void AddProgramEndHook(std::function<void()> hook);
 bool OwnProcessEnding();
 void SetProcessExitForTests(std::function<void(int)> exitFn);
 
+// The calling thread runs `steps` nice values below the priority it has (at most down to 19):
+// background work (a file written, a SoundFont decoded) gives way to the window and the step
+// clock when the processors are busy.
+void LowerThreadPriority(int steps);
+
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/Processes.h"
 #include "platform/midi/SoundFontCache.h"
 
 namespace platform::midi {
@@ -22,7 +22,7 @@ constexpr size_t kQueueChunks = 8192;  // about 30 000 note messages between two
 constexpr size_t kMaxSysEx = 4096;     // longer SysEx messages are dropped by the synth
 constexpr double kGain = 0.5;
 constexpr size_t kKeptBytes = 64 * 1024;  // messages kept while the SoundFont loads
-constexpr int kLoaderNice = 10;
+constexpr int kLoaderNice = 10;  // steps below normal
 constexpr int kLoaderDecodeThreads = 2;
 
 void QuietFluidLogs() {
@@ -37,7 +37,7 @@ void QuietFluidLogs() {
 // wait for it; FluidSynth decodes compressed samples with OpenMP, whose threads inherit that
 // priority and are limited here so that several programs starting at once do not flood the machine.
 void LowerLoaderPriority() {
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLoaderNice);
+  platform::LowerThreadPriority(kLoaderNice);
   using SetThreads = void (*)(int);
   if (auto* set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
     set(kLoaderDecodeThreads);

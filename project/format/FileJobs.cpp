@@ -2,7 +2,13 @@
 
 #include <pthread.h>
 
+#include "platform/core/Processes.h"
+
 namespace project {
+
+namespace {
+constexpr int kFilesNice = 5;
+}  // namespace
 
 FileJobs::FileJobs() : worker_([this] { Run(); }) {}
 
@@ -35,6 +41,8 @@ int FileJobs::Pending() const {
 
 void FileJobs::Run() {
   pthread_setname_np(pthread_self(), "zt-files");
+  // A save goes on beside a playing song: the window that starts it and the step clock go first.
+  platform::LowerThreadPriority(kFilesNice);
   std::unique_lock lock(m_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });

@@ -1,5 +1,7 @@
 // The file thread: jobs run away from the caller's thread, one after the other, and none is lost.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -28,6 +30,16 @@ TEST(FileJobs, JobsRunInTheirOrderOnAThreadOfTheirOwn) {
   EXPECT_FALSE(onCaller);
   ASSERT_EQ(order.size(), 50u);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+}
+
+// A save beside a playing song gives way to the window and the step clock.
+TEST(FileJobs, JobsRunBelowTheCallersPriority) {
+  project::FileJobs jobs;
+  int niceOfJobs = 0;
+  jobs.Post([&] { niceOfJobs = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
+  jobs.WaitIdle();
+  const int caller = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  EXPECT_TRUE(niceOfJobs > caller || caller == 19) << niceOfJobs << " against " << caller;
 }
 
 TEST(FileJobs, AFailingJobEndsNothingAndTheEndRunsWhatIsLeft) {
