@@ -12,6 +12,7 @@
 #include "project/OldProject.h"
 #include "project/ProjectBaseline.h"
 #include "project/ProjectLoad.h"
+#include "project/StoredControls.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "shell/midi/UnitMIDI.h"
@@ -26,23 +27,6 @@
 namespace {
 
 using oldformat::OldProjectValue;
-
-// An index outside the list leaves the box as it is.
-void SetIndex(QComboBox* box, int64_t index) {
-  if (!box || index < 0 || index >= box->count()) return;
-  if (auto* own = dynamic_cast<ui::TComboBox*>(box))
-    own->SetItemIndex(static_cast<int>(index));
-  else
-    box->setCurrentIndex(static_cast<int>(index));
-}
-
-void SetBar(ui::TTrackBar* bar, int32_t line) {
-  if (bar) bar->SetValue(-static_cast<double>(line));
-}
-
-void SetSpin(ui::TSpinBox* box, uint8_t value) {
-  if (box) box->SetValue(value);
-}
 
 std::shared_ptr<TOldProjectLoad> ReadOldProject(const QString& path) {
   auto load = std::make_shared<TOldProjectLoad>();
@@ -62,21 +46,25 @@ void Settings(TFormMain& f, const OldProjectValue& v) {
   const auto key = static_cast<uint8_t>(v.key);
   const auto width = static_cast<uint8_t>(v.width);
   const auto density = static_cast<uint8_t>(v.density);
-  SetIndex(f.CBoxRoot[1], v.root1);
+  project::SetIndex(f.CBoxRoot[1], v.root1);
   for (int t = 2; t <= 4; ++t)
     if (const int32_t root = v.root[static_cast<size_t>(t)]; root != 0)
-      SetIndex(f.CBoxRoot[t], int64_t{root} - 12);
-  for (int t = 1; t <= 4; ++t) SetIndex(f.CBoxKey[t], key);
-  for (int t : {1, 3, 4}) SetSpin(f.SpinWidth[t], width);
-  for (int t : {1, 4}) SetSpin(f.SpinDens[t], density);
+      project::SetIndex(f.CBoxRoot[t], int64_t{root} - 12);
+  for (int t = 1; t <= 4; ++t) project::SetIndex(f.CBoxKey[t], key);
+  for (int t : {1, 3, 4}) project::SetSpin(f.SpinWidth[t], width);
+  for (int t : {1, 4}) project::SetSpin(f.SpinDens[t], density);
   if (f.SpBtnRpt) {
     f.Song.Settings.repeat = std::max(v.repeat, std::numeric_limits<int32_t>::min() + 1) - 1;
     f.SpBtnRptClick(f.SpBtnRpt);
   }
-  SetBar(f.TrackBarAVol, v.audioVolume);
-  for (int t = 1; t <= 12; ++t) SetBar(f.TrackBarVol[t], v.trackVolume[static_cast<size_t>(t)]);
-  for (int t = 1; t <= 4; ++t) SetIndex(f.CBoxInstrTr[t], v.instrument[static_cast<size_t>(t)]);
-  for (int t = 5; t <= 12; ++t) SetIndex(f.CBoxDrum[t], v.drumSound[static_cast<size_t>(t)]);
+  // The format keeps the sliders' values negated.
+  project::SetBar(f.TrackBarAVol, -static_cast<double>(v.audioVolume));
+  for (int t = 1; t <= 12; ++t)
+    project::SetBar(f.TrackBarVol[t], -static_cast<double>(v.trackVolume[static_cast<size_t>(t)]));
+  for (int t = 1; t <= 4; ++t)
+    project::SetIndex(f.CBoxInstrTr[t], v.instrument[static_cast<size_t>(t)]);
+  for (int t = 5; t <= 12; ++t)
+    project::SetIndex(f.CBoxDrum[t], v.drumSound[static_cast<size_t>(t)]);
 }
 
 void AudioFile(TFormMain& f, const QString& path) {

@@ -13,6 +13,7 @@
 
 #include "platform/audio/WavePlayer.h"
 #include "project/ProjectBaseline.h"
+#include "project/StoredControls.h"
 #include "project/format/CellColors.h"
 #include "project/format/ProjectFiles.h"
 #include "sequencer/lyrics/LyricsText.h"
@@ -27,36 +28,6 @@
 namespace project {
 
 namespace {
-
-void SetBar(ui::TTrackBar* bar, int64_t value) {
-  if (bar) bar->SetValue(static_cast<double>(value));
-}
-void SetSpin(ui::TSpinBox* box, int64_t value) {
-  if (box) box->SetValue(static_cast<double>(value));
-}
-// An index that the list does not have leaves the box as it is.
-bool SetIndex(QComboBox* box, int32_t index) {
-  if (!box || index < 0 || index >= box->count()) return false;
-  if (auto* own = dynamic_cast<ui::TComboBox*>(box))
-    own->SetItemIndex(index);
-  else
-    box->setCurrentIndex(index);
-  return true;
-}
-template <class T>
-T Clamped(int64_t v, int64_t lo, int64_t hi) {
-  return static_cast<T>(std::clamp(v, lo, hi));
-}
-
-// Solo and mute lines click an item's button only when the item is in the other state.
-void Solo(TFormMain& f, int item, bool on) {
-  ui::TSpeedButton* b = item == 0 ? f.SpBtnSoloA : f.SpBtnSolo[item];
-  if (b && f.ItemSoloed(item) != on) f.SpBtnSoloAClick(b);
-}
-void Mute(TFormMain& f, int item, bool on) {
-  ui::TSpeedButton* b = item == 0 ? f.SpBtnMuteA : f.SpBtnMute[item];
-  if (b && f.ItemMuted(item) != on) f.SpBtnMuteAClick(b);
-}
 
 void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
   SetBar(f.TrackBarASync, v.lyricOffset);
@@ -210,37 +181,13 @@ void LyricsFile(TFormMain& f, const QString& source, const QString& projectName)
 }
 
 void MelodicTracks(TFormMain& f, const ProjectValue& v) {
-  Solo(f, 0, v.audioSolo);
-  Mute(f, 0, v.audioMute);
-  for (int t = 1; t <= 4; ++t) {
-    const MelodicTrack& m = v.melodic[t];
-    Solo(f, t, m.solo);
-    Mute(f, t, m.mute);
-    SetIndex(f.CBoxRoot[t], m.root);
-    SetIndex(f.CBoxKey[t], m.key);
-    if (f.SpBtnChord[t]) {
-      // The button's handler steps the setting on by one, to the file's value.
-      f.SetChordSetting(t, m.chord - 1);
-      f.SpBtnChord1Click(f.SpBtnChord[t]);
-    }
-    SetSpin(f.SpinDens[t], m.density);
-    SetSpin(f.SpinWidth[t], m.width);
-  }
+  SetSolo(f, 0, v.audioSolo);
+  SetMute(f, 0, v.audioMute);
+  for (int t = 1; t <= 4; ++t) ShowMelodicTrack(f, t, v.melodic[t]);
 }
 
 void DrumTracks(TFormMain& f, const ProjectValue& v) {
-  for (int t = 5; t <= 12; ++t) {
-    const DrumTrack& d = v.drum[t];
-    Solo(f, t, d.solo);
-    Mute(f, t, d.mute);
-    if (SetIndex(f.CBoxDrum[t], d.sound)) f.CBoxDrum5Change(f.CBoxDrum[t]);
-    if ((t == 9 || t == 10) && f.CBoxDrum[t]) {
-      const platform::audio::WavePlayer* player = t == 9 ? f.ALWavePlayer9 : f.ALWavePlayer10;
-      f.CBoxDrum[t]->setEnabled(!player || player->FileName().isEmpty());
-    }
-    SetSpin(f.SpinSeq[t], d.sequence);
-    SetSpin(f.SpinDens[t], d.density);
-  }
+  for (int t = 5; t <= 12; ++t) ShowDrumTrack(f, t, v.drum[t]);
 }
 
 // Every colour goes through the matcher, in the order of the file's lines; a preset leaves the

@@ -18,6 +18,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/TextFile.h"
 #include "project/ProjectApply.h"
+#include "project/StoredControls.h"
 #include "project/format/CellColors.h"
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectReader.h"
@@ -36,39 +37,15 @@ namespace {
 
 constexpr int kNoteEntryOffImage = 17;
 
-// An index that the list does not have leaves the box as it is.
-void SetIndex(QComboBox* box, int32_t index) {
-  if (!box || index < 0 || index >= box->count()) return;
-  if (auto* own = dynamic_cast<ui::TComboBox*>(box))
-    own->SetItemIndex(index);
-  else
-    box->setCurrentIndex(index);
-}
-void SetSpin(ui::TSpinBox* box, int64_t value) {
-  if (box) box->SetValue(static_cast<double>(value));
-}
-template <class T>
-T Clamped(int64_t v, int64_t lo, int64_t hi) {
-  return static_cast<T>(std::clamp(v, lo, hi));
-}
-
-// A stored state clicks the track's button only when the track is in the other state.
-void Solo(TFormMain& f, int t, bool on) {
-  if (f.SpBtnSolo[t] && f.ItemSoloed(t) != on) f.SpBtnSoloAClick(f.SpBtnSolo[t]);
-}
-void Mute(TFormMain& f, int t, bool on) {
-  if (f.SpBtnMute[t] && f.ItemMuted(t) != on) f.SpBtnMuteAClick(f.SpBtnMute[t]);
-}
-
 // Instrument, velocity, pan and modulation of a melodic track's channel.
 void ChannelValues(TFormMain& f, const project::ImportedTrack& v) {
   const int t = v.track;
   f.iChInstr[t] = v.program <= 127 ? v.program : 0;
   f.KeepSongPrograms();
   f.SetTrackVelocity(t, std::min<uint8_t>(v.velocity, 127));
-  f.Song.Settings.pan[t] = Clamped<int16_t>(v.pan, 0, 127);
-  f.Song.Settings.modulation[t] = Clamped<int16_t>(v.modulation, 0, 16383);
-  SetIndex(f.CBoxInstrTr[t], f.iChInstr[t]);
+  f.Song.Settings.pan[t] = project::Clamped<int16_t>(v.pan, 0, 127);
+  f.Song.Settings.modulation[t] = project::Clamped<int16_t>(v.modulation, 0, 16383);
+  project::SetIndex(f.CBoxInstrTr[t], f.iChInstr[t]);
 }
 
 // Every channel set up again, 1 to 16, the imported programs, pans and modulations with them.
@@ -81,39 +58,12 @@ void ResetChannels(TFormMain& f) {
   }
 }
 
-void MelodicBlock(TFormMain& f, const project::ImportedTrack& v) {
-  const int t = v.track;
-  Solo(f, t, v.solo);
-  Mute(f, t, v.mute);
+// The track's note entry is switched off before its settings come in.
+void NoteEntryOff(TFormMain& f, int t) {
   if (ui::TSpeedButton* entry = f.SpBtnKeyBrd[t]) {
     entry->SetIsPressed(false);
     entry->ImageIndex = kNoteEntryOffImage;
   }
-  SetIndex(f.CBoxRoot[t], v.root);
-  SetIndex(f.CBoxKey[t], v.key);
-  if (f.SpBtnChord[t]) {
-    // The button's handler steps the setting on by one, to the file's value.
-    f.SetChordSetting(t, v.chord - 1);
-    f.SpBtnChord1Click(f.SpBtnChord[t]);
-  }
-  if (t == 1 || t == 4) SetSpin(f.SpinDens[t], v.density);
-  if (t != 2) SetSpin(f.SpinWidth[t], v.width);
-}
-
-void DrumBlock(TFormMain& f, const project::ImportedTrack& v) {
-  const int t = v.track;
-  Solo(f, t, v.solo);
-  Mute(f, t, v.mute);
-  if (ui::TComboBox* sound = f.CBoxDrum[t]) {
-    SetIndex(sound, v.sound);
-    f.CBoxDrum5Change(sound);
-    if (t == 9 || t == 10) {
-      const platform::audio::WavePlayer* player = t == 9 ? f.ALWavePlayer9 : f.ALWavePlayer10;
-      sound->setEnabled(!player || player->FileName().isEmpty());
-    }
-  }
-  SetSpin(f.SpinSeq[t], v.sequence);
-  SetSpin(f.SpinDens[t], v.drumDensity);
 }
 
 void Settings(TFormMain& f, const project::ImportedTrack& v) {
@@ -124,12 +74,15 @@ void Settings(TFormMain& f, const project::ImportedTrack& v) {
   ResetChannels(f);
   if (ui::TSpeedButton* button = f.SpBtnTrack[melodic ? t : 1]) f.SpBtnTrack1Click(button);
   if ((melodic || drum) && f.TrackBarVol[t]) {
-    f.TrackBarVol[t]->SetValue(static_cast<double>(v.volumeBar));
+    project::SetBar(f.TrackBarVol[t], static_cast<double>(v.volumeBar));
     f.TrackBarAVolChange(f.TrackBarVol[t]);
   }
   if (t == 9 || t == 10) project::ApplySample(f, t, v.sample);
-  if (melodic) MelodicBlock(f, v);
-  if (drum) DrumBlock(f, v);
+  if (melodic) {
+    NoteEntryOff(f, t);
+    project::ShowMelodicTrack(f, t, v.melodic);
+  }
+  if (drum) project::ShowDrumTrack(f, t, v.drum);
 }
 
 // Each colour through the matcher in the file's order, so an unknown number takes the colour

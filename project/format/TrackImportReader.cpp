@@ -22,13 +22,14 @@ void ReadMelodic(LineReader& in, ImportedTrack& v) {
   in.Whole(line::Modulation(t), v.modulation);
   in.Whole(line::TrackVolume(t), v.volumeBar);
   const int b = line::MelodicBlock(t);
-  v.solo = in.Flag(b + line::kSolo);
-  v.mute = in.Flag(b + line::kMute);
-  in.Whole(b + line::kRoot, v.root);
-  in.Whole(b + line::kKey, v.key);
-  in.Whole(b + line::kChord, v.chord);
-  if (t == 1 || t == 4) in.Whole(b + line::kDensity, v.density);
-  if (t != 2) in.Whole(b + line::kWidth, v.width);
+  song::MelodicTrack& m = v.melodic;
+  m.solo = in.Flag(b + line::kSolo);
+  m.mute = in.Flag(b + line::kMute);
+  in.Whole(b + line::kRoot, m.root);
+  in.Whole(b + line::kKey, m.key);
+  in.Whole(b + line::kChord, m.chord);
+  if (t == 1 || t == 4) in.Whole(b + line::kDensity, m.density);
+  if (t != 2) in.Whole(b + line::kWidth, m.width);
   for (int i = 0; i < kTrackImportCells; ++i) {
     ImportedCell& c = v.cells[static_cast<size_t>(i)];
     const int l = line::CellColor(TrackCell(t, i));
@@ -44,11 +45,12 @@ void ReadDrum(LineReader& in, ImportedTrack& v) {
   if (t == 9) v.sample = Path(in, line::kSample9);
   if (t == 10) v.sample = Path(in, line::kSample10);
   const int b = line::DrumBlock(t);
-  v.solo = in.Flag(b + line::kSolo);
-  v.mute = in.Flag(b + line::kMute);
-  in.Whole(b + line::kDrumSound, v.sound);
-  in.Whole(b + line::kSequence, v.sequence);
-  in.Whole(b + line::kDrumDensity, v.drumDensity);
+  song::DrumTrack& d = v.drum;
+  d.solo = in.Flag(b + line::kSolo);
+  d.mute = in.Flag(b + line::kMute);
+  in.Whole(b + line::kDrumSound, d.sound);
+  in.Whole(b + line::kSequence, d.sequence);
+  in.Whole(b + line::kDrumDensity, d.density);
   for (int i = 0; i < kTrackImportCells; ++i)
     in.Real(line::CellColor(TrackCell(t, i)), v.cells[static_cast<size_t>(i)].color);
   if (t > 8) return;

@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdint>
 
+#include "song/Tracks.h"
+
 namespace project {
 
 inline constexpr int kTrackImportCells = 128;  // 8 boxes of 16 steps
@@ -30,8 +32,9 @@ struct ImportedCell {
 };
 
 // What a track of the file holds. Which members mean something depends on the track: the
-// channel values and the melodic block on tracks 1 to 4, the drum block on 5 to 12, the sample
-// on 9 and 10, the off-beat row on 5 to 8.
+// channel values and `melodic` on tracks 1 to 4, `drum` on 5 to 12, the sample on 9 and 10, the
+// off-beat row on 5 to 8. Only tracks 1 and 4 have a density line and track 2 no width line:
+// the others keep the defaults there.
 struct ImportedTrack {
   int track = 0;  // 1 to 12; any other number reads no line of a track
 
@@ -44,18 +47,8 @@ struct ImportedTrack {
   int64_t volumeBar = 0;
   QString sample;  // tracks 9 and 10: the sample's path, empty for "0"
 
-  bool solo = false;
-  bool mute = false;
-  // Melodic block.
-  int32_t root = 0;
-  int32_t key = 0;
-  int32_t chord = 0;
-  int64_t density = 0;  // tracks 1 and 4
-  int64_t width = 0;    // tracks 1, 3 and 4
-  // Drum block.
-  int32_t sound = 0;
-  int64_t sequence = 0;
-  int64_t drumDensity = 0;
+  song::MelodicTrack melodic;
+  song::DrumTrack drum;
 
   // Box a step 1 first, box h step 16 last.
   std::array<ImportedCell, kTrackImportCells> cells{};

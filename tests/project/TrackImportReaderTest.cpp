@@ -70,21 +70,13 @@ ImportedTrack Expected(const ProjectValue& v, int t) {
     e.velocity = v.trackVelocity[t];
     e.pan = v.pan[t];
     e.modulation = v.modulation[t];
-    const project::MelodicTrack& m = v.melodic[t];
-    e.solo = m.solo;
-    e.mute = m.mute;
-    e.root = m.root;
-    e.key = m.key;
-    e.chord = m.chord;
-    if (t == 1 || t == 4) e.density = m.density;
-    if (t != 2) e.width = m.width;
+    // Only tracks 1 and 4 have a density line, and track 2 no width line.
+    const song::MelodicTrack unread;
+    e.melodic = v.melodic[t];
+    if (t != 1 && t != 4) e.melodic.density = unread.density;
+    if (t == 2) e.melodic.width = unread.width;
   } else {
-    const project::DrumTrack& d = v.drum[t];
-    e.solo = d.solo;
-    e.mute = d.mute;
-    e.sound = d.sound;
-    e.sequence = d.sequence;
-    e.drumDensity = d.density;
+    e.drum = v.drum[t];
     if (t == 9) e.sample = v.sample9;
     if (t == 10) e.sample = v.sample10;
   }
@@ -132,13 +124,13 @@ TEST(TrackImportReader, LinesLandWhereTheFileMapPutsThem) {
       {9, 160, "/s/nine.wav", [](const ImportedTrack& v) { return v.sample == "/s/nine.wav"; }},
       {10, 161, "0", [](const ImportedTrack& v) { return v.sample.isEmpty(); }},
       {7, 119, "77", [](const ImportedTrack& v) { return v.volumeBar == 77; }},
-      {3, 225, "11", [](const ImportedTrack& v) { return v.width == 11; }},
-      {4, 244, "33", [](const ImportedTrack& v) { return v.density == 33; }},
-      {1, 182, "2", [](const ImportedTrack& v) { return v.chord == 2; }},
+      {3, 225, "11", [](const ImportedTrack& v) { return v.melodic.width == 11; }},
+      {4, 244, "33", [](const ImportedTrack& v) { return v.melodic.density == 33; }},
+      {1, 182, "2", [](const ImportedTrack& v) { return v.melodic.chord == 2; }},
       {1, 35, "300", [](const ImportedTrack& v) { return v.program == 44; }},  // low 8 bits
-      {11, 322, "45", [](const ImportedTrack& v) { return v.sound == 45; }},
-      {12, 331, "1", [](const ImportedTrack& v) { return v.solo; }},
-      {12, 332, "yes", [](const ImportedTrack& v) { return !v.mute; }},  // only "1" is on
+      {11, 322, "45", [](const ImportedTrack& v) { return v.drum.sound == 45; }},
+      {12, 331, "1", [](const ImportedTrack& v) { return v.drum.solo; }},
+      {12, 332, "yes", [](const ImportedTrack& v) { return !v.drum.mute; }},  // only "1" is on
   };
   const QStringList blank = Lines(ProjectValue());
   for (const Case& c : cases) {

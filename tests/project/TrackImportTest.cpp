@@ -272,6 +272,22 @@ TEST_F(TrackImport, SamplesOfTracksNineAndTenComeAlongOrAreReportedMissing) {
   EXPECT_EQ(f->iUndoNrMax, 14);
 }
 
+TEST_F(TrackImport, ADrumSoundTheListDoesNotHaveKeepsTheTracksSound) {
+  ui::TComboBox* box = f->CBoxDrum[7];
+  box->SetItemIndex(5);
+  ASSERT_EQ(f->Song.Settings.drum[7].sound, 5);
+  const uint8_t key = f->dP[7].load();
+  for (const int32_t sound : {-1, static_cast<int32_t>(box->count()), 1000}) {
+    SCOPED_TRACE(sound);
+    other.drum[7] = {false, false, sound, 4, -9};
+    Import(7, Write("Sound.ztl", other));
+    EXPECT_EQ(dialogs.messages, QStringList());
+    EXPECT_EQ(box->ItemIndex(), 5);
+    EXPECT_EQ(f->Song.Settings.drum[7], (song::DrumTrack{false, false, 5, 4, -9}));
+    EXPECT_EQ(f->dP[7].load(), key);
+  }
+}
+
 TEST_F(TrackImport, UnknownColourNumbersTakeTheColourMatchedBeforeThem) {
   QStringList lines = CrLfLines(project::WriteProjectBytes(other));
   const auto line = [](int cell) { return project::line::CellColor(cell); };

@@ -47,9 +47,7 @@ bool Agrees(const project::ImportedTrack& t, const project::ProjectValue& v) {
     return false;
   }
   if (n <= 4) {
-    const project::MelodicTrack& m = v.melodic[n];
-    if (t.solo != m.solo || t.mute != m.mute || t.root != m.root || t.chord != m.chord)
-      return false;
+    if (t.melodic != v.melodic[n]) return false;
     for (int i = 0; i < project::kTrackImportCells; ++i) {
       const int c = project::TrackCell(n, i);
       if (t.cells[static_cast<size_t>(i)].note != v.Cells.NoteNumber(c)) return false;
@@ -57,9 +55,7 @@ bool Agrees(const project::ImportedTrack& t, const project::ProjectValue& v) {
     }
     return true;
   }
-  const project::DrumTrack& d = v.drum[n];
-  return t.solo == d.solo && t.mute == d.mute && t.sound == d.sound && t.sequence == d.sequence &&
-         t.drumDensity == d.density;
+  return t.drum == v.drum[n];
 }
 
 }  // namespace
