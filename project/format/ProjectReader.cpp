@@ -72,26 +72,10 @@ void ReadSettings(LineReader& in, ProjectValue& v) {
 
 void ReadTracks(LineReader& in, ProjectValue& v) {
   for (int t = 1; t <= 4; ++t) {
-    const int s = line::MelodicBlock(t);
-    MelodicTrack& m = v.melodic[t];
-    m.solo = in.Flag(s + line::kSolo);
-    m.mute = in.Flag(s + line::kMute);
-    v.noteEntry[t] = in.Flag(s + line::kNoteEntry);
-    in.Whole(s + line::kRoot, m.root);
-    in.Whole(s + line::kKey, m.key);
-    in.Whole(s + line::kChord, m.chord);
-    if (t == 1 || t == 4) in.Whole(s + line::kDensity, m.density);
-    if (t != 2) in.Whole(s + line::kWidth, m.width);
+    ReadMelodicBlock(in, t, v.melodic[t]);
+    v.noteEntry[t] = in.Flag(line::MelodicBlock(t) + line::kNoteEntry);
   }
-  for (int t = 5; t <= 12; ++t) {
-    const int s = line::DrumBlock(t);
-    DrumTrack& d = v.drum[t];
-    d.solo = in.Flag(s + line::kSolo);
-    d.mute = in.Flag(s + line::kMute);
-    in.Whole(s + line::kDrumSound, d.sound);
-    in.Whole(s + line::kSequence, d.sequence);
-    in.Whole(s + line::kDrumDensity, d.density);
-  }
+  for (int t = 5; t <= 12; ++t) ReadDrumBlock(in, t, v.drum[t]);
 }
 
 // A note cell's hint names its note, as the grid shows it.
@@ -173,6 +157,27 @@ bool ParseReal(const QString& text, double& value) {
         c != u'e' && c != u'E')
       return false;
   return platform::ParseDecimal(t, value);
+}
+
+void ReadMelodicBlock(LineReader& in, int t, MelodicTrack& m) {
+  const int b = line::MelodicBlock(t);
+  m.solo = in.Flag(b + line::kSolo);
+  m.mute = in.Flag(b + line::kMute);
+  in.Whole(b + line::kRoot, m.root);
+  in.Whole(b + line::kKey, m.key);
+  in.Whole(b + line::kChord, m.chord);
+  // Tracks 2 and 3 have no density, track 2 no width.
+  if (t == 1 || t == 4) in.Whole(b + line::kDensity, m.density);
+  if (t != 2) in.Whole(b + line::kWidth, m.width);
+}
+
+void ReadDrumBlock(LineReader& in, int t, DrumTrack& d) {
+  const int b = line::DrumBlock(t);
+  d.solo = in.Flag(b + line::kSolo);
+  d.mute = in.Flag(b + line::kMute);
+  in.Whole(b + line::kDrumSound, d.sound);
+  in.Whole(b + line::kSequence, d.sequence);
+  in.Whole(b + line::kDrumDensity, d.density);
 }
 
 ReadResult ReadProjectLines(const QStringList& lines) {

@@ -27,6 +27,8 @@
 
 namespace project {
 
+class LineReader;
+
 struct ReadResult {
   bool ok = false;
   ProjectValue value;  // meaningful only when ok
@@ -38,6 +40,11 @@ inline const QString kInvalidProjectFile = QStringLiteral("Invalid project file!
 
 ReadResult ReadProjectBytes(const QByteArray& bytes);
 ReadResult ReadProjectLines(const QStringList& lines);
+
+// The block of lines of track `t` read into the song's settings of that track (melodic 1 to 4,
+// drum 5 to 12): the whole file's reader and the track import read a block alike.
+void ReadMelodicBlock(LineReader& in, int t, MelodicTrack& m);
+void ReadDrumBlock(LineReader& in, int t, DrumTrack& d);
 
 // A line as a message quotes it: its head only, so a line of megabytes shows a short text.
 QString QuotedHead(const QString& line);

@@ -21,15 +21,7 @@ void ReadMelodic(LineReader& in, ImportedTrack& v) {
   in.Whole(line::Pan(t), v.pan);
   in.Whole(line::Modulation(t), v.modulation);
   in.Whole(line::TrackVolume(t), v.volumeBar);
-  const int b = line::MelodicBlock(t);
-  song::MelodicTrack& m = v.melodic;
-  m.solo = in.Flag(b + line::kSolo);
-  m.mute = in.Flag(b + line::kMute);
-  in.Whole(b + line::kRoot, m.root);
-  in.Whole(b + line::kKey, m.key);
-  in.Whole(b + line::kChord, m.chord);
-  if (t == 1 || t == 4) in.Whole(b + line::kDensity, m.density);
-  if (t != 2) in.Whole(b + line::kWidth, m.width);
+  ReadMelodicBlock(in, t, v.melodic);
   for (int i = 0; i < kTrackImportCells; ++i) {
     ImportedCell& c = v.cells[static_cast<size_t>(i)];
     const int l = line::CellColor(TrackCell(t, i));
@@ -44,13 +36,7 @@ void ReadDrum(LineReader& in, ImportedTrack& v) {
   in.Whole(line::TrackVolume(t), v.volumeBar);
   if (t == 9) v.sample = Path(in, line::kSample9);
   if (t == 10) v.sample = Path(in, line::kSample10);
-  const int b = line::DrumBlock(t);
-  song::DrumTrack& d = v.drum;
-  d.solo = in.Flag(b + line::kSolo);
-  d.mute = in.Flag(b + line::kMute);
-  in.Whole(b + line::kDrumSound, d.sound);
-  in.Whole(b + line::kSequence, d.sequence);
-  in.Whole(b + line::kDrumDensity, d.density);
+  ReadDrumBlock(in, t, v.drum);
   for (int i = 0; i < kTrackImportCells; ++i)
     in.Real(line::CellColor(TrackCell(t, i)), v.cells[static_cast<size_t>(i)].color);
   if (t > 8) return;
