@@ -22,7 +22,7 @@ constexpr size_t kQueueChunks = 8192;  // about 30 000 note messages between two
 constexpr size_t kMaxSysEx = 4096;     // longer SysEx messages are dropped by the synth
 constexpr double kGain = 0.5;
 constexpr size_t kKeptBytes = 64 * 1024;  // messages kept while the SoundFont loads
-constexpr int kLoaderNice = 10;  // steps below normal
+constexpr int kLoaderNice = 10;           // steps below normal
 constexpr int kLoaderDecodeThreads = 2;
 
 void QuietFluidLogs() {
@@ -79,6 +79,21 @@ void UseFontFileAccess(fluid_settings_t* settings, fluid_synth_t* synth) {
   }
 }
 
+// FluidSynth shares the samples of a SoundFont file among the synthesizers that load it, and
+// one freed while another loads the same file could leave the other playing freed samples (a
+// device closed while its SoundFont loads, and opened again). Loading and freeing take turns.
+std::mutex& FluidTurns() {
+  static std::mutex turns;
+  return turns;
+}
+
+void FreeSynth(fluid_synth_t* synth, fluid_settings_t* settings) {
+  if (!synth && !settings) return;
+  std::lock_guard turn(FluidTurns());
+  if (synth) delete_fluid_synth(synth);
+  if (settings) delete_fluid_settings(settings);
+}
+
 bool HasLastingEffect(const uint8_t* data, size_t size) {
   if (size == 0) return false;
   switch (data[0] & 0xF0) {
@@ -116,32 +131,37 @@ struct BuiltinSynth::Loader {
     // seconds of processor time and is done below it.
     std::string file = SoundFontToLoad(soundFont, cacheFolder, LowerLoaderPriority);
     if (IsCompressedSoundFont(file)) LowerLoaderPriority();
-    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
-    if (settings) {
-      fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
-      fluid_settings_setnum(settings, "synth.gain", kGain);
-      // Only Render calls the synthesizer once it is handed over.
-      fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-      synth = new_fluid_synth(settings);
-      if (synth) UseFontFileAccess(settings, synth);
+    {
+      std::lock_guard turn(FluidTurns());
+      settings = new_fluid_settings();
+      if (settings) {
+        fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+        fluid_settings_setnum(settings, "synth.gain", kGain);
+        // Only Render calls the synthesizer once it is handed over.
+        fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+        synth = new_fluid_synth(settings);
+        if (synth) UseFontFileAccess(settings, synth);
+      }
+      bool loaded = synth && fluid_synth_sfload(synth, file.c_str(), 1) != FLUID_FAILED;
+      if (synth && !loaded && file != soundFont) {
+        // A decoded copy that does not load is dropped, and the SoundFont itself tried.
+        std::remove(file.c_str());
+        file = soundFont;
+        loaded = fluid_synth_sfload(synth, file.c_str(), 1) != FLUID_FAILED;
+      }
+      if (synth && !loaded) {
+        delete_fluid_synth(synth);
+        synth = nullptr;
+      }
     }
-    bool loaded = synth && fluid_synth_sfload(synth, file.c_str(), 1) != FLUID_FAILED;
-    if (synth && !loaded && file != soundFont) {
-      // A decoded copy that does not load is dropped, and the SoundFont itself tried.
-      std::remove(file.c_str());
-      file = soundFont;
-      loaded = fluid_synth_sfload(synth, file.c_str(), 1) != FLUID_FAILED;
-    }
-    if (synth && !loaded) {
-      delete_fluid_synth(synth);
-      synth = nullptr;
-    }
-    std::lock_guard lock(self->mutex);
+    std::unique_lock lock(self->mutex);
     if (self->abandoned || !synth) {
-      if (synth) delete_fluid_synth(synth);
-      if (settings) delete_fluid_settings(settings);
       self->state = LoadState::Failed;
+      lock.unlock();
+      FreeSynth(synth, settings);
+      lock.lock();
     } else {
       self->settings = settings;
       self->synth = synth;
@@ -208,8 +228,7 @@ BuiltinSynth::~BuiltinSynth() {
     std::swap(synth, loader_->synth);
     loader_->ready.store(nullptr);
   }
-  if (synth) delete_fluid_synth(synth);
-  if (settings) delete_fluid_settings(settings);
+  FreeSynth(synth, settings);
 }
 
 BuiltinSynth::LoadState BuiltinSynth::State() const {
