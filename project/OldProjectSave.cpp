@@ -45,17 +45,20 @@ bool CellLost(const song::TNoteCells& cells, int n) {
 
 oldformat::OldProjectValue project::GatherOldProject(const TFormMain& f) {
   oldformat::OldProjectValue v;
-  v.root1 = IndexOf(f.CBoxRoot[1]);
-  v.key = IndexOf(f.CBoxKey[1]);
-  v.width = RoundedValue(f.SpinWidth[1]);
-  v.density = RoundedValue(f.SpinDens[1]);
-  v.repeat = f.Song.Settings.repeat;
-  v.tempo = f.Song.Settings.tempo;
+  const song::TSettings& song = f.Song.Settings;
+  v.root1 = song.melodic[1].root;
+  v.key = song.melodic[1].key;
+  v.width = static_cast<int32_t>(song.melodic[1].width);
+  v.density = static_cast<int32_t>(song.melodic[1].density);
+  v.repeat = song.repeat;
+  v.tempo = song.tempo;
   v.audioVolume = Negated(f.TrackBarAVol);
-  for (int t = 1; t <= 12; ++t) v.trackVolume[static_cast<size_t>(t)] = Negated(f.TrackBarVol[t]);
+  for (int t = 1; t <= 12; ++t)
+    v.trackVolume[static_cast<size_t>(t)] = static_cast<int32_t>(-song.trackVolume[t]);
   for (int t = 1; t <= 4; ++t) v.instrument[static_cast<size_t>(t)] = IndexOf(f.CBoxInstrTr[t]);
-  for (int t = 5; t <= 12; ++t) v.drumSound[static_cast<size_t>(t)] = IndexOf(f.CBoxDrum[t]);
+  for (int t = 5; t <= 12; ++t) v.drumSound[static_cast<size_t>(t)] = song.drum[t].sound;
   v.audioFile = f.sOrigFile;
+  // The note the track plays from, which a generator may have moved off its root box.
   for (int t = 2; t <= 4; ++t) v.root[static_cast<size_t>(t)] = f.Root[t];
   const song::TNoteCells& cells = f.Song.Cells;
   for (int n = 0; n < song::kCellCount; ++n) {
@@ -115,18 +118,17 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
   const auto opened = project::OpenedChordTags(f);
   for (int t = 1; t <= 4; ++t)
     chords = chords || f.Song.Settings.melodic[t].chord != (opened ? (*opened)[t] : 0);
-  for (int t = 2; t <= 4; ++t) keys = keys || IndexOf(f.CBoxKey[t]) != IndexOf(f.CBoxKey[1]);
+  const song::TSettings& song = f.Song.Settings;
+  for (int t = 2; t <= 4; ++t) keys = keys || song.melodic[t].key != song.melodic[1].key;
   add(chords, "chord modes");
   add(keys, "the keys of tracks 2 to 4");
-  const int32_t width = RoundedValue(f.SpinWidth[1]), density = RoundedValue(f.SpinDens[1]);
-  add((f.SpinWidth[3] && RoundedValue(f.SpinWidth[3]) != width) ||
-          (f.SpinWidth[4] && RoundedValue(f.SpinWidth[4]) != width) ||
-          (f.SpinDens[4] && RoundedValue(f.SpinDens[4]) != density),
+  const int64_t width = song.melodic[1].width, density = song.melodic[1].density;
+  add(song.melodic[3].width != width || song.melodic[4].width != width ||
+          song.melodic[4].density != density,
       "the widths and densities of tracks 3 and 4");
   bool drums = false;
   for (int t = 5; t <= 12; ++t)
-    drums = drums || (f.SpinSeq[t] && RoundedValue(f.SpinSeq[t]) != 1) ||
-            (f.SpinDens[t] && RoundedValue(f.SpinDens[t]) != -20);
+    drums = drums || song.drum[t].sequence != 1 || song.drum[t].density != -20;
   add(drums, "the drum sequences and densities");
   add(f.TrackBarASync && f.TrackBarASync->RoundedValue() != 0, "the lyrics timing");
   add(f.TrackBarRecVol && f.TrackBarRecVol->RoundedValue() != 2000, "the recording volume");

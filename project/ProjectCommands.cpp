@@ -107,10 +107,7 @@ void TFormMain::SpBtnCloseProjClick(QObject*) {
     SpBtnStopClick(SpBtnStop);
     return;
   }
-  CountSettlingEdit();
-  if (ProjChange) {
-    if (!SongHoldsWork()) ProjChange = false;
-  }
+  SettleProjChangeForClose();
   WillCloseProj = true;
   if (project::Playing(*this))
     SpBtnStopClick(SpBtnStop);

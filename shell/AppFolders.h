@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QString>
 
+#include "common/ScoreHandOff.h"
 #include "platform/core/Folders.h"
 
 // The fixed folders and files of Zentrillo under the platform's base folders.
@@ -19,7 +20,7 @@ struct AppFolders {
     f.publicDir = QDir(f.publicRoot).filePath(QStringLiteral("Zentrillo72"));
     f.propertiesDir = QDir(f.publicRoot).filePath(QStringLiteral("XKRegistration"));
     f.propertiesFile = QDir(f.propertiesDir).filePath(QStringLiteral("Zentrillo72Properties"));
-    f.tempDir = QDir(systemTemp).filePath(QStringLiteral("Zentrillo72"));
+    f.tempDir = score_handoff::HandOffFolder(systemTemp);  // shared with the score program
     f.demoDir = QDir(music).filePath(QStringLiteral("Zentrillo72"));
     return f;
   }

@@ -80,7 +80,7 @@ void TFormMain::CreateKeyboardControls() {
   auto* body = qobject_cast<QBoxLayout*>(ScaledLayout1->layout());
   const int seqIndex = body ? body->indexOf(PanelSeq) : -1;
 
-  // The page buttons and the least controls of commands that later work places.
+  // The page buttons, and Pause and Rec, made hidden here for the transport row to place.
   auto* buttons = new QWidget(ScaledLayout1);
   buttons->setObjectName(QStringLiteral("PanelPageButtons"));
   auto* row = new QHBoxLayout(buttons);

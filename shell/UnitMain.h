@@ -236,7 +236,8 @@ class TFormMain : public QWidget {
   void BtnHide1Click(QObject* Sender);
   void BtnHomeClick(QObject* Sender);
   void CBoxStyleChange(QObject* Sender);
-  // Least controls of commands that later work owns; hidden until their owners place them.
+  // Pause and Rec are made hidden with the page buttons; the transport row places and shows
+  // them (sequencer/Transport.cpp). The track and undo buttons follow.
   ui::TSpeedButton* SpBtnPause = nullptr;
   ui::TSpeedButton* SpBtnRec = nullptr;
   ui::TSpeedButton* SpBtnUndo = nullptr;
