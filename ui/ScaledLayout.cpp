@@ -11,6 +11,8 @@
 #include <QStyleOptionGraphicsItem>
 #include <algorithm>
 
+#include "ui/RenderContent.h"
+
 namespace ui {
 
 namespace {
@@ -54,7 +56,7 @@ class TContentProxy : public QGraphicsProxyWidget {
       exposed &= clip;
     }
     if (exposed.isEmpty()) return;
-    content->render(painter, exposed.boundingRect().topLeft(), exposed);
+    RenderContent(*content, painter, exposed.boundingRect().topLeft(), exposed);
   }
 };
 

@@ -236,4 +236,48 @@ TEST_F(PaintActivity, ASaveRepaintsNoButtonOfTheProjectRow) {
   f->LblProj->setText(labelBefore);
 }
 
+// A control moved and resized while hidden is laid out at its new place before it first paints
+// there once shown: the view paints the window's controls without walking the whole window
+// for pending moves and resizes on every paint, and relies on showing to deliver them.
+TEST_F(PaintActivity, AControlMovedWhileHiddenPaintsAtItsNewPlaceWhenShown) {
+  class Order : public QObject {
+   public:
+    std::vector<QEvent::Type> events;
+    QSize sizeAtPaint;
+    QWidget* w = nullptr;
+
+   protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (o != w) return false;
+      if (e->type() == QEvent::Move || e->type() == QEvent::Resize) events.push_back(e->type());
+      if (e->type() == QEvent::Paint && sizeAtPaint.isEmpty()) {
+        events.push_back(e->type());
+        sizeAtPaint = w->size();
+      }
+      return false;
+    }
+  } order;
+  auto* probe = new QWidget(f->ScaledLayout1);
+  probe->setAutoFillBackground(true);
+  probe->setGeometry(10, 10, 20, 20);
+  probe->show();
+  Settle();
+  probe->hide();
+  order.w = probe;
+  probe->installEventFilter(&order);
+  probe->setGeometry(200, 120, 60, 40);
+  EXPECT_TRUE(order.events.empty()) << "a hidden widget gets its move and resize when shown";
+  probe->show();
+  ASSERT_TRUE(test_support::SpinUntil([&] {
+    test_support::SpinFor(20);
+    return !order.sizeAtPaint.isEmpty();
+  }));
+  EXPECT_EQ(order.sizeAtPaint, QSize(60, 40));
+  ASSERT_GE(order.events.size(), 3u);
+  EXPECT_EQ(order.events.back(), QEvent::Paint);
+  probe->removeEventFilter(&order);
+  delete probe;
+  Settle();
+}
+
 }  // namespace
