@@ -6,19 +6,14 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QResizeEvent>
 #include <QStyleOptionGraphicsItem>
 #include <algorithm>
+#include <optional>
 
-#include "ui/RenderContent.h"
+#include "ui/EmbeddedContent.h"
 
 namespace ui {
-
-namespace {
-
-// What the pixmap cache holds besides the window's image: images of buttons and the like.
-constexpr qint64 kOtherPixmapsKb = 10 * 1024;
 
 // In a window of its own, the control under a press gets the release too (the press grabs the
 // mouse), even a control that lets the press pass, such as a label with a click of its own. A
@@ -28,6 +23,11 @@ constexpr qint64 kOtherPixmapsKb = 10 * 1024;
 // Qt's proxy restores that control after the press, so the next click anywhere would go to
 // the combo box again.
 class TContentProxy : public QGraphicsProxyWidget {
+ public:
+  // The areas of the content that the view's paint in progress draws, apart from each other;
+  // none outside a paint of the view.
+  std::optional<QRegion> paintArea;
+
  protected:
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
     QGraphicsProxyWidget::mousePressEvent(event);
@@ -39,28 +39,18 @@ class TContentProxy : public QGraphicsProxyWidget {
     event->accept();
   }
 
-  // The item is drawn through its cache in device coordinates, which keeps every area that
-  // changed apart; the painter comes clipped to them. Only the controls in those areas are
-  // painted: their bounding rect may span the window (a step light changing with the song's
-  // progress bar), and the base class would paint every control within it.
+  // The view comes with the bounding rectangle of the areas it paints; only the controls in
+  // the areas themselves are painted. Their bounding rectangle may span the window (a step light
+  // changing with the song's progress bar), and the base class would paint every control in it.
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) override {
     QWidget* content = widget();
     if (!content || !content->isVisible()) return;
-    const QRect exposedRect = (option->exposedRect & rect()).toAlignedRect();
-    QRegion exposed(exposedRect);
-    if (painter->hasClipping()) {
-      // Widened by a little: the clip, mapped back from device pixels, may have lost part of
-      // a pixel at its edges.
-      QRegion clip;
-      for (const QRect& r : painter->clipRegion()) clip += r.adjusted(-2, -2, 2, 2);
-      exposed &= clip;
-    }
+    QRegion exposed((option->exposedRect & rect()).toAlignedRect());
+    if (paintArea) exposed &= *paintArea;
     if (exposed.isEmpty()) return;
     RenderContent(*content, painter, exposed.boundingRect().topLeft(), exposed);
   }
 };
-
-}  // namespace
 
 void SetControlCursor(QWidget& control, const QCursor& cursor) {
   control.setCursor(cursor);
@@ -98,9 +88,12 @@ TScaledLayout::TScaledLayout(QWidget* parent, QWidget* content, QSize design)
   scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(design)));
   setScene(scene);
   content_->setFixedSize(design);
+  // The content is painted straight onto the screen, area by area, without an image of the
+  // whole window in between: with one, every pass repainted the image's bounding rectangle of
+  // all areas that changed, and filling and copying that rectangle cost more than the paint.
   proxy_ = new TContentProxy;
-  proxy_->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
   proxy_->setWidget(content_);
+  new TContentUpdates(this, *content_, [this](const QRect& area) { UpdateDesignArea(area); });
   scene->addItem(proxy_);
   proxy_->setPos(0, 0);
   setFocusPolicy(Qt::StrongFocus);
@@ -111,25 +104,19 @@ QPoint TScaledLayout::MapFromDesign(QPointF designPoint) const {
   return mapFromScene(designPoint);
 }
 
-void TScaledLayout::paintEvent(QPaintEvent* event) {
-  // The pixmap cache trims itself every ten to thirty seconds, also while the window's image is
-  // in use: by a quarter of what it holds, least recently used first, and the window's image is
-  // most of what it holds, so the trim would take it and the next paint would paint the whole
-  // window again. A stand-in as large, used before the window's image at every paint, is what
-  // a trim takes instead; it comes back at the next paint. Its pixels are never written, so it
-  // takes address space, not memory.
-  QPixmap standIn;
-  if (!QPixmapCache::find(standIn_, &standIn) || standIn.size() != CacheSize()) {
-    QPixmapCache::remove(standIn_);
-    standIn_ = QPixmapCache::insert(QPixmap(CacheSize()));
-  }
-  QGraphicsView::paintEvent(event);
+void TScaledLayout::UpdateDesignArea(const QRect& area) {
+  // Widened by the antialiasing margin, as the view widens the areas of its items.
+  viewport()->update(mapFromScene(QRectF(area)).boundingRect().adjusted(-2, -2, 2, 2));
 }
 
-QSize TScaledLayout::CacheSize() const {
-  const qreal ratio = devicePixelRatioF();
-  return QSize(static_cast<int>(viewport()->width() * ratio),
-               static_cast<int>(viewport()->height() * ratio));
+void TScaledLayout::paintEvent(QPaintEvent* event) {
+  // Each area of the screen back in design units, widened by the pixel that rounding may lose.
+  QRegion area;
+  for (const QRect& r : event->region())
+    area += mapToScene(r).boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+  proxy_->paintArea = area;
+  QGraphicsView::paintEvent(event);
+  proxy_->paintArea.reset();
 }
 
 void TScaledLayout::resizeEvent(QResizeEvent* event) {
@@ -143,12 +130,6 @@ void TScaledLayout::showEvent(QShowEvent* event) {
 }
 
 void TScaledLayout::Refit() {
-  // The item's cache lives in the pixmap cache, with its stand-in: one that cannot hold them
-  // would drop the image, and every change would paint the whole window again.
-  const QSize size = CacheSize();
-  const qint64 cacheKb = static_cast<qint64>(size.width()) * size.height() * 4 / 1024;
-  if (QPixmapCache::cacheLimit() < 3 * cacheKb + kOtherPixmapsKb)
-    QPixmapCache::setCacheLimit(static_cast<int>(3 * cacheKb + kOtherPixmapsKb));
   fit_ = FitScaled(QSizeF(design_), QSizeF(viewport()->size()));
   QTransform t;
   t.scale(fit_.scale, fit_.scale);

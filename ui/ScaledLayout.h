@@ -8,15 +8,14 @@
 // control) but becomes a window of its own that only this view shows; its window() is itself.
 // GUI thread only.
 #include <QGraphicsView>
-#include <QPixmapCache>
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
 
 class QCursor;
-class QGraphicsProxyWidget;
-
 namespace ui {
+
+class TContentProxy;
 
 // Where content of `design` size sits inside `room`: the scale and the top-left corner.
 struct ScaledFit {
@@ -48,13 +47,12 @@ class TScaledLayout : public QGraphicsView {
 
  private:
   void Refit();
-  // The size of the item's cache in device pixels: the viewport's.
-  QSize CacheSize() const;
+  // Repaints the screen over `area` of the content (design units).
+  void UpdateDesignArea(const QRect& area);
   QWidget* content_;
   QSize design_;
-  QGraphicsProxyWidget* proxy_ = nullptr;
+  TContentProxy* proxy_ = nullptr;
   ScaledFit fit_;
-  QPixmapCache::Key standIn_;
 };
 
 }  // namespace ui

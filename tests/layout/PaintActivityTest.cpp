@@ -157,7 +157,7 @@ TEST_F(PaintActivity, AStepLightRepaintsOnlyAroundItself) {
 }
 
 // Two controls far apart that change in the same pass each repaint their own area: no control
-// between them is painted.
+// between them is painted, and the screen between them is not drawn again.
 TEST_F(PaintActivity, ControlsThatChangeTogetherRepaintOnlyThemselves) {
   QWidget* content = f->ScaledLayout1;
   TStepLights* light = f->StepLights;
@@ -178,7 +178,7 @@ TEST_F(PaintActivity, ControlsThatChangeTogetherRepaintOnlyThemselves) {
 
   const uint32_t now = light->Color(1, 1);
   const int max = bar->maximum(), value = bar->value();
-  PaintCounter lightPaints(light), barPaints(bar);
+  PaintCounter lightPaints(light), barPaints(bar), screen(f->ScaledView->viewport());
   light->SetColor(1, 1, now == kStepLit ? kStepDark : kStepLit);
   bar->setMaximum(100);
   bar->setValue(value == 50 ? 60 : 50);
@@ -187,9 +187,14 @@ TEST_F(PaintActivity, ControlsThatChangeTogetherRepaintOnlyThemselves) {
     return lightPaints.count > 0 && barPaints.count > 0;
   }));
   test_support::SpinFor(100);
-  for (const auto& paints : between)
+  for (const auto& paints : between) {
     EXPECT_EQ(paints->count, 0) << paints->Widget()->objectName().toStdString() << " "
                                 << paints->Widget()->metaObject()->className();
+    // Nor is the screen between them drawn again, not even from a copy.
+    const QPoint middle = f->ScaledView->MapFromDesign(QRectF(inDesign(paints->Widget())).center());
+    EXPECT_FALSE(screen.painted.contains(middle))
+        << paints->Widget()->objectName().toStdString() << " lies under the painted area";
+  }
   light->SetColor(1, 1, now);
   bar->setMaximum(max);
   bar->setValue(value);
