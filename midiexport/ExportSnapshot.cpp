@@ -24,8 +24,6 @@ ExportSong TakeExportSong(const TFormMain& f) {
   if (f.EditCopyRight) s.Copyright = f.EditCopyRight->text();
   s.TimeSignIndex = IndexOf(f.CBoxTimeSign);
   if (f.CBoxRoot[1]) s.Root1Text = f.CBoxRoot[1]->currentText();
-  // The interval the step clock runs at, once the tempo has been applied.
-  if (f.Interval != 0) s.Interval = f.Interval;
   for (int t = 1; t <= 4; ++t) {
     MelodicTrackSettings& track = s.Track(t);
     if (const QComboBox* box = f.CBoxInstrTr[t]) {

@@ -105,7 +105,7 @@ void TFormMain::ApplySolo() {
   for (int u = 1; u <= 12; ++u) {
     if (u == s) {
       // The soloed track sounds at its slider's level whatever the other buttons show.
-      SetTrackVelocity(u, static_cast<uint8_t>(platform::Round(TrackBarVol[u]->Value())));
+      SetTrackVelocity(u, static_cast<uint8_t>(Song.Settings.trackVolume[u]));
       if (u == 9 || u == 10) SetWaveTrackLevel(u, std::min(TrVol[u] / 100.0, 1.0));
     } else {
       SilenceItem(*this, u);

@@ -45,7 +45,7 @@ void TFormMain::DoChChange() {
     out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(mix.ChannelPan(n) & 0xFF));
     // The master bar shows what the user set; the device gets what the channel sounds at,
     // whether or not the bar moved.
-    TrackBarMVol->SetValue(-(melodic ? RoundOf(TrackBarVol[n]) : int{mix.ch10Volume}));
+    TrackBarMVol->SetValue(-(melodic ? int(mix.trackVolume[n]) : int{mix.ch10Volume}));
     SendChannelVolume(n);
   } else {
     CBoxMInstr->SetItemIndex(0);

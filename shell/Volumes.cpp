@@ -32,7 +32,7 @@ void TFormMain::SetTrackVelocity(int track, uint8_t velocity) {
 }
 
 int TFormMain::TrackLevel(int track) const {
-  return TrackSilenced(track) ? 0 : static_cast<int>(platform::Round(TrackBarVol[track]->Value()));
+  return TrackSilenced(track) ? 0 : static_cast<int>(Song.Settings.trackVolume[track]);
 }
 
 int TFormMain::ChannelVolume(int ch) const {

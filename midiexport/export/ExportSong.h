@@ -74,9 +74,9 @@ struct ExportSong {
   int PlayedBoxes() const;
 };
 
-// What the export takes of the song itself: the tempo, the repeat count, the slots, the tracks'
-// settings and the mix. The window adds the rest: the names, the time signature, the
-// instruments, the chord settings, the tracks it silences and the cells.
+// What the export takes of the song itself: the tempo and its step interval, the repeat count,
+// the slots, the tracks' settings, the mix and the cells. The window adds the rest: the names,
+// the time signature, the root's text, the instruments and the tracks it silences.
 ExportSong ExportSongOf(const song::Song& song);
 
 // The song's name from the project file's path: the file name without folder and extension,
