@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPixmapCache>
 #include <QProgressBar>
 #include <QRegion>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -198,6 +202,62 @@ TEST_F(PaintActivity, ControlsThatChangeTogetherRepaintOnlyThemselves) {
   light->SetColor(1, 1, now);
   bar->setMaximum(max);
   bar->setValue(value);
+  Settle();
+}
+
+// Painted area by area, the screen ends up as one paint of the whole window draws it: the
+// edges of the areas, scaled to the screen's pixels, leave no seam and no stale pixel.
+TEST_F(PaintActivity, TheScreenAfterManyChangesIsWhatAWholePaintShows) {
+  TStepLights* light = f->StepLights;
+  QProgressBar* bar = f->ProgrBarSeqPlay;
+  const int max = bar->maximum(), value = bar->value();
+  const QString label = f->LblProj->text();
+  std::vector<uint32_t> before;
+  for (int box = 1; box <= 8; ++box) before.push_back(light->Color(box, 1));
+  QWidget* view = f->ScaledView->viewport();
+  const QPoint atWindow = view->mapTo(view->window(), QPoint(0, 0));
+  const auto shown = [&] {
+    return view->screen()
+        ->grabWindow(view->window()->winId(), atWindow.x(), atWindow.y(), view->width(),
+                     view->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  bar->setMaximum(100);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    PaintCounter screen(view);
+    for (int box = 1; box <= 8; ++box)
+      light->SetColor(box, 1, (box + round) % 2 ? kStepLit : kStepDark);
+    bar->setValue(round * 17);
+    f->LblProj->setText(round % 2 ? QStringLiteral("Saving project file \"Song.ztl\".")
+                                  : QStringLiteral("Project : Song.ztl"));
+    Settle();
+    ASSERT_GT(screen.count, 0);
+    const QImage onScreen = shown();
+    const QImage whole = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(onScreen.size(), whole.size());
+    // A pixel may come out a step of a colour channel apart where an edge is smoothed at another
+    // offset; a stale or missing pixel is far off.
+    const auto apart = [](QRgb a, QRgb b) {
+      return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                       std::abs(qBlue(a) - qBlue(b))}) > 8;
+    };
+    QRect differ;
+    int pixels = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        if (apart(onScreen.pixel(x, y), whole.pixel(x, y))) {
+          ++pixels;
+          differ |= QRect(x, y, 1, 1);
+        }
+    EXPECT_EQ(pixels, 0) << "within " << differ.x() << "," << differ.y() << " " << differ.width()
+                         << "x" << differ.height();
+  }
+  for (int box = 1; box <= 8; ++box) light->SetColor(box, 1, before[size_t(box - 1)]);
+  bar->setMaximum(max);
+  bar->setValue(value);
+  f->LblProj->setText(label);
   Settle();
 }
 
