@@ -13,6 +13,9 @@
 // rectangle, so a step light and the song's progress bar, far apart, had the whole window
 // between them drawn again. TContentUpdates hands each changed area to the view on its own.
 //
+// Both reach into Qt's private widget headers (Debian's qt6-base-private-dev, of the installed
+// Qt's own version): a new Qt version needs them checked again.
+//
 // GUI thread only.
 #include <QObject>
 #include <QPoint>
