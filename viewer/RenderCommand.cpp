@@ -49,11 +49,15 @@ class TRenderDialogs : public ui::DialogService {
   QString SaveFile(const ui::FileDialogSpec&) override { return {}; }
 };
 
-bool WritePng(const QImage& picture, const QString& path) {
+bool WritePng(const QImage& picture, const QString& path, QString* error) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  return picture.save(&buffer, "PNG") && platform::ReplaceFile(path, bytes);
+  if (!picture.save(&buffer, "PNG")) {
+    *error = QStringLiteral("the picture could not be encoded as PNG");
+    return false;
+  }
+  return platform::ReplaceFile(path, bytes, error);
 }
 
 }  // namespace
@@ -124,8 +128,8 @@ std::optional<int> RunRenderCommand(int argc, char** argv) {
       err << "Not rendered: the sheet of " << source << " is too large for one picture.\n";
       return 1;
     }
-    if (!WritePng(picture, destination)) {
-      err << "Could not write " << destination << ".\n";
+    if (QString reason; !WritePng(picture, destination, &reason)) {
+      err << "Could not write " << destination << ": " << reason << ".\n";
       return 1;
     }
     return 0;

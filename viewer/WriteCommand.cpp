@@ -101,8 +101,8 @@ std::optional<int> RunWriteCommand(int argc, char** argv) {
       file.SaveALyricEvent(*index, edit.tick, edit.text);
     }
     if (const std::optional<QString> notKept = file.LyricsNotKeptMessage()) err << *notKept << '\n';
-    if (!file.Write(destination)) {
-      err << "Could not write " << destination << ".\n";
+    if (QString reason; !file.Write(destination, &reason)) {
+      err << "Could not write " << destination << ": " << reason << ".\n";
       return 1;
     }
     return 0;

@@ -95,8 +95,9 @@ class TMidiFile {
   // karaoke layout that cannot hold it there); nothing when every lyric would.
   std::optional<QString> LyricsNotKeptMessage() const;
   // Writes the chunk events as a Standard MIDI File, replacing the file atomically: false, with
-  // the old file left whole, when it cannot be written (viewer/notation/MidiWriter.h).
-  bool Write(const QString& destfile) const;
+  // the old file left whole, when it cannot be written (viewer/notation/MidiWriter.h); `error`
+  // then says why, with the system's own reason where the disk refused it.
+  bool Write(const QString& destfile, QString* error = nullptr) const;
 
   // Display copies of the tracks that the options show, for the sheet; the file's own tracks
   // and chunk lists stay as they are. Messages for the user are appended to `messages` when

@@ -149,12 +149,16 @@ std::optional<QString> TMidiFile::LyricsNotKeptMessage() const {
   return std::nullopt;
 }
 
-bool TMidiFile::Write(const QString& destfile) const {
+bool TMidiFile::Write(const QString& destfile, QString* error) const {
   try {
     const std::optional<QByteArray> bytes = EncodeMidiFile(Ftrackmode, FheaderDivision, Fevents);
-    if (!bytes) return false;
-    return platform::ReplaceFile(destfile, *bytes);
-  } catch (const std::exception&) {
+    if (!bytes) {
+      if (error) *error = QStringLiteral("its events do not fit in a Standard MIDI File");
+      return false;
+    }
+    return platform::ReplaceFile(destfile, *bytes, error);
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromLocal8Bit(e.what());
     return false;
   }
 }

@@ -106,6 +106,9 @@ TEST_F(WriteCommand, RefusesWhatItCannotDoWithAMessage) {
        1,
        "Invalid MIDI file. Header not starts with MTHD."},
       {{"--write", export_, dir_.path()}, 1, "Could not write "},
+      {{"--write", export_, dir_.filePath("no/such/folder/out.mid")},
+       1,
+       "out.mid: No such file or directory."},
   };
   for (const Refusal& r : refusals) {
     const ProgramRun run = Clefwarden(r.args);

@@ -112,6 +112,7 @@ TEST_F(RenderCommand, BadInputEndsWithItsCode) {
   const struct {
     QStringList args;
     int code;
+    const char* says = "";  // a part of what standard error says
   } rows[] = {
       {{"--render", song}, 2},
       {{"--render", song, out, "--width"}, 2},
@@ -122,12 +123,15 @@ TEST_F(RenderCommand, BadInputEndsWithItsCode) {
       {{"--render", song, out, "transpose=13"}, 2},
       {{"--render", junk.fileName(), out}, 1},
       {{"--render", dir.filePath("missing.mid"), out}, 1},
-      {{"--render", song, dir.filePath("no/such/folder/out.png")}, 1},
+      {{"--render", song, dir.filePath("no/such/folder/out.png")},
+       1,
+       "out.png: No such file or directory."},
   };
   for (const auto& row : rows) {
     const TRun run = Clefwarden(row.args);
     EXPECT_EQ(run.exitCode, row.code) << row.args.join(' ').toStdString();
     EXPECT_FALSE(run.err.isEmpty()) << row.args.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains(QLatin1String(row.says))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(out)) << row.args.join(' ').toStdString();
   }
 }
