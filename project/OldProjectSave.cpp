@@ -18,16 +18,12 @@
 #include "ui/ComboBox.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
-#include "ui/SpinBox.h"
 #include "ui/TrackBar.h"
 
 namespace {
 
 int32_t IndexOf(const QComboBox* box) {
   return box ? box->currentIndex() : -1;
-}
-int32_t RoundedValue(const ui::TSpinBox* box) {
-  return box ? box->RoundedValue() : 0;
 }
 // The file keeps the bar's position negated.
 int32_t Negated(const ui::TTrackBar* bar) {
