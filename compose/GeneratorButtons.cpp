@@ -1,7 +1,9 @@
 // The pattern generators' buttons and settings on the rows of tracks 1 to 4 and the drum
-// randomizers' on the rows of tracks 5 to 12, and their handlers: each gathers its track's
+// randomizers' on the rows of tracks 5 to 12, and their handlers: each takes its track's
 // settings, runs its generator on the window's grid and ends as every edit does.
 #include <QBoxLayout>
+#include <algorithm>
+#include <climits>
 
 #include "compose/TrackHelpers.h"
 #include "compose/WindowGrid.h"
@@ -13,7 +15,6 @@
 #include "compose/generators/Pick.h"
 #include "platform/core/Numbers.h"
 #include "shell/UnitMain.h"
-#include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 
@@ -64,11 +65,13 @@ ui::TSpinBox* SettingBox(QBoxLayout* row, const QString& name, const QString& hi
   return box;
 }
 
-int KeyItem(const TFormMain& f, int track) {
-  return f.CBoxKey[track] ? f.CBoxKey[track]->currentIndex() : 0;
+// The generators of tracks 1 to 4 take their settings from the song, which the track's root,
+// key and setting boxes write; each generator clamps what it takes.
+const song::MelodicTrack& SongTrack(const TFormMain& f, int track) {
+  return f.Song.Settings.melodic[track];
 }
-int RoundedOr(const ui::TSpinBox* box, int fallback) {
-  return box ? box->RoundedValue() : fallback;
+int Setting(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 // The frame every generator runs in: the track silenced and cleared through its Reset button,
@@ -151,10 +154,9 @@ void TFormMain::CreateGeneratorControls(QWidget* parent) {
 
 void TFormMain::SpBtnMelClick(QObject*) {
   GenerateTrack(*this, gen::kMelodyTrack, [this](compose::WindowGrid& grid) {
+    const song::MelodicTrack& track = SongTrack(*this, 1);
     const gen::MelodySettings settings =
-        gen::MelodySettings{CBoxRoot[1]->ItemIndex(), KeyItem(*this, 1),
-                            RoundedOr(SpinWidth[1], gen::MelodySettings{}.width),
-                            RoundedOr(SpinDens[1], gen::MelodySettings{}.density)}
+        gen::MelodySettings{track.root, track.key, Setting(track.width), Setting(track.density)}
             .Clamped();
     Root[1] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
     NoteNr = gen::GenerateMelody(settings, grid).lastNote;
@@ -163,8 +165,8 @@ void TFormMain::SpBtnMelClick(QObject*) {
 
 void TFormMain::SpBtnPickClick(QObject*) {
   GenerateTrack(*this, gen::kPickTrack, [this](compose::WindowGrid& grid) {
-    const gen::PickSettings settings =
-        gen::PickSettings{CBoxRoot[2]->ItemIndex(), KeyItem(*this, 2)}.Clamped();
+    const song::MelodicTrack& track = SongTrack(*this, 2);
+    const gen::PickSettings settings = gen::PickSettings{track.root, track.key}.Clamped();
     Root[2] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
     gen::GeneratePick(settings, grid);
   });
@@ -172,10 +174,9 @@ void TFormMain::SpBtnPickClick(QObject*) {
 
 void TFormMain::SpBtnChordClick(QObject*) {
   GenerateTrack(*this, gen::kChordTrack, [this](compose::WindowGrid& grid) {
+    const song::MelodicTrack& track = SongTrack(*this, 3);
     const gen::ChordSettings settings =
-        gen::ChordSettings{CBoxRoot[3]->ItemIndex(), KeyItem(*this, 3),
-                           RoundedOr(SpinWidth[3], gen::ChordSettings{}.width)}
-            .Clamped();
+        gen::ChordSettings{track.root, track.key, Setting(track.width)}.Clamped();
     Root[3] = static_cast<int16_t>(gen::RootNote(settings.rootItem));
     NoteNr = gen::GenerateChords(settings, grid).roots[3];
   });
@@ -184,15 +185,11 @@ void TFormMain::SpBtnChordClick(QObject*) {
 void TFormMain::SpBtnBassClick(QObject*) {
   GenerateTrack(*this, gen::kBassTrack, [this](compose::WindowGrid& grid) {
     CheckTrackNotes(1);
-    gen::BassSettings settings{CBoxRoot[4]->ItemIndex(),
-                               KeyItem(*this, 4),
-                               RoundedOr(SpinWidth[4], gen::BassSettings{}.width),
-                               RoundedOr(SpinDens[4], gen::BassSettings{}.density),
-                               Root[1],
-                               Root[4],
-                               {}};
+    const song::MelodicTrack& track = SongTrack(*this, 4);
+    gen::BassSettings settings{
+        track.root, track.key, Setting(track.width), Setting(track.density), Root[1], Root[4], {}};
     for (int t = 5; t <= 12; ++t)
-      settings.drumItems[static_cast<size_t>(t - 5)] = CBoxDrum[t] ? CBoxDrum[t]->ItemIndex() : -1;
+      settings.drumItems[static_cast<size_t>(t - 5)] = Song.Settings.drum[t].sound;
     const gen::BassRun run = gen::GenerateBass(settings.Clamped(), grid);
     Root[4] = static_cast<int16_t>(run.root);
   });

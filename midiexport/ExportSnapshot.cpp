@@ -26,10 +26,8 @@ ExportSong TakeExportSong(const TFormMain& f) {
   if (f.CBoxRoot[1]) s.Root1Text = f.CBoxRoot[1]->currentText();
   for (int t = 1; t <= 4; ++t) {
     MelodicTrackSettings& track = s.Track(t);
-    if (const QComboBox* box = f.CBoxInstrTr[t]) {
-      track.InstrumentIndex = box->currentIndex();
-      track.InstrumentText = box->currentText();
-    }
+    if (const QComboBox* box = f.CBoxInstrTr[t])
+      track.InstrumentText = box->itemText(track.InstrumentIndex);
   }
   // A muted track, or one soloed away, exports silent; a song fading out lowers the voices'
   // velocities, never the bars.

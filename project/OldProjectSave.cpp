@@ -15,16 +15,12 @@
 #include "sequencer/lyrics/LyricsText.h"
 #include "shell/UnitMain.h"
 #include "song/NoteCells.h"
-#include "ui/ComboBox.h"
 #include "ui/DialogService.h"
 #include "ui/SpeedButton.h"
 #include "ui/TrackBar.h"
 
 namespace {
 
-int32_t IndexOf(const QComboBox* box) {
-  return box ? box->currentIndex() : -1;
-}
 // The file keeps the bar's position negated.
 int32_t Negated(const ui::TTrackBar* bar) {
   return bar ? -bar->RoundedValue() : 0;
@@ -51,7 +47,7 @@ oldformat::OldProjectValue project::GatherOldProject(const TFormMain& f) {
   v.audioVolume = Negated(f.TrackBarAVol);
   for (int t = 1; t <= 12; ++t)
     v.trackVolume[static_cast<size_t>(t)] = static_cast<int32_t>(-song.trackVolume[t]);
-  for (int t = 1; t <= 4; ++t) v.instrument[static_cast<size_t>(t)] = IndexOf(f.CBoxInstrTr[t]);
+  for (int t = 1; t <= 4; ++t) v.instrument[static_cast<size_t>(t)] = song.Instrument(t);
   for (int t = 5; t <= 12; ++t) v.drumSound[static_cast<size_t>(t)] = song.drum[t].sound;
   v.audioFile = f.sOrigFile;
   // The note the track plays from, which a generator may have moved off its root box.

@@ -1,7 +1,6 @@
 // Track voices: one step of one track turned into sound, and the silencing of tracks.
 // No voice sends a note-off: a melodic note lasts until its track's next note or rest, a drum
 // note until every channel is switched off.
-#include <QComboBox>
 #include <QThread>
 #include <atomic>
 
@@ -21,16 +20,12 @@ bool TrackShown(const TFormMain& f, int track) {
   return f.SpBtnTrack[track] && f.SpBtnTrack[track]->IsPressed();
 }
 
-int KeyIndex(const TFormMain& f, int track) {
-  return f.CBoxKey[track] ? f.CBoxKey[track]->currentIndex() : 0;
-}
-
 }  // namespace
 
 void TFormMain::PlayTrackStep(int track) {
   Q_ASSERT(QThread::currentThread() == thread());
   if (SeqStop) return;
-  SoundTrackStep(track, Chord[track], KeyIndex(*this, track) == 0);
+  SoundTrackStep(track, Chord[track], Song.Settings.melodic[track].key == 0);
   ShowTrackStep(track, Chord[track]);
 }
 

@@ -213,7 +213,9 @@ void TFormMain::FormCreate() {
     Song.Settings.ChannelPan(ch) = 63;
     Song.Settings.ChannelModulation(ch) = 0;
   }
+  // The tracks' instruments are what their boxes show, whether or not a device plays them.
   iChInstr.Fill(0);
+  for (int t = 1; t <= 4; ++t) iChInstr[t] = static_cast<uint8_t>(CBoxInstrTr[t]->ItemIndex());
   iSantChInstr.Fill(0);
   KeepSongPrograms();
   AddLow.Fill(4);

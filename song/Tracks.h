@@ -47,8 +47,9 @@ struct TSettings {
   Indexed<DrumTrack, 5, 12> drum;
 
   // The channel mix. The programs as the project keeps them: with channel select on, channels
-  // 1 to 4 hold the programs kept aside and the others 0. A track's velocity is what its notes
-  // play at: its volume bar while it sounds, 0 while it is muted or soloed away.
+  // 1 to 4 hold the programs kept aside and the others 0. In either mode the programs of
+  // channels 1 to 4 are the instruments of tracks 1 to 4 (Instrument). A track's velocity is what
+  // its notes play at: its volume bar while it sounds, 0 while it is muted or soloed away.
   Indexed<uint8_t, 1, 16> programs;
   Indexed<uint8_t, 1, 4> trackVelocity;  // the velocity of tracks 1 to 4 (channels 1 to 4)
   int16_t ch10Volume = 126;
@@ -57,6 +58,9 @@ struct TSettings {
   Indexed<int16_t, 1, 4> modulation;
   int16_t ch10Modulation = 0;
   Indexed<int64_t, 1, 12> trackVolume;  // the tracks' volume bars
+
+  // The General MIDI program that melodic track 1 to 4 plays with.
+  uint8_t Instrument(int track) const { return programs[track]; }
 
   // Solo and mute of track 1 to 12.
   bool& TrackSolo(int track) { return track <= 4 ? melodic[track].solo : drum[track].solo; }

@@ -15,8 +15,8 @@ struct Song;
 namespace midiexport {
 
 struct MelodicTrackSettings {
-  int InstrumentIndex = 0;  // General MIDI program of the instrument box
-  QString InstrumentText;   // its item text, the name of the track
+  int InstrumentIndex = 0;  // General MIDI program the track plays with
+  QString InstrumentText;   // its instrument box's item text, the name of the track
   int Velocity = 126;       // what the volume bar gives; 0 while muted or soloed away
   int Pan = 63;
   int ChordSetting = 0;  // 1 three notes, 2 four notes, anything else single notes
@@ -75,8 +75,9 @@ struct ExportSong {
 };
 
 // What the export takes of the song itself: the tempo and its step interval, the repeat count,
-// the slots, the tracks' settings, the mix and the cells. The window adds the rest: the names,
-// the time signature, the root's text, the instruments and the tracks it silences.
+// the slots, the tracks' settings and instruments, the mix and the cells. The window adds the
+// rest: the names of the song and the instruments, the time signature, the root's text and the
+// tracks it silences.
 ExportSong ExportSongOf(const song::Song& song);
 
 // The song's name from the project file's path: the file name without folder and extension,

@@ -14,6 +14,7 @@ ExportSong ExportSongOf(const song::Song& song) {
   s.Repeat = set.repeat;
   for (int k = 1; k <= song::kSlotCount; ++k) s.Slots[size_t(k - 1)] = song.Slot[k].Box;
   for (int t = 1; t <= 4; ++t) {
+    s.Track(t).InstrumentIndex = set.Instrument(t);
     s.Track(t).Velocity = int(set.trackVolume[t]);
     s.Track(t).Pan = set.pan[t];
     s.Track(t).ChordSetting = set.melodic[t].chord;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "compose/TrackLists.h"
+#include "midiexport/ExportSnapshot.h"
 #include "tests/compose/TrackFixture.h"
 
 namespace compose_test {
@@ -157,6 +158,11 @@ TEST_F(TrackControls, AnInstrumentSendsItsProgramOnTheTracksChannelAndSelectsThe
     EXPECT_EQ(sent[1], Msg({0xC0 + ch, c.item}));
     EXPECT_EQ(f->FChannel, c.track);
     EXPECT_EQ(f->iChInstr[c.track], c.item);
+    // The song plays, saves and exports the track with it.
+    EXPECT_EQ(f->Song.Settings.Instrument(c.track), c.item);
+    const midiexport::ExportSong exported = midiexport::TakeExportSong(*f);
+    EXPECT_EQ(exported.Track(c.track).InstrumentIndex, c.item);
+    EXPECT_EQ(exported.Track(c.track).InstrumentText, compose::InstrumentItems().at(c.item));
     EXPECT_EQ(f->SelChVol, f->TrVol[c.track]);
     for (int t = 1; t <= 4; ++t) {
       EXPECT_EQ(f->SpBtnTrack[t]->IsPressed(), t == c.track) << t;

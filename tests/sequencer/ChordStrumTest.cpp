@@ -24,10 +24,9 @@ TEST_P(ChordStrum, SendsItsStagesOneChordIntervalApart) {
   f->UpDownBPM->SetValue(130);
   f->UpdateBPM();
   ASSERT_EQ(f->TimerChord[c.track]->Interval(), 19);
-  QComboBox key;
-  key.addItems({QStringLiteral("Major"), QStringLiteral("Minor")});
-  key.setCurrentIndex(c.key);
-  f->CBoxKey[c.track] = &key;
+  int& key = f->Song.Settings.melodic[c.track].key;
+  const int keptKey = key;
+  key = c.key;
   f->Chord[c.track] = true;
   f->PanelBtnChordTag[c.track] = c.size;
   f->Tr3AltChord = c.down;
@@ -48,7 +47,7 @@ TEST_P(ChordStrum, SendsItsStagesOneChordIntervalApart) {
   }
   ASSERT_FALSE(timer.Enabled());
   EXPECT_EQ(timer.Tag, 0);
-  f->CBoxKey[c.track] = nullptr;
+  key = keptKey;
   f->Chord[c.track] = false;
 
   // Only the track's note-ons and the all-notes-off before them: the track's step may set up

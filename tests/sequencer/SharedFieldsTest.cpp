@@ -6,6 +6,7 @@
 
 #include "tests/TestSupport.h"
 #include "tests/sequencer/SequencerFixture.h"
+#include "ui/ComboBox.h"
 #include "ui/TrackBar.h"
 
 namespace {
@@ -14,9 +15,8 @@ class SharedFields : public SequencerTest {};
 
 TEST_F(SharedFields, StrumsWhileTheSliderAndTheKeyChangeUseTheValuesTheUserGave) {
   constexpr int kTrack = 1;
-  QComboBox key;
-  key.addItems({QStringLiteral("Major"), QStringLiteral("Minor")});
-  f->CBoxKey[kTrack] = &key;
+  auto* key = f->findChild<ui::TComboBox*>(QStringLiteral("CBoxKey%1").arg(kTrack));
+  ASSERT_TRUE(key);
   f->Chord[kTrack] = true;
   f->PanelBtnChordTag[kTrack] = 1;  // three notes
   auto& timer = *f->TimerChord[kTrack];
@@ -28,7 +28,7 @@ TEST_F(SharedFields, StrumsWhileTheSliderAndTheKeyChangeUseTheValuesTheUserGave)
   for (int i = 0; i < 150; ++i) {
     slider->SetValue(20 + i % 100);
     velocities.insert(f->TrVol[kTrack]);
-    key.setCurrentIndex(i % 2);
+    key->setCurrentIndex(i % 2);
     f->dP[kTrack] = 60;
     f->PlayTrackStep(kTrack);
     // While it strums, the user moves the slider again.
@@ -36,7 +36,7 @@ TEST_F(SharedFields, StrumsWhileTheSliderAndTheKeyChangeUseTheValuesTheUserGave)
     velocities.insert(f->TrVol[kTrack]);
     ASSERT_TRUE(test_support::SpinUntil([&] { return !timer.Enabled() && timer.Tag == 0; }));
   }
-  f->CBoxKey[kTrack] = nullptr;
+  key->setCurrentIndex(0);
   f->Chord[kTrack] = false;
 
   int chords = 0;
@@ -46,10 +46,11 @@ TEST_F(SharedFields, StrumsWhileTheSliderAndTheKeyChangeUseTheValuesTheUserGave)
     EXPECT_TRUE(velocities.count(m[2])) << int(m[2]);
     notes.push_back(m[1]);
     if (notes.size() == 4) {
-      // Root an octave down, the root, then the thirds of major (4, 3) or minor (3, 4).
+      // Root an octave down, the root, then the thirds of major (4, 3) or minor (3, 4): the
+      // key the box was switched to before the chord.
       EXPECT_EQ(notes[0], 48);
       EXPECT_EQ(notes[1], 60);
-      EXPECT_TRUE(notes[2] == 64 || notes[2] == 63) << int(notes[2]);
+      EXPECT_EQ(notes[2], chords % 2 == 0 ? 64 : 63) << "chord " << chords;
       EXPECT_EQ(notes[3], 67);
       notes.clear();
       ++chords;

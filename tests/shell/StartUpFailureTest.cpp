@@ -65,6 +65,12 @@ TEST(StartUpFailure, MidiDevicesThatFailToOpenAreReportedAndTheStartUpCompletes)
   EXPECT_EQ(FormMain->TrackBarASync->Value(), 2500);
   EXPECT_EQ(FormMain->CBoxInstrTr[3]->ItemIndex(), 40);
   EXPECT_EQ(FormMain->CBoxStyle->ItemIndex(), 2);
+  // With no device open the song still plays each track with the instrument its box shows, and
+  // takes the one the user picks.
+  FormMain->CBoxInstrTr[2]->setCurrentIndex(56);
+  for (int t = 1; t <= 4; ++t)
+    EXPECT_EQ(FormMain->Song.Settings.Instrument(t), FormMain->CBoxInstrTr[t]->ItemIndex()) << t;
+  EXPECT_EQ(FormMain->Song.Settings.Instrument(2), 56);
 
   // The user chooses the device that works: notes go out from then on.
   FormMain->CBoxMOut->SetItemIndex(1);
@@ -73,7 +79,9 @@ TEST(StartUpFailure, MidiDevicesThatFailToOpenAreReportedAndTheStartUpCompletes)
   EXPECT_THROW(FormMain->ShutDownApp(), test_support::ProcessEnded);
   QStringList written;
   ASSERT_TRUE(platform::LoadLines(path, written));
-  lines[pf::kMidiOut] = "1";  // the one change the user made
+  lines[pf::kMidiOut] = "1";  // the changes the user made
+  lines[pf::kFirstInstr + 1] = "56";
+  lines[pf::kChannel] = "2";  // the instrument's track is the one the keyboard plays
   EXPECT_EQ(written, lines);
 }
 

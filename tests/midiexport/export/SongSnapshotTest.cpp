@@ -26,13 +26,14 @@ song::Song SetSong() {
   for (int t = 1; t <= 12; ++t) set.trackVolume[t] = 10 * t;
   for (int t = 1; t <= 4; ++t) set.pan[t] = static_cast<int16_t>(20 + t);
   for (int t = 1; t <= 4; ++t) set.melodic[t].chord = t % 3;
+  for (int t = 1; t <= 4; ++t) set.programs[t] = static_cast<uint8_t>(40 + t);
   for (int t = 5; t <= 12; ++t) set.drum[t].sound = t + 30;
   set.ch10Volume = 99;
   set.ch10Pan = 5;
   return s;
 }
 
-TEST(ExportSongOf, TakesTheTempoRepeatSlotsTracksAndMix) {
+TEST(ExportSongOf, TakesTheTempoRepeatSlotsTracksInstrumentsAndMix) {
   const ExportSong e = ExportSongOf(SetSong());
   EXPECT_EQ(e.Bpm, 48);
   EXPECT_EQ(e.Interval, 312);  // the step clock's interval at 48 BPM
@@ -48,6 +49,7 @@ TEST(ExportSongOf, TakesTheTempoRepeatSlotsTracksAndMix) {
     EXPECT_EQ(e.Track(t).Velocity, 10 * t) << t;
     EXPECT_EQ(e.Track(t).Pan, 20 + t) << t;
     EXPECT_EQ(e.Track(t).ChordSetting, t % 3) << t;
+    EXPECT_EQ(e.Track(t).InstrumentIndex, 40 + t) << t;
   }
   for (int t = 5; t <= 12; ++t) {
     EXPECT_EQ(e.Drum(t).DrumIndex, t + 30) << t;
