@@ -32,28 +32,30 @@ namespace {
 void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
   SetBar(f.TrackBarASync, v.lyricOffset);
   if (f.UpDownBPM) {
-    f.UpDownBPM->SetValue(v.tempo);
+    f.UpDownBPM->SetValue(v.Song.Settings.tempo);
     f.UpdateBPM();
   }
   // Programs are data bytes: one above 127 is no program.
-  for (int c = 1; c <= 16; ++c) f.iChInstr[c] = v.programs[c] <= 127 ? v.programs[c] : 0;
+  for (int c = 1; c <= 16; ++c)
+    f.iChInstr[c] = v.Song.Settings.programs[c] <= 127 ? v.Song.Settings.programs[c] : 0;
   f.KeepSongPrograms();
   if (f.BtnVelocity) {
     f.BtnVelocity->SetIsPressed(v.velocityMode);
     f.BtnVelocity->Tag = v.velocityMode ? 1 : 0;
     f.Velocity();
   }
-  for (int c = 1; c <= 4; ++c) f.SetTrackVelocity(c, std::min<uint8_t>(v.trackVelocity[c], 127));
+  for (int c = 1; c <= 4; ++c)
+    f.SetTrackVelocity(c, std::min<uint8_t>(v.Song.Settings.trackVelocity[c], 127));
 }
 
 void ChannelsAndVolumes(TFormMain& f, const ProjectValue& v) {
   song::TSettings& s = f.Song.Settings;
   for (int c = 1; c <= 4; ++c) {
-    s.pan[c] = Clamped<int16_t>(v.pan[c], 0, 127);
-    s.modulation[c] = Clamped<int16_t>(v.modulation[c], 0, 16383);
+    s.pan[c] = Clamped<int16_t>(v.Song.Settings.pan[c], 0, 127);
+    s.modulation[c] = Clamped<int16_t>(v.Song.Settings.modulation[c], 0, 16383);
   }
-  s.ch10Pan = Clamped<int16_t>(v.ch10Pan, 0, 127);
-  s.ch10Modulation = Clamped<int16_t>(v.ch10Modulation, 0, 16383);
+  s.ch10Pan = Clamped<int16_t>(v.Song.Settings.ch10Pan, 0, 127);
+  s.ch10Modulation = Clamped<int16_t>(v.Song.Settings.ch10Modulation, 0, 16383);
   if (SetIndex(f.ColorBoxTxt, v.lyricColor)) f.ColorBoxTxtChange(f.ColorBoxTxt);
   if (SetIndex(f.ComboBox1, v.lyricFontSize)) f.ComboBox1Change(f.ComboBox1);
   if (f.TrackBarAVol) {
@@ -65,7 +67,7 @@ void ChannelsAndVolumes(TFormMain& f, const ProjectValue& v) {
 void TrackVolumes(TFormMain& f, const ProjectValue& v, int first, int last) {
   for (int t = first; t <= last; ++t) {
     if (!f.TrackBarVol[t]) continue;
-    SetBar(f.TrackBarVol[t], v.trackVolume[t]);
+    SetBar(f.TrackBarVol[t], v.Song.Settings.trackVolume[t]);
     f.TrackBarAVolChange(f.TrackBarVol[t]);
   }
 }
@@ -83,11 +85,11 @@ void RecordingEqualizerRepeat(TFormMain& f, const ProjectValue& v) {
   // The buttons' own "next value" handlers bring the song's count to the file's value and
   // show it.
   if (f.SpBtnRpt) {
-    f.Song.Settings.repeat = v.repeat - 1;
+    f.Song.Settings.repeat = v.Song.Settings.repeat - 1;
     f.SpBtnRptClick(f.SpBtnRpt);
   }
   if (f.SpBtnDly) {
-    f.Song.Settings.delay = v.delay - 1;
+    f.Song.Settings.delay = v.Song.Settings.delay - 1;
     f.SpBtnDlyClick(f.SpBtnDly);
   }
 }
@@ -183,11 +185,11 @@ void LyricsFile(TFormMain& f, const QString& source, const QString& projectName)
 void MelodicTracks(TFormMain& f, const ProjectValue& v) {
   SetSolo(f, 0, v.audioSolo);
   SetMute(f, 0, v.audioMute);
-  for (int t = 1; t <= 4; ++t) ShowMelodicTrack(f, t, v.melodic[t]);
+  for (int t = 1; t <= 4; ++t) ShowMelodicTrack(f, t, v.Song.Settings.melodic[t]);
 }
 
 void DrumTracks(TFormMain& f, const ProjectValue& v) {
-  for (int t = 5; t <= 12; ++t) ShowDrumTrack(f, t, v.drum[t]);
+  for (int t = 5; t <= 12; ++t) ShowDrumTrack(f, t, v.Song.Settings.drum[t]);
 }
 
 // Every colour goes through the matcher, in the order of the file's lines; a preset leaves the
@@ -196,18 +198,18 @@ void Cells(TFormMain& f, const ProjectValue& v, bool beat) {
   song::TNoteCells& cells = f.Song.Cells;
   for (int n = 0; n < kCells; ++n) {
     if (beat && HasNote(n)) continue;
-    ClrNum = v.Cells.Color(n);
+    ClrNum = v.Song.Cells.Color(n);
     MatchCellColor();
     cells.SetColor(n, CellClr);
     if (!HasNote(n)) continue;
-    cells.SetNote(n, v.Cells.NoteNumber(n));
-    cells.SetKey(n, v.Cells.Key(n));
+    cells.SetNote(n, v.Song.Cells.NoteNumber(n));
+    cells.SetKey(n, v.Song.Cells.Key(n));
   }
 }
 
 void Slots(TFormMain& f, const ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    const song::TSlot& s = v.Slot[k];
+    const song::TSlot& s = v.Song.Slot[k];
     f.Song.Slot[k].Led = s.Led;
     // Slot 1 always plays a box: one saved empty plays box 1.
     f.Song.Slot[k].Box = s.Box > 0 ? s.Box : (k == 1 ? 1 : 0);
@@ -221,7 +223,7 @@ void ApplyProject(TFormMain& f, const ProjectValue& v, const ApplyMode& mode) {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   const bool beat = mode.beat;
   if (!beat) TempoAndPrograms(f, v);
-  f.Song.Settings.ch10Volume = Clamped<int16_t>(v.ch10Volume, 0, 127);
+  f.Song.Settings.ch10Volume = Clamped<int16_t>(v.Song.Settings.ch10Volume, 0, 127);
   if (!beat) {
     ChannelsAndVolumes(f, v);
     TrackVolumes(f, v, 1, 4);

@@ -71,9 +71,7 @@ ProjectValue GatherProject(const TFormMain& f) {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   ProjectValue v;
   Settings(f, v);
-  static_cast<song::TSettings&>(v) = f.Song.Settings;
-  v.Cells = f.Song.Cells;
-  v.Slot = f.Song.Slot;
+  v.Song = f.Song;
   return v;
 }
 

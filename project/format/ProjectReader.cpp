@@ -32,30 +32,30 @@ void ReadSettings(LineReader& in, ProjectValue& v) {
   in.Lenient(line::kPlayDevice, v.playDevice);
   in.Lenient(line::kRecDevice, v.recDevice);
   in.Whole(line::kLyricOffset, v.lyricOffset);
-  in.Real(line::kTempo, v.tempo);
-  for (int c = 1; c <= 16; ++c) in.Whole(line::Program(c), v.programs[c]);
+  in.Real(line::kTempo, v.Song.Settings.tempo);
+  for (int c = 1; c <= 16; ++c) in.Whole(line::Program(c), v.Song.Settings.programs[c]);
   v.velocityMode = in.Flag(line::kVelocityMode);
   v.channelSelect = in.Flag(line::kChannelSelect);
 
   in.Lenient(line::kMasterVolume, v.masterVolume);
-  for (int c = 1; c <= 4; ++c) in.Whole(line::Volume(c), v.trackVelocity[c]);
-  in.Whole(line::Volume(10), v.ch10Volume);
+  for (int c = 1; c <= 4; ++c) in.Whole(line::Volume(c), v.Song.Settings.trackVelocity[c]);
+  in.Whole(line::Volume(10), v.Song.Settings.ch10Volume);
   in.Lenient(line::kMasterBalance, v.masterBalance);
-  for (int c = 1; c <= 4; ++c) in.Whole(line::Pan(c), v.pan[c]);
-  in.Whole(line::Pan(10), v.ch10Pan);
+  for (int c = 1; c <= 4; ++c) in.Whole(line::Pan(c), v.Song.Settings.pan[c]);
+  in.Whole(line::Pan(10), v.Song.Settings.ch10Pan);
   in.Lenient(line::kMasterModulation, v.masterModulation);
-  for (int c = 1; c <= 4; ++c) in.Whole(line::Modulation(c), v.modulation[c]);
-  in.Whole(line::Modulation(10), v.ch10Modulation);
+  for (int c = 1; c <= 4; ++c) in.Whole(line::Modulation(c), v.Song.Settings.modulation[c]);
+  in.Whole(line::Modulation(10), v.Song.Settings.ch10Modulation);
   in.Lenient(line::kMasterPitch, v.masterPitch);
 
   in.Whole(line::kLyricColor, v.lyricColor);
   in.Whole(line::kLyricFontSize, v.lyricFontSize);
   in.Whole(line::kAudioVolume, v.audioVolume);
-  for (int t = 1; t <= 12; ++t) in.Whole(line::TrackVolume(t), v.trackVolume[t]);
+  for (int t = 1; t <= 12; ++t) in.Whole(line::TrackVolume(t), v.Song.Settings.trackVolume[t]);
   in.Whole(line::kRecordVolume, v.recordVolume);
   for (int b = 1; b <= 10; ++b) in.Whole(line::EqBand(b), v.eqBand[b]);
-  in.Whole(line::kRepeat, v.repeat);
-  in.Whole(line::kDelay, v.delay);
+  in.Whole(line::kRepeat, v.Song.Settings.repeat);
+  in.Whole(line::kDelay, v.Song.Settings.delay);
 
   auto sample = [&](int n) {
     const QString& s = in.Text(n);
@@ -72,15 +72,15 @@ void ReadSettings(LineReader& in, ProjectValue& v) {
 
 void ReadTracks(LineReader& in, ProjectValue& v) {
   for (int t = 1; t <= 4; ++t) {
-    ReadMelodicBlock(in, t, v.melodic[t]);
+    ReadMelodicBlock(in, t, v.Song.Settings.melodic[t]);
     v.noteEntry[t] = in.Flag(line::MelodicBlock(t) + line::kNoteEntry);
   }
-  for (int t = 5; t <= 12; ++t) ReadDrumBlock(in, t, v.drum[t]);
+  for (int t = 5; t <= 12; ++t) ReadDrumBlock(in, t, v.Song.Settings.drum[t]);
 }
 
 // A note cell's hint names its note, as the grid shows it.
 void ReadCells(LineReader& in, ProjectValue& v) {
-  song::TNoteCells& cells = v.Cells;
+  song::TNoteCells& cells = v.Song.Cells;
   for (int n = 0; n < kCells && !in.Failed(); ++n) {
     const int l = line::CellColor(n);
     uint32_t color = cells.Color(n);
@@ -98,8 +98,8 @@ void ReadCells(LineReader& in, ProjectValue& v) {
 
 void ReadSlots(LineReader& in, ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    in.Real(line::SlotLed(k), v.Slot[k].Led);
-    in.Slot(line::SlotText(k), v.Slot[k].Box);
+    in.Real(line::SlotLed(k), v.Song.Slot[k].Led);
+    in.Slot(line::SlotText(k), v.Song.Slot[k].Box);
   }
 }
 

@@ -3,17 +3,16 @@
 //
 // One layout serves projects, undo snapshots, the demo songs and the drum-beat presets. Every
 // value is known by its line number alone; a line that carries nothing holds "0". The window
-// side gathers a value from its song and controls (project/ProjectGather.h) and the loader
-// applies one;
-// WriteProjectBytes and ReadProjectBytes (ProjectWriter.h, ProjectReader.h) turn a value into
-// the file's bytes and back.
+// side makes a value of its song and its other settings (project/ProjectGather.h) and the loader
+// applies one; WriteProjectBytes and ReadProjectBytes (ProjectWriter.h, ProjectReader.h) turn a
+// value into the file's bytes and back.
 //
-// The value is the device settings and what else the window keeps, plus the song's settings
-// (its song::TSettings part: tracks, tempo, repeat and delay, channel mix), the cells and the
-// slots. It is made on the GUI thread; a save hands it to the file thread, which only moves it
-// and reads it (the colours, notes and keys, never the hints). It keeps the numbers as the lines
-// hold them: a slider's value already rounded, a combo box's selected index (-1 for none), a
-// button's state as a flag. The defaults are those of a blank song right after start-up.
+// The value is the device settings and what else the window keeps, plus the song (song::Song:
+// its tracks, tempo, repeat and delay, channel mix, cells and slots). It is made on the GUI thread;
+// a save hands it to the file thread, which only moves it and reads it (the colours, notes and
+// keys, never the hints). It keeps the numbers as the lines hold them: a slider's value already
+// rounded, a combo box's selected index (-1 for none), a button's state as a flag. The defaults are
+// those of a blank song right after start-up.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -117,21 +116,20 @@ constexpr bool HasNote(int n) {
   return n >= 0 && n < kMainCells && n % 192 < 64;
 }
 
-// The song's cells as a project file keeps them. Two are equal when they would write the same
-// lines: every colour, and the note and key of every cell for which HasNote holds. The hints
+// Whether two songs' cells are the same as a project file keeps them: they would write the same
+// lines, every colour, and the note and key of every cell for which HasNote holds. The hints
 // (the notes' names) and the numbers of the other cells are not in the file, so a value read
 // back equals the one that was written, whatever names the window's cells had.
-struct FileCells : song::TNoteCells {
-  using song::TNoteCells::operator=;
-  bool operator==(const FileCells& other) const;
-};
+bool SameFileCells(const song::TNoteCells& a, const song::TNoteCells& b);
 
 // The tracks' settings are the song's (song/Tracks.h).
 using song::DrumTrack;
 using song::MelodicTrack;
 
-struct ProjectValue : song::TSettings {
-  ProjectValue();
+// What the project keeps beside its song: the device settings, the mixer's and the lyrics'
+// controls, the samples, the audio and lyrics files and the note-entry buttons.
+struct WindowSettings {
+  WindowSettings();
 
   std::array<QString, 20> midiInputs;  // the properties file's lines 1 to 20, as they stand
   int32_t midiOut = 0;
@@ -165,15 +163,20 @@ struct ProjectValue : song::TSettings {
   bool audioMute = false;
   Indexed<bool, 1, 4> noteEntry;  // the note-entry buttons of tracks 1 to 4
 
-  // The song's cells (song/NoteCells.h): every cell's colour (ARGB); the note, its name as the
-  // hint and the key of the cells for which HasNote holds.
-  FileCells Cells;
+  bool operator==(const WindowSettings&) const = default;
+};
 
-  // The song's arrangement (song/Song.h): a slot's light is written rounded, a box outside 1 to
-  // 8 as an empty text.
-  decltype(song::Song::Slot) Slot;
+struct ProjectValue : WindowSettings {
+  ProjectValue();
 
-  bool operator==(const ProjectValue&) const = default;
+  // The song (song/Song.h): its settings; its cells, every cell's colour (ARGB) and the note, its
+  // name as the hint and the key of the cells for which HasNote holds; its arrangement, where a
+  // slot's light is written rounded and a box outside 1 to 8 as an empty text.
+  song::Song Song;
+
+  // Equal when the two would write the same lines: the song's cells as SameFileCells compares
+  // them.
+  bool operator==(const ProjectValue& other) const;
 };
 
 }  // namespace project

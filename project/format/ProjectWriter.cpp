@@ -69,9 +69,9 @@ void Settings(Lines& out, const ProjectValue& v) {
   out.Number(v.recDevice);
   out.Zeros(2);
   out.Number(v.lyricOffset);
-  out.Text(TempoText(v.tempo));
+  out.Text(TempoText(v.Song.Settings.tempo));
   out.Zeros(1);
-  for (int c = 1; c <= 16; ++c) out.Number(v.programs[c]);
+  for (int c = 1; c <= 16; ++c) out.Number(v.Song.Settings.programs[c]);
   out.Flag(v.velocityMode);
   out.Flag(v.channelSelect);
   out.ZerosUpTo(line::kMasterVolume);
@@ -89,22 +89,22 @@ void Settings(Lines& out, const ProjectValue& v) {
     }
   };
   out.Number(v.masterVolume);
-  channels([&](int c) { return v.trackVelocity[c]; }, v.ch10Volume);
+  channels([&](int c) { return v.Song.Settings.trackVelocity[c]; }, v.Song.Settings.ch10Volume);
   out.Number(v.masterBalance);
-  channels([&](int c) { return v.pan[c]; }, v.ch10Pan);
+  channels([&](int c) { return v.Song.Settings.pan[c]; }, v.Song.Settings.ch10Pan);
   out.Number(v.masterModulation);
-  channels([&](int c) { return v.modulation[c]; }, v.ch10Modulation);
+  channels([&](int c) { return v.Song.Settings.modulation[c]; }, v.Song.Settings.ch10Modulation);
   out.Number(v.masterPitch);
 
   out.Number(v.lyricColor);
   out.Number(v.lyricFontSize);
   out.Number(v.audioVolume);
-  for (int t = 1; t <= 12; ++t) out.Number(v.trackVolume[t]);
+  for (int t = 1; t <= 12; ++t) out.Number(v.Song.Settings.trackVolume[t]);
   out.ZerosUpTo(line::kRecordVolume);
   out.Number(v.recordVolume);
   for (int b = 1; b <= 10; ++b) out.Number(v.eqBand[b]);
-  out.Number(v.repeat);
-  out.Number(v.delay);
+  out.Number(v.Song.Settings.repeat);
+  out.Number(v.Song.Settings.delay);
   out.ZerosUpTo(line::kSample9);
   out.Text(v.sample9.isEmpty() ? QStringLiteral("0") : v.sample9);
   out.Text(v.sample10.isEmpty() ? QStringLiteral("0") : v.sample10);
@@ -117,7 +117,7 @@ void Settings(Lines& out, const ProjectValue& v) {
 
 void Tracks(Lines& out, const ProjectValue& v) {
   for (int t = 1; t <= 4; ++t) {
-    const MelodicTrack& m = v.melodic[t];
+    const MelodicTrack& m = v.Song.Settings.melodic[t];
     assert(out.Count() == line::MelodicBlock(t));
     out.Flag(m.solo);
     out.Flag(m.mute);
@@ -140,7 +140,7 @@ void Tracks(Lines& out, const ProjectValue& v) {
     out.ZerosUpTo(t < 4 ? line::MelodicBlock(t + 1) : line::DrumBlock(5));
   }
   for (int t = 5; t <= 12; ++t) {
-    const DrumTrack& d = v.drum[t];
+    const DrumTrack& d = v.Song.Settings.drum[t];
     assert(out.Count() == line::DrumBlock(t));
     out.Flag(d.solo);
     out.Flag(d.mute);
@@ -152,7 +152,7 @@ void Tracks(Lines& out, const ProjectValue& v) {
 }
 
 void Cells(Lines& out, const ProjectValue& v) {
-  const song::TNoteCells& cells = v.Cells;
+  const song::TNoteCells& cells = v.Song.Cells;
   for (int box = 0; box < 8; ++box) {
     for (int r = 0; r < 192; ++r) {
       const int n = box * 192 + r;
@@ -168,8 +168,8 @@ void Cells(Lines& out, const ProjectValue& v) {
 
 void Slots(Lines& out, const ProjectValue& v) {
   for (int k = 1; k <= 60; ++k) {
-    out.Rounded(v.Slot[k].Led);
-    const int box = v.Slot[k].Box;
+    out.Rounded(v.Song.Slot[k].Led);
+    const int box = v.Song.Slot[k].Box;
     if (box >= 1 && box <= 8)
       out.Number(box);
     else

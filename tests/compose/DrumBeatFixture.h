@@ -46,15 +46,17 @@ class DrumBeats : public project_test::ProjectWindow {
   void ExpectDrumsOf(const project::ProjectValue& v, const std::string& what) {
     for (int n = 0; n < song::kCellCount; ++n) {
       if (song::IsNoteCell(n)) continue;
-      ASSERT_EQ(f->Song.Cells.Color(n), v.Cells.Color(n))
+      ASSERT_EQ(f->Song.Cells.Color(n), v.Song.Cells.Color(n))
           << what << ": " << song::CellName(n).toStdString();
     }
     for (int t = 5; t <= 12; ++t) {
-      EXPECT_EQ(f->CBoxDrum[t]->ItemIndex(), v.drum[t].sound) << what << " track " << t;
-      EXPECT_EQ(f->TrackBarVol[t]->Value(), v.trackVolume[t]) << what << " track " << t;
+      EXPECT_EQ(f->CBoxDrum[t]->ItemIndex(), v.Song.Settings.drum[t].sound)
+          << what << " track " << t;
+      EXPECT_EQ(f->TrackBarVol[t]->Value(), v.Song.Settings.trackVolume[t])
+          << what << " track " << t;
     }
     for (int k = 1; k <= 60; ++k)
-      EXPECT_EQ(f->Song.Slot[k].Box, v.Slot[k].Box > 0 ? v.Slot[k].Box : (k == 1 ? 1 : 0))
+      EXPECT_EQ(f->Song.Slot[k].Box, v.Song.Slot[k].Box > 0 ? v.Song.Slot[k].Box : (k == 1 ? 1 : 0))
           << what << " slot " << k;
   }
   std::vector<int> Shown() const {

@@ -78,10 +78,10 @@ TEST_F(DrumBeats, TheTitleClearsTheDrumCellsAndNothingElse) {
   const project::ProjectValue blank;
   for (int n = 0; n < song::kCellCount; ++n)
     if (!song::IsNoteCell(n)) {
-      ASSERT_EQ(f->Song.Cells.Color(n), blank.Cells.Color(n)) << n;
+      ASSERT_EQ(f->Song.Cells.Color(n), blank.Song.Cells.Color(n)) << n;
     }
   EXPECT_EQ(f->TrackBarVol[9]->Value(), 77);
-  EXPECT_EQ(f->CBoxDrum[6]->ItemIndex(), rock.drum[6].sound);
+  EXPECT_EQ(f->CBoxDrum[6]->ItemIndex(), rock.Song.Settings.drum[6].sound);
 
   // The title of a list that shows it already changes nothing.
   f->Song.Cells.SetColor(song::MainCellNr(9, 1, 1), kAqua);

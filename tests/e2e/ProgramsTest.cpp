@@ -123,9 +123,9 @@ TEST(Programs, ZentrilloOpensTheProjectNamedOnItsCommandLine) {
   QDir().mkpath(QFileInfo(props).path());
   ASSERT_TRUE(QFile::copy(ZT_TEST_DATA "/shell/Zentrillo72Properties.default", props));
   project::ProjectValue song;
-  song.tempo = 127.5;
-  song.Cells.SetColor(0, 0xFF00FF00);
-  song.Cells.SetNote(0, 60);
+  song.Song.Settings.tempo = 127.5;
+  song.Song.Cells.SetColor(0, 0xFF00FF00);
+  song.Song.Cells.SetNote(0, 60);
   const QString path = QDir(home.path()).filePath("Song.ztl");
   {
     QFile file(path);
@@ -144,12 +144,12 @@ TEST(Programs, ZentrilloOpensTheProjectNamedOnItsCommandLine) {
     for (const QString& name : temp.entryList({"Zentrillo7Undo*.ztl"}, QDir::Files)) {
       QFile file(temp.filePath(name));
       if (file.open(QIODevice::ReadOnly)) snapshot = project::ReadProjectBytes(file.readAll());
-      if (snapshot.ok && snapshot.value.tempo == 127.5) return true;
+      if (snapshot.ok && snapshot.value.Song.Settings.tempo == 127.5) return true;
     }
     return false;
   }));
-  EXPECT_EQ(snapshot.value.Cells.Color(0), 0xFF00FF00u);
-  EXPECT_EQ(snapshot.value.Cells.NoteNumber(0), 60);
+  EXPECT_EQ(snapshot.value.Song.Cells.Color(0), 0xFF00FF00u);
+  EXPECT_EQ(snapshot.value.Song.Cells.NoteNumber(0), 60);
   EXPECT_TRUE(zt.Terminate());
 }
 

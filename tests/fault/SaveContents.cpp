@@ -69,7 +69,7 @@ double Tempo(int which) {
 bool SaveProject(const QString& path, int which) {
   project::ProjectSave save;
   save.path = path;
-  save.value.tempo = Tempo(which);
+  save.value.Song.Settings.tempo = Tempo(which);
   save.lyrics = project::LyricsRule::Write;
   save.lyricsPath = project::LyricsPathFor(path);
   save.lyricsBytes = lyrics::EncodeRows(Rows(which), lyrics::TextEncoding::Utf16LE);
@@ -84,7 +84,7 @@ int HeldProject(const QString& path) {
   const project::ReadResult read = project::ReadProjectBytes(bytes);
   if (!read.ok || read.value.lyricsFile != project::LyricsPathFor(path)) return -1;
   for (int which : {0, 1}) {
-    if (read.value.tempo != Tempo(which)) continue;
+    if (read.value.Song.Settings.tempo != Tempo(which)) continue;
     QStringList rows;
     lyrics::TextEncoding encoding = lyrics::TextEncoding::Utf8;
     if (lyrics::LoadRows(read.value.lyricsFile, rows, encoding) && rows == Rows(which))

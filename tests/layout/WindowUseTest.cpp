@@ -559,8 +559,8 @@ TEST_F(WindowUse, YesToTheCloseQuestionSavesTheEnteredNoteBeforeTheProgramEnds) 
   ASSERT_EQ(project::ReadProjectFile(path, bytes, nullptr), project::FileRead::Ok);
   const project::ReadResult saved = project::ReadProjectBytes(bytes);
   ASSERT_TRUE(saved.ok) << saved.error.toStdString();
-  EXPECT_EQ(saved.value.Cells.Color(cell), song::kLime);
-  EXPECT_EQ(saved.value.Cells.NoteNumber(cell), 60);
+  EXPECT_EQ(saved.value.Song.Cells.Color(cell), song::kLime);
+  EXPECT_EQ(saved.value.Song.Cells.NoteNumber(cell), 60);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ class ProjectCommands : public ProjectWindow {
   // A song of one note at tempo 100, saved as `name` and opened.
   QString OpenedSong(const QString& name) {
     ProjectValue v;
-    v.tempo = 100;
-    v.Cells.SetColor(0, song::kLime);
-    v.Cells.SetNote(0, 60);
+    v.Song.Settings.tempo = 100;
+    v.Song.Cells.SetColor(0, song::kLime);
+    v.Song.Cells.SetNote(0, 60);
     const QString path = Write(name, v);
     f->ProjChange = false;
     Open(path);
@@ -60,7 +60,7 @@ class ProjectCommands : public ProjectWindow {
     EXPECT_EQ(Snapshots(), QStringList{"Zentrillo7Undo1.ztl"});
     EXPECT_EQ(f->iUndoNrMax, 1);
     EXPECT_EQ(f->iUndoNr, 1);
-    EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(1))).value.Cells.Color(0),
+    EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(1))).value.Song.Cells.Color(0),
               song::kCadetBlue);
   }
 };
@@ -94,7 +94,7 @@ TEST_F(ProjectCommands, CloseAsksForAChangedSongAndEachAnswerDoesItsPart) {
     EXPECT_EQ(dialogs.modalTexts, QStringList{"Do you want to save changes to project untitled?"});
     EXPECT_EQ(QFile::exists(Path("Saved.ztl")), c.saved);
     if (c.saved) {
-      EXPECT_EQ(project::ReadProjectBytes(ReadAll(Path("Saved.ztl"))).value.Cells.Color(64),
+      EXPECT_EQ(project::ReadProjectBytes(ReadAll(Path("Saved.ztl"))).value.Song.Cells.Color(64),
                 song::kAqua);
     }
     if (c.closed) {
@@ -128,13 +128,14 @@ TEST_F(ProjectCommands, OpenWithUnsavedChangesAndYesSavesTheSongBeforeLoadingThe
   ClickCell(song::MainCellNr(7, 2, 3));
   f->ProjChange = true;
   ProjectValue other;
-  other.tempo = 90;
+  other.Song.Settings.tempo = 90;
   const QString otherPath = Write("Other.ztl", other);
   dialogs.QueueClick("SpBtnYes");
   Open(otherPath);
   EXPECT_EQ(dialogs.modalTexts.last(), "Do you want to save changes to project Song.ztl?");
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(song)).value.Cells.Color(song::MainCellNr(7, 2, 3)),
-            song::kAqua);
+  EXPECT_EQ(
+      project::ReadProjectBytes(ReadAll(song)).value.Song.Cells.Color(song::MainCellNr(7, 2, 3)),
+      song::kAqua);
   EXPECT_EQ(f->sProjName, otherPath);
   EXPECT_EQ(f->UpDownBPM->Value(), 90.0);
   EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(7, 2, 3)), song::kCadetBlue);
@@ -215,7 +216,8 @@ TEST_F(ProjectCommands, AnEditMadeAgainByHandAfterAnUndoLeavesAStepOfItsOwn) {
   Edit(hit);
   EXPECT_EQ(f->iUndoNrMax, 4);
   EXPECT_EQ(f->iUndoNr, 4);
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(4))).value.Cells.Color(hit), song::kAqua);
+  EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(4))).value.Song.Cells.Color(hit),
+            song::kAqua);
   dialogs.messages.clear();
   struct Step {
     int current;
@@ -300,7 +302,7 @@ TEST_F(ProjectCommands, TenEditsInABurstLeaveOneSnapshotOnTheThirdTickAfterTheLa
   EXPECT_FALSE(QFile::exists(Snapshot(22)));
   const ProjectValue v = project::ReadProjectBytes(ReadAll(Snapshot(21))).value;
   for (int step = 1; step <= 10; ++step)
-    EXPECT_EQ(v.Cells.Color(song::MainCellNr(5, 1, step)), song::kAqua) << step;
+    EXPECT_EQ(v.Song.Cells.Color(song::MainCellNr(5, 1, step)), song::kAqua) << step;
 }
 
 TEST_F(ProjectCommands, ResetByHandPutsTheControlsBackAndKeepsTheSong) {
@@ -388,8 +390,9 @@ TEST_F(ProjectCommands, TheClosingQuestionsYesSavesTheSong) {
   f->WaitForProjectWrites();
   f->WillCloseApp = false;
   Settle();
-  EXPECT_EQ(project::ReadProjectBytes(ReadAll(path)).value.Cells.Color(song::MainCellNr(9, 4, 4)),
-            song::kAqua);
+  EXPECT_EQ(
+      project::ReadProjectBytes(ReadAll(path)).value.Song.Cells.Color(song::MainCellNr(9, 4, 4)),
+      song::kAqua);
   EXPECT_FALSE(f->ProjChange);
 }
 

@@ -51,7 +51,7 @@ class ProjectKeeps : public ProjectWindow {
 TEST_F(ProjectKeeps, OpenOfTheOpenSongShowsWhatIsOnDiskAfterTheQuestion) {
   const int drum = song::MainCellNr(5, 1, 1);
   ProjectValue v;
-  v.tempo = 100;
+  v.Song.Settings.tempo = 100;
   const QString song = Write("A.ztl", v);
   Open(song);
   ASSERT_EQ(f->sProjName, song);
@@ -61,11 +61,11 @@ TEST_F(ProjectKeeps, OpenOfTheOpenSongShowsWhatIsOnDiskAfterTheQuestion) {
   ASSERT_TRUE(f->ProjChange);
   dialogs.QueueClick("SpBtnYes");
   Open(song);
-  EXPECT_EQ(Read(song).Cells.Color(drum), song::kAqua);
+  EXPECT_EQ(Read(song).Song.Cells.Color(drum), song::kAqua);
   EXPECT_EQ(f->Song.Cells.Color(drum), song::kAqua)
       << "the song read before the question came back";
   Key(Qt::Key_F9);
-  EXPECT_EQ(Read(song).Cells.Color(drum), song::kAqua);
+  EXPECT_EQ(Read(song).Song.Cells.Color(drum), song::kAqua);
 
   // Cancel, then the file changes on disk: the next open reads it again.
   Edit(song::MainCellNr(6, 1, 1));
@@ -73,7 +73,7 @@ TEST_F(ProjectKeeps, OpenOfTheOpenSongShowsWhatIsOnDiskAfterTheQuestion) {
   Open(song);
   EXPECT_EQ(f->sProjName, song);
   ProjectValue changed = Read(song);
-  changed.tempo = 120;
+  changed.Song.Settings.tempo = 120;
   Write("A.ztl", changed);
   dialogs.QueueClick("SpBtnNo");
   Open(song);
@@ -109,7 +109,7 @@ TEST_F(ProjectKeeps, LyricsFileThatCannotBeReadIsToldAndLeftAlone) {
   Edit(song::MainCellNr(5, 1, 1));
   Key(Qt::Key_F9);
   EXPECT_FALSE(f->ProjChange);
-  EXPECT_EQ(Read(song).Cells.Color(song::MainCellNr(5, 1, 1)), song::kAqua);
+  EXPECT_EQ(Read(song).Song.Cells.Color(song::MainCellNr(5, 1, 1)), song::kAqua);
   EXPECT_EQ(Read(song).lyricsFile, lyrics);
   EXPECT_TRUE(QFileInfo(lyrics).isSymLink() ||
               QFileInfo(lyrics).permissions() == QFile::Permissions{});
@@ -274,8 +274,8 @@ TEST_F(ProjectKeeps, SaveAsAsksBeforeItReplacesAnotherSongsLyrics) {
 // A project opened and only played asks nothing on close.
 TEST_F(ProjectKeeps, SongOnlyOpenedAndPlayedAsksNothingOnClose) {
   ProjectValue v;
-  v.Cells.SetColor(0, song::kLime);
-  v.Cells.SetNote(0, 60);
+  v.Song.Cells.SetColor(0, song::kLime);
+  v.Song.Cells.SetNote(0, 60);
   const QString song = Write("Song.ztl", v);
   Open(song);
   ASSERT_FALSE(f->ProjChange);

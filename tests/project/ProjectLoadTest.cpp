@@ -29,8 +29,8 @@ ProjectValue LoadableSong() {
   v.lyricsFile.clear();
   v.lyricColor = 4;
   v.audioSolo = false;  // a solo of the audio track silences every other one
-  v.melodic[1].solo = false;
-  v.drum[5].solo = false;
+  v.Song.Settings.melodic[1].solo = false;
+  v.Song.Settings.drum[5].solo = false;
   v.noteEntry[1] = false;
   return v;
 }
@@ -127,10 +127,10 @@ TEST_F(ProjectLoad, OpenGivesBackTheSavedSongAndSavesItAgainUnchanged) {
 // and what Export would play are the same, slot 1 saved empty included.
 TEST_F(ProjectLoad, AnOpenedSongSavesAndExportsTheSameSlotBoxes) {
   ProjectValue v = LoadableSong();
-  for (int k = 1; k <= 60; ++k) v.Slot[k].Box = 0;
-  v.Slot[2].Box = 8;
-  v.Slot[3].Box = 4;
-  v.Slot[5].Box = 6;  // after an empty slot: saved and exported, not played
+  for (int k = 1; k <= 60; ++k) v.Song.Slot[k].Box = 0;
+  v.Song.Slot[2].Box = 8;
+  v.Song.Slot[3].Box = 4;
+  v.Song.Slot[5].Box = 6;  // after an empty slot: saved and exported, not played
   Open(Write("Slots.ztl", v));
   ASSERT_EQ(dialogs.messages, QStringList());
 
@@ -140,7 +140,7 @@ TEST_F(ProjectLoad, AnOpenedSongSavesAndExportsTheSameSlotBoxes) {
   for (int k = 1; k <= 60; ++k) {
     const int box = k <= 5 ? played[k - 1] : 0;
     EXPECT_EQ(song.Slots[size_t(k - 1)], box) << "exported slot " << k;
-    EXPECT_EQ(saved.Slot[k].Box, box) << "saved slot " << k;
+    EXPECT_EQ(saved.Song.Slot[k].Box, box) << "saved slot " << k;
     EXPECT_EQ(f->SlotEdits[k]->text(), box ? QString::number(box) : QString()) << "shown " << k;
   }
   EXPECT_EQ(f->SelManBxs, 3);
@@ -316,17 +316,17 @@ TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
   const QString path = Write("Song.ztl", song);
   Open(path);
   ProjectValue preset;
-  preset.tempo = 200;
-  preset.ch10Volume = 99;
-  preset.trackVolume[2] = 5;
-  preset.trackVolume[7] = 44;
-  preset.drum[6].sound = 3;
-  preset.Cells.SetColor(0, kSkyBlue);  // a melodic cell: not taken
-  preset.Cells.SetNote(0, 30);
-  preset.Cells.SetColor(64, kSkyBlue);
-  preset.Cells.SetColor(song::MainCellNr(5, 8, 16), kAqua);
-  preset.Cells.SetColor(song::OffBeatCellNr(8, 1, 1), kFuchsia);
-  preset.Slot[3] = {4, 0};
+  preset.Song.Settings.tempo = 200;
+  preset.Song.Settings.ch10Volume = 99;
+  preset.Song.Settings.trackVolume[2] = 5;
+  preset.Song.Settings.trackVolume[7] = 44;
+  preset.Song.Settings.drum[6].sound = 3;
+  preset.Song.Cells.SetColor(0, kSkyBlue);  // a melodic cell: not taken
+  preset.Song.Cells.SetNote(0, 30);
+  preset.Song.Cells.SetColor(64, kSkyBlue);
+  preset.Song.Cells.SetColor(song::MainCellNr(5, 8, 16), kAqua);
+  preset.Song.Cells.SetColor(song::OffBeatCellNr(8, 1, 1), kFuchsia);
+  preset.Song.Slot[3] = {4, 0};
   const int snapshots = f->iUndoNrMax;
 
   // What a drum-beat list asks of the loader.
@@ -395,7 +395,7 @@ TEST_F(ProjectLoad, NoteNamesFollowTheNoteNumbers) {
   };
   ProjectValue v;
   for (size_t i = 0; i < std::size(names); ++i)
-    v.Cells.SetNoteNumber(static_cast<int>(i), names[i].first);
+    v.Song.Cells.SetNoteNumber(static_cast<int>(i), names[i].first);
   Open(Write("Names.ztl", v));
   for (size_t i = 0; i < std::size(names); ++i)
     EXPECT_EQ(f->Song.Cells.Hint(static_cast<int>(i)), names[i].second) << names[i].first;
@@ -403,12 +403,12 @@ TEST_F(ProjectLoad, NoteNamesFollowTheNoteNumbers) {
 
 TEST_F(ProjectLoad, NotesPastTheMidiNotesOpenStaySilentAndAreSavedBackUnchanged) {
   ProjectValue v;
-  v.Slot[1].Box = 1;
+  v.Song.Slot[1].Box = 1;
   const int32_t notes[] = {200, -5, 60};
   for (int s = 1; s <= 3; ++s) {
     const auto n = static_cast<size_t>(song::MainCellNr(4, 1, s));
-    v.Cells.SetColor(n, kLime);
-    v.Cells.SetNote(n, notes[s - 1]);
+    v.Song.Cells.SetColor(n, kLime);
+    v.Song.Cells.SetNote(n, notes[s - 1]);
   }
   const QString path = Write("Odd.ztl", v);
   Open(path);

@@ -39,13 +39,13 @@ TEST(ProjectReader, TwoValuesAreEqualWhenTheirFilesAre) {
     const char* what;
     std::function<void(ProjectValue&)> change;
   } cases[] = {
-      {"colour of a drum cell", [=](ProjectValue& v) { v.Cells.SetColor(drum, kSkyBlue); }},
-      {"colour of an off-beat cell", [](ProjectValue& v) { v.Cells.SetColor(2047, kTomato); }},
-      {"note of a note cell", [](ProjectValue& v) { v.Cells.SetNote(0, 61); }},
-      {"key of a note cell", [](ProjectValue& v) { v.Cells.SetKey(63, 0); }},
-      {"note of a drum cell", [=](ProjectValue& v) { v.Cells.SetNoteNumber(drum, 61); }},
-      {"key of a drum cell", [=](ProjectValue& v) { v.Cells.SetKey(drum, 1); }},
-      {"hint of a note cell", [](ProjectValue& v) { v.Cells.SetHint(0, QString()); }},
+      {"colour of a drum cell", [=](ProjectValue& v) { v.Song.Cells.SetColor(drum, kSkyBlue); }},
+      {"colour of an off-beat cell", [](ProjectValue& v) { v.Song.Cells.SetColor(2047, kTomato); }},
+      {"note of a note cell", [](ProjectValue& v) { v.Song.Cells.SetNote(0, 61); }},
+      {"key of a note cell", [](ProjectValue& v) { v.Song.Cells.SetKey(63, 0); }},
+      {"note of a drum cell", [=](ProjectValue& v) { v.Song.Cells.SetNoteNumber(drum, 61); }},
+      {"key of a drum cell", [=](ProjectValue& v) { v.Song.Cells.SetKey(drum, 1); }},
+      {"hint of a note cell", [](ProjectValue& v) { v.Song.Cells.SetHint(0, QString()); }},
   };
   for (const auto& c : cases) {
     ProjectValue changed = base;
@@ -53,11 +53,11 @@ TEST(ProjectReader, TwoValuesAreEqualWhenTheirFilesAre) {
     EXPECT_EQ(changed == base, WriteProjectBytes(changed) == WriteProjectBytes(base)) << c.what;
   }
   ProjectValue unnamed = base;
-  unnamed.Cells.SetHint(0, QString());
+  unnamed.Song.Cells.SetHint(0, QString());
   const project::ReadResult r = ReadProjectBytes(WriteProjectBytes(unnamed));
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.value.Cells.Hint(0), "C4");
-  EXPECT_EQ(r.value.Cells.Hint(32), "G9");
+  EXPECT_EQ(r.value.Song.Cells.Hint(0), "C4");
+  EXPECT_EQ(r.value.Song.Cells.Hint(32), "G9");
 }
 
 TEST(ProjectReader, FilesThatAreNoProjectFiles) {
@@ -128,46 +128,48 @@ struct LineCase {
 TEST(ProjectReader, ConversionsLineByLine) {
   const LineCase cases[] = {
       // Whole numbers.
-      {113, "  100", true, [](auto& v) { return v.trackVolume[1] == 100; }},
-      {113, "+100", true, [](auto& v) { return v.trackVolume[1] == 100; }},
-      {113, "$64", true, [](auto& v) { return v.trackVolume[1] == 100; }},
-      {113, "0x64", true, [](auto& v) { return v.trackVolume[1] == 100; }},
-      {113, "X64", true, [](auto& v) { return v.trackVolume[1] == 100; }},
-      {113, "-2147483648", true, [](auto& v) { return v.trackVolume[1] == INT32_MIN; }},
+      {113, "  100", true, [](auto& v) { return v.Song.Settings.trackVolume[1] == 100; }},
+      {113, "+100", true, [](auto& v) { return v.Song.Settings.trackVolume[1] == 100; }},
+      {113, "$64", true, [](auto& v) { return v.Song.Settings.trackVolume[1] == 100; }},
+      {113, "0x64", true, [](auto& v) { return v.Song.Settings.trackVolume[1] == 100; }},
+      {113, "X64", true, [](auto& v) { return v.Song.Settings.trackVolume[1] == 100; }},
+      {113, "-2147483648", true,
+       [](auto& v) { return v.Song.Settings.trackVolume[1] == INT32_MIN; }},
       {113, "100 ", false, {}, "'100 ' is not a valid integer value"},
       {113, "", false, {}, "'' is not a valid integer value"},
       {113, "1.5", false, {}, "'1.5' is not a valid integer value"},
       {113, "2147483648", false, {}, "'2147483648' is not a valid integer value"},
       {113, "abc", false, {}, "'abc' is not a valid integer value"},
-      {35, "300", true, [](auto& v) { return v.programs[1] == 44; }},  // a byte keeps 8 bits
-      {68, "70000", true, [](auto& v) { return v.ch10Volume == 4464; }},
+      {35, "300", true,
+       [](auto& v) { return v.Song.Settings.programs[1] == 44; }},  // a byte keeps 8 bits
+      {68, "70000", true, [](auto& v) { return v.Song.Settings.ch10Volume == 4464; }},
       // Reals: the tempo, the colours and the slot lights.
-      {33, "127,5", true, [](auto& v) { return v.tempo == 127.5; }},
+      {33, "127,5", true, [](auto& v) { return v.Song.Settings.tempo == 127.5; }},
       {33, "fast", false, {}, "'fast' is not a valid floating point value"},
-      {33, "1e2", true, [](auto& v) { return v.tempo == 100; }},
+      {33, "1e2", true, [](auto& v) { return v.Song.Settings.tempo == 100; }},
       {33, "12 0", false, {}, "'12 0' is not a valid floating point value"},
-      {342, "4284456608.0", true, [](auto& v) { return v.Cells.Color(0) == kCadetBlue; }},
-      {342, "4294967296", true, [](auto& v) { return v.Cells.Color(0) == 0; }},
-      {342, "-1", true, [](auto& v) { return v.Cells.Color(0) == 0; }},
+      {342, "4284456608.0", true, [](auto& v) { return v.Song.Cells.Color(0) == kCadetBlue; }},
+      {342, "4294967296", true, [](auto& v) { return v.Song.Cells.Color(0) == 0; }},
+      {342, "-1", true, [](auto& v) { return v.Song.Cells.Color(0) == 0; }},
       {342, "red", false, {}, "'red' is not a valid floating point value"},
       {343, "x", false, {}, "'x' is not a valid integer value"},
       // Notes as they stand, also past the MIDI notes; keys taken as major or minor.
-      {343, "127", true, [](auto& v) { return v.Cells.NoteNumber(0) == 127; }},
-      {343, "200", true, [](auto& v) { return v.Cells.NoteNumber(0) == 200; }},
-      {343, "-1", true, [](auto& v) { return v.Cells.NoteNumber(0) == -1; }},
-      {344, "7", true, [](auto& v) { return v.Cells.Key(0) == 1; }},
-      {344, "-3", true, [](auto& v) { return v.Cells.Key(0) == 0; }},
-      {3413, "4294902015", true, [](auto& v) { return v.Cells.Color(2047) == kFuchsia; }},
-      {3414, "69.6", true, [](auto& v) { return v.Slot[1].Led == 69.6; }},
+      {343, "127", true, [](auto& v) { return v.Song.Cells.NoteNumber(0) == 127; }},
+      {343, "200", true, [](auto& v) { return v.Song.Cells.NoteNumber(0) == 200; }},
+      {343, "-1", true, [](auto& v) { return v.Song.Cells.NoteNumber(0) == -1; }},
+      {344, "7", true, [](auto& v) { return v.Song.Cells.Key(0) == 1; }},
+      {344, "-3", true, [](auto& v) { return v.Song.Cells.Key(0) == 0; }},
+      {3413, "4294902015", true, [](auto& v) { return v.Song.Cells.Color(2047) == kFuchsia; }},
+      {3414, "69.6", true, [](auto& v) { return v.Song.Slot[1].Led == 69.6; }},
       // Flags: on exactly for "1".
       {173, "1", true, [](auto& v) { return v.audioSolo; }},
       {173, "yes", true, [](auto& v) { return !v.audioSolo; }},
       {173, " 1", true, [](auto& v) { return !v.audioSolo; }},
       // Slots: empty, a box, a number outside 1 to 8 counts as empty, a word is refused.
-      {3415, "", true, [](auto& v) { return v.Slot[1].Box == 0; }},
-      {3415, "9", true, [](auto& v) { return v.Slot[1].Box == 0; }},
-      {3415, "0", true, [](auto& v) { return v.Slot[1].Box == 0; }},
-      {3533, "8", true, [](auto& v) { return v.Slot[60].Box == 8; }},
+      {3415, "", true, [](auto& v) { return v.Song.Slot[1].Box == 0; }},
+      {3415, "9", true, [](auto& v) { return v.Song.Slot[1].Box == 0; }},
+      {3415, "0", true, [](auto& v) { return v.Song.Slot[1].Box == 0; }},
+      {3533, "8", true, [](auto& v) { return v.Song.Slot[60].Box == 8; }},
       {3415, "b", false, {}, "'b' is not a valid integer value"},
       // Texts; "0" stands for no sample and no audio file.
       {160, "0", true, [](auto& v) { return v.sample9.isEmpty(); }},

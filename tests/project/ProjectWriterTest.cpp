@@ -165,7 +165,7 @@ TEST(ProjectWriter, RoundedAndTempoForms) {
                        {1e30, "9223372036854775807"},
                        {-1e30, "-9223372036854775808"}};
   for (const Case& c : leds) {
-    v.Slot[1].Led = c.led;
+    v.Song.Slot[1].Led = c.led;
     EXPECT_EQ(CrLfLines(WriteProjectBytes(v)).at(3414), c.text) << c.led;
   }
   struct Tempo {
@@ -179,10 +179,10 @@ TEST(ProjectWriter, RoundedAndTempoForms) {
 
 TEST(ProjectWriter, AnyColourIsWrittenUnsignedAndAnySlotBoxOutsideOneToEightAsEmpty) {
   ProjectValue v;
-  v.Cells.SetColor(5, 0);
-  v.Cells.SetColor(70, 0x80000000u);
-  v.Slot[3].Box = 9;
-  v.Slot[4].Box = -1;
+  v.Song.Cells.SetColor(5, 0);
+  v.Song.Cells.SetColor(70, 0x80000000u);
+  v.Song.Slot[3].Box = 9;
+  v.Song.Slot[4].Box = -1;
   const QStringList lines = CrLfLines(WriteProjectBytes(v));
   EXPECT_EQ(lines.at(342 + 15), "0");
   EXPECT_EQ(lines.at(470 + 70), "2147483648");

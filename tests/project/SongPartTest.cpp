@@ -38,7 +38,7 @@ song::Song SetSong() {
 TEST(ProjectSongPart, ASongsSettingsStandOnTheirLinesAndComeBackWhole) {
   const song::Song s = SetSong();
   ProjectValue v;
-  static_cast<song::TSettings&>(v) = s.Settings;
+  v.Song.Settings = s.Settings;
   const QByteArray bytes = project::WriteProjectBytes(v);
 
   const QStringList lines = CrLfLines(bytes);
@@ -78,10 +78,10 @@ TEST(ProjectSongPart, ASongsSettingsStandOnTheirLinesAndComeBackWhole) {
   song::TSettings want = s.Settings;
   want.melodic[2].density = want.melodic[3].density = song::MelodicTrack{}.density;
   want.melodic[2].width = song::MelodicTrack{}.width;
-  EXPECT_TRUE(static_cast<const song::TSettings&>(r.value) == want);
+  EXPECT_TRUE(r.value.Song.Settings == want);
   // Nothing else of the project moved.
   ProjectValue rest = r.value;
-  static_cast<song::TSettings&>(rest) = song::TSettings();
+  rest.Song.Settings = song::TSettings();
   EXPECT_TRUE(rest == ProjectValue());
 }
 

@@ -28,22 +28,22 @@ int OffBeatCell(int t, int k, int s) {
 ProjectValue TracksApart() {
   ProjectValue v;
   for (int t = 1; t <= 4; ++t) {
-    v.programs[t] = static_cast<uint8_t>(10 + t);
-    v.trackVelocity[t] = static_cast<uint8_t>(20 + t);
-    v.pan[t] = static_cast<int16_t>(30 + t);
-    v.modulation[t] = static_cast<int16_t>(400 + t);
-    v.melodic[t] = {t == 2, t == 3, 40 + t, t % 2, t % 3, 10 + t, 5 + t};
+    v.Song.Settings.programs[t] = static_cast<uint8_t>(10 + t);
+    v.Song.Settings.trackVelocity[t] = static_cast<uint8_t>(20 + t);
+    v.Song.Settings.pan[t] = static_cast<int16_t>(30 + t);
+    v.Song.Settings.modulation[t] = static_cast<int16_t>(400 + t);
+    v.Song.Settings.melodic[t] = {t == 2, t == 3, 40 + t, t % 2, t % 3, 10 + t, 5 + t};
   }
-  for (int t = 5; t <= 12; ++t) v.drum[t] = {t == 6, t == 7, t, 1 + t % 5, -t};
-  for (int t = 1; t <= 12; ++t) v.trackVolume[t] = 100 + t;
+  for (int t = 5; t <= 12; ++t) v.Song.Settings.drum[t] = {t == 6, t == 7, t, 1 + t % 5, -t};
+  for (int t = 1; t <= 12; ++t) v.Song.Settings.trackVolume[t] = 100 + t;
   v.sample9 = QStringLiteral("/samples/nine.wav");
   v.sample10 = QStringLiteral("/samples/ten.wav");
   const uint32_t colors[] = {kLime, kSkyBlue, kYellow, kAqua, kFuchsia, kTomato, kCadetBlue};
   for (int n = 0; n < project::kCells; ++n) {
-    v.Cells.SetColor(n, colors[(n * 5 + n / 16) % 7]);
+    v.Song.Cells.SetColor(n, colors[(n * 5 + n / 16) % 7]);
     if (project::HasNote(n)) {
-      v.Cells.SetNote(n, n % 128);
-      v.Cells.SetKey(n, n / 7 % 2);
+      v.Song.Cells.SetNote(n, n % 128);
+      v.Song.Cells.SetKey(n, n / 7 % 2);
     }
   }
   return v;
@@ -53,30 +53,30 @@ ProjectValue TracksApart() {
 ImportedTrack Expected(const ProjectValue& v, int t) {
   ImportedTrack e;
   e.track = t;
-  e.volumeBar = v.trackVolume[t];
+  e.volumeBar = v.Song.Settings.trackVolume[t];
   for (int k = 1; k <= 8; ++k)
     for (int s = 1; s <= 16; ++s) {
       const size_t i = static_cast<size_t>((k - 1) * 16 + s - 1);
       const auto n = static_cast<size_t>(MainCell(t, k, s));
-      e.cells[i].color = v.Cells.Color(n);
+      e.cells[i].color = v.Song.Cells.Color(n);
       if (t <= 4) {
-        e.cells[i].note = v.Cells.NoteNumber(n);
-        e.cells[i].key = v.Cells.Key(n);
+        e.cells[i].note = v.Song.Cells.NoteNumber(n);
+        e.cells[i].key = v.Song.Cells.Key(n);
       }
-      if (t >= 5 && t <= 8) e.offBeat[i] = v.Cells.Color(OffBeatCell(t, k, s));
+      if (t >= 5 && t <= 8) e.offBeat[i] = v.Song.Cells.Color(OffBeatCell(t, k, s));
     }
   if (t <= 4) {
-    e.program = v.programs[t];
-    e.velocity = v.trackVelocity[t];
-    e.pan = v.pan[t];
-    e.modulation = v.modulation[t];
+    e.program = v.Song.Settings.programs[t];
+    e.velocity = v.Song.Settings.trackVelocity[t];
+    e.pan = v.Song.Settings.pan[t];
+    e.modulation = v.Song.Settings.modulation[t];
     // Only tracks 1 and 4 have a density line, and track 2 no width line.
     const song::MelodicTrack unread;
-    e.melodic = v.melodic[t];
+    e.melodic = v.Song.Settings.melodic[t];
     if (t != 1 && t != 4) e.melodic.density = unread.density;
     if (t == 2) e.melodic.width = unread.width;
   } else {
-    e.drum = v.drum[t];
+    e.drum = v.Song.Settings.drum[t];
     if (t == 9) e.sample = v.sample9;
     if (t == 10) e.sample = v.sample10;
   }

@@ -34,57 +34,60 @@ int OffBeatCell(int t, int k, int s) {
 ProjectValue OtherSong() {
   ProjectValue v;
   for (int t = 1; t <= 4; ++t) {
-    v.programs[t] = static_cast<uint8_t>(10 + 7 * t);
-    v.trackVelocity[t] = 5;  // replaced by the volume bar
-    v.pan[t] = static_cast<int16_t>(20 + t);
-    v.modulation[t] = static_cast<int16_t>(1000 + t);
-    v.melodic[t] = {false, t == 2, 30 + t, t % 2, t % 3, 10 + t, 8 + t};
+    v.Song.Settings.programs[t] = static_cast<uint8_t>(10 + 7 * t);
+    v.Song.Settings.trackVelocity[t] = 5;  // replaced by the volume bar
+    v.Song.Settings.pan[t] = static_cast<int16_t>(20 + t);
+    v.Song.Settings.modulation[t] = static_cast<int16_t>(1000 + t);
+    v.Song.Settings.melodic[t] = {false, t == 2, 30 + t, t % 2, t % 3, 10 + t, 8 + t};
     v.noteEntry[t] = true;
   }
-  for (int t = 5; t <= 12; ++t) v.drum[t] = {false, t == 7, 10 + t, 1 + t % 5, -t};
-  for (int t = 1; t <= 12; ++t) v.trackVolume[t] = 50 + t;
+  for (int t = 5; t <= 12; ++t) v.Song.Settings.drum[t] = {false, t == 7, 10 + t, 1 + t % 5, -t};
+  for (int t = 1; t <= 12; ++t) v.Song.Settings.trackVolume[t] = 50 + t;
   const uint32_t colors[] = {kLime, kSkyBlue, kYellow, kAqua, kFuchsia, kTomato, kCadetBlue};
   for (int n = 0; n < project::kCells; ++n) {
-    v.Cells.SetColor(n, colors[(n * 3 + n / 16) % 7]);
+    v.Song.Cells.SetColor(n, colors[(n * 3 + n / 16) % 7]);
     if (project::HasNote(n)) {
-      v.Cells.SetNote(n, (n * 7) % 128);
-      v.Cells.SetKey(n, n / 5 % 2);
+      v.Song.Cells.SetNote(n, (n * 7) % 128);
+      v.Song.Cells.SetKey(n, n / 5 % 2);
     }
   }
-  v.Cells.SetColor(0, kLime);
-  v.Cells.SetNote(0, 60);
-  v.Cells.SetNote(1, 61);
-  v.Cells.SetNote(2, 11);
+  v.Song.Cells.SetColor(0, kLime);
+  v.Song.Cells.SetNote(0, 60);
+  v.Song.Cells.SetNote(1, 61);
+  v.Song.Cells.SetNote(2, 11);
   return v;
 }
 
 // The song before the import with track t of `other` in place, leaving out what shows the
 // selected channel.
 ProjectValue WithTrack(ProjectValue song, const ProjectValue& other, int t) {
-  song.trackVolume[t] = other.trackVolume[t];
+  song.Song.Settings.trackVolume[t] = other.Song.Settings.trackVolume[t];
   if (t <= 4) {
-    song.programs[t] = other.programs[t];
-    song.pan[t] = other.pan[t];
-    song.modulation[t] = other.modulation[t];
+    song.Song.Settings.programs[t] = other.Song.Settings.programs[t];
+    song.Song.Settings.pan[t] = other.Song.Settings.pan[t];
+    song.Song.Settings.modulation[t] = other.Song.Settings.modulation[t];
     // Tracks 2 and 3 have no density box, track 2 no width box: theirs stay unread.
-    const project::MelodicTrack kept = song.melodic[t];
-    song.melodic[t] = other.melodic[t];
+    const project::MelodicTrack kept = song.Song.Settings.melodic[t];
+    song.Song.Settings.melodic[t] = other.Song.Settings.melodic[t];
     song.noteEntry[t] = false;
-    if (t == 2 || t == 3) song.melodic[t].density = kept.density;
-    if (t == 2) song.melodic[t].width = kept.width;
-    song.trackVelocity[t] = other.melodic[t].mute ? 0 : static_cast<uint8_t>(other.trackVolume[t]);
+    if (t == 2 || t == 3) song.Song.Settings.melodic[t].density = kept.density;
+    if (t == 2) song.Song.Settings.melodic[t].width = kept.width;
+    song.Song.Settings.trackVelocity[t] =
+        other.Song.Settings.melodic[t].mute
+            ? 0
+            : static_cast<uint8_t>(other.Song.Settings.trackVolume[t]);
   } else {
-    song.drum[t] = other.drum[t];
+    song.Song.Settings.drum[t] = other.Song.Settings.drum[t];
   }
   for (int k = 1; k <= 8; ++k)
     for (int s = 1; s <= 16; ++s) {
       const int n = MainCell(t, k, s);
-      song.Cells.SetColor(n, other.Cells.Color(n));
-      song.Cells.SetNote(n, other.Cells.NoteNumber(n));
-      song.Cells.SetKey(n, other.Cells.Key(n));
+      song.Song.Cells.SetColor(n, other.Song.Cells.Color(n));
+      song.Song.Cells.SetNote(n, other.Song.Cells.NoteNumber(n));
+      song.Song.Cells.SetKey(n, other.Song.Cells.Key(n));
       if (t >= 5 && t <= 8) {
         const int o = OffBeatCell(t, k, s);
-        song.Cells.SetColor(o, other.Cells.Color(o));
+        song.Song.Cells.SetColor(o, other.Song.Cells.Color(o));
       }
     }
   return song;
@@ -184,11 +187,11 @@ TEST_F(TrackImport, EveryTrackArrivesWholeAndAloneWithOneSnapshot) {
     const ProjectValue after = project::GatherProject(*f);
     ProjectValue expected = WithTrack(before, other, t);
     TakeChannelDisplay(expected, after);
-    EXPECT_TRUE(after.Cells == expected.Cells);
-    EXPECT_TRUE(after.melodic == expected.melodic);
-    EXPECT_TRUE(after.drum == expected.drum);
-    EXPECT_TRUE(after.trackVolume == expected.trackVolume);
-    EXPECT_TRUE(after.trackVelocity == expected.trackVelocity);
+    EXPECT_TRUE(project::SameFileCells(after.Song.Cells, expected.Song.Cells));
+    EXPECT_TRUE(after.Song.Settings.melodic == expected.Song.Settings.melodic);
+    EXPECT_TRUE(after.Song.Settings.drum == expected.Song.Settings.drum);
+    EXPECT_TRUE(after.Song.Settings.trackVolume == expected.Song.Settings.trackVolume);
+    EXPECT_TRUE(after.Song.Settings.trackVelocity == expected.Song.Settings.trackVelocity);
     EXPECT_TRUE(after == expected);
 
     // The channel of a melodic track is set up with its program; a drum track selects track 1.
@@ -196,7 +199,7 @@ TEST_F(TrackImport, EveryTrackArrivesWholeAndAloneWithOneSnapshot) {
     EXPECT_TRUE(f->SpBtnTrack[t <= 4 ? t : 1]->IsPressed());
     EXPECT_TRUE(SetUpAllChannels());
     if (t <= 4) {
-      EXPECT_TRUE(SentProgram(t, other.programs[t]));
+      EXPECT_TRUE(SentProgram(t, other.Song.Settings.programs[t]));
     }
     EXPECT_EQ(f->iTrImp, 0);
     EXPECT_FALSE(f->TimerChanging->Enabled());
@@ -204,7 +207,8 @@ TEST_F(TrackImport, EveryTrackArrivesWholeAndAloneWithOneSnapshot) {
     EXPECT_EQ(f->iUndoNr, undo + 1);
     EXPECT_EQ(f->sUndoProjName, Snapshot(undo + 1));
     EXPECT_TRUE(f->ProjChange);
-    EXPECT_TRUE(project::ReadProjectBytes(ReadAll(Snapshot(undo + 1))).value.Cells == after.Cells);
+    EXPECT_TRUE(project::SameFileCells(
+        project::ReadProjectBytes(ReadAll(Snapshot(undo + 1))).value.Song.Cells, after.Song.Cells));
   }
   // The note names come with the notes.
   EXPECT_EQ(f->Song.Cells.Hint(0), "C4");
@@ -224,8 +228,8 @@ TEST_F(TrackImport, SoloAndMuteFollowTheFileFromEitherState) {
     ui::TSpeedButton* mute = f->SpBtnMute[6];
     if ((solo->ImageIndex == 9) != c.soloBefore) f->SpBtnSoloAClick(solo);
     if ((mute->ImageIndex == 12) != c.muteBefore) f->SpBtnMuteAClick(mute);
-    other.drum[6].solo = c.soloInFile;
-    other.drum[6].mute = c.muteInFile;
+    other.Song.Settings.drum[6].solo = c.soloInFile;
+    other.Song.Settings.drum[6].mute = c.muteInFile;
     Import(6, Write("Solo.ztl", other));
     EXPECT_EQ(solo->ImageIndex == 9, c.soloInFile);
     EXPECT_EQ(mute->ImageIndex == 12, c.muteInFile);
@@ -267,7 +271,7 @@ TEST_F(TrackImport, SamplesOfTracksNineAndTenComeAlongOrAreReportedMissing) {
     EXPECT_FALSE(f->HasWaveSample(t));
     EXPECT_TRUE(f->LblWave[t]->text().isEmpty());
     EXPECT_TRUE(f->CBoxDrum[t]->isEnabled());
-    EXPECT_EQ(f->CBoxDrum[t]->ItemIndex(), other.drum[t].sound);
+    EXPECT_EQ(f->CBoxDrum[t]->ItemIndex(), other.Song.Settings.drum[t].sound);
   }
   EXPECT_EQ(f->iUndoNrMax, 14);
 }
@@ -279,7 +283,7 @@ TEST_F(TrackImport, ADrumSoundTheListDoesNotHaveKeepsTheTracksSound) {
   const uint8_t key = f->dP[7].load();
   for (const int32_t sound : {-1, static_cast<int32_t>(box->count()), 1000}) {
     SCOPED_TRACE(sound);
-    other.drum[7] = {false, false, sound, 4, -9};
+    other.Song.Settings.drum[7] = {false, false, sound, 4, -9};
     Import(7, Write("Sound.ztl", other));
     EXPECT_EQ(dialogs.messages, QStringList());
     EXPECT_EQ(box->ItemIndex(), 5);
@@ -315,8 +319,8 @@ TEST_F(TrackImport, NotesPastTheMidiNotesArriveAsTheyStandAndStaySilent) {
   };
   for (int s = 1; s <= 3; ++s) {
     const auto n = static_cast<size_t>(MainCell(1, 1, s));
-    other.Cells.SetColor(n, kLime);
-    other.Cells.SetNote(n, odd[s - 1].first);
+    other.Song.Cells.SetColor(n, kLime);
+    other.Song.Cells.SetNote(n, odd[s - 1].first);
   }
   Import(1, Write("Odd.ztl", other));
   EXPECT_EQ(dialogs.messages, QStringList());
@@ -421,10 +425,10 @@ TEST_F(TrackImport, TheButtonsAskForAProjectFileAndRefuseWhatCannotBeImported) {
   EXPECT_EQ(dialogs.messages.size(), 2);
   EXPECT_EQ(f->iUndoNrMax, 11);
   EXPECT_EQ(f->OpenImpDlgFileName, otherPath);
-  EXPECT_EQ(f->CBoxRoot[4]->ItemIndex(), other.melodic[4].root);
+  EXPECT_EQ(f->CBoxRoot[4]->ItemIndex(), other.Song.Settings.melodic[4].root);
 
   // A file named in capitals is found under its own name.
-  other.melodic[4].root = 50;
+  other.Song.Settings.melodic[4].root = 50;
   const QString upper = Write("Upper.ZTL", other);
   Import(4, upper);
   EXPECT_EQ(dialogs.messages.size(), 2);

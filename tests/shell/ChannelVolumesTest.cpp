@@ -51,18 +51,18 @@ class ChannelVolumes : public project_test::ProjectWindow {
     sys = OpenRecordingOutput();
 
     for (int t = 1; t <= 4; ++t) {
-      base.trackVolume[t] = kBars[t - 1];
-      base.trackVelocity[t] = static_cast<uint8_t>(kBars[t - 1]);
+      base.Song.Settings.trackVolume[t] = kBars[t - 1];
+      base.Song.Settings.trackVelocity[t] = static_cast<uint8_t>(kBars[t - 1]);
     }
     Write("Base.ztl", base);
     // As a save writes a silent track: its level 0 beside its bar.
     project::ProjectValue muted = base;
-    muted.melodic[1].mute = true;
-    muted.trackVelocity[1] = 0;
+    muted.Song.Settings.melodic[1].mute = true;
+    muted.Song.Settings.trackVelocity[1] = 0;
     Write("Track1Muted.ztl", muted);
     project::ProjectValue soloed = base;
-    soloed.melodic[3].solo = true;
-    for (int t : {1, 2, 4}) soloed.trackVelocity[t] = 0;
+    soloed.Song.Settings.melodic[3].solo = true;
+    for (int t : {1, 2, 4}) soloed.Song.Settings.trackVelocity[t] = 0;
     Write("Track3Soloed.ztl", soloed);
     oldformat::OldProjectValue older;
     for (int t = 1; t <= 12; ++t) older.trackVolume[size_t(t)] = -126;

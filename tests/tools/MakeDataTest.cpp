@@ -46,20 +46,22 @@ TEST(MakeData, EveryPresetHoldsOnlyDrumsWithAKickOrSnareForTheBassToFollow) {
       bool kickOrSnare = false, hits = false;
       for (int n = 0; n < song::kCellCount; ++n) {
         if (song::IsNoteCell(n)) {
-          ASSERT_EQ(v.Cells.Color(n), blank.Cells.Color(n)) << name;
+          ASSERT_EQ(v.Song.Cells.Color(n), blank.Song.Cells.Color(n)) << name;
           continue;
         }
         const uint32_t hit = n < song::kMainCellCount ? song::kAqua : song::kFuchsia;
         const uint32_t empty = n < song::kMainCellCount ? song::kCadetBlue : song::kTomato;
-        ASSERT_TRUE(v.Cells.Color(n) == hit || v.Cells.Color(n) == empty) << name << " cell " << n;
-        if (v.Cells.Color(n) != hit) continue;
+        ASSERT_TRUE(v.Song.Cells.Color(n) == hit || v.Song.Cells.Color(n) == empty)
+            << name << " cell " << n;
+        if (v.Song.Cells.Color(n) != hit) continue;
         hits = true;
         const song::CellPlace at = song::PlaceOf(n);
-        if (!at.offBeat && gen::IsKickOrSnare(v.drum[at.track].sound)) kickOrSnare = true;
+        if (!at.offBeat && gen::IsKickOrSnare(v.Song.Settings.drum[at.track].sound))
+          kickOrSnare = true;
       }
       EXPECT_TRUE(hits) << name;
       EXPECT_TRUE(kickOrSnare) << name;
-      EXPECT_EQ(v.Slot, blank.Slot) << name;
+      EXPECT_EQ(v.Song.Slot, blank.Song.Slot) << name;
     }
   }
 }

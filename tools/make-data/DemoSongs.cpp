@@ -86,12 +86,12 @@ project::ProjectValue DemoSong(const QString& name) {
 
   const int* groove = kGrooves[(number - 1) % std::size(kGrooves)];
   project::ProjectValue v = DrumBeatPreset(groove[0], groove[1]);
-  v.tempo = 96 + (number * 7) % 40;
+  v.Song.Settings.tempo = 96 + (number * 7) % 40;
   platform::SeedRandom(static_cast<uint64_t>(7200 + number));
 
   gen::GridValue cells;
   for (int n = 0; n < song::kCellCount; ++n)
-    if (!song::IsNoteCell(n)) cells.At(n).color = v.Cells.Color(n);
+    if (!song::IsNoteCell(n)) cells.At(n).color = v.Song.Cells.Color(n);
   const int bassRoot = BassRootNote(gen::RootNote(rootItem));
   if (recipe->melody) gen::GenerateMelody(gen::MelodySettings{rootItem, key, 17, 40}, cells);
   if (recipe->pick) gen::GeneratePick(gen::PickSettings{rootItem, key}, cells);
@@ -99,25 +99,26 @@ project::ProjectValue DemoSong(const QString& name) {
   if (recipe->bass) {
     gen::BassSettings bass{bassRoot - gen::kLowestRootNote, key,      17, 40,
                            gen::RootNote(rootItem),         bassRoot, {}};
-    for (int t = 5; t <= 12; ++t) bass.drumItems[static_cast<size_t>(t - 5)] = v.drum[t].sound;
+    for (int t = 5; t <= 12; ++t)
+      bass.drumItems[static_cast<size_t>(t - 5)] = v.Song.Settings.drum[t].sound;
     gen::GenerateBass(bass, cells);
   }
 
   constexpr int kVolumes[] = {126, 94, 80, 126};
   for (int t = 1; t <= 4; ++t) {
-    v.programs[t] = static_cast<uint8_t>(recipe->programs[t - 1]);
-    v.trackVolume[t] = kVolumes[t - 1];
-    v.trackVelocity[t] = static_cast<uint8_t>(kVolumes[t - 1]);
-    v.melodic[t].root = t == 4 ? bassRoot - gen::kLowestRootNote : rootItem;
-    v.melodic[t].key = key;
-    v.melodic[t].width = 17;
+    v.Song.Settings.programs[t] = static_cast<uint8_t>(recipe->programs[t - 1]);
+    v.Song.Settings.trackVolume[t] = kVolumes[t - 1];
+    v.Song.Settings.trackVelocity[t] = static_cast<uint8_t>(kVolumes[t - 1]);
+    v.Song.Settings.melodic[t].root = t == 4 ? bassRoot - gen::kLowestRootNote : rootItem;
+    v.Song.Settings.melodic[t].key = key;
+    v.Song.Settings.melodic[t].width = 17;
   }
-  v.melodic[3].chord = 1;  // the chord track strums its chords, as in a new song
+  v.Song.Settings.melodic[3].chord = 1;  // the chord track strums its chords, as in a new song
   for (int n = 0; n < song::kCellCount; ++n) {
     if (!song::IsNoteCell(n)) continue;
-    v.Cells.SetColor(n, cells.At(n).color);
-    v.Cells.SetNote(n, cells.At(n).note);
-    v.Cells.SetKey(n, cells.At(n).key);
+    v.Song.Cells.SetColor(n, cells.At(n).color);
+    v.Song.Cells.SetNote(n, cells.At(n).note);
+    v.Song.Cells.SetKey(n, cells.At(n).key);
   }
   return v;
 }

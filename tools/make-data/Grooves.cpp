@@ -306,14 +306,14 @@ FillHits FillOf(Fill fill, bool longFill) {
 }
 
 void Hit(project::ProjectValue& v, int track, int box, int step, char c) {
-  if (c == 'x' || c == 'X') v.Cells.SetColor(song::MainCellNr(track, box, step), song::kAqua);
+  if (c == 'x' || c == 'X') v.Song.Cells.SetColor(song::MainCellNr(track, box, step), song::kAqua);
   if ((c == 'o' || c == 'X') && track <= 8)
-    v.Cells.SetColor(song::OffBeatCellNr(track, box, step), song::kFuchsia);
+    v.Song.Cells.SetColor(song::OffBeatCellNr(track, box, step), song::kFuchsia);
 }
 
 void ClearStep(project::ProjectValue& v, int track, int box, int step) {
-  v.Cells.SetColor(song::MainCellNr(track, box, step), song::kCadetBlue);
-  if (track <= 8) v.Cells.SetColor(song::OffBeatCellNr(track, box, step), song::kTomato);
+  v.Song.Cells.SetColor(song::MainCellNr(track, box, step), song::kCadetBlue);
+  if (track <= 8) v.Song.Cells.SetColor(song::OffBeatCellNr(track, box, step), song::kTomato);
 }
 
 void WriteFill(project::ProjectValue& v, const Groove& g, int box, bool longFill) {
@@ -333,8 +333,8 @@ void WriteFill(project::ProjectValue& v, const Groove& g, int box, bool longFill
 project::ProjectValue Preset(const Groove& g) {
   project::ProjectValue v;
   for (const Voice& voice : g.voices) {
-    v.drum[voice.track].sound = voice.key - 27;
-    v.trackVolume[voice.track] = voice.volume;
+    v.Song.Settings.drum[voice.track].sound = voice.key - 27;
+    v.Song.Settings.trackVolume[voice.track] = voice.volume;
     const bool twoBars = voice.steps.size() == 32;
     for (int box = 1; box <= 8; ++box) {
       const size_t first = twoBars && box % 2 == 0 ? 16 : 0;
@@ -342,15 +342,15 @@ project::ProjectValue Preset(const Groove& g) {
     }
   }
   if (g.fill != Fill::None) {
-    v.drum[10].sound = kMidTom - 27;
-    v.drum[11].sound = kLowTom - 27;
-    v.trackVolume[10] = v.trackVolume[11] = 104;
+    v.Song.Settings.drum[10].sound = kMidTom - 27;
+    v.Song.Settings.drum[11].sound = kLowTom - 27;
+    v.Song.Settings.trackVolume[10] = v.Song.Settings.trackVolume[11] = 104;
     WriteFill(v, g, 4, false);
     WriteFill(v, g, 8, true);
   }
   if (g.crash) {
-    v.drum[12].sound = kCrash - 27;
-    v.trackVolume[12] = 100;
+    v.Song.Settings.drum[12].sound = kCrash - 27;
+    v.Song.Settings.trackVolume[12] = 100;
     Hit(v, 12, 1, 1, 'x');
     Hit(v, 12, 5, 1, 'x');
   }

@@ -38,24 +38,24 @@ QStringList EditedBlankSong(const uint8_t* data, size_t size) {
 bool Agrees(const project::ImportedTrack& t, const project::ProjectValue& v) {
   const int n = t.track;
   if (n < 1 || n > 12) return true;
-  if (t.volumeBar != v.trackVolume[n]) return false;
+  if (t.volumeBar != v.Song.Settings.trackVolume[n]) return false;
   for (int i = 0; i < project::kTrackImportCells; ++i) {
-    const uint32_t color = v.Cells.Color(project::TrackCell(n, i));
+    const uint32_t color = v.Song.Cells.Color(project::TrackCell(n, i));
     const project::ImportedCell& imported = t.cells[static_cast<size_t>(i)];
     // The whole-file reader keeps only numbers that are 32-bit colours.
     if (imported.color == static_cast<double>(color) || color == 0) continue;
     return false;
   }
   if (n <= 4) {
-    if (t.melodic != v.melodic[n]) return false;
+    if (t.melodic != v.Song.Settings.melodic[n]) return false;
     for (int i = 0; i < project::kTrackImportCells; ++i) {
       const int c = project::TrackCell(n, i);
-      if (t.cells[static_cast<size_t>(i)].note != v.Cells.NoteNumber(c)) return false;
-      if (t.cells[static_cast<size_t>(i)].key != v.Cells.Key(c)) return false;
+      if (t.cells[static_cast<size_t>(i)].note != v.Song.Cells.NoteNumber(c)) return false;
+      if (t.cells[static_cast<size_t>(i)].key != v.Song.Cells.Key(c)) return false;
     }
     return true;
   }
-  return t.drum == v.drum[n];
+  return t.drum == v.Song.Settings.drum[n];
 }
 
 }  // namespace
