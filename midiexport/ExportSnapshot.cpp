@@ -19,25 +19,18 @@ int IndexOf(const QComboBox* box) {
 
 ExportSong TakeExportSong(const TFormMain& f) {
   Q_ASSERT(QThread::currentThread() == f.thread());
-  ExportSong s = ExportSongOf(f.Song);
+  ExportSong s;
+  s.Song = f.Song;
   s.SongName = SongNameOf(f.sProjName);
   if (f.EditCopyRight) s.Copyright = f.EditCopyRight->text();
   s.TimeSignIndex = IndexOf(f.CBoxTimeSign);
   if (f.CBoxRoot[1]) s.Root1Text = f.CBoxRoot[1]->currentText();
-  for (int t = 1; t <= 4; ++t) {
-    MelodicTrackSettings& track = s.Track(t);
+  for (int t = 1; t <= 4; ++t)
     if (const QComboBox* box = f.CBoxInstrTr[t])
-      track.InstrumentText = box->itemText(track.InstrumentIndex);
-  }
+      s.InstrumentText[t] = box->itemText(f.Song.Settings.Instrument(t));
   // A muted track, or one soloed away, exports silent; a song fading out lowers the voices'
   // velocities, never the bars.
-  for (int t = 1; t <= 12; ++t) {
-    if (!f.TrackSilenced(t)) continue;
-    if (t <= 4)
-      s.Track(t).Velocity = 0;
-    else
-      s.Drum(t).Velocity = 0;
-  }
+  for (int t = 1; t <= 12; ++t) s.Silenced[t] = f.TrackSilenced(t);
   return s;
 }
 

@@ -50,25 +50,25 @@ int Seconds() {
 midiexport::ExportSong FullSong() {
   midiexport::ExportSong s;
   s.Copyright = QStringLiteral("Zentrillo");
-  s.Repeat = 3;
-  for (int k = 0; k < 60; ++k) s.Slots[size_t(k)] = 1 + k % 8;
+  s.Song.Settings.repeat = 3;
+  for (int k = 1; k <= 60; ++k) s.Song.Slot[k].Box = 1 + (k - 1) % 8;
   for (int t = 1; t <= 4; ++t) {
-    s.Track(t).InstrumentText = QStringLiteral("1 Acoustic Grand Piano");
-    s.Track(t).ChordSetting = 2;
+    s.InstrumentText[t] = QStringLiteral("1 Acoustic Grand Piano");
+    s.Song.Settings.melodic[t].chord = 2;
   }
   for (int n = 0; n < song::kCellCount; ++n) {
     switch (song::RowKindOf(n)) {
       case song::RowKind::Melodic:
       case song::RowKind::Chord:
-        s.Colors[size_t(n)] = song::kLime;
-        s.Notes[size_t(n)] = uint8_t(48 + n % 24);
-        s.Keys[size_t(n)] = uint8_t(n % 2);
+        s.Song.Cells.SetNoteNumber(n, 48 + n % 24);
+        s.Song.Cells.SetKey(n, uint8_t(n % 2));
+        s.Song.Cells.SetColor(n, song::kLime);
         break;
       case song::RowKind::Drum:
-        s.Colors[size_t(n)] = song::kAqua;
+        s.Song.Cells.SetColor(n, song::kAqua);
         break;
       case song::RowKind::OffBeat:
-        s.Colors[size_t(n)] = song::kFuchsia;
+        s.Song.Cells.SetColor(n, song::kFuchsia);
         break;
     }
   }

@@ -21,7 +21,8 @@ ExportJob::ExportJob(ExportSong song, const QString& fileName) : stages_(model_,
   model_.FormCreate();
   model_.MidiFileName = fileName;
   const ExportSong& s = stages_.Song();
-  model_.ReadRootKey = [root = midiseq::RootKey{s.Root1Index, s.Root1Text, s.Key1Index}] {
+  const song::MelodicTrack& track1 = s.Settings().melodic[1];
+  model_.ReadRootKey = [root = midiseq::RootKey{track1.root, s.Root1Text, track1.key}] {
     return root;
   };
 }

@@ -2,18 +2,28 @@
 
 #include <QFileInfo>
 
+#include "song/Tempo.h"
+
 namespace midiexport {
 
 using namespace song;
 
+uint16_t ExportSong::Interval() const {
+  return StepInterval(Song.Settings.tempo);
+}
+
+int ExportSong::Velocity(int t) const {
+  return Silenced[t] ? 0 : int(Song.Settings.trackVolume[t]);
+}
+
 bool ExportSong::PlaysNote(int t, int box, int step) const {
   const int n = MainCellNr(t, box, step);
-  return SoundsNote(n, Color(n), Notes[size_t(n)]);
+  return SoundsNote(n, Color(n), Song.Cells.NoteNumber(n));
 }
 
 bool ExportSong::IsRest(int t, int box, int step) const {
   const int n = MainCellNr(t, box, step);
-  return EndsNote(n, Color(n), Notes[size_t(n)]);
+  return EndsNote(n, Color(n), Song.Cells.NoteNumber(n));
 }
 
 bool ExportSong::Hits(int t, int box, int position) const {
@@ -29,13 +39,16 @@ bool ExportSong::TrackHasNotes(int t) const {
   return false;
 }
 
+std::vector<int> ExportSong::PassBoxes() const {
+  std::vector<int> boxes;
+  const int slots = SlotsPerPass(Song);
+  for (int k = 1; k <= slots; ++k)
+    if (const int box = Song.Slot[k].Box; box >= 1 && box <= kBoxes) boxes.push_back(box);
+  return boxes;
+}
+
 int ExportSong::PlayedBoxes() const {
-  int boxes = 0;
-  for (int box : Slots) {
-    if (box == 0) break;
-    if (box >= 1 && box <= kBoxes) ++boxes;
-  }
-  return boxes * Passes();
+  return int(PassBoxes().size()) * Passes();
 }
 
 QString SongNameOf(const QString& projectPath) {

@@ -168,10 +168,10 @@ void ExportStages::EditTrack0() {
   }
   if (Command* key = Append(0, kMeta, 0x59)) {
     // No sharps or flats; major only when the key box says so.
-    key->DataArray = {0, uint8_t(song_.Key1Index == 0 ? 0 : 1)};
+    key->DataArray = {0, uint8_t(song_.Settings().melodic[1].key == 0 ? 0 : 1)};
     key->Len = 2;
   }
-  m_.DeltaTick = TempoOf(song_.Interval, song_.Bpm);
+  m_.DeltaTick = TempoOf(song_.Interval(), song_.Settings().tempo);
   if (Command* tempo = Append(0, kMeta, 0x51)) tempo->Value = m_.DeltaTick;
   m_.TrackName.clear();
   // The event list names the key signature by track 1's root while the conductor is shown.

@@ -7,11 +7,11 @@
 namespace midiexport {
 
 void ExportStages::EditTrack(int t) {
-  const MelodicTrackSettings& track = song_.Track(t);
-  m_.TrackName = track.InstrumentText;
+  const song::TSettings& set = song_.Settings();
+  m_.TrackName = song_.InstrumentText[t];
   if (t == 3) m_.TrackName += QStringLiteral(" chord");
   const int trk = AddStageTrack();
-  AppendHead(trk, track.InstrumentIndex, 127, track.Pan, uint8_t(t));
+  AppendHead(trk, set.Instrument(t), 127, set.pan[t], uint8_t(t));
   m_.TrackName.clear();
   m_.CurTrack = trk;
   if (song_.TrackHasNotes(t)) WalkMelodic(t);
@@ -59,8 +59,9 @@ void ExportStages::SwitchChordOn(bool octaveBelow, int chord) {
 // The delay before a note that follows silence (the song's start or a rest) covers the silent
 // steps and sits on the root's note-on only.
 void ExportStages::WalkMelodic(int t) {
-  const MelodicTrackSettings& track = song_.Track(t);
-  const int chord = track.ChordSetting == 1 || track.ChordSetting == 2 ? track.ChordSetting : 0;
+  const int setting = song_.Settings().melodic[t].chord;
+  const int chord = setting == 1 || setting == 2 ? setting : 0;
+  const int velocity = song_.Velocity(t);
   const bool octaveBelow = t == 3 && chord != 0;
   const int notesPerStep = 1 + (chord == 0 ? 0 : chord + 1) + (octaveBelow ? 1 : 0);
   std::vector<midiseq::Command>& data = m_.Chunks[size_t(m_.CurTrack)].Data;
@@ -74,22 +75,21 @@ void ExportStages::WalkMelodic(int t) {
   m_.OffTicks = 0;
   bool sounding = false;
 
+  const std::vector<int> boxes = song_.PassBoxes();
   for (int pass = 0; pass < song_.Passes(); ++pass) {
-    for (int box : song_.Slots) {
-      if (box == 0) break;
-      if (box < 1 || box > song::kBoxes) continue;
+    for (int box : boxes) {
       for (int s = 1; s <= song::kSteps; ++s) {
         const int cell = song::MainCellNr(t, box, s);
         if (song_.PlaysNote(t, box, s)) {
-          m_.CellNot = song_.Notes[size_t(cell)];
+          m_.CellNot = song_.Song.Cells.NoteNumber(cell);
           if (sounding) SwitchChordOff(octaveBelow, chord);
           m_.NoteNr = 127 - m_.CellNot;
           m_.NoteNrBass = m_.NoteNr + 12;
           // The third follows the cell's own key, as playing it does.
-          m_.NoteNr2 = m_.NoteNr - (song_.Keys[size_t(cell)] == 0 ? 4 : 3);
+          m_.NoteNr2 = m_.NoteNr - (song_.Song.Cells.Key(cell) == 0 ? 4 : 3);
           m_.NoteNr3 = m_.NoteNr - 7;
           m_.NoteNr4 = m_.NoteNr - 10;
-          m_.Velocity2 = track.Velocity;
+          m_.Velocity2 = velocity;
           m_.OnTicks = 0;
           EditNoteOn();
           m_.StartDelay = false;

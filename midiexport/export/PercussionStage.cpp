@@ -9,7 +9,7 @@ namespace midiexport {
 void ExportStages::EditTrack5() {
   m_.TrackName = QStringLiteral("Percussion");
   const int trk = AddStageTrack();
-  AppendHead(trk, 0, song_.Ch10Vol, song_.Ch10Pan, 9);
+  AppendHead(trk, 0, song_.Settings().ch10Volume, song_.Settings().ch10Pan, 9);
   m_.TrackName.clear();
   m_.CurTrack = trk;
   WalkPercussion();
@@ -33,17 +33,16 @@ void ExportStages::WalkPercussion() {
   std::vector<midiseq::Command>& data = m_.Chunks[size_t(m_.CurTrack)].Data;
   data.reserve(data.size() + size_t(song_.PlayedBoxes()) * 2 * 192);  // 192 hit cells a box
 
+  const std::vector<int> boxes = song_.PassBoxes();
   for (int pass = 0; pass < song_.Passes(); ++pass) {
-    for (int box : song_.Slots) {
-      if (box == 0) break;
-      if (box < 1 || box > song::kBoxes) continue;
+    for (int box : boxes) {
       for (int p = 0; p < 2 * song::kSteps; ++p) {
         for (int t = 5; t <= song::kTracks; ++t) {
           if (!song_.Hits(t, box, p)) continue;
-          m_.NoteNr = song_.Drum(t).DrumIndex + 27;
+          m_.NoteNr = song_.Settings().drum[t].sound + 27;
           if (sounding[size_t(t - 5)]) EditNoteOff();
           m_.OnTicks = PositionSpan(m_.DeltaX);
-          m_.Velocity2 = song_.Drum(t).Velocity;
+          m_.Velocity2 = song_.Velocity(t);
           EditNoteOn();
           m_.Velocity2 = 0;
           m_.DeltaX = 0;

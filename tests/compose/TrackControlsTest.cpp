@@ -161,8 +161,8 @@ TEST_F(TrackControls, AnInstrumentSendsItsProgramOnTheTracksChannelAndSelectsThe
     // The song plays, saves and exports the track with it.
     EXPECT_EQ(f->Song.Settings.Instrument(c.track), c.item);
     const midiexport::ExportSong exported = midiexport::TakeExportSong(*f);
-    EXPECT_EQ(exported.Track(c.track).InstrumentIndex, c.item);
-    EXPECT_EQ(exported.Track(c.track).InstrumentText, compose::InstrumentItems().at(c.item));
+    EXPECT_EQ(exported.Settings().Instrument(c.track), c.item);
+    EXPECT_EQ(exported.InstrumentText[c.track], compose::InstrumentItems().at(c.item));
     EXPECT_EQ(f->SelChVol, f->TrVol[c.track]);
     for (int t = 1; t <= 4; ++t) {
       EXPECT_EQ(f->SpBtnTrack[t]->IsPressed(), t == c.track) << t;

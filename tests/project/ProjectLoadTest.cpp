@@ -139,7 +139,7 @@ TEST_F(ProjectLoad, AnOpenedSongSavesAndExportsTheSameSlotBoxes) {
   const ProjectValue saved = project::GatherProject(*f);
   for (int k = 1; k <= 60; ++k) {
     const int box = k <= 5 ? played[k - 1] : 0;
-    EXPECT_EQ(song.Slots[size_t(k - 1)], box) << "exported slot " << k;
+    EXPECT_EQ(song.Song.Slot[k].Box, box) << "exported slot " << k;
     EXPECT_EQ(saved.Song.Slot[k].Box, box) << "saved slot " << k;
     EXPECT_EQ(f->SlotEdits[k]->text(), box ? QString::number(box) : QString()) << "shown " << k;
   }
@@ -152,7 +152,7 @@ TEST_F(ProjectLoad, AnOpenedSongSavesAndExportsTheSameSlotBoxes) {
   EXPECT_EQ(FileLines(again)[project::line::SlotText(1)], "");
   EXPECT_EQ(FileLines(again)[project::line::SlotText(3)], "4");
   Open(again);
-  EXPECT_EQ(midiexport::TakeExportSong(*f).Slots, song.Slots);
+  EXPECT_TRUE(midiexport::TakeExportSong(*f).Song.Slot == song.Song.Slot);
 }
 
 struct Damage {

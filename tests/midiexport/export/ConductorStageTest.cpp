@@ -20,8 +20,7 @@ uint16_t IntervalAt(double bpm) {
 ExportSong BlankSong(double bpm) {
   ExportSong s;
   s.Copyright = QStringLiteral("Zentrillo");
-  s.Bpm = bpm;
-  s.Interval = IntervalAt(bpm);
+  s.Song.Settings.tempo = bpm;
   return s;
 }
 
@@ -64,14 +63,9 @@ TEST(ConductorStage, TempoIsFourSequencerIntervals) {
     Export e(BlankSong(c.bpm));
     e.stages.EditTrack0();
     EXPECT_TRUE(e.TrackBytes(0).contains(Hex("FF 51 03") + Hex(c.bytes))) << c.bpm;
-    EXPECT_EQ(e.model.DeltaTick, 4000 * e.stages.Song().Interval) << c.bpm;
+    EXPECT_EQ(e.stages.Song().Interval(), IntervalAt(c.bpm)) << c.bpm;
+    EXPECT_EQ(e.model.DeltaTick, 4000 * e.stages.Song().Interval()) << c.bpm;
   }
-  // A song whose tempo was never applied keeps the box's own.
-  ExportSong unapplied = BlankSong(130);
-  unapplied.Interval = 0;
-  Export e(unapplied);
-  e.stages.EditTrack0();
-  EXPECT_TRUE(e.TrackBytes(0).contains(Hex("FF 51 03 07 0A E2")));
 }
 
 TEST(ConductorStage, TimeSignatureByTheComboItem) {
@@ -93,7 +87,7 @@ TEST(ConductorStage, KeySignatureIsMajorOnlyForTheMajorItem) {
   } cases[] = {{0, "00 00"}, {1, "00 01"}, {-1, "00 01"}};
   for (const auto& c : cases) {
     ExportSong s = BlankSong(130);
-    s.Key1Index = c.key;
+    s.Song.Settings.melodic[1].key = c.key;
     Export e(s);
     e.stages.EditTrack0();
     EXPECT_TRUE(e.TrackBytes(0).contains(Hex("FF 59 02") + Hex(c.bytes))) << c.key;

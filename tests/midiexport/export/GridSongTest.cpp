@@ -54,14 +54,13 @@ int BoxOfSlot(int slot) {
   return 1 + slot % 2;
 }
 
-ExportSong SongAt(const TGridSong& g, double bpm, uint16_t interval) {
+ExportSong SongAt(const TGridSong& g, double bpm) {
   ExportSong s = OneBoxSong();
-  s.Bpm = bpm;
-  s.Interval = interval;
-  for (int k = 0; k < kSlots; ++k) s.Slots[size_t(k)] = BoxOfSlot(k);
-  s.Repeat = kPasses;
-  s.Track(3).ChordSetting = 1;
-  for (int t = 5; t <= 7; ++t) s.Drum(t).DrumIndex = kDrumItems[t - 5];
+  s.Song.Settings.tempo = bpm;
+  for (int k = 0; k < kSlots; ++k) s.Song.Slot[k + 1].Box = BoxOfSlot(k);
+  s.Song.Settings.repeat = kPasses;
+  s.Song.Settings.melodic[3].chord = 1;
+  for (int t = 5; t <= 7; ++t) s.Song.Settings.drum[t].sound = kDrumItems[t - 5];
   for (const TBoxRow& row : g.rows)
     for (int i = 0; row.cells[i]; ++i) {
       if (row.track >= 5) {
@@ -167,7 +166,9 @@ TEST_F(GridSong, EveryEventStandsOnItsStepAndTheFilePlaysAsLongAsTheGrid) {
     for (const TTempo& at : kTempos) {
       const std::string what = std::string(g.name) + " at " + std::to_string(int(at.bpm));
       SCOPED_TRACE(what);
-      const QString path = Export(SongAt(g, at.bpm, at.interval), QStringLiteral("song.mid"));
+      const ExportSong song = SongAt(g, at.bpm);
+      ASSERT_EQ(song.Interval(), at.interval);
+      const QString path = Export(song, QStringLiteral("song.mid"));
       ASSERT_EQ(chunks.size(), 6u);
       uint64_t last = 0;
       for (size_t t = 1; t < chunks.size(); ++t) {
@@ -199,7 +200,9 @@ TEST_F(GridSong, TheScoreHasNoSliversAndItsMeasuresAddUp) {
     for (const TTempo& at : kTempos) {
       const std::string what = std::string(g.name) + " at " + std::to_string(int(at.bpm));
       SCOPED_TRACE(what);
-      const QString path = Export(SongAt(g, at.bpm, at.interval), QStringLiteral("song.mid"));
+      const ExportSong song = SongAt(g, at.bpm);
+      ASSERT_EQ(song.Interval(), at.interval);
+      const QString path = Export(song, QStringLiteral("song.mid"));
       QStringList args{"--dump", "layout", path};
       if (g.drums) args << QStringLiteral("tracks=yes");
       const midiseq_test::ReaderRun run =

@@ -32,10 +32,10 @@ TEST(MelodicStage, TrackWithoutNotesHoldsItsHeadOnly) {
 
 TEST(MelodicStage, HeadTakesProgramAndClampedPan) {
   ExportSong s = OneBoxSong();
-  s.Track(2).InstrumentIndex = 24;
-  s.Track(2).InstrumentText = QStringLiteral("25 Acoustic Guitar (nylon)");
-  s.Track(2).Pan = 200;
-  s.Track(4).Pan = -3;
+  s.Song.Settings.programs[2] = 24;
+  s.InstrumentText[2] = QStringLiteral("25 Acoustic Guitar (nylon)");
+  s.Song.Settings.pan[2] = 200;
+  s.Song.Settings.pan[4] = -3;
   auto e = Exported(s, 4);
   EXPECT_TRUE(e->TrackBytes(2).contains(Hex("00 C2 18  00 B2 07 7F  00 0A 7F")));
   EXPECT_TRUE(e->TrackBytes(4).contains(Hex("00 B4 07 7F  00 0A 00")));
@@ -60,7 +60,7 @@ TEST(MelodicStage, FirstNoteCarriesTheEmptyStepsBeforeIt) {
 
 TEST(MelodicStage, ChordsFollowEachCellsKey) {
   ExportSong s = OneBoxSong();
-  s.Track(1).ChordSetting = 2;
+  s.Song.Settings.melodic[1].chord = 2;
   Note(s, 1, 1, 1, 60, 0);
   Note(s, 1, 1, 9, 60, 1);
   auto e = Exported(s);
@@ -73,7 +73,7 @@ TEST(MelodicStage, ChordsFollowEachCellsKey) {
 
 TEST(MelodicStage, TrackThreeAddsTheOctaveBelowInItsOrder) {
   ExportSong s = OneBoxSong();
-  s.Track(3).ChordSetting = 1;
+  s.Song.Settings.melodic[3].chord = 1;
   Note(s, 3, 1, 5, 60);
   Note(s, 3, 1, 9, 62, 0, song::kFuchsia);  // a strummed chord note plays too
   auto e = Exported(s, 3);
@@ -88,10 +88,10 @@ TEST(MelodicStage, TrackThreeAddsTheOctaveBelowInItsOrder) {
 TEST(MelodicStage, PassesRepeatTheSlotsAndANoteSoundsAcrossThePassEnd) {
   ExportSong s = OneBoxSong();
   Note(s, 1, 1, 9, 60);
-  s.Repeat = 2;
+  s.Song.Settings.repeat = 2;
   EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{384, 768, 0, 432}));
   for (int repeat : {-1, 0, 1}) {
-    s.Repeat = repeat;
+    s.Song.Settings.repeat = repeat;
     EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{384, 432})) << repeat;
   }
 }
@@ -100,12 +100,15 @@ TEST(MelodicStage, SlotsOutsideTheBoxesAddNoStepsAndAnEmptySlotEndsTheSong) {
   ExportSong s = OneBoxSong();
   Note(s, 1, 1, 1, 60);
   Note(s, 1, 2, 1, 62);
-  s.Slots[1] = 9;
-  s.Slots[2] = 2;
-  s.Slots[4] = 1;  // after the empty slot 4: never played
+  s.Song.Slot[2].Box = 9;
+  s.Song.Slot[3].Box = 2;
+  s.Song.Slot[5].Box = 1;  // after the empty slot 4: never played
   EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{0, 768, 0, 816}));
-  s.Slots[0] = 0;
-  EXPECT_EQ(Exported(s)->model.Chunks[1].Data.size(), 9u);
+  // An empty slot 3: the song ends after slot 2, which plays nothing.
+  s.Song.Slot[3].Box = 0;
+  ExportSong first = OneBoxSong();
+  Note(first, 1, 1, 1, 60);
+  EXPECT_EQ(Exported(s)->NoteDelays(1), Exported(first)->NoteDelays(1));
 }
 
 TEST(MelodicStage, ARestEndsTheNoteAndTheNextNoteCarriesTheSilence) {
@@ -130,14 +133,14 @@ TEST(MelodicStage, PendingCellsAndFuchsiaOffTrackThreeAreNoNotes) {
 
 TEST(MelodicStage, MutedTrackWritesVelocityZero) {
   ExportSong s = OneBoxSong();
-  s.Track(1).Velocity = 0;
+  s.Silenced[1] = true;
   Note(s, 1, 1, 1, 60);
   EXPECT_TRUE(Exported(s)->NoteBytes(1).startsWith(Hex("00 91 3C 00")));
 }
 
 TEST(MelodicStage, KeysOutsideTheRangeAreLeftOutAndTheirTimeKept) {
   ExportSong s = OneBoxSong();
-  s.Track(1).ChordSetting = 1;
+  s.Song.Settings.melodic[1].chord = 1;
   Note(s, 1, 1, 1, 122);  // fifth 129 left out
   Note(s, 1, 1, 5, 128);  // every note of the chord above 127
   Note(s, 1, 1, 9, 60);
@@ -155,7 +158,7 @@ TEST(MelodicStage, KeysOutsideTheRangeAreLeftOutAndTheirTimeKept) {
 TEST(MelodicStage, ANoteCellPastTheMidiNotesIsWrittenAsARest) {
   // Track 3's chord would also have its octave below inside the MIDI notes.
   ExportSong rest = OneBoxSong();
-  rest.Track(3).ChordSetting = 1;
+  rest.Song.Settings.melodic[3].chord = 1;
   Note(rest, 3, 1, 1, 60);
   Rest(rest, 3, 1, 9);
   auto e = Exported(rest, 3);

@@ -11,8 +11,8 @@ using std::vector;
 // Bass drum (36) on track 5, snare (38) on track 7.
 ExportSong DrumSong() {
   ExportSong s = OneBoxSong();
-  for (int t = 5; t <= 12; ++t) s.Drum(t).DrumIndex = 9;
-  s.Drum(7).DrumIndex = 11;
+  for (int t = 5; t <= 12; ++t) s.Song.Settings.drum[t].sound = 9;
+  s.Song.Settings.drum[7].sound = 11;
   return s;
 }
 
@@ -68,12 +68,11 @@ TEST(PercussionStage, HitsByPositionTrackAndRepeat) {
 
 TEST(PercussionStage, TimeRunsOnAcrossSlotsAndPasses) {
   ExportSong s = DrumSong();
-  s.Bpm = 130;
-  s.Interval = 115;
+  s.Song.Settings.tempo = 130;
   Hit(s, 5, 1, 1);
-  s.Slots[1] = 9;  // passed over without time
-  s.Slots[2] = 1;
-  s.Repeat = 2;
+  s.Song.Slot[2].Box = 9;  // passed over without time
+  s.Song.Slot[3].Box = 1;
+  s.Song.Settings.repeat = 2;
   FileExport e(s);
   e.RunTo(5);
   // 32 positions are 32 × 24 ticks at 130 beats per minute too.
@@ -82,7 +81,7 @@ TEST(PercussionStage, TimeRunsOnAcrossSlotsAndPasses) {
                                              "86 00 99 24 7E") +
                                          kEnd));
   for (int repeat : {-1, 0, 1}) {
-    s.Repeat = repeat;
+    s.Song.Settings.repeat = repeat;
     FileExport once(s);
     once.RunTo(5);
     EXPECT_EQ(once.Keys(5, true).size(), 2u) << repeat;
@@ -91,18 +90,18 @@ TEST(PercussionStage, TimeRunsOnAcrossSlotsAndPasses) {
 
 TEST(PercussionStage, HeadClampsChannelTenAndHitsTakeTheirTracksVelocity) {
   ExportSong s = DrumSong();
-  s.Ch10Vol = 300;
-  s.Ch10Pan = -1;
-  s.Drum(5).Velocity = 0;
-  s.Drum(7).Velocity = 90;
+  s.Song.Settings.ch10Volume = 300;
+  s.Song.Settings.ch10Pan = -1;
+  s.Song.Settings.trackVolume[5] = 0;
+  s.Song.Settings.trackVolume[7] = 90;
   Hit(s, 5, 1, 1);
   Hit(s, 7, 1, 2);
-  s.Slots[0] = 0;  // and no slot: no note at all
+  s.Song.Slot[1].Box = 0;  // and no slot: no note at all
   FileExport e(s);
   e.RunTo(5);
   EXPECT_TRUE(e.TrackBytes(5).contains(Hex("00 B9 07 7F  00 0A 00")));
   EXPECT_EQ(e.model.Chunks[5].Data.size(), 9u);
-  s.Slots[0] = 1;
+  s.Song.Slot[1].Box = 1;
   FileExport played(s);
   played.RunTo(5);
   EXPECT_EQ(ToHex(played.NoteBytes(5)), ToHex(Hex("00 99 24 00  30 26 5A") + kEnd));
@@ -120,11 +119,10 @@ TEST(PercussionStage, AFailedSaveIsReported) {
 
 TEST(WholeExport, SixTracksThatAnotherReaderReads) {
   ExportSong s = DrumSong();
-  s.Bpm = 137.5;
-  s.Interval = 109;
-  s.Slots[1] = 2;
-  s.Repeat = 2;
-  for (int t = 1; t <= 4; ++t) s.Track(t).ChordSetting = 1 + t % 2;
+  s.Song.Settings.tempo = 137.5;
+  s.Song.Slot[2].Box = 2;
+  s.Song.Settings.repeat = 2;
+  for (int t = 1; t <= 4; ++t) s.Song.Settings.melodic[t].chord = 1 + t % 2;
   for (int step = 1; step <= 16; step += 3) {
     Note(s, 1, 1, step, uint8_t(60 + step), step % 2);
     Note(s, 2, 2, step, uint8_t(40 + step));

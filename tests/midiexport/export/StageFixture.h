@@ -28,30 +28,29 @@ inline const QByteArray kEnd = Hex("00 FF 2F 00");
 inline ExportSong OneBoxSong() {
   ExportSong s;
   s.Copyright = QStringLiteral("Zentrillo");
-  s.Bpm = 120;
-  s.Interval = 125;
-  s.Slots[0] = 1;
-  for (int t = 1; t <= 4; ++t) s.Track(t).InstrumentText = QStringLiteral("1 Acoustic Grand Piano");
+  s.Song.Settings.tempo = 120;
+  s.Song.Slot[1].Box = 1;
+  for (int t = 1; t <= 4; ++t) s.InstrumentText[t] = QStringLiteral("1 Acoustic Grand Piano");
   return s;
 }
 
 // A note cell of tracks 1 to 4.
 inline void Note(ExportSong& s, int track, int box, int step, int32_t note, uint8_t key = 0,
                  uint32_t color = song::kLime) {
-  const size_t n = size_t(song::MainCellNr(track, box, step));
-  s.Colors[n] = color;
-  s.Notes[n] = note;
-  s.Keys[n] = key;
+  const int n = song::MainCellNr(track, box, step);
+  s.Song.Cells.SetNote(n, note);
+  s.Song.Cells.SetKey(n, key);
+  s.Song.Cells.SetColor(n, color);
 }
 
 inline void Rest(ExportSong& s, int track, int box, int step) {
-  s.Colors[size_t(song::MainCellNr(track, box, step))] = song::kSkyBlue;
+  s.Song.Cells.SetColor(song::MainCellNr(track, box, step), song::kSkyBlue);
 }
 
 inline void Hit(ExportSong& s, int track, int box, int step, bool offBeat = false) {
   const int n =
       offBeat ? song::OffBeatCellNr(track, box, step) : song::MainCellNr(track, box, step);
-  s.Colors[size_t(n)] = offBeat ? song::kFuchsia : song::kAqua;
+  s.Song.Cells.SetColor(n, offBeat ? song::kFuchsia : song::kAqua);
 }
 
 struct Export {
