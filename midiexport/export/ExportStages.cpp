@@ -171,7 +171,7 @@ void ExportStages::EditTrack0() {
     key->DataArray = {0, uint8_t(song_.Settings().melodic[1].key == 0 ? 0 : 1)};
     key->Len = 2;
   }
-  m_.DeltaTick = TempoOf(song_.Interval(), song_.Settings().tempo);
+  m_.DeltaTick = TempoOf(song_.Interval());
   if (Command* tempo = Append(0, kMeta, 0x51)) tempo->Value = m_.DeltaTick;
   m_.TrackName.clear();
   // The event list names the key signature by track 1's root while the conductor is shown.

@@ -21,7 +21,9 @@ constexpr int64_t PositionSpan(int64_t n) {
   return kTicksPerPosition * n;
 }
 // The tempo of the conductor track in microseconds per quarter note: four positions of
-// `interval` milliseconds. Without an interval (no tempo applied yet), 60000000 ÷ bpm, rounded.
-int64_t TempoOf(uint16_t interval, double bpm);
+// `interval` milliseconds, the step clock's interval at the song's tempo.
+constexpr int64_t TempoOf(uint16_t interval) {
+  return kTicksPerQuarter / kTicksPerPosition * 1000 * int64_t{interval};
+}
 
 }  // namespace midiexport
