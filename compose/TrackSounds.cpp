@@ -10,11 +10,6 @@ void TFormMain::CBoxInstrTr1Change(QObject* Sender) {
   WriteUndoProj = false;
   const int t = SenderTag(Sender);
   if (t >= 1 && t <= 4) {
-    // The song keeps the chosen instrument whether or not a device is open to play it.
-    if (const int item = CBoxInstrTr[t]->ItemIndex(); item >= 0) {
-      iChInstr[t] = static_cast<uint8_t>(item);
-      KeepSongPrograms();
-    }
     SpinBoxCh->SetValue(t);
     SelChVol = TrVol[t];
     DoChChange();

@@ -19,13 +19,14 @@ int RoundOf(const ui::TTrackBar* bar) {
 
 }  // namespace
 
+// The channel becomes the selected one and the master sliders show its stored values, with or
+// without a device; an open device gets the channel's fresh state.
 void TFormMain::DoChChange() {
   const int n = SpinBoxCh->RoundedValue();
   if (n < 1 || n > 16) return;
-  auto out = MidiOut();
-  if (!out) return;
+  const auto out = MidiOut();
   FChannel = static_cast<uint8_t>(n);
-  out->ResetAllControllers(FChannel);
+  if (out) out->ResetAllControllers(FChannel);
   if (HasOwnValues(n)) {
     const bool melodic = n <= 4;
     const int program = melodic ? CBoxInstrTr[n]->ItemIndex() : iChInstr[10];
@@ -34,27 +35,31 @@ void TFormMain::DoChChange() {
       iChInstr[n] = static_cast<uint8_t>(CBoxMInstr->ItemIndex());
       KeepSongPrograms();
     }
-    out->SendProgramChange(FChannel, static_cast<TMIDIDataByte>(program));
+    if (out) out->SendProgramChange(FChannel, static_cast<TMIDIDataByte>(program));
     TrackBarMPitch->SetValue(0);
-    out->SendPitchWheelChange(FChannel, 8192);
+    if (out) out->SendPitchWheelChange(FChannel, 8192);
     const song::TSettings& mix = Song.Settings;
     TrackBarMMod->SetValue(-mix.ChannelModulation(n));
-    out->SendModulationWheelChangeHR(FChannel,
-                                     static_cast<TMIDIDataWord>(mix.ChannelModulation(n)));
+    if (out)
+      out->SendModulationWheelChangeHR(FChannel,
+                                       static_cast<TMIDIDataWord>(mix.ChannelModulation(n)));
     TrackBarMBal->SetValue(mix.ChannelPan(n));
-    out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(mix.ChannelPan(n) & 0xFF));
+    if (out) out->SendPanChange(FChannel, static_cast<TMIDIDataByte>(mix.ChannelPan(n) & 0xFF));
     // The master bar shows what the user set; the device gets what the channel sounds at,
     // whether or not the bar moved.
     TrackBarMVol->SetValue(-(melodic ? int(mix.trackVolume[n]) : int{mix.ch10Volume}));
     SendChannelVolume(n);
   } else {
     CBoxMInstr->SetItemIndex(0);
-    out->SendProgramChange(FChannel, 0);
-    out->SendPitchWheelChange(FChannel, 8192);
-    out->SendModulationWheelChangeHR(FChannel, 0);
-    out->SendPanChange(FChannel, 63);
+    if (out) {
+      out->SendProgramChange(FChannel, 0);
+      out->SendPitchWheelChange(FChannel, 8192);
+      out->SendModulationWheelChangeHR(FChannel, 0);
+      out->SendPanChange(FChannel, 63);
+    }
   }
-  for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
+  if (out)
+    for (int ch = 1; ch <= 16; ++ch) out->SwitchAllNotesOff(static_cast<TMIDIChannel>(ch));
   SyncLiveInput();
 }
 

@@ -71,6 +71,11 @@ TEST(StartUpFailure, MidiDevicesThatFailToOpenAreReportedAndTheStartUpCompletes)
   for (int t = 1; t <= 4; ++t)
     EXPECT_EQ(FormMain->Song.Settings.Instrument(t), FormMain->CBoxInstrTr[t]->ItemIndex()) << t;
   EXPECT_EQ(FormMain->Song.Settings.Instrument(2), 56);
+  // The master sliders then show and set that track's channel.
+  EXPECT_EQ(FormMain->FChannel, 2);
+  FormMain->TrackBarMBal->SetValue(20);
+  EXPECT_EQ(FormMain->Song.Settings.pan[2], 20);
+  EXPECT_EQ(FormMain->Song.Settings.pan[1], 63);
 
   // The user chooses the device that works: notes go out from then on.
   FormMain->CBoxMOut->SetItemIndex(1);
