@@ -281,9 +281,10 @@ bool TSheetLyricEditor::SaveMidiFile() {
   TMidiFile* file = panel_.Notes().MidiFile();
   if (file == nullptr) return false;
   if (const std::optional<QString> notKept = file->LyricsNotKeptMessage(); notKept && host_)
-    host_->ShowWarning(*notKept);
-  if (!file->Write(file->FileName())) {
-    if (host_) host_->ShowWarning(QStringLiteral("Error, saving MIDI file."));
+    host_->ShowWarning(*notKept, {});
+  QString reason;
+  if (!file->Write(file->FileName(), &reason)) {
+    if (host_) host_->ShowWarning(QStringLiteral("Error, saving MIDI file."), reason);
     return false;
   }
   panel_.Notes().SetCounterEdited(0);
@@ -293,8 +294,9 @@ bool TSheetLyricEditor::SaveMidiFile() {
 bool TSheetLyricEditor::SaveAsMidiFile(const QString& Filename) {
   TMidiFile* file = panel_.Notes().MidiFile();
   if (file == nullptr) return false;
-  if (!file->Write(Filename)) {
-    if (host_) host_->ShowWarning(QStringLiteral("Error, saving MIDI file."));
+  QString reason;
+  if (!file->Write(Filename, &reason)) {
+    if (host_) host_->ShowWarning(QStringLiteral("Error, saving MIDI file."), reason);
     return false;
   }
   file->SetFileName(Filename);

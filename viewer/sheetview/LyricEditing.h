@@ -56,7 +56,8 @@ class TLyricEditHost {
   virtual void DropFirstWord() = 0;
   // Shows the playing-position bar at a tick without scrolling; -1 hides it.
   virtual void LocatePositionBar(int tick) = 0;
-  virtual void ShowWarning(const QString& text) = 0;
+  // `reason`, the system's own words for a failure, is shown under the text; empty: none.
+  virtual void ShowWarning(const QString& text, const QString& reason) = 0;
   virtual bool AskYesNo(const QString& text) = 0;
 };
 

@@ -41,12 +41,15 @@ void DeleteUndoSnapshots(const QString& tempDir, const QString& song, int first)
     for (const QString& ext : kExtensions) QFile::remove(UndoSnapshotPath(tempDir, song, n, ext));
 }
 
-bool CopyFileReplacing(const QString& from, const QString& to) {
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error) {
   QFile source(from);
-  if (!source.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = source.readAll();
-  if (source.error() != QFileDevice::NoError) return false;
-  return platform::ReplaceFile(to, bytes);
+  QByteArray bytes;
+  if (source.open(QIODevice::ReadOnly)) bytes = source.readAll();
+  if (source.error() != QFileDevice::NoError) {
+    if (error) *error = source.errorString();
+    return false;
+  }
+  return platform::ReplaceFile(to, bytes, error);
 }
 
 }  // namespace clefwarden

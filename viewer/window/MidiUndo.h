@@ -25,7 +25,8 @@ int HighestUndoSnapshot(const QString& tempDir, const QString& song);
 // Deletes the snapshots numbered from `first` to MaxUndoSnapshot, of both extensions.
 void DeleteUndoSnapshots(const QString& tempDir, const QString& song, int first = 0);
 
-// Copies `from` over `to` atomically: false, with `to` left as it was, when it cannot.
-bool CopyFileReplacing(const QString& from, const QString& to);
+// Copies `from` over `to` atomically: false, with `to` left as it was and `error` holding the
+// system's reason, when it cannot.
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
 
 }  // namespace clefwarden

@@ -397,7 +397,8 @@ class TFormMain : public QMainWindow {
   void StopPlayer();
   // Brings a step of the history onto the sheet.
   void StepHistory(int step, const QString& failure);
-  void ShowWarning(const QString& text);
+  // `reason`, the system's own words for a failure, stands under the text when there is one.
+  void ShowWarning(const QString& text, const QString& reason = {});
   bool AskYesNo(const QString& text);
   void Trace(const QString& text) const;
 

@@ -24,8 +24,9 @@
 
 namespace clefwarden {
 
-void TFormMain::ShowWarning(const QString& text) {
+void TFormMain::ShowWarning(const QString& text, const QString& reason) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Message"), text, QMessageBox::Ok, this);
+  if (!reason.isEmpty()) box.setInformativeText(reason);
   ui::Dialogs().ExecModal(box, text);
 }
 
@@ -128,9 +129,10 @@ bool TFormMain::CheckPendingChanges() {
   const int highest = HighestUndoSnapshot(sTempDir, sFilName);
   if (highest == UndoRedoNr) return true;
   if (!AskYesNo(QStringLiteral("Do you want to save changes to Midi file?"))) return true;
-  if (CopyFileReplacing(SnapshotPath(UndoRedoNr), sLastMidiPath)) return true;
+  QString reason;
+  if (CopyFileReplacing(SnapshotPath(UndoRedoNr), sLastMidiPath, &reason)) return true;
   // The song is not what the user chose to keep: it stays open with its whole history.
-  ShowWarning(QStringLiteral("Error, saving MIDI file."));
+  ShowWarning(QStringLiteral("Error, saving MIDI file."), reason);
   return false;
 }
 
@@ -188,8 +190,9 @@ void TFormMain::MenuSaveClick() {
   if (!ScoreMidiFile) return;
   if (const std::optional<QString> notKept = ScoreMidiFile->LyricsNotKeptMessage())
     ShowWarning(*notKept);
-  if (!ScoreMidiFile->Write(ScoreMidiFile->FileName())) {
-    ShowWarning(QStringLiteral("Error, saving MIDI file."));
+  QString reason;
+  if (!ScoreMidiFile->Write(ScoreMidiFile->FileName(), &reason)) {
+    ShowWarning(QStringLiteral("Error, saving MIDI file."), reason);
     return;
   }
   MusicNotes->Notes().SetCounterEdited(0);
@@ -214,8 +217,9 @@ void TFormMain::MenuSaveAsClick() {
   const QString path = QFileInfo(chosen).absoluteFilePath();
   if (const std::optional<QString> notKept = ScoreMidiFile->LyricsNotKeptMessage())
     ShowWarning(*notKept);
-  if (!ScoreMidiFile->Write(path)) {
-    ShowWarning(QStringLiteral("Error, saving MIDI file."));
+  QString reason;
+  if (!ScoreMidiFile->Write(path, &reason)) {
+    ShowWarning(QStringLiteral("Error, saving MIDI file."), reason);
     return;
   }
   // A copy under the chosen name: the song's file, its history and what Save writes stay.

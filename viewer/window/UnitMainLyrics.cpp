@@ -24,8 +24,10 @@ namespace clefwarden {
 
 namespace {
 
-void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
+void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                    const QString& reason = {}) {
   QMessageBox box(icon, QStringLiteral("Message"), text, QMessageBox::Ok, owner);
+  if (!reason.isEmpty()) box.setInformativeText(reason);
   ui::Dialogs().ExecModal(box, text);
 }
 
@@ -51,8 +53,8 @@ class TMainLyricHost : public TLyricEditHost {
     form_.AddToMDialog()->SetWords(words);
   }
   void LocatePositionBar(int tick) override { form_.LocatePositionBar(tick); }
-  void ShowWarning(const QString& text) override {
-    ShowMessageBox(&form_, QMessageBox::Warning, text);
+  void ShowWarning(const QString& text, const QString& reason) override {
+    ShowMessageBox(&form_, QMessageBox::Warning, text, reason);
   }
   bool AskYesNo(const QString& text) override { return AskSheetQuestion(text); }
 

@@ -83,14 +83,17 @@ struct TScriptedHost : TLyricEditHost {
   bool WordsEmpty() const override { return words.isEmpty(); }
   void DropFirstWord() override { words.removeFirst(); }
   void LocatePositionBar(int tick) override { bars.push_back(tick); }
-  void ShowWarning(const QString& text) override { warnings << text; }
+  void ShowWarning(const QString& text, const QString& reason) override {
+    warnings << text;
+    reasons << reason;
+  }
   bool AskYesNo(const QString& text) override {
     asked << text;
     return answerYes;
   }
 
   bool adding = false, removing = false, jump = false, autoPlay = false, answerYes = false;
-  QStringList words, warnings, asked;
+  QStringList words, warnings, reasons, asked;
   int plays = 0, exits = 0, reloads = 0;
   std::vector<int> bars;
   std::function<void()> onExit, onReload;
@@ -454,6 +457,7 @@ TEST_F(LyricEditing, AFailedSaveIsReportedAndKeepsTheEdits) {
   file->SetFileName(dir.filePath(QStringLiteral("missing/folder/song.mid")));
   EXPECT_FALSE(Editor().SaveMidiFile());
   EXPECT_EQ(host.warnings, QStringList{"Error, saving MIDI file."});
+  EXPECT_EQ(host.reasons, QStringList{"No such file or directory"});
   EXPECT_EQ(Notes().CounterEdited(), 1);
   host.answerYes = true;
   EXPECT_FALSE(Editor().SetLyricsEditMode(false, -1));

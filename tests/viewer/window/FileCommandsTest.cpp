@@ -2,6 +2,7 @@
 // buttons, menu items and keys.
 #include <QAction>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -202,10 +203,16 @@ TEST_F(FileCommands, AFailedSaveShowsTheErrorAndChangesNothing) {
   const QByteArray before = ReadAll(song);
   form->ScoreFile()->SaveALyricEvent(0, 0, QByteArray("Lost"));
 
-  // A folder that is gone fails for every user.
+  // A folder that is gone fails for every user; the box says why, in the system's words.
+  QStringList reasons;
+  const auto readReason = [&reasons](QDialog& d) {
+    if (auto* box = qobject_cast<QMessageBox*>(&d)) reasons << box->informativeText();
+  };
   dialogs.QueueFile(SongPath(QStringLiteral("gone/copy.mid")));
+  dialogs.QueueModal(readReason);
   form->menuSaveAs->trigger();
   EXPECT_EQ(dialogs.modalTexts, QStringList{QStringLiteral("Error, saving MIDI file.")});
+  EXPECT_EQ(reasons, QStringList{QStringLiteral("No such file or directory")});
   EXPECT_EQ(form->LastMidiPath(), song);
   EXPECT_EQ(form->UndoRedo(), 2);
   EXPECT_TRUE(QFile::exists(Snapshot(2)));
@@ -215,16 +222,19 @@ TEST_F(FileCommands, AFailedSaveShowsTheErrorAndChangesNothing) {
   const bool folderWritable = probe.open(QIODevice::WriteOnly);
   probe.close();
   QFile::setPermissions(songs.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  dialogs.QueueModal(readReason);
   if (folderWritable) {
     // A read-only folder does not stop this user: a folder where the song was stops everyone.
     ASSERT_TRUE(QFile::remove(song));
     ASSERT_TRUE(QDir().mkdir(song));
     QTest::keyClick(form->BtnReset, Qt::Key_F9);
+    EXPECT_EQ(reasons.value(1), QStringLiteral("Is a directory"));
   } else {
     QFile::setPermissions(songs.path(), QFile::ReadOwner | QFile::ExeOwner);
     QTest::keyClick(form->BtnReset, Qt::Key_F9);
     QFile::setPermissions(songs.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(ReadAll(song), before);
+    EXPECT_EQ(reasons.value(1), QStringLiteral("Permission denied"));
   }
   EXPECT_EQ(dialogs.modalTexts.value(1), QStringLiteral("Error, saving MIDI file."));
   EXPECT_EQ(form->UndoRedo(), 2);
@@ -242,9 +252,14 @@ TEST_F(FileCommands, AFailedCopyOfTheShownStepIsToldAndTheSongStaysWithItsHistor
   ASSERT_TRUE(QDir().mkdir(song));
   const QString failed = QStringLiteral("Error, saving MIDI file.");
 
+  QString reason;
   dialogs.QueueClick(QStringLiteral("Yes"));
+  dialogs.QueueModal([&reason](QDialog& d) {
+    if (auto* box = qobject_cast<QMessageBox*>(&d)) reason = box->informativeText();
+  });
   form->BtnCloseM->click();
   EXPECT_EQ(dialogs.modalTexts, (QStringList{kAsk, failed}));
+  EXPECT_EQ(reason, QStringLiteral("Is a directory"));
   dialogs.QueueClick(QStringLiteral("Yes"));
   OpenSong(QStringLiteral("other.mid"));
   dialogs.QueueClick(QStringLiteral("Yes"));

@@ -2,6 +2,10 @@
 // private X screens: a scripted dialog only says what the real one would do, so here the real
 // one shows that it asks before it replaces a file and that No keeps the file.
 #include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 
 #include "tests/RealDialogs.h"
 #include "tests/viewer/window/WindowFixture.h"
@@ -32,6 +36,35 @@ TEST_F(SaveDialogOnScreen, SaveAsOntoAnExistingFileAsksAndNoKeepsTheFile) {
   EXPECT_TRUE(typed.openAfterNo);
   EXPECT_EQ(ReadAll(other), "mine");
   EXPECT_EQ(form->LastMidiPath(), song);
+}
+
+// A save that fails shows the real warning box: the program's own text, and under it the
+// system's reason, both in full on the screen.
+TEST_F(SaveDialogOnScreen, AFailedSaveShowsTheReasonInTheRealWarningBox) {
+  const QString song = OpenSong();
+  // A folder where the song was makes the save fail for every user.
+  ASSERT_TRUE(QFile::remove(song));
+  ASSERT_TRUE(QDir().mkdir(song));
+
+  QString text, reason;
+  bool fits = false;
+  test_support::WhenShown<QMessageBox>([&](QMessageBox& box) {
+    text = box.text();
+    reason = box.informativeText();
+    const QRect screen = box.screen()->availableGeometry();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    fits = screen.contains(box.frameGeometry()) && label && label->isVisible() &&
+           label->width() >= label->fontMetrics().horizontalAdvance(reason);
+    box.accept();
+  });
+  ui::SetDialogService(nullptr);  // the real dialogs
+  form->menuSave->trigger();
+  ui::SetDialogService(&dialogs);
+
+  EXPECT_EQ(text, QStringLiteral("Error, saving MIDI file."));
+  EXPECT_EQ(reason, QStringLiteral("Is a directory"));
+  EXPECT_TRUE(fits);
+  ASSERT_TRUE(QDir().rmdir(song));
 }
 
 }  // namespace
