@@ -46,15 +46,37 @@ TEST_F(SaveDialogOnScreen, AFailedSaveShowsTheReasonInTheRealWarningBox) {
   ASSERT_TRUE(QFile::remove(song));
   ASSERT_TRUE(QDir().mkdir(song));
 
-  QString text, reason;
-  bool fits = false;
+  QString text, reason, placed, readable;
   test_support::WhenShown<QMessageBox>([&](QMessageBox& box) {
     text = box.text();
     reason = box.informativeText();
-    const QRect screen = box.screen()->availableGeometry();
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-    fits = screen.contains(box.frameGeometry()) && label && label->isVisible() &&
-           label->width() >= label->fontMetrics().horizontalAdvance(reason);
+    const auto onScreen = [&box] {
+      return box.screen()->availableGeometry().contains(box.frameGeometry());
+    };
+    const auto wideEnough = [&] {
+      return label && label->isVisible() &&
+             label->width() >= label->fontMetrics().horizontalAdvance(reason);
+    };
+    // The window system places a new window, and the box lays out its labels, a moment after
+    // it shows.
+    test_support::SpinUntil([&] { return onScreen() && wideEnough(); });
+    if (!onScreen()) {
+      const QRect at = box.frameGeometry(), screen = box.screen()->availableGeometry();
+      placed = QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(at.width())
+                   .arg(at.height())
+                   .arg(screen.width())
+                   .arg(screen.height());
+    }
+    if (!label || !label->isVisible())
+      readable = QStringLiteral("no detail shown");
+    else if (label->width() < label->fontMetrics().horizontalAdvance(reason))
+      readable = QStringLiteral("detail cut: %1 < %2")
+                     .arg(label->width())
+                     .arg(label->fontMetrics().horizontalAdvance(reason));
     box.accept();
   });
   ui::SetDialogService(nullptr);  // the real dialogs
@@ -63,7 +85,8 @@ TEST_F(SaveDialogOnScreen, AFailedSaveShowsTheReasonInTheRealWarningBox) {
 
   EXPECT_EQ(text, QStringLiteral("Error, saving MIDI file."));
   EXPECT_EQ(reason, QStringLiteral("Is a directory"));
-  EXPECT_TRUE(fits);
+  EXPECT_EQ(placed, QString());
+  EXPECT_EQ(readable, QString());
   ASSERT_TRUE(QDir().rmdir(song));
 }
 
