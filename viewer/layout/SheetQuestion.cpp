@@ -15,4 +15,11 @@ bool AskSheetQuestion(const QString& text) {
   return ui::Dialogs().ExecModal(box, text) == QMessageBox::Yes;
 }
 
+void ShowSheetMessage(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                      const QString& reason) {
+  QMessageBox box(icon, QStringLiteral("Message"), text, QMessageBox::Ok, owner);
+  if (!reason.isEmpty()) box.setInformativeText(reason);
+  ui::Dialogs().ExecModal(box, text);
+}
+
 }  // namespace clefwarden

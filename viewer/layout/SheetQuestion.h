@@ -1,11 +1,19 @@
 #pragma once
-// The sheet's Yes/No question: a question box captioned "Message" with Yes and No buttons
-// (object names "Yes" and "No"), shown through the dialog service. Closing it any other way
-// answers No.
+// The sheet's message boxes, captioned "Message" and shown through the dialog service.
+#include <QMessageBox>
 #include <QString>
+
+class QWidget;
 
 namespace clefwarden {
 
+// A question with Yes and No buttons (object names "Yes" and "No"). Closing it any other way
+// answers No.
 bool AskSheetQuestion(const QString& text);
+
+// A message with an OK button over `owner`; `reason`, the system's own words for a failure,
+// stands under the text when there is one.
+void ShowSheetMessage(QWidget* owner, QMessageBox::Icon icon, const QString& text,
+                      const QString& reason = {});
 
 }  // namespace clefwarden

@@ -25,9 +25,7 @@
 namespace clefwarden {
 
 void TFormMain::ShowWarning(const QString& text, const QString& reason) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Message"), text, QMessageBox::Ok, this);
-  if (!reason.isEmpty()) box.setInformativeText(reason);
-  ui::Dialogs().ExecModal(box, text);
+  ShowSheetMessage(this, QMessageBox::Warning, text, reason);
 }
 
 bool TFormMain::AskYesNo(const QString& text) {

@@ -24,13 +24,6 @@ namespace clefwarden {
 
 namespace {
 
-void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text,
-                    const QString& reason = {}) {
-  QMessageBox box(icon, QStringLiteral("Message"), text, QMessageBox::Ok, owner);
-  if (!reason.isEmpty()) box.setInformativeText(reason);
-  ui::Dialogs().ExecModal(box, text);
-}
-
 const QString kNoMidiFile = QStringLiteral("No MIDI file opened.");
 const QString kNoLyricTracks = QStringLiteral("No tracks with lyrics.");
 
@@ -54,7 +47,7 @@ class TMainLyricHost : public TLyricEditHost {
   }
   void LocatePositionBar(int tick) override { form_.LocatePositionBar(tick); }
   void ShowWarning(const QString& text, const QString& reason) override {
-    ShowMessageBox(&form_, QMessageBox::Warning, text, reason);
+    ShowSheetMessage(&form_, QMessageBox::Warning, text, reason);
   }
   bool AskYesNo(const QString& text) override { return AskSheetQuestion(text); }
 
@@ -265,11 +258,11 @@ void TFormMain::SetLyricsEditingMenus(bool editing) {
 void TFormMain::MenuEditTrWithLyricsClick() {
   MemoTxt->hide();
   if (!ScoreMidiFile) {
-    ShowMessageBox(this, QMessageBox::Warning, kNoMidiFile);
+    ShowSheetMessage(this, QMessageBox::Warning, kNoMidiFile);
     return;
   }
   if (LyricsTrackNr == -1) {
-    ShowMessageBox(this, QMessageBox::Information, kNoLyricTracks);
+    ShowSheetMessage(this, QMessageBox::Information, kNoLyricTracks);
     return;
   }
   StartLyricsEditing(LyricsTrackNr);
@@ -309,7 +302,7 @@ void TFormMain::BtnRemoveClick() {
   StopPlayer();
   MemoTxt->hide();
   if (LyricsTrackNr == -1) {
-    ShowMessageBox(this, QMessageBox::Information, kNoLyricTracks);
+    ShowSheetMessage(this, QMessageBox::Information, kNoLyricTracks);
   } else {
     RemoveLyr = true;
     ui::Dialogs().ShowMessage(
