@@ -77,18 +77,23 @@ void TFormMain::SetChordSetting(int track, int setting) {
   PanelBtnChordTag[track].store(setting);
 }
 
+void TFormMain::ShowChordSetting(int track) {
+  const int setting = Song.Settings.melodic[track].chord;
+  PanelBtnChordTag[track].store(setting);
+  const auto look = compose::ChordLookOf(setting);
+  if (!look || !SpBtnChord[track]) return;
+  StopTrack(track);
+  Chord[track] = look->chord;
+  SpBtnChord[track]->ImageIndex = look->image;
+  SpBtnChord[track]->setToolTip(QString::fromLatin1(look->hint));
+}
+
 void TFormMain::SpBtnChord1Click(QObject* Sender) {
   WriteUndoProj = false;
   const int t = SenderTag(Sender);
   if (t >= 1 && t <= 4) {
-    const int setting = compose::NextChordSetting(Song.Settings.melodic[t].chord);
-    SetChordSetting(t, setting);
-    if (const auto look = compose::ChordLookOf(setting)) {
-      StopTrack(t);
-      Chord[t] = look->chord;
-      SpBtnChord[t]->ImageIndex = look->image;
-      SpBtnChord[t]->setToolTip(QString::fromLatin1(look->hint));
-    }
+    SetChordSetting(t, compose::NextChordSetting(Song.Settings.melodic[t].chord));
+    ShowChordSetting(t);
   }
   EditSignal();
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QThread>
 #include <algorithm>
-#include <limits>
 
 #include "project/OldProject.h"
 #include "project/ProjectBaseline.h"
@@ -53,10 +52,8 @@ void Settings(TFormMain& f, const OldProjectValue& v) {
   for (int t = 1; t <= 4; ++t) project::SetIndex(f.CBoxKey[t], key);
   for (int t : {1, 3, 4}) project::SetSpin(f.SpinWidth[t], width);
   for (int t : {1, 4}) project::SetSpin(f.SpinDens[t], density);
-  if (f.SpBtnRpt) {
-    f.Song.Settings.repeat = std::max(v.repeat, std::numeric_limits<int32_t>::min() + 1) - 1;
-    f.SpBtnRptClick(f.SpBtnRpt);
-  }
+  f.Song.Settings.repeat = v.repeat;
+  f.ShowRepeatAndDelay();
   // The format keeps the sliders' values negated.
   project::SetBar(f.TrackBarAVol, -static_cast<double>(v.audioVolume));
   for (int t = 1; t <= 12; ++t)
@@ -90,9 +87,8 @@ void AudioFile(TFormMain& f, const QString& path) {
 // Only the cells with a note or hit are painted: the others stay as closing left them.
 void PaintCells(TFormMain& f, const OldProjectValue& v) {
   song::TNoteCells& cells = f.Song.Cells;
-  // Every note takes the key the key boxes hold now: the file's, where the boxes have it.
-  const QComboBox* keyBox = f.CBoxKey[1];
-  const auto key = static_cast<uint8_t>(keyBox && keyBox->currentIndex() > 0 ? 1 : 0);
+  // Every note takes track 1's key as the song holds it now: the file's, where the box took it.
+  const auto key = static_cast<uint8_t>(f.Song.Settings.melodic[1].key > 0 ? 1 : 0);
   for (int l = oldformat::line::kFirstCell; l <= oldformat::line::kLastCell; ++l) {
     const int n = oldformat::LineCell(l);
     const auto i = static_cast<size_t>(n);

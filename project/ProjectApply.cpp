@@ -1,6 +1,7 @@
-// Where each line of the project file goes back to on the main window: the controls are set and
-// their handlers run in the order the file holds the lines, so each subsystem applies its own
-// values (a volume to the mixer, a chord mode to its track).
+// A project value taken into the main window: the song's part goes into the window's song, and
+// the controls then show it in the order the file holds the lines, each control's handler
+// applying its value as it changes (a volume to the mixer, a root to its track's notes); the
+// window's own settings go to their controls the same way.
 #include "project/ProjectApply.h"
 
 #include <QCoreApplication>
@@ -29,15 +30,28 @@ namespace project {
 
 namespace {
 
-void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
-  SetBar(f.TrackBarASync, v.lyricOffset);
-  if (f.UpDownBPM) {
-    f.UpDownBPM->SetValue(v.Song.Settings.tempo);
-    f.UpdateBPM();
+// The song's part of the value, written whole before the controls show it; a preset brings only
+// its drum tracks, their volumes and channel 10's volume.
+void TakeSong(song::TSettings& s, const song::TSettings& from, bool beat) {
+  if (!beat) {
+    s = from;
+    return;
   }
+  s.drum = from.drum;
+  s.ch10Volume = from.ch10Volume;
+  for (int t = 5; t <= 12; ++t) s.trackVolume[t] = from.trackVolume[t];
+}
+
+// The controls below show the file's values, which a control's handler applies as it changes;
+// the song then keeps what the control shows. A value is taken from the file, not from the
+// song, since a handler may write its neighbours' values too.
+void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
+  song::TSettings& s = f.Song.Settings;
+  SetBar(f.TrackBarASync, v.lyricOffset);
+  s.tempo = Shown(f.UpDownBPM, v.Song.Settings.tempo);
+  f.UpdateBPM();
   // Programs are data bytes: one above 127 is no program.
-  for (int c = 1; c <= 16; ++c)
-    f.iChInstr[c] = v.Song.Settings.programs[c] <= 127 ? v.Song.Settings.programs[c] : 0;
+  for (int c = 1; c <= 16; ++c) f.iChInstr[c] = s.programs[c] <= 127 ? s.programs[c] : 0;
   f.KeepSongPrograms();
   if (f.BtnVelocity) {
     f.BtnVelocity->SetIsPressed(v.velocityMode);
@@ -51,11 +65,11 @@ void TempoAndPrograms(TFormMain& f, const ProjectValue& v) {
 void ChannelsAndVolumes(TFormMain& f, const ProjectValue& v) {
   song::TSettings& s = f.Song.Settings;
   for (int c = 1; c <= 4; ++c) {
-    s.pan[c] = Clamped<int16_t>(v.Song.Settings.pan[c], 0, 127);
-    s.modulation[c] = Clamped<int16_t>(v.Song.Settings.modulation[c], 0, 16383);
+    s.pan[c] = Clamped<int16_t>(s.pan[c], 0, 127);
+    s.modulation[c] = Clamped<int16_t>(s.modulation[c], 0, 16383);
   }
-  s.ch10Pan = Clamped<int16_t>(v.Song.Settings.ch10Pan, 0, 127);
-  s.ch10Modulation = Clamped<int16_t>(v.Song.Settings.ch10Modulation, 0, 16383);
+  s.ch10Pan = Clamped<int16_t>(s.ch10Pan, 0, 127);
+  s.ch10Modulation = Clamped<int16_t>(s.ch10Modulation, 0, 16383);
   if (SetIndex(f.ColorBoxTxt, v.lyricColor)) f.ColorBoxTxtChange(f.ColorBoxTxt);
   if (SetIndex(f.ComboBox1, v.lyricFontSize)) f.ComboBox1Change(f.ComboBox1);
   if (f.TrackBarAVol) {
@@ -64,12 +78,10 @@ void ChannelsAndVolumes(TFormMain& f, const ProjectValue& v) {
   }
 }
 
+// The levels follow once solo and mute are shown.
 void TrackVolumes(TFormMain& f, const ProjectValue& v, int first, int last) {
-  for (int t = first; t <= last; ++t) {
-    if (!f.TrackBarVol[t]) continue;
-    SetBar(f.TrackBarVol[t], v.Song.Settings.trackVolume[t]);
-    f.TrackBarAVolChange(f.TrackBarVol[t]);
-  }
+  for (int t = first; t <= last; ++t)
+    f.Song.Settings.trackVolume[t] = Shown(f.TrackBarVol[t], v.Song.Settings.trackVolume[t]);
 }
 
 void RecordingEqualizerRepeat(TFormMain& f, const ProjectValue& v) {
@@ -82,16 +94,7 @@ void RecordingEqualizerRepeat(TFormMain& f, const ProjectValue& v) {
     SetBar(f.TrackBar[b], v.eqBand[b]);
     f.TrackBar1Change(f.TrackBar[b]);
   }
-  // The buttons' own "next value" handlers bring the song's count to the file's value and
-  // show it.
-  if (f.SpBtnRpt) {
-    f.Song.Settings.repeat = v.Song.Settings.repeat - 1;
-    f.SpBtnRptClick(f.SpBtnRpt);
-  }
-  if (f.SpBtnDly) {
-    f.Song.Settings.delay = v.Song.Settings.delay - 1;
-    f.SpBtnDlyClick(f.SpBtnDly);
-  }
+  f.ShowRepeatAndDelay();
 }
 
 void Sample(TFormMain& f, int track, const QString& path) {
@@ -183,13 +186,27 @@ void LyricsFile(TFormMain& f, const QString& source, const QString& projectName)
 }
 
 void MelodicTracks(TFormMain& f, const ProjectValue& v) {
-  SetSolo(f, 0, v.audioSolo);
-  SetMute(f, 0, v.audioMute);
-  for (int t = 1; t <= 4; ++t) ShowMelodicTrack(f, t, v.Song.Settings.melodic[t]);
+  for (int t = 1; t <= 4; ++t) {
+    const song::MelodicTrack& from = v.Song.Settings.melodic[t];
+    song::MelodicTrack& m = f.Song.Settings.melodic[t];
+    m.root = Shown(f.CBoxRoot[t], from.root);
+    m.key = Shown(f.CBoxKey[t], from.key);
+    f.ShowChordSetting(t);
+    // Tracks 2 and 3 have no density box, track 2 no width box.
+    m.density = Shown(f.SpinDens[t], from.density);
+    m.width = Shown(f.SpinWidth[t], from.width);
+  }
 }
 
 void DrumTracks(TFormMain& f, const ProjectValue& v) {
-  for (int t = 5; t <= 12; ++t) ShowDrumTrack(f, t, v.Song.Settings.drum[t]);
+  for (int t = 5; t <= 12; ++t) {
+    const song::DrumTrack& from = v.Song.Settings.drum[t];
+    song::DrumTrack& d = f.Song.Settings.drum[t];
+    d.sound = Shown(f.CBoxDrum[t], from.sound);
+    EnableSoundBox(f, t);
+    d.sequence = Shown(f.SpinSeq[t], from.sequence);
+    d.density = Shown(f.SpinDens[t], from.density);
+  }
 }
 
 // Every colour goes through the matcher, in the order of the file's lines; a preset leaves the
@@ -222,8 +239,12 @@ void Slots(TFormMain& f, const ProjectValue& v) {
 void ApplyProject(TFormMain& f, const ProjectValue& v, const ApplyMode& mode) {
   Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
   const bool beat = mode.beat;
+  // The audio file's solo and mute are the window's; a preset leaves them as they are.
+  const bool audioSolo = beat ? f.ItemSoloed(0) : v.audioSolo;
+  const bool audioMute = beat ? f.ItemMuted(0) : v.audioMute;
+  TakeSong(f.Song.Settings, v.Song.Settings, beat);
   if (!beat) TempoAndPrograms(f, v);
-  f.Song.Settings.ch10Volume = Clamped<int16_t>(v.Song.Settings.ch10Volume, 0, 127);
+  f.Song.Settings.ch10Volume = Clamped<int16_t>(f.Song.Settings.ch10Volume, 0, 127);
   if (!beat) {
     ChannelsAndVolumes(f, v);
     TrackVolumes(f, v, 1, 4);
@@ -238,6 +259,7 @@ void ApplyProject(TFormMain& f, const ProjectValue& v, const ApplyMode& mode) {
     MelodicTracks(f, v);
   }
   DrumTracks(f, v);
+  f.ShowSoloAndMute(audioSolo, audioMute);
   Cells(f, v, beat);
   Slots(f, v);
 }

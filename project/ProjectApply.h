@@ -1,7 +1,8 @@
 #pragma once
-// A project value given back to the main window through its controls and their handlers, so
-// that the subsystem owning each control applies the value: the other half of
-// ProjectGather.h. The value has been read and checked whole before any of this runs.
+// A project value taken into the main window, the other half of ProjectGather.h: its song goes
+// into the window's song, which the controls then show, and the window's own settings go to their
+// controls; each control's handler applies its value for the subsystem that owns it. The value
+// has been read and checked whole before any of this runs.
 //
 // GUI thread only. The message boxes of missing files are modal; the apply waits for them.
 #include <QString>

@@ -1,6 +1,7 @@
 #include "project/StoredControls.h"
 
 #include "platform/audio/WavePlayer.h"
+#include "platform/core/Numbers.h"
 #include "shell/UnitMain.h"
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
@@ -26,6 +27,36 @@ void SetBar(ui::TTrackBar* bar, double value) {
   if (bar) bar->SetValue(value);
 }
 
+double Shown(ui::TSpinBox* box, double value) {
+  if (!box) return value;
+  box->SetValue(value);
+  return box->Value();
+}
+
+int64_t Shown(ui::TSpinBox* box, int64_t value) {
+  if (!box) return value;
+  box->SetValue(static_cast<double>(value));
+  return platform::Round(box->Value());
+}
+
+int64_t Shown(ui::TTrackBar* bar, int64_t value) {
+  if (!bar) return value;
+  bar->SetValue(static_cast<double>(value));
+  return platform::Round(bar->Value());
+}
+
+int32_t Shown(QComboBox* box, int32_t index) {
+  if (!box) return index;
+  SetIndex(box, index);
+  return box->currentIndex();
+}
+
+void EnableSoundBox(TFormMain& f, int t) {
+  if ((t != 9 && t != 10) || !f.CBoxDrum[t]) return;
+  const platform::audio::WavePlayer* player = t == 9 ? f.ALWavePlayer9 : f.ALWavePlayer10;
+  f.CBoxDrum[t]->setEnabled(!player || player->FileName().isEmpty());
+}
+
 void SetSolo(TFormMain& f, int item, bool on) {
   ui::TSpeedButton* b = item == 0 ? f.SpBtnSoloA : f.SpBtnSolo[item];
   if (b && f.ItemSoloed(item) != on) f.SpBtnSoloAClick(b);
@@ -41,11 +72,8 @@ void ShowMelodicTrack(TFormMain& f, int t, const song::MelodicTrack& m) {
   SetMute(f, t, m.mute);
   SetIndex(f.CBoxRoot[t], m.root);
   SetIndex(f.CBoxKey[t], m.key);
-  if (f.SpBtnChord[t]) {
-    // The button's handler steps the setting on by one, to the stored value.
-    f.SetChordSetting(t, m.chord - 1);
-    f.SpBtnChord1Click(f.SpBtnChord[t]);
-  }
+  f.SetChordSetting(t, m.chord);
+  f.ShowChordSetting(t);
   // Tracks 2 and 3 have no density box, track 2 no width box.
   SetSpin(f.SpinDens[t], m.density);
   SetSpin(f.SpinWidth[t], m.width);
@@ -55,10 +83,7 @@ void ShowDrumTrack(TFormMain& f, int t, const song::DrumTrack& d) {
   SetSolo(f, t, d.solo);
   SetMute(f, t, d.mute);
   if (SetIndex(f.CBoxDrum[t], d.sound)) f.CBoxDrum5Change(f.CBoxDrum[t]);
-  if ((t == 9 || t == 10) && f.CBoxDrum[t]) {
-    const platform::audio::WavePlayer* player = t == 9 ? f.ALWavePlayer9 : f.ALWavePlayer10;
-    f.CBoxDrum[t]->setEnabled(!player || player->FileName().isEmpty());
-  }
+  EnableSoundBox(f, t);
   SetSpin(f.SpinSeq[t], d.sequence);
   SetSpin(f.SpinDens[t], d.density);
 }

@@ -90,8 +90,7 @@ void TFormMain::ApplySolo() {
   const int s = Solonr;
   if (s > 12) return;
   if (!ItemSoloed(s)) {
-    TrackBarAVolChange(TrackBarAVol);
-    for (int t = 1; t <= 12; ++t) TrackBarAVolChange(TrackBarVol[t]);
+    ApplyLevels();
     return;
   }
   if (s == 0) {
@@ -114,4 +113,24 @@ void TFormMain::ApplySolo() {
   }
   // Now that only one solo is on, the melodic channels follow their tracks.
   for (int t = 1; t <= 4; ++t) SendChannelVolume(t);
+}
+
+void TFormMain::ShowSoloAndMute(bool audioSolo, bool audioMute) {
+  song::TSettings& song = Song.Settings;
+  auto muted = [&](int item) { return item == 0 ? audioMute : song.TrackMute(item); };
+  int soloed = -1;
+  for (int item = 0; item <= 12; ++item)
+    if (!muted(item) && (item == 0 ? audioSolo : song.TrackSolo(item))) soloed = item;
+  for (int item = 0; item <= 12; ++item) {
+    if (!SoloButton(*this, item) || !MuteButton(*this, item)) continue;
+    SetSolo(*this, item, item == soloed);
+    SetMute(*this, item, muted(item));
+  }
+  ApplyLevels();
+}
+
+void TFormMain::ApplyLevels() {
+  if (TrackBarAVol) TrackBarAVolChange(TrackBarAVol);
+  for (int t = 1; t <= 12; ++t)
+    if (TrackBarVol[t]) TrackBarAVolChange(TrackBarVol[t]);
 }

@@ -301,6 +301,9 @@ class TFormMain : public QWidget {
   // four notes, any other value three): a copy of the song's, written with it.
   Indexed<std::atomic<int>, 1, 4> PanelBtnChordTag;
   void SetChordSetting(int track, int setting);
+  // The chord button shows the song's setting of the track, which the track plays from its next
+  // note on; a setting without a look (before start-up's first step) leaves the button as it is.
+  void ShowChordSetting(int track);
   uint8_t ShownKey = 0;
   std::atomic<bool> Tr3AltChord{false};
   void PlayTrackStep(int track);  // tracks 1 to 4
@@ -363,6 +366,12 @@ class TFormMain : public QWidget {
   void SpBtnMuteAClick(QObject* Sender);
   void ApplySolo();  // on Solonr
   void ApplyMute();  // on MuteNr
+  // The buttons show the tracks' solo and mute as the song holds them and the audio file's as
+  // given, and every level follows: what a load does once it has written the song. One item at
+  // most is soloed, and a muted item is not: of several solos, the last item's holds.
+  void ShowSoloAndMute(bool audioSolo, bool audioMute);
+  // The audio file and every track sound at their bars' levels, or not at all while silenced.
+  void ApplyLevels();
   // Tests follow the waiting work that Stop continues: each step's name before it runs.
   std::function<void(const QString& step)> OnTransportStep;
   // ---- end of the transport section ----
@@ -680,6 +689,8 @@ class TFormMain : public QWidget {
   void SpBtnRptDblClick(QObject* Sender);
   void SpBtnDlyClick(QObject* Sender);
   void SpBtnDlyDblClick(QObject* Sender);
+  // The repeat and delay buttons show the song's values, and the song's length follows them.
+  void ShowRepeatAndDelay();
   // No slot of 2 to 60 shows as selected; slot 1 and SelSlot stay.
   void DeselectSlots();
   // SelManBxs, TotBoxes, TotCells, the progress bar's maximum and the length display from the

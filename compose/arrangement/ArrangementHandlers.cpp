@@ -88,21 +88,25 @@ void TFormMain::UpdateSongLength() {
   RepaintSlotLights();
 }
 
+void TFormMain::ShowRepeatAndDelay() {
+  if (SpBtnRpt) SpBtnRpt->setText(RepeatCaption(Song.Settings.repeat));
+  if (SpBtnDly) SpBtnDly->setText(DelayCaption(Song.Settings.delay));
+  UpdateSongLength();
+}
+
 void TFormMain::SpBtnRptClick(QObject*) {
   // The double click has already left the repeat off.
   if (SpBtnRptClosing->Active()) return;
   WriteUndoProj = false;
   ++Song.Settings.repeat;
-  SpBtnRpt->setText(RepeatCaption(Song.Settings.repeat));
-  UpdateSongLength();
+  ShowRepeatAndDelay();
   EditSignal();
 }
 
 void TFormMain::SpBtnRptDblClick(QObject*) {
   WriteUndoProj = false;
   Song.Settings.repeat = kRepeatOff;
-  SpBtnRpt->setText(RepeatCaption(kRepeatOff));
-  UpdateSongLength();
+  ShowRepeatAndDelay();
   if (ProgrBarSeqPlay) ProgrBarSeqPlay->setValue(0);
   EditSignal();
 }
@@ -112,15 +116,13 @@ void TFormMain::SpBtnDlyClick(QObject*) {
   if (SpBtnDlyClosing->Active()) return;
   WriteUndoProj = false;
   ++Song.Settings.delay;
-  SpBtnDly->setText(DelayCaption(Song.Settings.delay));
-  UpdateSongLength();
+  ShowRepeatAndDelay();
   EditSignal();
 }
 
 void TFormMain::SpBtnDlyDblClick(QObject*) {
   WriteUndoProj = false;
   Song.Settings.delay = kStartDelay;
-  SpBtnDly->setText(DelayCaption(kStartDelay));
-  UpdateSongLength();
+  ShowRepeatAndDelay();
   EditSignal();
 }

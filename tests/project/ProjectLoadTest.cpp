@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <algorithm>
+#include <vector>
 
 #include "midiexport/ExportSnapshot.h"
 #include "project/ProjectGather.h"
@@ -14,7 +16,9 @@
 #include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
 #include "ui/ComboBox.h"
+#include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
+#include "ui/TrackBar.h"
 
 namespace {
 
@@ -309,6 +313,81 @@ TEST_F(ProjectLoad, AnUndoSnapshotBringsTheSongBackUnderTheOpenProjectsName) {
   EXPECT_EQ(f->Song.Cells.Color(song::MainCellNr(1, 2, 5)), kCadetBlue);
   SaveAs(Path("Again.ztl"));
   EXPECT_EQ(ReadAll(Path("Again.ztl")), ReadAll(opened));
+}
+
+// A file written by hand may hold several solos, or a solo beside a mute: it opens as the
+// buttons can show it, one solo at most, and every track sounds as its buttons show. Each case
+// opens over the one before.
+TEST_F(ProjectLoad, SolosAndMutesOpenAsTheButtonsShowThemAndTheLevelsFollow) {
+  struct Case {
+    const char* name;
+    std::vector<int> solos;  // item 0 is the audio file
+    std::vector<int> mutes;
+    int soloed;  // -1: none
+  };
+  const Case cases[] = {
+      {"one track", {3}, {5}, 3},
+      {"the last of two", {2, 7}, {}, 7},
+      {"a muted item's solo is off", {4}, {4, 6}, -1},
+      {"the audio file", {0}, {11}, 0},
+      {"a track after the audio file", {0, 9}, {}, 9},
+      {"none", {}, {0, 1}, -1},
+  };
+  auto has = [](const std::vector<int>& items, int i) {
+    return std::find(items.begin(), items.end(), i) != items.end();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectValue v;
+    for (int t = 1; t <= 12; ++t) v.Song.Settings.trackVolume[t] = 10 * t;
+    for (int i : c.solos) (i == 0 ? v.audioSolo : v.Song.Settings.TrackSolo(i)) = true;
+    for (int i : c.mutes) (i == 0 ? v.audioMute : v.Song.Settings.TrackMute(i)) = true;
+    Open(Write(QStringLiteral("%1.ztl").arg(c.name), v));
+    ASSERT_EQ(dialogs.messages, QStringList());
+    for (int i = 0; i <= 12; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(f->ItemSoloed(i), i == c.soloed);
+      EXPECT_EQ(f->ItemMuted(i), has(c.mutes, i));
+      EXPECT_EQ((i == 0 ? f->SpBtnSoloA : f->SpBtnSolo[i])->IsPressed(), i == c.soloed);
+      const bool sounds = !has(c.mutes, i) && (c.soloed < 0 || c.soloed == i);
+      if (i == 0)
+        EXPECT_EQ(f->AVol > 0, sounds);
+      else
+        EXPECT_EQ(f->TrVol[i].load(), sounds ? 10 * i : 0);
+    }
+  }
+}
+
+// Values beyond what a control can take open as the control shows them, and the song keeps
+// those: a save writes what the window shows.
+TEST_F(ProjectLoad, ValuesAControlCannotTakeOpenAsTheControlShowsThem) {
+  ProjectValue v;
+  v.Song.Settings.tempo = 900;
+  v.Song.Settings.trackVolume[3] = 1000;
+  v.Song.Settings.melodic[1].density = 999;
+  v.Song.Settings.melodic[1].width = -50;
+  v.Song.Settings.melodic[4].root = 5000;  // no such item: the box stays as it was
+  v.Song.Settings.drum[6].sequence = 99;
+  v.Song.Settings.drum[6].density = -99;
+  v.Song.Settings.drum[7].sound = -3;
+  const int root4 = f->CBoxRoot[4]->ItemIndex();
+  Open(Write("Beyond.ztl", v));
+  ASSERT_EQ(dialogs.messages, QStringList());
+
+  const song::TSettings& s = f->Song.Settings;
+  EXPECT_EQ(s.tempo, f->UpDownBPM->Value());
+  EXPECT_LT(s.tempo, 900);
+  EXPECT_EQ(s.trackVolume[3], f->TrackBarVol[3]->RoundedValue());
+  EXPECT_LT(s.trackVolume[3], 1000);
+  EXPECT_EQ(s.melodic[1].density, f->SpinDens[1]->RoundedValue());
+  EXPECT_EQ(s.melodic[1].width, f->SpinWidth[1]->RoundedValue());
+  EXPECT_GT(s.melodic[1].width, -50);
+  EXPECT_EQ(s.melodic[4].root, f->CBoxRoot[4]->ItemIndex());
+  EXPECT_EQ(s.melodic[4].root, root4);
+  EXPECT_EQ(s.drum[6].sequence, f->SpinSeq[6]->RoundedValue());
+  EXPECT_EQ(s.drum[6].density, f->SpinDens[6]->RoundedValue());
+  EXPECT_EQ(s.drum[7].sound, f->CBoxDrum[7]->ItemIndex());
+  EXPECT_GE(s.drum[7].sound, 0);
 }
 
 TEST_F(ProjectLoad, ADrumBeatPresetTakesOnlyTheDrumsAndTheSlots) {
