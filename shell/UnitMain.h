@@ -662,8 +662,9 @@ class TFormMain : public QWidget {
   // The song also holds the 2048 note cells, Song.Cells, which GridPanel draws; their colours
   // are the one part that other threads read (song/NoteCells.h).
   song::Song Song;
-  uint8_t SelSlot = 61;  // index of the slot clicked last, 61 while no box button is awaited
-  uint8_t SelBox = 0;    // index of the box button pressed last
+  uint8_t SelSlot =
+      song::kNoSlot;   // index of the slot clicked last; kNoSlot: no box button awaited
+  uint8_t SelBox = 0;  // index of the box button pressed last
   // The manager panel: the button row above the slot edits and the slot lights. Other
   // commands of the manager row (the box clipboard's buttons) go into PanelManagerBtns.
   QWidget* PanelManager = nullptr;

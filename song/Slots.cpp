@@ -2,32 +2,30 @@
 
 namespace song {
 
-TSongSlots NewSong() {
-  TSongSlots song;
+Song NewSong() {
+  Song song;
   for (int k = 1; k <= kBoxCount; ++k) song.Slot[k] = {k, kLedHoldsBox};
   return song;
 }
 
-void SelectSlot(TSongSlots& song) {
-  if (song.SelSlot < kSlotCount) song.Slot[song.SelSlot + 1].Led = kLedSelected;
+void SelectSlot(Song& song, uint8_t slot) {
+  if (slot < kSlotCount) song.Slot[slot + 1].Led = kLedSelected;
 }
 
-void ClearSlot(TSongSlots& song) {
-  if (song.SelSlot == 0)
+void ClearSlot(Song& song, uint8_t slot) {
+  if (slot == 0)
     song.Slot[1] = {1, kLedHoldsBox};
-  else if (song.SelSlot < kSlotCount)
-    song.Slot[song.SelSlot + 1] = {0, kLedEmpty};
-  song.SelSlot = kNoSlot;
+  else if (slot < kSlotCount)
+    song.Slot[slot + 1] = {0, kLedEmpty};
 }
 
-void AssignBoxToSlots(TSongSlots& song) {
-  if (song.SelBox >= kBoxCount) return;
-  const int box = song.SelBox + 1;
+void AssignBoxToSlots(Song& song, uint8_t box) {
+  if (box >= kBoxCount) return;
   for (TSlot& slot : song.Slot)
-    if (slot.Led == kLedSelected) slot = {box, kLedHoldsBox};
+    if (slot.Led == kLedSelected) slot = {box + 1, kLedHoldsBox};
 }
 
-void DeselectSlots(TSongSlots& song) {
+void DeselectSlots(Song& song) {
   for (int k = 2; k <= kSlotCount; ++k)
     if (song.Slot[k].Led == kLedSelected) song.Slot[k].Led = kLedEmpty;
 }

@@ -104,7 +104,6 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
 
   PanelManEdit = Row(PanelManager, QStringLiteral("PanelManEdit"), outer);
   PanelManLed = Row(PanelManager, QStringLiteral("PanelManLed"), outer);
-  const TSongSlots song = NewSong();
   for (int k = 1; k <= kSlotCount; ++k) {
     auto* edit = new QLineEdit(PanelManEdit);
     edit->setObjectName(QStringLiteral("Edit%1").arg(k));
@@ -126,11 +125,11 @@ void TFormMain::CreateArrangementControls(QWidget* parent) {
     SlotLeds[k] = led;
     edit->installEventFilter(new SlotNumberClicks(edit, led));
   }
-  Song.Slot = song.Slot;
+  Song.Slot = NewSong().Slot;
   qobject_cast<QHBoxLayout*>(PanelManEdit->layout())->addStretch(1);
   qobject_cast<QHBoxLayout*>(PanelManLed->layout())->addStretch(1);
-  SelSlot = song.SelSlot;
-  SelBox = song.SelBox;
+  SelSlot = kNoSlot;
+  SelBox = 0;
   SelManBxs = SlotsPerPass(Song);
   RepaintSlotLights();
 }

@@ -1,5 +1,5 @@
 // The arrangement manager's handlers: slot clicks, box buttons, the song length and the repeat
-// and delay buttons. Each gathers the slots, runs the plain routine and puts the result back.
+// and delay buttons. Each runs the song's own slot routine on the window's song.
 #include <QProgressBar>
 
 #include "compose/arrangement/ClosingClick.h"
@@ -15,17 +15,6 @@ using namespace song;
 
 namespace {
 
-TSongSlots Gather(const TFormMain& f) {
-  return {f.Song.Slot, f.SelSlot, f.SelBox};
-}
-
-void Apply(TFormMain& f, const TSongSlots& slots) {
-  f.Song.Slot = slots.Slot;
-  f.SelSlot = slots.SelSlot;
-  f.SelBox = slots.SelBox;
-  f.RepaintSlotLights();
-}
-
 // The sender's Tag as the manager's byte; a sender without one reads as outside every range.
 uint8_t TagByte(QObject* sender) {
   if (const auto* led = qobject_cast<const TSlotLed*>(sender))
@@ -38,20 +27,17 @@ uint8_t TagByte(QObject* sender) {
 }  // namespace
 
 void TFormMain::Led1Click(QObject* Sender) {
-  TSongSlots song = Gather(*this);
-  song.SelSlot = TagByte(Sender);
-  SelectSlot(song);
-  Apply(*this, song);
+  SelSlot = TagByte(Sender);
+  SelectSlot(Song, SelSlot);
+  RepaintSlotLights();
 }
 
 void TFormMain::Led1DblClick(QObject* Sender) {
   WriteUndoProj = false;
-  TSongSlots song = Gather(*this);
-  song.SelSlot = TagByte(Sender);
-  ClearSlot(song);
-  Apply(*this, song);
-  UpdateSongLength();
+  ClearSlot(Song, TagByte(Sender));
   SelSlot = kNoSlot;
+  RepaintSlotLights();
+  UpdateSongLength();
   EditSignal();
 }
 
@@ -59,19 +45,17 @@ void TFormMain::SpBtnBox1Click(QObject* Sender) {
   // Only after a slot click since the last assignment or double click.
   if (SelSlot >= kNoSlot) return;
   WriteUndoProj = false;
-  TSongSlots song = Gather(*this);
-  song.SelBox = TagByte(Sender);
-  AssignBoxToSlots(song);
-  Apply(*this, song);
-  UpdateSongLength();
+  SelBox = TagByte(Sender);
+  AssignBoxToSlots(Song, SelBox);
   SelSlot = kNoSlot;
+  RepaintSlotLights();
+  UpdateSongLength();
   EditSignal();
 }
 
 void TFormMain::DeselectSlots() {
-  TSongSlots slots = Gather(*this);
-  song::DeselectSlots(slots);
-  Apply(*this, slots);
+  song::DeselectSlots(Song);
+  RepaintSlotLights();
 }
 
 void TFormMain::UpdateSongLength() {

@@ -8,28 +8,18 @@ using namespace song;
 
 namespace {
 
-void Click(TSongSlots& song, int slot) {
-  song.SelSlot = static_cast<uint8_t>(slot - 1);
-  SelectSlot(song);
+// A click, a box button and a double click of the manager, with slots and boxes counted from 1.
+void Click(Song& song, int slot) {
+  SelectSlot(song, static_cast<uint8_t>(slot - 1));
 }
 
-void BoxButton(TSongSlots& song, int box) {
-  song.SelBox = static_cast<uint8_t>(box - 1);
-  AssignBoxToSlots(song);
-  song.SelSlot = kNoSlot;
+void BoxButton(Song& song, int box) {
+  AssignBoxToSlots(song, static_cast<uint8_t>(box - 1));
 }
 
-void DoubleClick(TSongSlots& song, int slot) {
+void DoubleClick(Song& song, int slot) {
   Click(song, slot);
-  song.SelSlot = static_cast<uint8_t>(slot - 1);
-  ClearSlot(song);
-}
-
-// The slots played in one pass of a song that holds these slots.
-uint8_t SlotsPerPass(const TSongSlots& slots) {
-  Song song;
-  song.Slot = slots.Slot;
-  return song::SlotsPerPass(song);
+  ClearSlot(song, static_cast<uint8_t>(slot - 1));
 }
 
 const TSlot kEmpty{0, kLedEmpty};
@@ -38,14 +28,13 @@ TSlot Holds(int box) {
 }
 
 TEST(SongSlots, ANewSongPlaysTheEightBoxesInOrder) {
-  const TSongSlots song = NewSong();
+  const Song song = NewSong();
   for (int k = 1; k <= kSlotCount; ++k) EXPECT_EQ(song.Slot[k], k <= 8 ? Holds(k) : kEmpty) << k;
-  EXPECT_EQ(song.SelSlot, kNoSlot);
   EXPECT_EQ(SlotsPerPass(song), 8);
 }
 
 TEST(SongSlots, ClicksAddUpAndOneBoxButtonFillsEverySelectedSlot) {
-  TSongSlots song = NewSong();
+  Song song = NewSong();
   for (int k : {9, 10, 11}) Click(song, k);
   EXPECT_EQ(song.Slot[10].Led, kLedSelected);
   EXPECT_EQ(song.Slot[10].Box, 0);
@@ -65,12 +54,11 @@ TEST(SongSlots, ClicksAddUpAndOneBoxButtonFillsEverySelectedSlot) {
 }
 
 TEST(SongSlots, ADoubleClickEmptiesASlotButSlotOneGoesBackToBoxOne) {
-  TSongSlots song = NewSong();
+  Song song = NewSong();
   Click(song, 1);
   BoxButton(song, 5);
   DoubleClick(song, 1);
   EXPECT_EQ(song.Slot[1], Holds(1));
-  EXPECT_EQ(song.SelSlot, kNoSlot);
 
   DoubleClick(song, 5);
   EXPECT_EQ(song.Slot[5], kEmpty);
@@ -81,40 +69,33 @@ TEST(SongSlots, ADoubleClickEmptiesASlotButSlotOneGoesBackToBoxOne) {
 }
 
 TEST(SongSlots, IndexesOutsideTheSlotsAndBoxesChangeNoSlot) {
-  const TSongSlots start = NewSong();
-  TSongSlots song = start;
-  for (uint8_t sel : {uint8_t{60}, kNoSlot, uint8_t{255}}) {
-    song.SelSlot = sel;
-    SelectSlot(song);
-    song.SelSlot = sel;
-    ClearSlot(song);
-    EXPECT_EQ(song.SelSlot, kNoSlot);
+  const Song start = NewSong();
+  Song song = start;
+  for (uint8_t index : {uint8_t{60}, kNoSlot, uint8_t{255}}) {
+    SelectSlot(song, index);
+    ClearSlot(song, index);
   }
   Click(song, 30);
-  song.SelBox = 8;
-  AssignBoxToSlots(song);
+  AssignBoxToSlots(song, 8);
   EXPECT_EQ(song.Slot[30].Led, kLedSelected);
   song.Slot[30].Led = kLedEmpty;
   for (int k = 1; k <= kSlotCount; ++k) EXPECT_EQ(song.Slot[k], start.Slot[k]) << k;
 }
 
 TEST(SongSlots, DeselectLeavesSlotOneAndShowsOtherSelectedSlotsEmpty) {
-  TSongSlots song = NewSong();
+  Song song = NewSong();
   for (int k : {1, 3, 40}) Click(song, k);
-  song.SelSlot = 39;
   DeselectSlots(song);
   EXPECT_EQ(song.Slot[1].Led, kLedSelected);
   EXPECT_EQ(song.Slot[3], (TSlot{3, kLedEmpty})) << "keeps its box";
   EXPECT_EQ(song.Slot[40], kEmpty);
-  EXPECT_EQ(song.SelSlot, 39);
   // No light at 70 any more: the next box button assigns nothing.
-  song.SelBox = 6;
-  AssignBoxToSlots(song);
+  AssignBoxToSlots(song, 6);
   EXPECT_EQ(song.Slot[3].Box, 3);
 }
 
 TEST(SongSlots, AFullRowIsSixtySlotsLong) {
-  TSongSlots song = NewSong();
+  Song song = NewSong();
   for (int k = 9; k <= kSlotCount; ++k) Click(song, k);
   BoxButton(song, 2);
   EXPECT_EQ(SlotsPerPass(song), 60);
