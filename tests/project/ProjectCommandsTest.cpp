@@ -203,6 +203,48 @@ TEST_F(ProjectCommands, UndoAndRedoWalkTheSnapshotsAndStopAtBothEnds) {
   EXPECT_EQ(f->Song.Cells.Color(hit), song::kAqua);
 }
 
+// Undo and redo of button clicks: each step shows the solo, mute and chord its snapshot holds,
+// and every track sounds as its buttons show.
+TEST_F(ProjectCommands, UndoAndRedoOfSoloMuteAndChordClicksShowAndSoundAsTheSnapshotHeldThem) {
+  OpenedSong("Song.ztl");
+  auto clickAndKeep = [&](QWidget* b) {
+    Click(b);
+    ASSERT_TRUE(test_support::SpinUntil([&] { return !f->TimerChanging->Enabled(); }));
+    Settle();
+  };
+  clickAndKeep(f->SpBtnSolo[3]);
+  clickAndKeep(f->SpBtnChord[1]);
+  clickAndKeep(f->SpBtnMute[7]);
+  ASSERT_EQ(f->iUndoNrMax, 5);
+
+  struct Step {
+    int key;
+    int current;
+    bool solo3, chord1, mute7;
+  };
+  const Step walk[] = {
+      {Qt::Key_F10, 4, true, true, false},   {Qt::Key_F10, 3, true, false, false},
+      {Qt::Key_F10, 2, false, false, false}, {Qt::Key_F11, 3, true, false, false},
+      {Qt::Key_F11, 4, true, true, false},   {Qt::Key_F11, 5, true, true, true},
+  };
+  for (const Step& s : walk) {
+    SCOPED_TRACE(s.current);
+    Key(s.key);
+    ASSERT_EQ(f->iUndoNr, s.current);
+    EXPECT_EQ(f->ItemSoloed(3), s.solo3);
+    EXPECT_EQ(f->SpBtnSolo[3]->ImageIndex, s.solo3 ? 9 : 10);
+    EXPECT_EQ(f->ItemMuted(7), s.mute7);
+    EXPECT_EQ(f->SpBtnMute[7]->ImageIndex, s.mute7 ? 12 : 11);
+    EXPECT_EQ(f->Song.Settings.melodic[1].chord, s.chord1 ? 1 : 0);
+    EXPECT_EQ(f->PanelBtnChordTag[1].load(), s.chord1 ? 1 : 0);
+    EXPECT_EQ(f->SpBtnChord[1]->ImageIndex, s.chord1 ? 13 : 14);
+    for (int t = 1; t <= 12; ++t) {
+      const bool sounds = !(s.mute7 && t == 7) && (!s.solo3 || t == 3);
+      EXPECT_EQ(f->TrVol[t].load(), sounds ? f->TrackBarVol[t]->RoundedValue() : 0) << t;
+    }
+  }
+}
+
 TEST_F(ProjectCommands, AnEditMadeAgainByHandAfterAnUndoLeavesAStepOfItsOwn) {
   OpenedSong("Song.ztl");
   const int hit = song::MainCellNr(5, 2, 7);
