@@ -9,8 +9,8 @@
 //   second. Lateness of each tick's first MIDI byte after its deadline, in ms, as in the
 //   sequencer benchmark; ticks that sent nothing are counted apart. ZT_BENCH_SECONDS sets the
 //   length (30 by default).
-// - BM_LoadWhole: opening a full song: reading and checking the file, then applying it through
-//   the controls and their handlers, up to the new undo snapshot (written on the file thread,
+// - BM_LoadWhole: opening a full song: reading and checking the file, then writing it into the
+//   song and showing it on the controls, up to the new undo snapshot (written on the file thread,
 //   not counted). The song names no audio file, so no probe of one is counted. Budget 20 ms.
 #include <benchmark/benchmark.h>
 
