@@ -210,9 +210,10 @@ void TFormMain::SpinDens5Change(QObject*) {
 }
 
 void TFormMain::RandomizeDrumTrack(int track) {
-  if (track < 5 || track > 12 || !SpinSeq[track] || !SpinDens[track]) return;
+  if (track < 5 || track > 12) return;
+  const song::DrumTrack& drum = Song.Settings.drum[track];
   compose::WindowGrid grid(*this);
-  if (gen::GenerateDrumTrack({track, SpinSeq[track]->Value(), SpinDens[track]->RoundedValue()},
+  if (gen::GenerateDrumTrack({track, static_cast<double>(drum.sequence), Setting(drum.density)},
                              grid))
     Randomized[track] = true;
 }

@@ -69,12 +69,12 @@ void TFormMain::SpBtnSongClick(QObject*) {
   // Tracks 2 to 4 take track 1's root and key; track 4 an octave of its own. Root[4] comes
   // first, so that track 4's root change moves none of its notes.
   Root[4] = BassRoot(Root[1]);
-  CBoxRoot[2]->SetItemIndex(CBoxRoot[1]->ItemIndex());
-  CBoxRoot[3]->SetItemIndex(CBoxRoot[1]->ItemIndex());
+  const song::MelodicTrack first = Song.Settings.melodic[1];
+  CBoxRoot[2]->SetItemIndex(first.root);
+  CBoxRoot[3]->SetItemIndex(first.root);
   CBoxRoot[4]->SetItemIndex(Root[4] - gen::kLowestRootNote);
-  const int key = CBoxKey[1] ? CBoxKey[1]->currentIndex() : 0;
-  for (int t = 2; t <= 4; ++t) SetKeyItem(CBoxKey[t], key);
-  if (SpinWidth[4] && SpinWidth[1]) SpinWidth[4]->SetValue(SpinWidth[1]->Value());
+  for (int t = 2; t <= 4; ++t) SetKeyItem(CBoxKey[t], first.key);
+  if (SpinWidth[4]) SpinWidth[4]->SetValue(static_cast<double>(first.width));
 
   // The bass follows the drums: it waits for the pattern when one is loading.
   auto finish = [this] {
