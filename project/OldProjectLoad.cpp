@@ -1,6 +1,6 @@
 // Opening a project of the older format: the file is read and checked whole while the current
-// song is still open, then applied to the emptied window through the controls, whose handlers
-// bring their state along (volumes, drum notes, roots, tempo).
+// song is still open, then taken into the emptied window's song through the controls that show
+// each value, whose handlers bring their state along (volumes, drum notes, roots, tempo).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -41,27 +41,32 @@ QString RefusalText(const TOldProjectLoad& load) {
       .arg(QFileInfo(load.path).fileName(), load.readError);
 }
 
+// Each value goes to the song through the control that shows it, whose handler brings its
+// state along; the song keeps what the control shows.
 void Settings(TFormMain& f, const OldProjectValue& v) {
+  using project::Shown;
+  song::TSettings& s = f.Song.Settings;
   const auto key = static_cast<uint8_t>(v.key);
   const auto width = static_cast<uint8_t>(v.width);
   const auto density = static_cast<uint8_t>(v.density);
-  project::SetIndex(f.CBoxRoot[1], v.root1);
+  s.melodic[1].root = Shown(f.CBoxRoot[1], v.root1);
   for (int t = 2; t <= 4; ++t)
     if (const int32_t root = v.root[static_cast<size_t>(t)]; root != 0)
-      project::SetIndex(f.CBoxRoot[t], int64_t{root} - 12);
-  for (int t = 1; t <= 4; ++t) project::SetIndex(f.CBoxKey[t], key);
-  for (int t : {1, 3, 4}) project::SetSpin(f.SpinWidth[t], width);
-  for (int t : {1, 4}) project::SetSpin(f.SpinDens[t], density);
-  f.Song.Settings.repeat = v.repeat;
+      s.melodic[t].root = Shown(f.CBoxRoot[t], static_cast<int32_t>(int64_t{root} - 12));
+  for (int t = 1; t <= 4; ++t) s.melodic[t].key = Shown(f.CBoxKey[t], key);
+  for (int t : {1, 3, 4}) s.melodic[t].width = Shown(f.SpinWidth[t], int64_t{width});
+  for (int t : {1, 4}) s.melodic[t].density = Shown(f.SpinDens[t], int64_t{density});
+  s.repeat = v.repeat;
   f.ShowRepeatAndDelay();
   // The format keeps the sliders' values negated.
   project::SetBar(f.TrackBarAVol, -static_cast<double>(v.audioVolume));
   for (int t = 1; t <= 12; ++t)
-    project::SetBar(f.TrackBarVol[t], -static_cast<double>(v.trackVolume[static_cast<size_t>(t)]));
+    s.trackVolume[t] = Shown(f.TrackBarVol[t], -int64_t{v.trackVolume[static_cast<size_t>(t)]});
+  // A box's new instrument selects its channel, which takes it into the song.
   for (int t = 1; t <= 4; ++t)
     project::SetIndex(f.CBoxInstrTr[t], v.instrument[static_cast<size_t>(t)]);
   for (int t = 5; t <= 12; ++t)
-    project::SetIndex(f.CBoxDrum[t], v.drumSound[static_cast<size_t>(t)]);
+    s.drum[t].sound = Shown(f.CBoxDrum[t], v.drumSound[static_cast<size_t>(t)]);
 }
 
 void AudioFile(TFormMain& f, const QString& path) {
@@ -172,7 +177,7 @@ void TFormMain::LoadOldProjFile() {
   }
   // The tempo is held as a 32-bit float; the spin box clamps it to its range.
   const double tempo = std::clamp(v.tempo, -1e9, 1e9);
-  if (UpDownBPM) UpDownBPM->SetValue(static_cast<double>(static_cast<float>(tempo)));
+  Song.Settings.tempo = project::Shown(UpDownBPM, static_cast<double>(static_cast<float>(tempo)));
   UpdateBPM();
   StopReset();
 
