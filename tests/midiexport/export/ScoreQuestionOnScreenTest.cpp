@@ -45,12 +45,15 @@ TEST_F(ScoreQuestionOnScreen, TheQuestionStandsInFullAndNoShowsTheSavedLyrics) {
   });
   poll.start();
   {
+    // The question comes once the open score program has ended, which on a slow machine is
+    // after the click has returned: the real dialogs stay until the button's work is done.
     ui::QtDialogService real;
     ui::SetDialogService(&real);
     f->SpBtnSheet->Click();
+    const bool idle = test_support::SpinUntil([&] { return Idle(); });
     ui::SetDialogService(&dialogs);
+    ASSERT_TRUE(idle);
   }
-  ASSERT_TRUE(test_support::SpinUntil([&] { return Idle(); }));
 
   EXPECT_EQ(seen.text, LyricsQuestion());
   EXPECT_LE(seen.textWidth, seen.labelWidth);
