@@ -36,8 +36,7 @@ void TFormMain::Led1DblClick(QObject* Sender) {
   WriteUndoProj = false;
   ClearSlot(Song, TagByte(Sender));
   SelSlot = kNoSlot;
-  RepaintSlotLights();
-  UpdateSongLength();
+  UpdateSongLength();  // shows the lights too
   EditSignal();
 }
 
@@ -48,8 +47,7 @@ void TFormMain::SpBtnBox1Click(QObject* Sender) {
   SelBox = TagByte(Sender);
   AssignBoxToSlots(Song, SelBox);
   SelSlot = kNoSlot;
-  RepaintSlotLights();
-  UpdateSongLength();
+  UpdateSongLength();  // shows the lights too
   EditSignal();
 }
 
