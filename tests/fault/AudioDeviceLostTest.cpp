@@ -2,13 +2,13 @@
 // program's stream. The window stays responsive, says so once, and plays again on a device
 // chosen afterwards. Needs the PulseAudio server of the test command; skipped without one.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "app/MainBlock.h"
 #include "platform/audio/AudioChain.h"
@@ -17,6 +17,7 @@
 #include "shell/PropFile.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
+#include "tests/PrivateSink.h"
 #include "tests/TestSupport.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
@@ -62,13 +63,9 @@ class AudioDeviceLost : public ::testing::Test {
     RunTool(QStringLiteral("pactl"), {"info"}, &code);
     ZT_NEED_SERVER(code == 0, "no PulseAudio server is running");
     // A sink of this test's own, so that what it breaks is nobody else's.
-    sinkName_ = QStringLiteral("zt_lost_%1").arg(getpid());
-    description_ = QStringLiteral("ZtLostDevice%1").arg(getpid());
-    module_ = RunTool(QStringLiteral("pactl"),
-                      {"load-module", "module-null-sink", "sink_name=" + sinkName_,
-                       "sink_properties=device.description=" + description_})
-                  .toInt();
-    ASSERT_GT(module_, 0);
+    ownSink_.emplace(QStringLiteral("Lost"));
+    ASSERT_TRUE(ownSink_->Loaded());
+    description_ = ownSink_->Description();
 
     const QString props = AppFolders::For(QString(), QString()).propertiesFile;
     QDir().mkpath(QFileInfo(props).absolutePath());
@@ -84,7 +81,6 @@ class AudioDeviceLost : public ::testing::Test {
   }
   void TearDown() override {
     if (f && f->ALDSAudioPlayer) f->ALDSAudioPlayer->SetEnabled(false);
-    if (module_ > 0) RunTool(QStringLiteral("pactl"), {"unload-module", QString::number(module_)});
   }
 
   // The audio file plays on the test's sink until the server holds the program's stream there.
@@ -97,7 +93,7 @@ class AudioDeviceLost : public ::testing::Test {
     f->ALAudioSwitch->SetEnabled(true);
     f->ALDSAudioPlayer->Start();
     ASSERT_TRUE(f->ALDSAudioPlayer->IsPlaying()) << f->ALDSAudioPlayer->ErrorText().toStdString();
-    const QStringList sinks = Indices(QStringLiteral("sinks"), 1, sinkName_);
+    const QStringList sinks = Indices(QStringLiteral("sinks"), 1, ownSink_->Name());
     ASSERT_EQ(sinks.size(), 1);
     sink_ = sinks[0];
     ASSERT_TRUE(
@@ -107,8 +103,8 @@ class AudioDeviceLost : public ::testing::Test {
   TFormMain* f = nullptr;
   ui::ScriptedDialogService dialogs;
   QTemporaryDir dir_;
-  QString tone_, sinkName_, description_, sink_;
-  int module_ = 0;
+  std::optional<test_support::PrivateSink> ownSink_;
+  QString tone_, description_, sink_;
 };
 
 TEST_F(AudioDeviceLost, TheServerDroppingTheStreamIsReportedOnceAndTheWindowGoesOn) {

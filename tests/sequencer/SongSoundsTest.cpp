@@ -1,6 +1,8 @@
 // A song entered on the grid and played with the program's own devices: the built-in
-// synthesizer's sound reaches the sound card. Runs against the PulseAudio test server; what the
-// server's default sink plays is recorded from its monitor.
+// synthesizer's sound reaches the sound card. Runs against the PulseAudio test server: the
+// program plays into a sink of the test's own, chosen in the properties dialog, and what that
+// sink plays is recorded from its monitor. The other tests of the run play into the default
+// sink meanwhile.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,22 +19,19 @@
 #include "shell/AppFolders.h"
 #include "shell/DeviceAccess.h"
 #include "shell/UnitMain.h"
+#include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
 #include "song/NoteCells.h"
+#include "tests/PrivateSink.h"
 #include "tests/TestSupport.h"
+#include "ui/ComboBox.h"
 #include "ui/ScriptedDialogService.h"
 #include "ui/SpeedButton.h"
+#include "ui/Timer.h"
 
 namespace {
 
 using test_support::SpinUntil;
-
-bool PulseRuns() {
-  QProcess p;
-  p.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-  return p.waitForFinished(test_support::kDeadlineMs) && p.exitStatus() == QProcess::NormalExit &&
-         p.exitCode() == 0;
-}
 
 // Root mean square of 16-bit samples, 0 to 1.
 double Rms(const QByteArray& pcm) {
@@ -43,11 +42,12 @@ double Rms(const QByteArray& pcm) {
   return n ? std::sqrt(sum / n) / 32768.0 : 0;
 }
 
-// Records what the default sink plays while the event loop runs, until `enough` holds for what
-// was recorded so far.
-QByteArray RecordSink(const std::function<bool(const QByteArray&)>& enough) {
+// Records what `sink` plays while the event loop runs, until `enough` holds for what was
+// recorded so far.
+QByteArray RecordSink(const test_support::PrivateSink& sink,
+                      const std::function<bool(const QByteArray&)>& enough) {
   QProcess rec;
-  rec.start(QStringLiteral("parec"), {"-d", "@DEFAULT_MONITOR@", "--format=s16le", "--rate=44100",
+  rec.start(QStringLiteral("parec"), {"-d", sink.Monitor(), "--format=s16le", "--rate=44100",
                                       "--channels=2", "--latency-msec=50"});
   if (!rec.waitForStarted(test_support::kDeadlineMs)) return {};
   QByteArray pcm;
@@ -73,22 +73,33 @@ double LoudestTenth(const QByteArray& pcm) {
 }
 
 TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
-  ZT_NEED_SERVER(PulseRuns(), "no PulseAudio server is running");
-  ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty(), "no audio playback device here");
+  ZT_NEED_SERVER(!test_support::PrivateSink::Pactl({"info"}).isEmpty(),
+                 "no PulseAudio server is running");
+  const test_support::PrivateSink sink(QStringLiteral("song_sounds"));
+  ASSERT_TRUE(sink.Loaded());
+  ASSERT_TRUE(SpinUntil([&] { return devices::PlaybackNames().contains(sink.Description()); }));
   QFile::remove(AppFolders::For(QString(), QString()).propertiesFile);
   ui::ScriptedDialogService dialogs;
-  dialogs.QueueClose();   // the properties dialog: the default devices
+  // The first run's properties dialog: the test's own sink as the playback device.
+  dialogs.QueueModal([&](QDialog&) {
+    const int item = FormProp->CBoxPlay->findText(sink.Description());
+    ASSERT_GE(item, 0) << "the properties dialog does not list the test's sink";
+    FormProp->CBoxPlay->SetItemIndex(item);
+    FormProp->SpBtnOK->Click();
+  });
   dialogs.QueueFile("");  // the demo offer, declined
   CreateZentrilloWindows();
   FormStart->show();
   ASSERT_TRUE(SpinUntil([] { return FormMain->SpBtnPlay->isEnabled(); }));
   TFormMain& f = *FormMain;
+  ASSERT_TRUE(SpinUntil([&] { return !f.TimerProp->Enabled(); }));
+  ASSERT_EQ(f.CBoxPlay->currentText(), sink.Description());
   ASSERT_TRUE(f.MidiOut()) << "the built-in synthesizer did not open";
   // Notes played before the SoundFont is in are silent.
   ASSERT_TRUE(platform::midi::SharedSynth()->WaitUntilLoaded(std::chrono::seconds(60)));
 
   const QByteArray before =
-      RecordSink([](const QByteArray& pcm) { return pcm.size() >= kBytesPerSecond * 2 / 5; });
+      RecordSink(sink, [](const QByteArray& pcm) { return pcm.size() >= kBytesPerSecond * 2 / 5; });
   EXPECT_LT(Rms(before), 0.001) << "sound before Play";
 
   // Bass drum on every beat of box 1, a melody note on its first and ninth step.
@@ -102,8 +113,8 @@ TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
   f.SpBtnPlay->Click();
   ASSERT_TRUE(f.IsPlaying());
   // However long the sound takes to come out on a loaded machine, it comes.
-  const double playing =
-      LoudestTenth(RecordSink([](const QByteArray& pcm) { return LoudestTenth(pcm) > 0.005; }));
+  const double playing = LoudestTenth(
+      RecordSink(sink, [](const QByteArray& pcm) { return LoudestTenth(pcm) > 0.005; }));
   f.SpBtnStop->Click();
   EXPECT_FALSE(f.IsPlaying());
   EXPECT_GT(playing, 0.005) << "the song was not heard";
