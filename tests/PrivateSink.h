@@ -13,15 +13,28 @@ namespace test_support {
 
 class PrivateSink {
  public:
+  // Whether silence plays into the sink for its whole life. Without a stream already running,
+  // the first stream on a new null sink stalls for seconds: a test that records the program's
+  // sound from the monitor wants it; a test that counts the sink's streams does not.
+  enum class Silence { None, Playing };
+
   // `stem` names the sink; the process id keeps two runs of one test apart.
-  explicit PrivateSink(const QString& stem)
+  explicit PrivateSink(const QString& stem, Silence silence = Silence::None)
       : name_(QStringLiteral("zt_%1_%2").arg(stem).arg(getpid())),
         description_(QStringLiteral("Zt%1Sink%2").arg(stem).arg(getpid())) {
     module_ = Pactl({"load-module", "module-null-sink", "sink_name=" + name_,
                      "sink_properties=device.description=" + description_})
                   .toInt();
+    if (module_ > 0 && silence == Silence::Playing)
+      keepAlive_.start(QStringLiteral("pacat"),
+                       {"--raw", "--latency-msec=10", "--rate=48000", "--channels=2",
+                        "--format=s16le", "-d", name_, "/dev/zero"});
   }
   ~PrivateSink() {
+    if (keepAlive_.state() != QProcess::NotRunning) {
+      keepAlive_.kill();
+      keepAlive_.waitForFinished(kDeadlineMs);
+    }
     if (module_ > 0) Pactl({"unload-module", QString::number(module_)});
   }
   PrivateSink(const PrivateSink&) = delete;
@@ -47,6 +60,7 @@ class PrivateSink {
  private:
   QString name_, description_;
   int module_ = 0;
+  QProcess keepAlive_;
 };
 
 }  // namespace test_support

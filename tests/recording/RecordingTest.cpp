@@ -1,6 +1,6 @@
 // Audio recording through the real windows: the Rec command with scripted dialogs, and a tone
-// that plays through the main output into the PulseAudio test server's null sink while the
-// capture records the sink's monitor. Skipped without a server.
+// that plays through the main output into a null sink of the test's own on the PulseAudio test
+// server while the capture records the sink's monitor. Skipped without a server.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -29,6 +29,7 @@
 #include "shell/UnitProp.h"
 #include "shell/UnitStart.h"
 #include "song/NoteCells.h"
+#include "tests/PrivateSink.h"
 #include "tests/SteppedTimers.h"
 #include "tests/TestSupport.h"
 #include "ui/ComboBox.h"
@@ -85,7 +86,8 @@ Take ReadTake(const QString& path) {
 
 void SelectItem(ui::TComboBox* box, const QString& text) {
   const int i = box->findText(text);
-  if (i >= 0) box->SetItemIndex(i);
+  ASSERT_GE(i, 0) << "no item " << text.toStdString();
+  box->SetItemIndex(i);
 }
 
 // Counts the frames handed to the recorders from the first loud one on.
@@ -104,6 +106,11 @@ class RecordingTest : public ::testing::Test {
     ZT_NEED_SERVER(PulseRuns(), "no PulseAudio server is running");
     ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty() && !devices::CaptureNames().isEmpty(),
                    "the sound server lists no playback or no capture device");
+    ASSERT_TRUE(sink.Loaded());
+    ASSERT_TRUE(SpinUntil([this] {
+      return devices::PlaybackNames().contains(sink.Description()) &&
+             devices::CaptureNames().contains(MonitorName());
+    }));
     // A valid properties file: the start-up shows no dialog.
     const QString props = AppFolders::For(QString(), QString()).propertiesFile;
     QDir().mkpath(QFileInfo(props).absolutePath());
@@ -122,7 +129,9 @@ class RecordingTest : public ::testing::Test {
     if (f && f->ALDSAudioPlayer) f->ALDSAudioPlayer->SetEnabled(false);
   }
 
-  // The properties dialog as Rec shows it: the record format, rate and bits, the null sink and
+  // The capture device that hears the test's sink.
+  QString MonitorName() const { return QStringLiteral("Monitor of ") + sink.Description(); }
+  // The properties dialog as Rec shows it: the record format, rate and bits, the test's sink and
   // its monitor, then OK.
   void QueueProperties(bool wave, int rateIndex = 1, int bitsIndex = 1) {
     dialogs.QueueModal([=](QDialog&) {
@@ -130,8 +139,8 @@ class RecordingTest : public ::testing::Test {
       (wave ? FormProp->SpBtnWave : FormProp->SpBtnOgg)->Click();
       FormProp->CBoxSRate->SetItemIndex(rateIndex);
       FormProp->CBoxBits->SetItemIndex(bitsIndex);
-      SelectItem(FormProp->CBoxPlay, QStringLiteral("NullSink"));
-      SelectItem(FormProp->CBoxRec, QStringLiteral("Monitor of NullSink"));
+      SelectItem(FormProp->CBoxPlay, sink.Description());
+      SelectItem(FormProp->CBoxRec, MonitorName());
       FormProp->SpBtnOK->Click();
     });
   }
@@ -173,6 +182,8 @@ class RecordingTest : public ::testing::Test {
            !f->SpBtnRec->IsPressed() && f->LblMess->text().isEmpty() && !f->ClosingRec;
   }
 
+  const test_support::PrivateSink sink{QStringLiteral("Rec"),
+                                       test_support::PrivateSink::Silence::Playing};
   TFormMain* f = nullptr;
   ui::ScriptedDialogService dialogs;
   QTemporaryDir dir;
@@ -413,7 +424,7 @@ TEST_F(RecordingTest, PlayRecordsTheChosenFileAndStopFinishesIt) {
 }
 
 TEST_F(RecordingTest, RecWhileTheSongPlaysRecordsAtOnceUnlessTheFileIsTheOpenAudioFile) {
-  Rec(dir.filePath("devices"));  // the null sink and its monitor chosen
+  Rec(dir.filePath("devices"));  // the test's sink and its monitor chosen
   f->StopRecording();
   f->ALDSAudioPlayer->SetFileName(tone);
   f->SpBtnPlay->Click();

@@ -75,7 +75,8 @@ double LoudestTenth(const QByteArray& pcm) {
 TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
   ZT_NEED_SERVER(!test_support::PrivateSink::Pactl({"info"}).isEmpty(),
                  "no PulseAudio server is running");
-  const test_support::PrivateSink sink(QStringLiteral("song_sounds"));
+  const test_support::PrivateSink sink(QStringLiteral("song_sounds"),
+                                       test_support::PrivateSink::Silence::Playing);
   ASSERT_TRUE(sink.Loaded());
   ASSERT_TRUE(SpinUntil([&] { return devices::PlaybackNames().contains(sink.Description()); }));
   QFile::remove(AppFolders::For(QString(), QString()).propertiesFile);
