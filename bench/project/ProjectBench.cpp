@@ -12,6 +12,7 @@
 // - BM_LoadWhole: opening a full song: reading and checking the file, then writing it into the
 //   song and showing it on the controls, up to the new undo snapshot (written on the file thread,
 //   not counted). The song names no audio file, so no probe of one is counted. Budget 20 ms.
+//   The argument is the number of other files in the project's folder (0 or 10,000).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -186,7 +187,13 @@ BENCHMARK(BM_StepLatenessWhileSaving)
     ->Unit(benchmark::kSecond);
 
 void BM_LoadWhole(benchmark::State& state) {
-  const QString path = QDir(folder->path()).filePath(QStringLiteral("Load.ztl"));
+  // A folder of its own, with as many other files as the argument says beside the project.
+  const QDir projects(
+      QDir(folder->path()).filePath(QStringLiteral("beside%1").arg(state.range(0))));
+  QDir().mkpath(projects.path());
+  for (int64_t i = 0; i < state.range(0); ++i)
+    QFile(projects.filePath(QStringLiteral("take %1.wav").arg(i))).open(QIODevice::WriteOnly);
+  const QString path = projects.filePath(QStringLiteral("Load.ztl"));
   project::ProjectValue song = project::GatherProject(*form);
   song.audioFile.clear();
   {
@@ -213,7 +220,7 @@ void BM_LoadWhole(benchmark::State& state) {
     state.SkipWithError(dialogs.messages.first().toStdString().c_str());
   Budget(state, 20, ns);
 }
-BENCHMARK(BM_LoadWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadWhole)->Arg(0)->Arg(10000)->ArgName("beside")->Unit(benchmark::kMicrosecond);
 
 // A full song: a note or hit in every main cell, every off-beat cell set, and lyrics.
 void FillSong() {
@@ -248,7 +255,10 @@ int main(int argc, char** argv) {
   auto owner = std::make_unique<TFormMain>();
   form = owner.get();
   FormMain = form;
-  form->sTempDir = temp.path();
+  // The snapshots go to a folder of their own, as the program's do: the projects' folder stays
+  // as small as a user's.
+  form->sTempDir = QDir(temp.path()).filePath(QStringLiteral("snapshots"));
+  QDir().mkpath(form->sTempDir);
   FillSong();
 
   benchmark::Initialize(&argc, argv);

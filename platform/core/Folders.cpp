@@ -1,5 +1,6 @@
 #include "platform/core/Folders.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -79,6 +81,23 @@ void DeleteFilesIn(const QString& folder) {
   if (!dir.exists()) return;
   const auto files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
   for (const QFileInfo& f : files) QFile::remove(f.absoluteFilePath());
+}
+
+QStringList FilesStartingWith(const QString& folder, const QString& prefix) {
+  QStringList names;
+  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+  if (!dir) return names;
+  const QByteArray start = QFile::encodeName(prefix);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, start.constData(), static_cast<size_t>(start.size())) != 0)
+      continue;
+    const QString name = QFile::decodeName(entry->d_name);
+    if (entry->d_type == DT_REG ||
+        (entry->d_type == DT_UNKNOWN && QFileInfo(QDir(folder).filePath(name)).isFile()))
+      names << name;
+  }
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // The folders the programs work in. Paths are returned without a trailing separator.
 #include <sys/types.h>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace platform {
@@ -40,5 +41,9 @@ bool EnsureFolder(const QString& path);
 
 // Deletes every plain file in the folder, leaving sub-folders and hidden files.
 void DeleteFilesIn(const QString& folder);
+
+// The names of the plain files in the folder, hidden ones too, that begin with `prefix`, in no
+// set order. Fast in a folder of many thousands of files: only the matching ones are looked at.
+QStringList FilesStartingWith(const QString& folder, const QString& prefix);
 
 }  // namespace platform

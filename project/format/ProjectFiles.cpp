@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/core/Folders.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/TextFile.h"
 #include "project/format/ProjectReader.h"
@@ -59,15 +60,14 @@ void FinishPendingLyrics(const QString& projectPath) {
   const QString lyricsPath = LyricsPathFor(projectPath);
   const QDir dir = QFileInfo(lyricsPath).dir();
   const QString prefix = PendingPrefix(lyricsPath);
-  const QStringList pending =
-      dir.entryList(QDir::Files | QDir::Hidden | QDir::System).filter(prefix);
+  const QStringList pending = platform::FilesStartingWith(dir.path(), prefix);
   if (pending.isEmpty()) return;
   QFile project(projectPath);
   const QString current = project.open(QIODevice::ReadOnly) && project.size() <= kMaxProjectFileSize
                               ? Fingerprint(project.readAll())
                               : QString();
   for (const QString& name : pending) {
-    if (!name.startsWith(prefix) || !name.endsWith(kPendingSuffix)) continue;
+    if (!name.endsWith(kPendingSuffix)) continue;
     const QString print =
         name.mid(prefix.size(), name.size() - prefix.size() - kPendingSuffix.size());
     const QString path = dir.filePath(name);

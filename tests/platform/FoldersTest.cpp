@@ -126,4 +126,22 @@ TEST(Folders, DeleteFilesInLeavesFoldersAndHiddenFiles) {
             (QStringList{".zentrillo.lock", "sub"}));
 }
 
+// The prefix is taken as it is written: characters a pattern would read otherwise match only
+// themselves, and a folder with a matching name is left out.
+TEST(Folders, FilesStartingWithFindsOnlyThePlainFilesOfThatPrefix) {
+  QTemporaryDir root;
+  QDir d(root.path());
+  const QString prefix = QStringLiteral(".Sång [1]*.txt.");
+  for (const QString& f : {prefix + "0a.pending", prefix + "ff.pending", prefix,
+                           QStringLiteral(".Sång [1]x.txt.0a.pending"), QStringLiteral("Sång.txt"),
+                           QStringLiteral("a") + prefix})
+    ASSERT_TRUE(QFile(d.filePath(f)).open(QIODevice::WriteOnly)) << f.toStdString();
+  d.mkdir(prefix + "sub");
+
+  QStringList found = platform::FilesStartingWith(root.path(), prefix);
+  found.sort();
+  EXPECT_EQ(found, (QStringList{prefix, prefix + "0a.pending", prefix + "ff.pending"}));
+  EXPECT_EQ(platform::FilesStartingWith(d.filePath("missing"), prefix), QStringList());
+}
+
 }  // namespace
