@@ -47,6 +47,8 @@ class PrivateSink {
   // The name the program's device lists show.
   const QString& Description() const { return description_; }
 
+  // Whether the test server answers; a test that needs it is skipped without it.
+  static bool ServerRuns() { return !Pactl({QStringLiteral("info")}).isEmpty(); }
   // What `pactl ARGS` prints, trimmed; empty when it fails.
   static QString Pactl(const QStringList& args) {
     QProcess p;

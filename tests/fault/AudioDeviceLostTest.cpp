@@ -59,9 +59,7 @@ QStringList Indices(const QString& what, int column, const QString& value) {
 class AudioDeviceLost : public ::testing::Test {
  protected:
   void SetUp() override {
-    int code = -1;
-    RunTool(QStringLiteral("pactl"), {"info"}, &code);
-    ZT_NEED_SERVER(code == 0, "no PulseAudio server is running");
+    ZT_NEED_SERVER(test_support::PrivateSink::ServerRuns(), "no PulseAudio server is running");
     // A sink of this test's own, so that what it breaks is nobody else's.
     ownSink_.emplace(QStringLiteral("Lost"));
     ASSERT_TRUE(ownSink_->Loaded());

@@ -49,12 +49,6 @@ QString RunTool(const QString& program, const QStringList& args, int* code = nul
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-bool PulseRuns() {
-  int code = -1;
-  RunTool(QStringLiteral("pactl"), {QStringLiteral("info")}, &code);
-  return code == 0;
-}
-
 // What a finished recording holds, read back by sox and libsndfile.
 struct Take {
   bool readable = false;
@@ -103,7 +97,7 @@ struct TonePassing : platform::audio::RecordSink {
 class RecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZT_NEED_SERVER(PulseRuns(), "no PulseAudio server is running");
+    ZT_NEED_SERVER(test_support::PrivateSink::ServerRuns(), "no PulseAudio server is running");
     ZT_NEED_SERVER(!devices::PlaybackNames().isEmpty() && !devices::CaptureNames().isEmpty(),
                    "the sound server lists no playback or no capture device");
     ASSERT_TRUE(sink.Loaded());

@@ -73,8 +73,7 @@ double LoudestTenth(const QByteArray& pcm) {
 }
 
 TEST(SongSounds, DrumsAndAMelodyPlayedThroughTheBuiltInSynthesizerAreHeard) {
-  ZT_NEED_SERVER(!test_support::PrivateSink::Pactl({"info"}).isEmpty(),
-                 "no PulseAudio server is running");
+  ZT_NEED_SERVER(test_support::PrivateSink::ServerRuns(), "no PulseAudio server is running");
   const test_support::PrivateSink sink(QStringLiteral("song_sounds"),
                                        test_support::PrivateSink::Silence::Playing);
   ASSERT_TRUE(sink.Loaded());
