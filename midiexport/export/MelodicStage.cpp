@@ -55,7 +55,7 @@ void ExportStages::SwitchChordOn(bool octaveBelow, int chord) {
   }
 }
 
-// A note lasts until the track's next note or rest; the last one a step beyond the song's end.
+// A note lasts until the track's next note or rest; the last one until the song's end.
 // The delay before a note that follows silence (the song's start or a rest) covers the silent
 // steps and sits on the root's note-on only.
 void ExportStages::WalkMelodic(int t) {
@@ -114,8 +114,7 @@ void ExportStages::WalkMelodic(int t) {
       }
     }
   }
-  ++m_.DeltaX;
-  m_.OffTicks = StepSpan(m_.DeltaX);
+  // OffTicks already spans the steps up to the song's end.
   if (sounding) SwitchChordOff(octaveBelow, chord);
 }
 

@@ -125,7 +125,7 @@ TEST(WriteCMF, RefusesWithoutTicksPerSecondOrWhenAnOffsetWouldOverflow) {
   m.SongVars.DelVar(QStringLiteral("CMF_TicksPerSecond"));
   QByteArray F;
   EXPECT_FALSE(m.WriteCMF(F));
-  EXPECT_EQ(m.Log.last(), "[-] Ticks Per Second is not defined.");
+  EXPECT_EQ(m.Log.last(), kNoTicksPerSecond);
 
   MidiFileModel big;
   CmfSong(big);
@@ -160,7 +160,7 @@ TEST(WriteCMF, TheSaveWritesTheGoldenFileAndNothingWhenTheWriterStops) {
   m.SongVars.DelVar(QStringLiteral("CMF_TicksPerSecond"));
   EXPECT_FALSE(m.SaveFile(path));
   EXPECT_EQ(ToHex(ReadAll(path)), ToHex(ReadAll(GoldenPath("cmf_end.cmf"))));
-  EXPECT_EQ(m.Log.at(m.Log.size() - 2), "[-] Ticks Per Second is not defined.");
+  EXPECT_EQ(m.Log.at(m.Log.size() - 2), kNoTicksPerSecond);
   EXPECT_EQ(m.Log.last(), "[-] Save failed.");
 }
 
@@ -208,9 +208,10 @@ TEST(ConvertCmfMid, RemovesTheFormatsControllersAndMapsRhythmNotes) {
   EXPECT_EQ(t1[2].Status, 0x9E);
 
   EXPECT_EQ(m.EventProfile, "mid");
+  // Two tracks: type 1, so that a save writes both.
   EXPECT_EQ(m.SongVars.Rows(),
             (std::vector<midiseq::SongVarStore::Row>{
-                {"MIDIType", "0"}, {"InitTempo", "500000"}, {"SMPTE", "0"}, {"Division", "96"}}));
+                {"MIDIType", "1"}, {"InitTempo", "500000"}, {"SMPTE", "0"}, {"Division", "96"}}));
   EXPECT_EQ(m.Log, (QStringList{"[*] Converting Creative Music File to Standard MIDI...",
                                 "[+] Track #0: 7 events converted.",
                                 "[+] Track #1: 4 events converted.", "[+] Done."}));

@@ -69,9 +69,8 @@ TEST_F(ToolWindowSave, ItsMidiFileIsTakenByBothIndependentReaders) {
 
 TEST_F(ToolWindowSave, AStandardMidiSongAsCmfOrImsIsRefusedAndTheFileOfThatNameStays) {
   // Neither header can be made from a Standard MIDI song: its first missing value ends the save.
-  const std::pair<const char*, const char*> refusals[] = {
-      {"Song.cmf", "[-] Ticks Per Second is not defined."},
-      {"Song.ims", "[-] Ticks Per Beat is not defined."}};
+  const std::pair<const char*, const char*> refusals[] = {{"Song.cmf", kNoTicksPerSecond},
+                                                          {"Song.ims", kNoTicksPerBeat}};
   for (const auto& [name, reason] : refusals) {
     SCOPED_TRACE(name);
     QFile old(Path(name));

@@ -186,8 +186,7 @@ TEST_F(IndependentReaders, CmfAndImsThatStopForAMissingValueLeaveNoFileForAReade
   // Neither value can come from a Standard MIDI song: a file ending where it is missing would
   // be refused by every reader, so none is written, and the log says why.
   const std::pair<const char*, const char*> stops[] = {
-      {"song.cmf", "[-] Ticks Per Second is not defined."},
-      {"song.ims", "[-] Ticks Per Beat is not defined."}};
+      {"song.cmf", midiseq_test::kNoTicksPerSecond}, {"song.ims", midiseq_test::kNoTicksPerBeat}};
   for (const auto& [name, message] : stops) {
     SCOPED_TRACE(name);
     MidiFileModel m;

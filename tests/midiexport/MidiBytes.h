@@ -28,6 +28,15 @@ inline QString GoldenPath(const char* name) {
   return QStringLiteral(ZT_TEST_DATA "/midiexport/") + QLatin1String(name);
 }
 
+// The lines with which a CMF and an MUS or IMS save stop when the song lacks the value, and
+// what the user can do about it.
+inline constexpr char kNoTicksPerSecond[] =
+    "[-] Ticks Per Second is not defined. The song holds no Creative Music File clock: save it "
+    "as .mid, or as .mus for an AdLib player.";
+inline constexpr char kNoTicksPerBeat[] =
+    "[-] Ticks Per Beat is not defined. The song holds no AdLib clock: save it as .mus, which "
+    "converts its events to AdLib MUS.";
+
 struct ReaderRun {
   bool available = false;  // the reader is installed
   int exitCode = -1;

@@ -102,11 +102,15 @@ TEST_F(ToolWindowMus, SavesTheExportAsMusAndImsAndBackAsAMidiFile) {
   // Without the MUS values of a conversion the IMS header stops at its ticks per beat, and
   // nothing is saved.
   EXPECT_FALSE(FormMidiFile->SaveFile(Path("Song.ims")));
-  EXPECT_TRUE(FormMidiFile->Log.contains("[-] Ticks Per Beat is not defined."));
+  EXPECT_TRUE(FormMidiFile->Log.contains(kNoTicksPerBeat));
   EXPECT_FALSE(QFile::exists(Path("Song.ims")));
 
+  int noteEvents = 0;  // the 9n events of every track
+  for (const midiseq::Chunk& c : FormMidiFile->Chunks)
+    for (const midiseq::Command& e : c.Data) noteEvents += (e.Status >> 4) == 9;
   const QString name = Path("Song.mus");
   ASSERT_TRUE(FormMidiFile->SaveFile(name));
+  EXPECT_EQ(FormMidiFile->Log.last(), "[+] Saved.");
   EXPECT_EQ(FormMidiFile->EventProfile, "mus");
   EXPECT_TRUE(FormMidiFile->Log.contains("[-] Failed to save instrument bank file."));
   EXPECT_FALSE(QFile::exists(Path("Song.snd")));  // the export names no instruments
@@ -126,8 +130,10 @@ TEST_F(ToolWindowMus, SavesTheExportAsMusAndImsAndBackAsAMidiFile) {
   EXPECT_EQ(Le(mus, 38, 4), data.ticks);
   EXPECT_EQ(Le(mus, 42, 4), uint32_t(mus.size() - 70));
   EXPECT_EQ(Le(mus, 46, 4), data.commands);
-  EXPECT_EQ(data.ticks, 32u * 24u);  // the melody's notes end after two boxes of sixteenths
-  EXPECT_EQ(data.notes, 10);
+  // The whole song, whichever track is shown: its longest track, the melody, ends after two
+  // boxes of sixteenths.
+  EXPECT_EQ(data.ticks, 32u * 24u);
+  EXPECT_EQ(data.notes, noteEvents);
   EXPECT_EQ(data.last, 0xFC);
 
   // The same events with the IMS trailer, when the sequence follows the IMS profile.
@@ -142,7 +148,8 @@ TEST_F(ToolWindowMus, SavesTheExportAsMusAndImsAndBackAsAMidiFile) {
   const ReaderRun mido = ReadWithMido(back);
   if (!mido.available) GTEST_SKIP() << "python3-mido is missing";
   EXPECT_EQ(mido.exitCode, 0) << mido.output.toStdString();
-  EXPECT_TRUE(mido.output.startsWith("type 0 tracks 1 division 96\n")) << mido.output.toStdString();
+  // All six tracks come back, in a file that holds them all.
+  EXPECT_TRUE(mido.output.startsWith("type 1 tracks 6 division 96\n")) << mido.output.toStdString();
   EXPECT_TRUE(mido.output.contains("control_change channel=0 control=7 value=100 time=0"))
       << mido.output.toStdString();
   EXPECT_TRUE(mido.output.contains("note_on channel=0 note=60 velocity=127 time=0"))

@@ -169,9 +169,9 @@ TEST_F(MusFiles, AMissingHeaderValueStopsTheWriterAndTheOldFileStays) {
     const char* message;
   };
   const Stop stops[] = {
-      {"MUS_TicksPerBeat", nullptr, "[-] Ticks Per Beat is not defined."},
-      {"MUS_TicksPerBeat", "0", "[-] Ticks Per Beat is not defined."},
-      {"MUS_TicksPerBeat", "12x", "[-] Ticks Per Beat is not defined."},
+      {"MUS_TicksPerBeat", nullptr, kNoTicksPerBeat},
+      {"MUS_TicksPerBeat", "0", kNoTicksPerBeat},
+      {"MUS_TicksPerBeat", "12x", kNoTicksPerBeat},
       {"MUS_Percussive", nullptr, "[-] Percussive is not defined."},
       {"MUS_PitchBendRange", nullptr, "[-] Pitch Bend Range is not defined."},
       {"MUS_BasicTempo", nullptr, "[-] Basic Tempo is not defined."},
@@ -204,7 +204,7 @@ TEST_F(MusFiles, AnImsSaveOfAStandardMidiSequenceStopsAtItsFirstMissingValueAndW
   const QString name = Path("Plain.ims");
   EXPECT_FALSE(fresh.SaveFile(name));
   EXPECT_EQ(fresh.Log.at(fresh.Log.size() - 3), "[*] Writing AdLib MUS file...");
-  EXPECT_EQ(fresh.Log.at(fresh.Log.size() - 2), "[-] Ticks Per Beat is not defined.");
+  EXPECT_EQ(fresh.Log.at(fresh.Log.size() - 2), kNoTicksPerBeat);
   EXPECT_EQ(fresh.Log.last(), "[-] Save failed.");
   EXPECT_FALSE(QFile::exists(name));
   EXPECT_FALSE(QFile::exists(Path("Plain.snd")));
@@ -283,7 +283,7 @@ TEST(WriteMUS, DelaysTakeOneOverflowByteAndOneCommandPer240Ticks) {
   BuildTrack(m, {Event(0xFC, 0, uint64_t(1) << 40)});
   mus.clear();
   EXPECT_FALSE(m.WriteMUS(mus, QString()));
-  EXPECT_EQ(m.Log.last(), "[-] Track 0 holds delays too long for a MUS file.");
+  EXPECT_EQ(m.Log.last(), "[-] The song holds delays too long for a MUS file.");
 }
 
 TEST(WriteMUS, TheTuneNameIsCutTo29BytesAndAlwaysEndsInZero) {

@@ -125,6 +125,48 @@ TEST_F(SaveFileTest, LogsTheStepsAndRestoresTheTrackSelection) {
   EXPECT_EQ(m.StatusBarLbl2, "Total events: 18");
 }
 
+// A file that holds one track of several is saved, and the log names the tracks with messages
+// that are not in it, and what keeps them. A track of meta events alone is not counted.
+TEST_F(SaveFileTest, ASaveThatLeavesTracksOutSaysSoInsteadOfSaved) {
+  const QString typeZero = QStringLiteral(
+      "[*] Warning: MIDI Type-0 holds one track: 1 other track with messages is left out. "
+      "Change the MIDI type to 1, or merge the tracks (Track, Merge tracks by ticks), to keep "
+      "them.");
+  const QString cmf = QStringLiteral(
+      "[*] Warning: A Creative Music File holds one track: 1 other track with messages is left "
+      "out. Merge the tracks (Track, Merge tracks by ticks) to keep them.");
+  const QString leftOut = QStringLiteral("[+] Saved without 1 of the song's 2 tracks.");
+  const struct {
+    const char* name;
+    const char* profile;
+    int type;
+    int selected;
+    QString warning;  // empty: none, and "[+] Saved."
+  } cases[] = {
+      {"a.mid", "mid", 0, 0, typeZero}, {"b.rmi", "mid", 0, 0, typeZero},
+      {"c.xmi", "xmi", 0, 0, typeZero}, {"d.cmf", "mid", 1, 0, cmf},
+      {"e.mid", "mid", 0, 1, {}},       {"f.cmf", "mid", 1, 1, {}},
+      {"g.mid", "mid", 1, 0, {}},
+  };
+  m.SongVars.SetVar(QStringLiteral("CMF_TicksPerSecond"), int32_t(120));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.EventProfile = m.ViewProfile = c.profile;
+    m.SongVars.SetVar(QStringLiteral("MIDIType"), int32_t(c.type));
+    m.SetTrkChIndex(c.selected);
+    m.Log.clear();
+    ASSERT_TRUE(m.SaveFile(Path(c.name)));
+    if (c.warning.isEmpty()) {
+      EXPECT_EQ(m.Log.last(), "[+] Saved.");
+      EXPECT_EQ(m.LeftOutTracks, 0);
+    } else {
+      EXPECT_TRUE(m.Log.contains(c.warning)) << m.Log.join(u'\n').toStdString();
+      EXPECT_EQ(m.Log.last(), leftOut);
+      EXPECT_EQ(m.LeftOutTracks, 1);
+    }
+  }
+}
+
 TEST_F(SaveFileTest, ConvertsAndSetsTheEventFormatAsTheContainerNeeds) {
   m.SongVars.SetVar(QStringLiteral("InitTempo"), int64_t(400000));
   ASSERT_TRUE(m.SaveFile(Path("song.kar")));

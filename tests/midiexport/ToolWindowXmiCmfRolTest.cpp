@@ -83,6 +83,11 @@ TEST_F(ToolWindowFormats, TheSelectedTrackSavedAsCmfAndItsProfileConverted) {
   FormMidiFile->Log.clear();
   ASSERT_TRUE(FormMidiFile->SaveFile(Path("Song.cmf")));
   EXPECT_EQ(FormMidiFile->TrkCh.ItemIndex, 3);
+  // The file holds one track: the save says that the others are not in it.
+  EXPECT_EQ(FormMidiFile->Log.at(FormMidiFile->Log.size() - 2),
+            "[*] Warning: A Creative Music File holds one track: 4 other tracks with messages "
+            "are left out. Merge the tracks (Track, Merge tracks by ticks) to keep them.");
+  EXPECT_EQ(FormMidiFile->Log.last(), "[+] Saved without 4 of the song's 6 tracks.");
   const QByteArray cmf = ReadAll(Path("Song.cmf"));
   const QByteArray golden = ReadAll(GoldenPath("cmf_end.cmf"));
   EXPECT_EQ(ToHex(cmf.left(20)), ToHex(golden.left(20)));  // the music block at 40 again
@@ -96,7 +101,8 @@ TEST_F(ToolWindowFormats, TheSelectedTrackSavedAsCmfAndItsProfileConverted) {
   const QString read = SavedAndRead("Cmf.mid");
   EXPECT_EQ(FormMidiFile->EventProfile, "mid");
   if (read.isEmpty()) GTEST_SKIP() << "python3-mido is not installed";
-  EXPECT_TRUE(read.startsWith("type 0 tracks 1 division 96\n")) << read.toStdString();
+  // The sequence keeps its six tracks, and the file holds them all.
+  EXPECT_TRUE(read.startsWith("type 1 tracks 6 division 96\n")) << read.toStdString();
   // Each track opens with the tempo at which 96 ticks last as long as at 140 a second.
   EXPECT_TRUE(read.contains("MetaMessage('set_tempo', tempo=685714, time=0)"));
   EXPECT_EQ(read.count("note_on channel=3"), 12);

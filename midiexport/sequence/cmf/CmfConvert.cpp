@@ -102,7 +102,8 @@ void MidiFileModel::Convert_CMF_MID() {
     AddLog(QStringLiteral("[+] Track #%1: %2 events converted.").arg(t).arg(data.size()));
   }
   SongVars.Clear();
-  SongVars.SetVar(QStringLiteral("MIDIType"), int32_t(0));
+  // Type 0 holds one track: a song of several stays type 1, so that a save keeps them all.
+  SongVars.SetVar(QStringLiteral("MIDIType"), int32_t(Chunks.size() > 1 ? 1 : 0));
   SongVars.SetVar(QStringLiteral("InitTempo"), int64_t(500000));
   SongVars.SetVar(QStringLiteral("SMPTE"), int32_t(0));
   if (hasDivision) SongVars.SetVar(QStringLiteral("Division"), int32_t(division));

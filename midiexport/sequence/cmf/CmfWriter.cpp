@@ -42,7 +42,9 @@ bool MidiFileModel::WriteCMF(QByteArray& F) {
   AppendLE16(F, ticksPerQuarter);
   uint16_t ticksPerSecond = 0;
   if (!SongVars.GetVar(QStringLiteral("CMF_TicksPerSecond"), ticksPerSecond)) {
-    AddLog(QStringLiteral("[-] Ticks Per Second is not defined."));
+    AddLog(
+        QStringLiteral("[-] Ticks Per Second is not defined. The song holds no Creative Music "
+                       "File clock: save it as .mid, or as .mus for an AdLib player."));
     return false;
   }
   AppendLE16(F, ticksPerSecond);
@@ -96,6 +98,8 @@ bool MidiFileModel::WriteCMF(QByteArray& F) {
     for (const Command& e : trk.Data)
       if ((e.Status & 0xF0) == 0x90) F[20 + (e.Status & 0x0F)] = 1;
   }
+  CountLeftOutTracks(int(TrkCh.ItemIndex), "A Creative Music File",
+                     "Merge the tracks (Track, Merge tracks by ticks) to keep them.");
   Progress = 0;
   return true;
 }

@@ -109,6 +109,10 @@ class MidiFileModel {
   // Why the last SaveFile could not write its file, as the file system said; empty after a
   // save that worked or failed before writing.
   QString SaveError;
+  // How many tracks holding channel or SysEx messages the last SaveFile left out of its file
+  // (a type-0 MIDI or XMI file and a CMF file hold the selected track alone); 0 when the file
+  // holds the whole song.
+  int LeftOutTracks = 0;
 
   // --- what the window shows ---
   TrackSelector TrkCh;
@@ -253,10 +257,9 @@ class MidiFileModel {
   void WriteTrackData_SYX(QByteArray& F, const Chunk& Trk);
 
   // --- AdLib MUS and IMS (MusWriter.cpp, MusConvert.cpp, MdiConvert.cpp) ---
-  // Writes the selected track as a MUS file, or as an IMS file with its name trailer under the
-  // profile "ims"; under "mus" it also writes the SND bank beside FileName. With no track
-  // selected it writes the whole song merged into one track. False when a header value is
-  // missing.
+  // Writes the whole song as a MUS file, or as an IMS file with its name trailer under the
+  // profile "ims": a song of several tracks merged into the format's one track. Under "mus" it
+  // also writes the SND bank beside FileName. False when a header value is missing.
   bool WriteMUS(QByteArray& F, const QString& FileName);
   // Appends one track's MUS event data; stores the values it derives back into the events.
   void WriteTrackData_MUS(QByteArray& F, Chunk& Trk);
@@ -285,7 +288,8 @@ class MidiFileModel {
   void WriteTrackData_XMI(QByteArray& F, Chunk& Trk);
   void Convert_MID_XMI();
   void Convert_XMI_MID();
-  // Creative Music File of the selected track (CmfWriter.cpp, CmfConvert.cpp).
+  // Creative Music File of the selected track (CmfWriter.cpp, CmfConvert.cpp); the other
+  // tracks that hold messages are counted in LeftOutTracks.
   bool WriteCMF(QByteArray& F);
   void Convert_CMF_MID();
   // AdLib ROL song with its BNK instrument bank beside it (RolWriter.cpp, BnkWriter.cpp,
@@ -314,6 +318,13 @@ class MidiFileModel {
   void EndTrackIfOpen(int Trk);
   void RefreshAfterTrackChange(int Trk);
   bool IsTrack(int Trk) const { return Trk >= 0 && size_t(Trk) < Chunks.size(); }
+  // For a writer that holds one track, `written` (-1: none): counts the other tracks that hold
+  // channel or SysEx messages into LeftOutTracks and, when there are any, logs a warning that
+  // `file` holds one track, followed by `advice`.
+  void CountLeftOutTracks(int written, const char* file, const char* advice);
+  static constexpr const char* kTypeZeroAdvice =
+      "Change the MIDI type to 1, or merge the tracks (Track, Merge tracks by ticks), to keep "
+      "them.";
   bool conversionRefused_ = false;
 };
 

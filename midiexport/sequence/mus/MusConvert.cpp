@@ -214,7 +214,8 @@ void ConvertMusToMidi(MidiFileModel& m, bool ims) {
   uint16_t division = 0;
   const bool hasDivision = vars.GetVar(QStringLiteral("Division"), division);
   vars.Clear();
-  vars.SetVar(QStringLiteral("MIDIType"), int32_t(0));
+  // Type 0 holds one track: a song of several stays type 1, so that a save keeps them all.
+  vars.SetVar(QStringLiteral("MIDIType"), int32_t(m.Chunks.size() > 1 ? 1 : 0));
   vars.SetVar(QStringLiteral("InitTempo"), int64_t(kMusDefaultTempo));
   vars.SetVar(QStringLiteral("SMPTE"), int32_t(0));
   if (hasDivision) vars.SetVar(QStringLiteral("Division"), int32_t(division));

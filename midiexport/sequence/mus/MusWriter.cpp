@@ -168,7 +168,9 @@ bool MidiFileModel::WriteMUS(QByteArray& F, const QString& FileName) {
 
   int32_t ticksPerBeat = 0;
   if (!ReadInt(SongVars, "MUS_TicksPerBeat", ticksPerBeat) || ticksPerBeat == 0) {
-    AddLog(QStringLiteral("[-] Ticks Per Beat is not defined."));
+    AddLog(
+        QStringLiteral("[-] Ticks Per Beat is not defined. The song holds no AdLib clock: "
+                       "save it as .mus, which converts its events to AdLib MUS."));
     return false;
   }
   F.append(static_cast<char>(ticksPerBeat));
@@ -203,21 +205,21 @@ bool MidiFileModel::WriteMUS(QByteArray& F, const QString& FileName) {
   }
   F.append(QByteArray(8, '\0'));
 
-  // The selected track; with none selected, the whole song merged (and nothing without tracks).
+  // The file has one track: the song's only track, or all of its tracks merged, whichever
+  // track the window shows.
   QByteArray events;
   Totals totals;
   Chunk merged;
   Chunk* written = nullptr;
-  if (IsTrack(TrkCh.ItemIndex)) {
-    written = &Chunks[size_t(TrkCh.ItemIndex)];
+  if (Chunks.size() == 1) {
+    written = &Chunks[0];
   } else if (!Chunks.empty()) {
     merged = MergedSong(*this);
     written = &merged;
   }
   if (written) {
     if (!DelaysFit(*written)) {
-      AddLog(QStringLiteral("[-] Track %1 holds delays too long for a MUS file.")
-                 .arg(TrkCh.ItemIndex));
+      AddLog(QStringLiteral("[-] The song holds delays too long for a MUS file."));
       return false;
     }
     WriteTrackData_MUS(events, *written);

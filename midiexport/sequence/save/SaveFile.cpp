@@ -1,8 +1,10 @@
 // Saving the sequence: the extension's container, its conversion and writer, the atomic save.
 #include "midiexport/sequence/save/SaveFile.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "midiexport/sequence/model/MidiFileModel.h"
 #include "platform/core/ReplaceFile.h"
@@ -106,7 +108,29 @@ bool WriteContainer(MidiFileModel& m, const FileKind& kind, QByteArray& F,
   return false;
 }
 
+// A message a player acts on: a channel message or a SysEx message. Names, tempo and the other
+// meta events of a track are not counted as music lost.
+bool IsMessage(const Command& e) {
+  return (e.Status >= 0x80 && e.Status < 0xF0) || e.Status == 0xF0 || e.Status == 0xF7;
+}
+
 }  // namespace
+
+void MidiFileModel::CountLeftOutTracks(int written, const char* file, const char* advice) {
+  int left = 0;
+  for (size_t t = 0; t < Chunks.size(); ++t) {
+    if (int(t) == written) continue;
+    const std::vector<Command>& data = Chunks[t].Data;
+    left += std::any_of(data.begin(), data.end(), IsMessage);
+  }
+  LeftOutTracks = left;
+  if (left == 0) return;
+  const QString tracks =
+      left == 1 ? QStringLiteral("1 other track with messages is left out")
+                : QStringLiteral("%1 other tracks with messages are left out").arg(left);
+  AddLog(QStringLiteral("[*] Warning: %1 holds one track: %2. %3")
+             .arg(QLatin1String(file), tracks, QLatin1String(advice)));
+}
 
 QString FileExtension(const QString& fileName) {
   const QString last = fileName.mid(fileName.lastIndexOf(u'/') + 1);
@@ -133,11 +157,19 @@ bool MidiFileModel::SaveFile(const QString& FileName) {
   const size_t tracks = Chunks.size();
   QByteArray stream;
   SaveError.clear();
+  LeftOutTracks = 0;
   // A writer that stops where a value is missing leaves only the start of a file: a file that
   // no reader takes is not saved, and a file of that name stays as it was.
   const bool written = WriteContainer(*this, kind, stream, FileName);
   const bool saved = written && platform::ReplaceFile(FileName, stream, &SaveError);
-  AddLog(saved ? QStringLiteral("[+] Saved.") : QStringLiteral("[-] Save failed."));
+  if (!saved)
+    AddLog(QStringLiteral("[-] Save failed."));
+  else if (LeftOutTracks > 0)
+    AddLog(QStringLiteral("[+] Saved without %1 of the song's %2 tracks.")
+               .arg(LeftOutTracks)
+               .arg(Chunks.size()));
+  else
+    AddLog(QStringLiteral("[+] Saved."));
 
   // A conversion may have merged tracks or renamed them: the list shows them as they are now.
   if (EventProfile != profile || Chunks.size() != tracks) RefTrackList();

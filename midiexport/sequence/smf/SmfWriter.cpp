@@ -122,6 +122,7 @@ bool MidiFileModel::WriteMIDI(QByteArray& F) {
     PatchBE32(F, start - 4, uint32_t(length));
   }
   PatchBE16(F, 10, written);
+  if (type == 0) CountLeftOutTracks(int(TrkCh.ItemIndex), "MIDI Type-0", kTypeZeroAdvice);
   Progress = 0;
   return true;
 }

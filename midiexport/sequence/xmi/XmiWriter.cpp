@@ -123,6 +123,7 @@ bool MidiFileModel::WriteXMI(QByteArray& F) {
   F[20] = static_cast<char>(forms);
   F[21] = static_cast<char>(forms >> 8);
   PatchBE32(F, 26, uint32_t(F.size() - 30));
+  if (type == 0) CountLeftOutTracks(int(TrkCh.ItemIndex), "MIDI Type-0", kTypeZeroAdvice);
   Progress = 0;
   return true;
 }

@@ -93,9 +93,47 @@ TEST_F(ConvertExport, XmiHoldsTheMergedSongAndComesBack) {
   ExpectBack("mid", "XmiBack.mid", "type 2 tracks 1 division 60\n", notes);
 }
 
-TEST_F(ConvertExport, CmfHoldsTheSelectedTrackAndComesBack) {
+// After an export the tool window shows the conductor track. A MUS file saved then holds the
+// whole song, which the AdPlug library's player (tests/midiexport/readers) plays for the song's
+// length; converted back from the Convert menu, the song saves as a MIDI file with every note.
+TEST_F(ConvertExport, AMusAfterAnExportPlaysTheSongsLengthAndComesBackWithEveryNote) {
+  const QString adplug = QStringLiteral(ZT_ADPLUG_LENGTH);
+  if (adplug.isEmpty() || !QFile::exists(adplug)) {
+    if (qgetenv("CI") == "true") FAIL() << "the AdPlug library (libadplug-dev) is missing";
+    GTEST_SKIP() << "the AdPlug library (libadplug-dev) is missing";
+  }
+  const QString exported = Export("whole.mid");
+  ASSERT_EQ(FormMidiFile->TrkCh.ItemIndex, 0);
+  const int notes = SoundingNotes(FormMidiFile->Chunks);
+  ASSERT_GT(notes, 0);
+  // Four boxes of 32 positions at 120 beats a minute, 125 ms each.
+  constexpr double kSongMs = 4 * 32 * 125.0;
+  constexpr double kPositionMs = 125.0;
+  const midiseq_test::ReaderRun length = midiseq_test::ReadLengthWithMido(exported);
+  if (length.available) EXPECT_NEAR(length.output.trimmed().toDouble(), kSongMs, 1.0);
+
+  FormMidiFile->Log.clear();
+  const QString mus = dir.filePath(QStringLiteral("Song.mus"));
+  ASSERT_TRUE(FormMidiFile->SaveFile(mus));
+  EXPECT_EQ(FormMidiFile->Log.last(), "[+] Saved.");
+  const ProgramRun played = RunProgram(adplug, {mus});
+  ASSERT_EQ(played.exitCode, 0) << played.out.toStdString();
+  const QStringList fields = played.out.trimmed().split(u'\t');
+  ASSERT_EQ(fields.size(), 2) << played.out.toStdString();
+  EXPECT_NEAR(fields[1].toDouble(), kSongMs, kPositionMs) << fields[0].toStdString();
+
+  QAction* standard = FormMidiFile->MFormat[0];
+  ASSERT_EQ(standard->text(), "Standard MIDI");
+  ASSERT_TRUE(standard->isEnabled());
+  standard->trigger();
+  ASSERT_EQ(FormMidiFile->EventProfile, "mid");
+  ExpectBack("mid", "Back.mid", "type 1 tracks 6 division 96\n", notes);
+  EXPECT_EQ(FormMidiFile->Log.last(), "[+] Saved.");
+}
+
+TEST_F(ConvertExport, CmfHoldsTheSelectedTrackSaysSoAndTheSongComesBackWhole) {
   Exported("cmf.mid", 1);
-  const int notes = SoundingNotes(FormMidiFile->Chunks, 1);
+  const int notes = SoundingNotes(FormMidiFile->Chunks);
   FormMidiFile->SongVars.SetVar(QStringLiteral("CMF_TicksPerSecond"), int32_t(192));
   const QString name = dir.filePath("Song.cmf");
   ASSERT_TRUE(FormMidiFile->SaveFile(name));
@@ -109,16 +147,19 @@ TEST_F(ConvertExport, CmfHoldsTheSelectedTrackAndComesBack) {
   EXPECT_TRUE(cmf.endsWith(Hex("FF 2F 00")));
   EXPECT_TRUE(
       FormMidiFile->Log.contains(QStringLiteral("[+] Wrote %1 bytes.").arg(cmf.size() - 40)));
-  ExpectBack("cmf", "CmfBack.mid", "type 0 tracks 1 division 96\n", notes);
+  // The other four tracks with messages are not in the file, and the save says so.
+  EXPECT_EQ(FormMidiFile->Log.last(), "[+] Saved without 4 of the song's 6 tracks.");
+  // The sequence keeps all six tracks: a Standard MIDI file of type 1 holds them all.
+  ExpectBack("cmf", "CmfBack.mid", "type 1 tracks 6 division 96\n", notes);
 }
 
-TEST_F(ConvertExport, MusAndImsHoldTheSelectedTrackAndComeBack) {
+TEST_F(ConvertExport, MusAndImsHoldTheWholeSongWhicheverTrackIsShownAndComeBack) {
   Exported("mus.mid", 1);
-  const int notes = SoundingNotes(FormMidiFile->Chunks, 1);
+  const int notes = SoundingNotes(FormMidiFile->Chunks);
   // The Standard MIDI sequence has no MUS values: the IMS header stops at its ticks per beat,
   // and nothing is saved.
   EXPECT_FALSE(FormMidiFile->SaveFile(dir.filePath("First.ims")));
-  EXPECT_TRUE(FormMidiFile->Log.contains("[-] Ticks Per Beat is not defined."));
+  EXPECT_TRUE(FormMidiFile->Log.contains(midiseq_test::kNoTicksPerBeat));
   EXPECT_FALSE(QFile::exists(dir.filePath("First.ims")));
 
   const QString name = dir.filePath("Song.mus");
@@ -138,10 +179,10 @@ TEST_F(ConvertExport, MusAndImsHoldTheSelectedTrackAndComeBack) {
   EXPECT_EQ(ToHex(ReadAll(dir.filePath("Song.ims"))), ToHex(mus + Hex("77 77 00 00")));
 
   // The MUS events read by the IMS note rule: every note event with a volume begins a note.
-  ExpectBack("ims", "ImsBack.mid", "type 0 tracks 1 division 96\n", -1);
+  ExpectBack("ims", "ImsBack.mid", "type 1 tracks 6 division 96\n", -1);
   Exported("mus2.mid", 1);
   ASSERT_TRUE(FormMidiFile->SaveFile(name));
-  ExpectBack("mus", "MusBack.mid", "type 0 tracks 1 division 96\n", notes);
+  ExpectBack("mus", "MusBack.mid", "type 1 tracks 6 division 96\n", notes);
 }
 
 }  // namespace

@@ -106,9 +106,9 @@ TEST_F(ExportButtonTest, ExportWritesTheSongAsItWasWhenTheButtonWasPressed) {
   EXPECT_TRUE(file.contains(Hex("00 FF 51 03 07 A1 20")));
   EXPECT_TRUE(
       file.contains(Hex("00 5B 64 00 5D 00  00 91 3C 7E  83 00 81 3C 00"
-                        "00 91 40 7E  83 30 81 40 00  00 FF 2F 00")))
+                        "00 91 40 7E  83 00 81 40 00  00 FF 2F 00")))
       << ToHex(file);
-  EXPECT_TRUE(file.contains(Hex("00 5B 64 00 5D 00  00 99 24 7E  00 FF 2F 00")));
+  EXPECT_TRUE(file.contains(Hex("00 5B 64 00 5D 00  00 99 24 7E  86 00 89 24 00  00 FF 2F 00")));
   EXPECT_TRUE(file.contains(Hex("00 5B 64 00 5D 00  00 92 3E 00")));
 
   // The tool window holds the sequence it wrote.

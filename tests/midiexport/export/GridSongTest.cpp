@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <climits>
 #include <set>
 
 #include "tests/midiexport/export/StageFixture.h"
@@ -87,14 +86,14 @@ std::set<int64_t> GridStarts(const TGridSong& g, int track) {
   return starts;
 }
 
-// Where the song's last event falls, in positions: a melodic note ends at the next rest, the
-// last one a step after the song; a drum hit is never ended.
+// Where the song's last event falls, in positions: a melodic note ends at the next rest or at
+// the song's end, a drum hit at its track's next hit or at the song's end.
 int64_t GridEnd(const TGridSong& g) {
+  constexpr int64_t kSongEnd = kBoxes * 32;
   int64_t end = 0;
   for (int track = 1; track <= 7; ++track) {
     if (track >= 5) {
-      const std::set<int64_t> hits = GridStarts(g, track);
-      if (!hits.empty()) end = std::max(end, *hits.rbegin());
+      if (!GridStarts(g, track).empty()) end = kSongEnd;
       continue;
     }
     bool sounding = false;
@@ -109,7 +108,7 @@ int64_t GridEnd(const TGridSong& g) {
           }
         }
       }
-    if (sounding) end = std::max<int64_t>(end, kBoxes * 32 + 2);
+    if (sounding) end = kSongEnd;
   }
   return end;
 }
@@ -195,6 +194,49 @@ TEST_F(GridSong, EveryEventStandsOnItsStepAndTheFilePlaysAsLongAsTheGrid) {
     }
 }
 
+// python3-mido pairs each note-on with the first open one of its key; every note must end
+// after it starts, none may be left sounding, and no track may run past the song's end.
+TEST_F(GridSong, EveryNoteEndsAfterItStartsAndNoTrackOutlastsTheSong) {
+  const QString python = midiseq_test::PythonWithMido();
+  if (python.isEmpty()) GTEST_SKIP() << "python3-mido is missing";
+  static const char kPairs[] =
+      "import sys, collections, mido\n"
+      "f = mido.MidiFile(sys.argv[1])\n"
+      "zero = left = notes = last_off = last_event = 0\n"
+      "for track in f.tracks:\n"
+      "    now = 0\n"
+      "    open_ = collections.defaultdict(list)\n"
+      "    for e in track:\n"
+      "        now += e.time\n"
+      "        if e.type == 'note_on' and e.velocity > 0:\n"
+      "            open_[(e.channel, e.note)].append(now)\n"
+      "            notes += 1\n"
+      "        elif e.type in ('note_on', 'note_off') and open_[(e.channel, e.note)]:\n"
+      "            zero += open_[(e.channel, e.note)].pop(0) == now\n"
+      "            last_off = max(last_off, now)\n"
+      "    left += sum(len(v) for v in open_.values())\n"
+      "    last_event = max(last_event, now)\n"
+      "print(notes, zero, left, last_off, last_event)\n";
+  for (const TGridSong& g : Songs())
+    for (const TTempo& at : kTempos) {
+      SCOPED_TRACE(std::string(g.name) + " at " + std::to_string(int(at.bpm)));
+      const QString path = Export(SongAt(g, at.bpm), QStringLiteral("song.mid"));
+      const midiseq_test::ReaderRun run = midiseq_test::Run(python, {"-c", kPairs, path});
+      ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+      const QStringList figures = run.output.trimmed().split(u' ');
+      ASSERT_EQ(figures.size(), 5) << run.output.toStdString();
+      int notes = 0;
+      for (size_t t = 1; t < chunks.size(); ++t)
+        for (const midiseq::Command& e : chunks[t].Data)
+          notes += (e.Status & 0xF0) == 0x90 && e.BParm2 > 0;
+      EXPECT_EQ(figures[0].toInt(), notes);
+      EXPECT_EQ(figures[1].toInt(), 0) << "notes of no length";
+      EXPECT_EQ(figures[2].toInt(), 0) << "notes never ended";
+      EXPECT_EQ(figures[3].toLongLong(), GridEnd(g) * 24) << "the last note-off";
+      EXPECT_EQ(figures[4].toLongLong(), GridEnd(g) * 24) << "the last event";
+    }
+}
+
 TEST_F(GridSong, TheScoreHasNoSliversAndItsMeasuresAddUp) {
   for (const TGridSong& g : Songs())
     for (const TTempo& at : kTempos) {
@@ -211,15 +253,13 @@ TEST_F(GridSong, TheScoreHasNoSliversAndItsMeasuresAddUp) {
       ASSERT_TRUE(run.output.contains("\nvalid: yes\n")) << run.output.toStdString();
       const layout_dump::TTrackSymbols tracks = layout_dump::Parse(run.output);
       ASSERT_FALSE(tracks.empty()) << run.output.toStdString();
-      // The last hit of a drum track is never ended: there alone the score shows a note of no
-      // length as a thirty-second.
-      const int endless = g.drums ? int(GridEnd(g) * 24) : INT_MAX;
+      // Every note of the song is a sixteenth or longer: a drum hit of no length would show as
+      // a thirty-second.
       for (const auto& [track, symbols] : tracks) {
         for (const layout_dump::TSymbol& s : symbols)
-          if (s.start < endless)
-            EXPECT_TRUE(s.value != "thirty-second" &&
-                        std::count(s.values.begin(), s.values.end(), "thirty-second") == 0)
-                << track << ": " << s.kind << " at " << s.start;
+          EXPECT_TRUE(s.value != "thirty-second" &&
+                      std::count(s.values.begin(), s.values.end(), "thirty-second") == 0)
+              << track << ": " << s.kind << " at " << s.start;
         const std::vector<int> bars = layout_dump::BarsOf(symbols);
         ASSERT_GE(bars.size(), size_t(2 * kBoxes)) << "track " << track;
         for (size_t b = 0; b < bars.size(); ++b) EXPECT_EQ(bars[b], int(384 * b)) << track;

@@ -41,13 +41,13 @@ TEST(MelodicStage, HeadTakesProgramAndClampedPan) {
   EXPECT_TRUE(e->TrackBytes(4).contains(Hex("00 B4 07 7F  00 0A 00")));
 }
 
-TEST(MelodicStage, OneBoxSongNotesLastUntilTheNextOneAndAStepPastTheEnd) {
+TEST(MelodicStage, OneBoxSongNotesLastUntilTheNextOneAndTheSongsEnd) {
   ExportSong s = OneBoxSong();
   Note(s, 1, 1, 1, 60);
   Note(s, 1, 1, 9, 64);
   auto e = Exported(s);
   EXPECT_EQ(ToHex(e->NoteBytes(1)),
-            ToHex(Hex("00 91 3C 7E  83 00 81 3C 00  00 91 40 7E  83 30 81 40 00") + kEnd));
+            ToHex(Hex("00 91 3C 7E  83 00 81 3C 00  00 91 40 7E  83 00 81 40 00") + kEnd));
 }
 
 TEST(MelodicStage, FirstNoteCarriesTheEmptyStepsBeforeIt) {
@@ -55,7 +55,7 @@ TEST(MelodicStage, FirstNoteCarriesTheEmptyStepsBeforeIt) {
   Note(s, 1, 1, 5, 60);
   auto e = Exported(s);
   EXPECT_TRUE(e->NoteBytes(1).startsWith(Hex("81 40 91 3C 7E")));  // 192 ticks
-  EXPECT_EQ(e->NoteDelays(1), (vector<uint64_t>{192, 624}));       // 13 steps: one past the end
+  EXPECT_EQ(e->NoteDelays(1), (vector<uint64_t>{192, 576}));       // 12 steps: to the end
 }
 
 TEST(MelodicStage, ChordsFollowEachCellsKey) {
@@ -68,7 +68,7 @@ TEST(MelodicStage, ChordsFollowEachCellsKey) {
   EXPECT_EQ(e->Keys(1, false), (vector<int>{60, 64, 67, 70, 60, 63, 67, 70}));
   // The chord sounds together and stops with its root.
   EXPECT_EQ(e->NoteDelays(1),
-            (vector<uint64_t>{0, 0, 0, 0, 384, 0, 0, 0, 0, 0, 0, 0, 432, 0, 0, 0}));
+            (vector<uint64_t>{0, 0, 0, 0, 384, 0, 0, 0, 0, 0, 0, 0, 384, 0, 0, 0}));
 }
 
 TEST(MelodicStage, TrackThreeAddsTheOctaveBelowInItsOrder) {
@@ -89,10 +89,10 @@ TEST(MelodicStage, PassesRepeatTheSlotsAndANoteSoundsAcrossThePassEnd) {
   ExportSong s = OneBoxSong();
   Note(s, 1, 1, 9, 60);
   s.Song.Settings.repeat = 2;
-  EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{384, 768, 0, 432}));
+  EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{384, 768, 0, 384}));
   for (int repeat : {-1, 0, 1}) {
     s.Song.Settings.repeat = repeat;
-    EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{384, 432})) << repeat;
+    EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{384, 384})) << repeat;
   }
 }
 
@@ -103,7 +103,7 @@ TEST(MelodicStage, SlotsOutsideTheBoxesAddNoStepsAndAnEmptySlotEndsTheSong) {
   s.Song.Slot[2].Box = 9;
   s.Song.Slot[3].Box = 2;
   s.Song.Slot[5].Box = 1;  // after the empty slot 4: never played
-  EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{0, 768, 0, 816}));
+  EXPECT_EQ(Exported(s)->NoteDelays(1), (vector<uint64_t>{0, 768, 0, 768}));
   // An empty slot 3: the song ends after slot 2, which plays nothing.
   s.Song.Slot[3].Box = 0;
   ExportSong first = OneBoxSong();
@@ -148,7 +148,7 @@ TEST(MelodicStage, KeysOutsideTheRangeAreLeftOutAndTheirTimeKept) {
   EXPECT_EQ(e->Keys(1, true), (vector<int>{122, 126, 60, 64, 67}));
   EXPECT_EQ(e->Keys(1, false), (vector<int>{122, 126, 60, 64, 67}));
   // The left-out chord's 192 ticks of sound pass to the next note-on.
-  EXPECT_EQ(e->NoteDelays(1), (vector<uint64_t>{0, 0, 192, 0, 192, 0, 0, 432, 0, 0}));
+  EXPECT_EQ(e->NoteDelays(1), (vector<uint64_t>{0, 0, 192, 0, 192, 0, 0, 384, 0, 0}));
   for (const midiseq::Command& c : e->model.Chunks[1].Data) {
     EXPECT_LE(c.BParm1, 127);
     EXPECT_LE(c.BParm2, 127);

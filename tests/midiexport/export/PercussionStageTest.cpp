@@ -24,38 +24,51 @@ struct FileExport : Export {
   QTemporaryDir dir;
 };
 
-TEST(PercussionStage, OneHitGivesTheHeadAndOneNote) {
+TEST(PercussionStage, OneHitGivesTheHeadAndOneNoteThatEndsWithTheSong) {
   ExportSong s = DrumSong();
   Hit(s, 5, 1, 1);
   FileExport e(s);
   e.RunTo(5);
   const QByteArray track = Hex("00 FF 21 01 00  00 FF 03 0A") + "Percussion" +
                            Hex("00 C9 00  00 B9 07 7E  00 0A 3F  00 0B 7F  00 5B 64  00 5D 00"
-                               "00 99 24 7E") +
+                               "00 99 24 7E  86 00 89 24 00") +
                            kEnd;
   EXPECT_EQ(ToHex(e.TrackBytes(5)), ToHex(track));
   EXPECT_TRUE(e.stages.Saved);
   EXPECT_EQ(e.stages.Tag, 6);
   const QByteArray file = e.File();
   EXPECT_TRUE(file.startsWith(Hex("4D 54 68 64 00 00 00 06 00 01 00 06 00 60")));
-  EXPECT_TRUE(file.endsWith(Hex("4D 54 72 6B 00 00 00 2E") + track));
+  EXPECT_TRUE(file.endsWith(Hex("4D 54 72 6B 00 00 00 33") + track));
   EXPECT_EQ(e.model.Chunks[5].Title, QByteArray("Percussion"));
   // The tool ends on the conductor track, as after any save.
   EXPECT_EQ(e.model.TrkCh.ItemIndex, 0);
   EXPECT_EQ(e.model.Log.last(), QStringLiteral("[+] Saved."));
 }
 
+// A hit ends where its track hits again, the last one at the song's end (768 ticks here).
 TEST(PercussionStage, HitsByPositionTrackAndRepeat) {
   const struct {
     const char* name;
     vector<std::tuple<int, int, bool>> hits;  // track, step, off-beat
     const char* notes;
   } cases[] = {
-      {"step 2", {{5, 2, false}}, "30 99 24 7E"},
-      {"off-beat of step 1", {{5, 1, true}}, "18 99 24 7E"},
-      {"re-hit", {{5, 1, false}, {5, 3, false}}, "00 99 24 7E  00 89 24 00  60 99 24 7E"},
-      {"tracks 5 and 7 together", {{7, 1, false}, {5, 1, false}}, "00 99 24 7E  00 26 7E"},
-      {"track 12 after an off-beat", {{12, 1, false}, {6, 1, true}}, "00 99 24 7E  18 24 7E"},
+      {"step 2", {{5, 2, false}}, "30 99 24 7E  85 50 89 24 00"},
+      {"off-beat of step 1", {{5, 1, true}}, "18 99 24 7E  85 68 89 24 00"},
+      {"re-hit",
+       {{5, 1, false}, {5, 3, false}},
+       "00 99 24 7E  60 89 24 00  00 99 24 7E  85 20 89 24 00"},
+      {"tracks 5 and 7 together",
+       {{7, 1, false}, {5, 1, false}},
+       "00 99 24 7E  00 26 7E  86 00 89 24 00  00 26 00"},
+      {"track 12 after an off-beat",
+       {{12, 1, false}, {6, 1, true}},
+       "00 99 24 7E  18 24 7E  85 68 89 24 00  00 24 00"},
+      // Both hits of one key end before either sounds again: no note-off follows a note-on
+      // of its own time.
+      {"tracks 5 and 6 on one key hit again",
+       {{5, 1, false}, {6, 1, false}, {5, 3, false}, {6, 3, false}},
+       "00 99 24 7E  00 24 7E  60 89 24 00  00 24 00  00 99 24 7E  00 24 7E"
+       "85 20 89 24 00  00 24 00"},
   };
   for (const auto& c : cases) {
     ExportSong s = DrumSong();
@@ -76,9 +89,9 @@ TEST(PercussionStage, TimeRunsOnAcrossSlotsAndPasses) {
   FileExport e(s);
   e.RunTo(5);
   // 32 positions are 32 × 24 ticks at 130 beats per minute too.
-  EXPECT_EQ(ToHex(e.NoteBytes(5)), ToHex(Hex("00 99 24 7E  00 89 24 00  86 00 99 24 7E"
-                                             "00 89 24 00  86 00 99 24 7E  00 89 24 00"
-                                             "86 00 99 24 7E") +
+  EXPECT_EQ(ToHex(e.NoteBytes(5)), ToHex(Hex("00 99 24 7E  86 00 89 24 00  00 99 24 7E"
+                                             "86 00 89 24 00  00 99 24 7E  86 00 89 24 00"
+                                             "00 99 24 7E  86 00 89 24 00") +
                                          kEnd));
   for (int repeat : {-1, 0, 1}) {
     s.Song.Settings.repeat = repeat;
@@ -104,7 +117,8 @@ TEST(PercussionStage, HeadClampsChannelTenAndHitsTakeTheirTracksVelocity) {
   s.Song.Slot[1].Box = 1;
   FileExport played(s);
   played.RunTo(5);
-  EXPECT_EQ(ToHex(played.NoteBytes(5)), ToHex(Hex("00 99 24 00  30 26 5A") + kEnd));
+  EXPECT_EQ(ToHex(played.NoteBytes(5)),
+            ToHex(Hex("00 99 24 00  30 26 5A  85 50 89 24 00  00 26 00") + kEnd));
 }
 
 TEST(PercussionStage, AFailedSaveIsReported) {
