@@ -4,6 +4,11 @@
 #                       pulseaudio, a keep-alive stream and jackd (dummy driver), and waits
 #                       up to a minute for each to answer; fails when one does not
 #   zt_stop_servers     stops what was started
+#
+# The JACK server takes the first free name of a pool (zt-test-1, zt-test-2, ...). The machine's
+# JACK registry holds eight servers, and a server killed before it could clean up keeps its entry
+# until a server of the same name starts: names of our own pool, taken again, give those entries
+# back, however many killed runs came before.
 
 ZT_SERVER_PIDS=()
 
@@ -16,6 +21,76 @@ zt_wait_for() {
   done
 }
 
+# Starts jackd (dummy driver) under the first name of the pool that no live server of this user
+# holds, and waits for it to answer. JACK keeps its sockets in /dev/shm whatever the runtime
+# folder: a name of the run's own keeps its clients away from any other JACK server on the
+# machine, and theirs from ours. Runs of this user choose their names one at a time (a lock
+# file), so that two runs starting together never both take the same name.
+zt_start_jackd() {
+  local lock rc=0
+  exec {lock}>"${TMPDIR:-/tmp}/zt-test-jackd-$(id -u).lock"
+  flock -w 120 "$lock" || echo "warning: another run of the tests holds the JACK name lock"
+  zt_start_jackd_named || rc=$?
+  exec {lock}>&-
+  return "$rc"
+}
+
+zt_start_jackd_named() {
+  local n log pid
+  for n in $(seq 1 16); do
+    export JACK_DEFAULT_SERVER="zt-test-$n"
+    # A live server of this user holds the name (another run of the tests): try the next.
+    if timeout 15 jack_wait -c 2>/dev/null | grep -qx running; then
+      continue
+    fi
+    log="$ZT_RUNTIME/jackd-$n.log"
+    # A loaded machine may leave a client unscheduled for seconds: with the default timeout
+    # (half a second) the server would drop it for good and its ports would go silent.
+    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 10000 -d dummy -r 48000 -p 256 \
+      >"$log" 2>&1 &
+    pid=$!
+    if zt_jackd_answers "$pid"; then
+      ZT_SERVER_PIDS+=("$pid")
+      return 0
+    fi
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "error: jackd ($JACK_DEFAULT_SERVER) started but does not answer"
+      ZT_SERVER_PIDS+=("$pid")
+      sed 's/^/  jackd: /' "$log" | tail -n 20
+      return 1
+    fi
+    wait "$pid" 2>/dev/null || true
+    # A server that the check above did not reach (it was still starting) holds the name.
+    grep -q "' server already active" "$log" && continue
+    echo "error: jackd ($JACK_DEFAULT_SERVER) could not start:"
+    grep -v -E '^jackdmp |Copyright|WARRANTY|free software|certain conditions' "$log" |
+      tail -n 20 | sed 's/^/  jackd: /'
+    if grep -qi "too many servers" "$log"; then
+      echo "  The machine's JACK registry has room for eight servers, and all are taken, by"
+      echo "  running servers or by killed ones of other names: a server killed before it"
+      echo "  cleaned up gives its entry back only to a server of its own name. The entries:"
+      tr -c '[:print:]' '\n' </dev/shm/jack-shm-registry 2>/dev/null | grep '^jack-[0-9]*:' |
+        sed 's/^/    /'
+    fi
+    return 1
+  done
+  echo "error: jackd could not start: every name from zt-test-1 to zt-test-16 is taken"
+  return 1
+}
+
+# Waits up to a minute for the JACK server of process `pid` to answer (true); false at once
+# when that process ends first.
+zt_jackd_answers() {
+  local deadline=$((SECONDS + 60))
+  while kill -0 "$1" 2>/dev/null; do
+    # jack_wait can hang on a server that never answers: bound each try from outside too.
+    timeout 15 jack_wait -w -t 2 >/dev/null 2>&1 && kill -0 "$1" 2>/dev/null && return 0
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.2
+  done
+  return 1
+}
+
 zt_start_servers() {
   local rc=0
   ZT_RUNTIME=$(mktemp -d /tmp/zt-runtime.XXXXXX)
@@ -25,9 +100,8 @@ zt_start_servers() {
   export PULSE_SERVER="unix:$ZT_RUNTIME/pulse/native"
   export JACK_NO_AUDIO_RESERVATION=1
   export JACK_NO_START_SERVER=1
-  # JACK keeps its sockets in /dev/shm whatever the runtime folder: a server name of this run's
-  # own keeps its clients away from any other JACK server on the machine, and theirs from ours.
-  export JACK_DEFAULT_SERVER="zt-test-${ZT_RUNTIME##*.}"
+  # Set again once the JACK server has a name; until then no client finds one.
+  export JACK_DEFAULT_SERVER="zt-test-none"
 
   if command -v pulseaudio >/dev/null; then
     pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit=yes \
@@ -52,17 +126,7 @@ zt_start_servers() {
   fi
 
   if command -v jackd >/dev/null; then
-    # A loaded machine may leave a client unscheduled for seconds: with the default timeout
-    # (half a second) the server would drop it for good and its ports would go silent.
-    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 10000 -d dummy -r 48000 -p 256 \
-      >"$ZT_RUNTIME/jackd.log" 2>&1 &
-    ZT_SERVER_PIDS+=("$!")
-    # jack_wait can hang on a server that never answers: bound each try from outside too.
-    if ! zt_wait_for timeout 15 jack_wait -w -t 5; then
-      echo "error: jackd does not answer"
-      sed 's/^/  jackd: /' "$ZT_RUNTIME/jackd.log" | tail -n 20
-      rc=1
-    fi
+    zt_start_jackd || rc=1
   else
     echo "error: jackd is not installed"
     rc=1

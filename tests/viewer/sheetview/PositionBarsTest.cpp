@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tests/viewer/sheetview/PanelFixture.h"
+#include "viewer/sheetview/LyricEditing.h"
 #include "viewer/sheetview/PositionBarPlaces.h"
 #include "viewer/symbols/BarSymbol.h"
 
