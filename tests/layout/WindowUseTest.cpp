@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QWindow>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "app/MainBlock.h"
 #include "clipboard/BoxClip.h"
@@ -573,9 +575,6 @@ bool CellShows(int n, QRgb colour) {
 // nothing is left.
 TEST_F(WindowUse, EachUndoOrRedoKeyChangesWhatTheGridShows) {
   FormMain->VertScrollBox1->ensureVisible(0, 0);
-  FormMain->ClearAllCells();
-  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerChanging->Enabled(); }));
-  SettleWrites();
   const int hit = song::MainCellNr(6, 1, 3);
   const auto click = [hit] {
     const int before = FormMain->iUndoNrMax;
@@ -658,6 +657,11 @@ TEST_F(WindowUse, AfterAnOpenEachUndoTakesOneEditAwayAndTheHistoryStartsWithTheO
   for (const Press& p : presses) {
     SCOPED_TRACE(++step);
     dialogs->messages.clear();
+    if (p.key == Qt::Key_F9) {
+      // What F9 writes is on disk afterwards, not what the open left there.
+      ASSERT_TRUE(QFile::remove(path));
+      ASSERT_TRUE(QFile::remove(lyrics));
+    }
     UndoKey(p.key);
     EXPECT_EQ(dialogs->messages, p.message ? QStringList{p.message} : QStringList());
     for (const auto& [cell, shown] : {std::pair{a, p.a}, std::pair{b, p.b}}) {
@@ -669,7 +673,7 @@ TEST_F(WindowUse, AfterAnOpenEachUndoTakesOneEditAwayAndTheHistoryStartsWithTheO
     EXPECT_EQ(FormMain->LblProj->text(), QStringLiteral("Project : Opened.ztl"));
     EXPECT_EQ(FormMain->MemoATxt->toPlainText(), QStringLiteral("la la\nlu"));
   }
-  // F9 at the start of the history wrote the project as it was opened.
+  // F9 at the start of the history wrote the project and its lyrics as they were opened.
   EXPECT_EQ(test_support::ReadAll(path), projectBytes);
   EXPECT_EQ(test_support::ReadAll(lyrics), lyricsBytes);
   EXPECT_EQ(dialogs->modalTexts, QStringList());
