@@ -193,6 +193,7 @@ void TFormMain::LoadOldProjFile() {
 
   ++iUndoNrMax;
   iUndoNr = iUndoNrMax;
+  iUndoNrFirst = iUndoNr;  // the history starts with the song as opened
   sUndoProjName = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.ztl").arg(iUndoNr));
   WriteUndoFile();
   project::RememberOpened(*this, load->result.lines,

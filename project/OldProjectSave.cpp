@@ -101,6 +101,8 @@ QStringList project::LostInOldFormat(const TFormMain& f) {
   }
   add(pans, "pans");
   add(modulation, "modulation");
+  // The track volumes are kept; the percussion channel's own Vol bar is not.
+  add(f.Song.Settings.ch10Volume != 126, "the percussion volume");
   bool eq = false;
   for (int b = 1; b <= 10; ++b) eq = eq || (f.TrackBar[b] && f.TrackBar[b]->RoundedValue() != 30);
   add(eq, "the equalizer");
@@ -133,10 +135,11 @@ void TFormMain::WriteOldProjFile() {
   if (!project::LostInOldFormat(*this).isEmpty()) {
     AskQuestion(QStringLiteral("Project %1 is in the older format, which cannot keep boxes g and "
                                "h, the song arrangement, rests, lyrics, samples, the delay, solo "
-                               "and mute, pans, modulation, the equalizer, chord modes, the keys "
-                               "of tracks 2 to 4, the widths and densities of tracks 3 and 4, the "
-                               "drum sequences and densities, the lyrics timing or the recording "
-                               "volume. Save it in the older format anyway?")
+                               "and mute, pans, modulation, the percussion volume, the equalizer, "
+                               "chord modes, the keys of tracks 2 to 4, the widths and densities "
+                               "of tracks 3 and 4, the drum sequences and densities, the lyrics "
+                               "timing or the recording volume. Save it in the older format "
+                               "anyway?")
                     .arg(fileName));
     if (DlgYes) {
       DlgYes = false;

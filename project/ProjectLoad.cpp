@@ -223,6 +223,9 @@ void TFormMain::FinishProjectLoad(const project::ProjectValue& value, bool beat,
   TimerChanging->Tag = 0;
   ++iUndoNrMax;
   iUndoNr = iUndoNrMax;
+  // The history of an opened project starts with the song as opened: the blank song below it
+  // is no state of this project.
+  if (!beat) iUndoNrFirst = iUndoNr;
   sUndoProjName = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo%1.ztl").arg(iUndoNr));
   WriteUndoFile();
   ProjChange = beat;

@@ -76,6 +76,7 @@ void TFormMain::CloseProj() {
     if (!sTempDir.isEmpty() && QFileInfo(sTempDir).isDir()) platform::DeleteFilesIn(sTempDir);
     iUndoNrMax = 1;
     iUndoNr = 1;
+    iUndoNrFirst = 1;
     project::ForgetOpened(*this);
   }
   NotWriteUndo = true;
@@ -195,6 +196,7 @@ void TFormMain::SpBtnResetClick(QObject*) {
   if (!LoadUndoProj && (WillOpenProj || ClosingProj)) {
     iUndoNrMax = 1;
     iUndoNr = 1;
+    iUndoNrFirst = 1;
     sUndoProjName = UndoSnapshotPath(1);
     WriteUndoFile();
   }

@@ -111,6 +111,7 @@ void TFormMain::WriteBlankUndo() {
   NotWriteUndo = false;
   iUndoNrMax = 1;
   iUndoNr = 1;
+  iUndoNrFirst = 1;
   sUndoProjName = QDir(sTempDir).filePath(QStringLiteral("Zentrillo7Undo1.ztl"));
   WriteUndoFile();
 }

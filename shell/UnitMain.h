@@ -837,6 +837,9 @@ class TFormMain : public QWidget {
   QString sOpenedProj;
   int32_t iUndoNr = 0;
   int32_t iUndoNrMax = 0;
+  // The lowest snapshot Undo may go back to: the blank song of a new history, or the song as a
+  // project was opened (the blank song below it belongs to no project).
+  int32_t iUndoNrFirst = 1;
   bool NewProjOpened = false;  // the next snapshot follows an open: the song counts as unchanged
   bool ProjChange = false;
   // The project-changed rule (song::HoldsWork) on the grid's cells, the audio file and the
@@ -1034,7 +1037,8 @@ class TFormMain : public QWidget {
   void SpBtnCloseProjClick(QObject* Sender);
   void SpBtnDeleteProjClick(QObject* Sender);
   void PanelProj2Click(QObject* Sender);
-  // Undo (-1) or Redo (+1): the snapshot below or above the current one.
+  // Undo (-1) or Redo (+1): the nearest snapshot below or above the current one that differs
+  // from the song shown, after an edit still in its debounce has taken its own snapshot.
   void StepUndo(int direction);
   QString UndoSnapshotPath(int number) const;
   // The snapshot that WriteUndoFile asks for, handed to the file thread.

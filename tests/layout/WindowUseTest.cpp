@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include <QWindow>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "app/MainBlock.h"
 #include "clipboard/BoxClip.h"
@@ -32,11 +35,13 @@
 #include "platform/core/Processes.h"
 #include "project/format/ProjectFiles.h"
 #include "project/format/ProjectReader.h"
+#include "project/format/ProjectWriter.h"
 #include "shell/DeviceAccess.h"
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
 #include "shell/UnitStart.h"
 #include "song/NoteCells.h"
+#include "tests/FileBytes.h"
 #include "tests/MainWindowOnScreen.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
@@ -108,6 +113,18 @@ class WindowUse : public ::testing::Test {
     KeyPress(key);
     KeyRelease(key);
     QCoreApplication::processEvents();
+  }
+  // The pause of a user between two actions: shorter than an edit's debounce, so a key pressed
+  // after a click comes while the click's undo step is still to be written.
+  static constexpr int kUserPauseMs = 150;
+  // A key clicked on the window at a user's pace, and the wait for the load or save it started.
+  static void UndoKey(Qt::Key key) {
+    QTest::qWait(kUserPauseMs);
+    KeyClick(key);
+    ASSERT_TRUE(SpinUntil([] {
+      return !FormMain->WillOpenProj && !FormMain->ClosingProj && !FormMain->LoadUndoProj;
+    }));
+    SettleWrites();
   }
   static void SettleWrites() {
     if (!FormMain) return;
@@ -542,6 +559,125 @@ TEST_F(WindowUse, AnEditRightBeforeTheCloseIsAskedAbout) {
   EXPECT_EQ(FormMain->sProjName, path);
   ClickScaled(FormMain->SpBtnChord[1]);  // back to its first setting
   ClickScaled(FormMain->BtnHide[1]);
+}
+
+// A drum cell shows its colour where the screen shows the cell.
+bool CellShows(int n, QRgb colour) {
+  TGridPanel* grid = FormMain->GridPanel;
+  const QPoint design = grid->mapTo(FormMain->ScaledLayout1, grid->CellArea(n).center());
+  const QPoint at = FormMain->ScaledView->MapFromDesign(QPointF(design) + QPointF(0.5, 0.5));
+  const QImage view = FormMain->ScaledView->viewport()->grab().toImage();
+  return view.rect().contains(at) && Distance(view, at, colour) < 90;
+}
+
+// The same click made again after an undo leaves a step whose song the step below it holds
+// too: one F10 takes the click away, and each further press changes the grid or says that
+// nothing is left.
+TEST_F(WindowUse, EachUndoOrRedoKeyChangesWhatTheGridShows) {
+  FormMain->VertScrollBox1->ensureVisible(0, 0);
+  const int hit = song::MainCellNr(6, 1, 3);
+  const auto click = [hit] {
+    const int before = FormMain->iUndoNrMax;
+    ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(hit).center());
+    ASSERT_TRUE(SpinUntil([&] { return FormMain->iUndoNrMax > before; }));
+    SettleWrites();
+  };
+  click();
+  ASSERT_EQ(FormMain->Song.Cells.Color(hit), song::kAqua);
+  UndoKey(Qt::Key_F10);
+  ASSERT_EQ(FormMain->Song.Cells.Color(hit), song::kCadetBlue);
+  click();
+  ASSERT_EQ(FormMain->Song.Cells.Color(hit), song::kAqua);
+  struct Press {
+    Qt::Key key;
+    const char* message;  // shown instead of a load
+    uint32_t colour;      // of the cell afterwards
+  };
+  const Press presses[] = {{Qt::Key_F10, nullptr, song::kCadetBlue},
+                           {Qt::Key_F10, "Unable to undo.", song::kCadetBlue},
+                           {Qt::Key_F11, nullptr, song::kAqua},
+                           {Qt::Key_F11, "Unable to redo.", song::kAqua}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.message ? p.message : p.key == Qt::Key_F10 ? "undo" : "redo");
+    dialogs->messages.clear();
+    UndoKey(p.key);
+    EXPECT_EQ(dialogs->messages, p.message ? QStringList{p.message} : QStringList());
+    EXPECT_EQ(FormMain->Song.Cells.Color(hit), p.colour);
+    EXPECT_TRUE(CellShows(hit, p.colour));
+  }
+}
+
+// Right after an open, two hits clicked a moment apart: each F10 takes one of them away, also
+// the one pressed before the second hit's undo step is written. The history begins with the
+// song as opened, so the title never names a song that is not the project's, and F9 there
+// writes the project and its lyrics as they were.
+TEST_F(WindowUse, AfterAnOpenEachUndoTakesOneEditAwayAndTheHistoryStartsWithTheOpenedSong) {
+  const QString path = folder.filePath(QStringLiteral("Opened.ztl"));
+  const QString lyrics = folder.filePath(QStringLiteral("Opened.txt"));
+  project::ProjectValue v;
+  v.Song.Cells.SetColor(0, song::kLime);
+  v.Song.Cells.SetNote(0, 60);
+  v.lyricsFile = lyrics;
+  ASSERT_TRUE(test_support::WriteAll(path, project::WriteProjectBytes(v)));
+  ASSERT_TRUE(test_support::WriteAll(lyrics, "la la\r\nlu"));
+  FormMain->VertScrollBox1->ensureVisible(0, 0);
+  if (FormMain->ProjChange) dialogs->QueueClick(QStringLiteral("SpBtnNo"));
+  dialogs->QueueFile(path);
+  ClickScaled(FormMain->SpBtnOpenProj);
+  ASSERT_TRUE(SpinUntil([&] { return FormMain->sProjName == path && !FormMain->WillOpenProj; }));
+  SettleWrites();
+  dialogs->modalTexts.clear();
+  const QByteArray projectBytes = test_support::ReadAll(path);
+  const QByteArray lyricsBytes = test_support::ReadAll(lyrics);
+
+  const int a = song::MainCellNr(6, 1, 1), b = song::MainCellNr(6, 1, 5);
+  QTest::qWait(kUserPauseMs);
+  const int opened = FormMain->iUndoNrMax;
+  ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(a).center());
+  ASSERT_TRUE(SpinUntil([&] { return FormMain->iUndoNrMax > opened; }));
+  QTest::qWait(kUserPauseMs);
+  ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(b).center());
+  ASSERT_EQ(FormMain->Song.Cells.Color(b), song::kAqua);
+
+  struct Press {
+    Qt::Key key;
+    const char* message;
+    bool a, b;  // the hits the grid shows afterwards
+  };
+  const Press presses[] = {
+      {Qt::Key_F10, nullptr, true, false},
+      {Qt::Key_F10, nullptr, false, false},
+      {Qt::Key_F10, "Unable to undo.", false, false},
+      {Qt::Key_F9, nullptr, false, false},
+      {Qt::Key_F11, nullptr, true, false},
+      {Qt::Key_F11, nullptr, true, true},
+      {Qt::Key_F11, "Unable to redo.", true, true},
+  };
+  int step = 0;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(++step);
+    dialogs->messages.clear();
+    if (p.key == Qt::Key_F9) {
+      // What F9 writes is on disk afterwards, not what the open left there.
+      ASSERT_TRUE(QFile::remove(path));
+      ASSERT_TRUE(QFile::remove(lyrics));
+    }
+    UndoKey(p.key);
+    EXPECT_EQ(dialogs->messages, p.message ? QStringList{p.message} : QStringList());
+    for (const auto& [cell, shown] : {std::pair{a, p.a}, std::pair{b, p.b}}) {
+      const uint32_t colour = shown ? song::kAqua : song::kCadetBlue;
+      EXPECT_EQ(FormMain->Song.Cells.Color(cell), colour) << cell;
+      EXPECT_TRUE(CellShows(cell, colour)) << cell;
+    }
+    EXPECT_EQ(FormMain->Song.Cells.Color(0), song::kLime);
+    EXPECT_EQ(FormMain->LblProj->text(), QStringLiteral("Project : Opened.ztl"));
+    EXPECT_EQ(FormMain->MemoATxt->toPlainText(), QStringLiteral("la la\nlu"));
+  }
+  // F9 at the start of the history wrote the project and its lyrics as they were opened.
+  EXPECT_EQ(test_support::ReadAll(path), projectBytes);
+  EXPECT_EQ(test_support::ReadAll(lyrics), lyricsBytes);
+  EXPECT_EQ(dialogs->modalTexts, QStringList());
+  EXPECT_EQ(dialogs->unscripted, 0);
 }
 
 // Runs last, since the program ends: Yes saves the new song under the name given, and only

@@ -168,11 +168,10 @@ TEST_F(ProjectCommands, UndoAndRedoWalkTheSnapshotsAndStopAtBothEnds) {
     const char* message;  // shown instead of a load
     uint32_t cell0, cellHit;
   };
+  // The history of an opened project starts with the song as opened, not the blank song below.
   const Step walk[] = {
       {Qt::Key_F10, 2, nullptr, song::kLime, song::kCadetBlue},
-      {Qt::Key_F10, 1, nullptr, song::kCadetBlue, song::kCadetBlue},
-      {Qt::Key_F10, 1, "Unable to undo.", song::kCadetBlue, song::kCadetBlue},
-      {Qt::Key_F11, 2, nullptr, song::kLime, song::kCadetBlue},
+      {Qt::Key_F10, 2, "Unable to undo.", song::kLime, song::kCadetBlue},
       {Qt::Key_F11, 3, nullptr, song::kLime, song::kAqua},
       {Qt::Key_F11, 3, "Unable to redo.", song::kLime, song::kAqua},
   };
@@ -245,7 +244,9 @@ TEST_F(ProjectCommands, UndoAndRedoOfSoloMuteAndChordClicksShowAndSoundAsTheSnap
   }
 }
 
-TEST_F(ProjectCommands, AnEditMadeAgainByHandAfterAnUndoLeavesAStepOfItsOwn) {
+// The same click made again after an undo is a new step; the snapshot below it holds the same
+// song, so one press takes the click away and the next one says there is nothing left.
+TEST_F(ProjectCommands, TheSameEditMadeAgainAfterAnUndoIsUndoneByOnePress) {
   OpenedSong("Song.ztl");
   const int hit = song::MainCellNr(5, 2, 7);
   Edit(hit);
@@ -254,25 +255,30 @@ TEST_F(ProjectCommands, AnEditMadeAgainByHandAfterAnUndoLeavesAStepOfItsOwn) {
   ASSERT_EQ(f->iUndoNr, 2);
   ASSERT_EQ(f->Song.Cells.Color(hit), song::kCadetBlue);
 
-  // The same click again: the song is as snapshot 3 had it, but not as the one shown.
   Edit(hit);
   EXPECT_EQ(f->iUndoNrMax, 4);
   EXPECT_EQ(f->iUndoNr, 4);
   EXPECT_EQ(project::ReadProjectBytes(ReadAll(Snapshot(4))).value.Song.Cells.Color(hit),
             song::kAqua);
-  dialogs.messages.clear();
   struct Step {
+    int key;
     int current;
-    uint32_t cell0, cellHit;
+    const char* message;
+    uint32_t cellHit;
   };
-  // The walk goes by number: 3 as before the undo, then the song as it was opened.
-  for (const Step& s :
-       {Step{3, song::kLime, song::kAqua}, Step{2, song::kLime, song::kCadetBlue}}) {
+  const Step walk[] = {
+      {Qt::Key_F10, 2, nullptr, song::kCadetBlue},  // past 3, which holds the song shown
+      {Qt::Key_F10, 2, "Unable to undo.", song::kCadetBlue},
+      {Qt::Key_F11, 3, nullptr, song::kAqua},
+      {Qt::Key_F11, 3, "Unable to redo.", song::kAqua},  // 4 holds the song shown
+  };
+  for (const Step& s : walk) {
     SCOPED_TRACE(s.current);
-    Key(Qt::Key_F10);
-    EXPECT_EQ(dialogs.messages, QStringList());
+    dialogs.messages.clear();
+    Key(s.key);
+    EXPECT_EQ(dialogs.messages, s.message ? QStringList{s.message} : QStringList());
     EXPECT_EQ(f->iUndoNr, s.current);
-    EXPECT_EQ(f->Song.Cells.Color(0), s.cell0);
+    EXPECT_EQ(f->Song.Cells.Color(0), song::kLime);
     EXPECT_EQ(f->Song.Cells.Color(hit), s.cellHit);
   }
 }
@@ -292,15 +298,19 @@ TEST_F(ProjectCommands, UndoWhilePlayingStopsAndLoadsWithoutAsking) {
 
 TEST_F(ProjectCommands, ChangedLyricsAreKeptAboveTheHistoryBeforeUndoAndTheOwnPathStays) {
   const QString path = OpenedSong("Song.ztl");
+  Edit(song::MainCellNr(5, 1, 1));
   Lyrics("first line\nsecond");
   Click(f->SpBtnUndo);
-  // The lyrics went into snapshot 3, then snapshot 1 was loaded.
-  EXPECT_EQ(f->iUndoNrMax, 3);
-  EXPECT_EQ(f->iUndoNr, 1);
-  EXPECT_EQ(ReadAll(QDir(f->sTempDir).filePath("Zentrillo7Undo3.txt")), "first line\r\nsecond");
+  // The lyrics went into snapshot 4, then snapshot 2, the song as opened, was loaded.
+  EXPECT_EQ(f->iUndoNrMax, 4);
+  EXPECT_EQ(f->iUndoNr, 2);
+  EXPECT_EQ(ReadAll(QDir(f->sTempDir).filePath("Zentrillo7Undo4.txt")), "first line\r\nsecond");
   EXPECT_TRUE(f->MemoATxt->toPlainText().isEmpty());
-  f->iUndoNr = 2;
   Click(f->SpBtnRedo);
+  EXPECT_EQ(f->iUndoNr, 3);
+  EXPECT_TRUE(f->MemoATxt->toPlainText().isEmpty());
+  Click(f->SpBtnRedo);
+  EXPECT_EQ(f->iUndoNr, 4);
   EXPECT_EQ(f->MemoATxt->toPlainText(), "first line\nsecond");
   // The lyrics belong to the project, not to the snapshot's copy.
   EXPECT_EQ(f->sTxtFileName, Path("Song.txt"));

@@ -17,8 +17,10 @@
 #include "project/oldformat/OldProjectFile.h"
 #include "song/NoteCells.h"
 #include "tests/project/ProjectWindowFixture.h"
+#include "ui/SpeedButton.h"
 #include "ui/SpinBox.h"
 #include "ui/Timer.h"
+#include "ui/TrackBar.h"
 
 namespace {
 
@@ -188,6 +190,34 @@ TEST_F(ProjectKeeps, OlderFormatAsksBeforeItDropsTheDelayAndAMute) {
   EXPECT_TRUE(dialogs.modalTexts[0].contains("solo and mute"));
   EXPECT_EQ(project::LostInOldFormat(*f), (QStringList{"the delay", "solo and mute"}));
   EXPECT_EQ(ReadAll(older), bytes) << "Cancel saves nothing";
+  EXPECT_EQ(dialogs.unscripted, 0);
+}
+
+// The older format keeps the track volumes but not the percussion channel's Vol bar: the save
+// asks before it drops that, and No saves the song in the current format, which keeps it.
+TEST_F(ProjectKeeps, OlderFormatAsksBeforeItDropsThePercussionVolume) {
+  oldformat::OldProjectValue old;
+  old.note[0] = 60;
+  const QString older = Path("Old.pmo");
+  const QByteArray bytes = oldformat::WriteOldProjectBytes(old);
+  ASSERT_TRUE(WriteAll(older, bytes));
+  Open(older);
+  ASSERT_EQ(f->sProjName, older);
+  Click(f->BtnCh10);
+  ASSERT_EQ(f->FChannel, 10);
+  f->TrackBarMVol->SetValue(-87);  // Vol at 69 %
+  ASSERT_EQ(f->TrackBarMVol->toolTip(), "69");
+  EXPECT_EQ(project::LostInOldFormat(*f), QStringList{"the percussion volume"});
+
+  dialogs.modalTexts.clear();
+  dialogs.QueueClick("SpBtnNo");
+  dialogs.QueueFile(Path("Old"));
+  Key(Qt::Key_F9);
+  ASSERT_EQ(dialogs.modalTexts.size(), 1);
+  EXPECT_TRUE(dialogs.modalTexts[0].contains("the percussion volume"))
+      << dialogs.modalTexts[0].toStdString();
+  EXPECT_EQ(ReadAll(older), bytes);
+  EXPECT_EQ(Read(Path("Old.ztl")).Song.Settings.ch10Volume, 87);
   EXPECT_EQ(dialogs.unscripted, 0);
 }
 

@@ -303,7 +303,8 @@ TEST_F(OldProject, SaveAsksBeforeTheFormatDropsPartOfTheSong) {
   const QString question =
       "Project Song.pmo is in the older format, which cannot keep boxes g and h, the song "
       "arrangement, rests, lyrics, samples, the delay, solo and mute, pans, modulation, the "
-      "equalizer, chord modes, the keys of tracks 2 to 4, the widths and densities of tracks 3 "
+      "percussion volume, the equalizer, chord modes, the keys of tracks 2 to 4, the widths and "
+      "densities of tracks 3 "
       "and 4, the drum sequences and densities, the lyrics timing or the recording volume. Save "
       "it in the older format anyway?";
   struct Case {
