@@ -9,8 +9,10 @@
 // numbered snapshots (viewer/window/MidiUndo.h); `UndoRedoNr` is the one shown.
 //
 // Every way out (Exit, Ctrl+Q, the close button, SIGTERM and SIGINT) runs the close command
-// with its questions, then the clean-up, then ends the process in order; Esc ends at once when
-// nothing is unsaved. The window never frees itself before the process ends.
+// with its questions, then the clean-up, then ends the process in order; Esc, when nothing is
+// unsaved, goes straight to the clean-up. The clean-up removes the song's history, and a start
+// clears one left behind, so each run has a history of its own. The window never frees itself
+// before the process ends.
 //
 // Threads: GUI thread only; the progress timer ticks on its own thread and hands every tick
 // to the GUI thread.
