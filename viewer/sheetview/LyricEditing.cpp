@@ -234,13 +234,15 @@ bool TSheetLyricEditor::NextChordAfter(int time, int& next_staffNumber, int& nex
   for (size_t s = 0; s < staffs.size(); ++s) {
     const auto& symbols = staffs[s]->Symbols();
     for (size_t i = 0; i < symbols.size(); ++i) {
+      // A staff's symbols stand in time order: its first chord after `time` is its candidate.
       const int start = symbols[i]->StartTime();
-      if (start <= time || (bestStaff >= 0 && start >= bestTime)) continue;
+      if (start <= time) continue;
+      if (bestStaff >= 0 && start >= bestTime) break;
       if (dynamic_cast<const TChordSymbol*>(symbols[i]) == nullptr) continue;
       bestStaff = int(s);
       bestSymbol = int(i);
       bestTime = start;
-      break;  // a staff's symbols stand in time order
+      break;
     }
   }
   if (bestStaff < 0) return false;
