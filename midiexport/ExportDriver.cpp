@@ -6,6 +6,7 @@
 // starts only once a score program that was open has ended, since it may still save into the
 // score file while it closes.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -103,6 +105,22 @@ bool HoldsSavedLyrics(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   if (file.size() > kLargestLooked) return true;
   return midiseq::HoldsLyrics(file.readAll());
+}
+
+// What marks one state of a file: its size and the time it was last written.
+std::pair<qint64, QDateTime> FileMark(const QString& path) {
+  const QFileInfo info(path);
+  return {info.size(), info.lastModified()};
+}
+
+// Asks whether the lyrics saved in the score file are to be replaced; nothing on Cancel.
+std::optional<TFormMain::TLyricsAnswer> AskAboutSavedLyrics(TFormMain& f) {
+  const std::pair<qint64, QDateTime> file = FileMark(ScoreMidiFile());
+  f.AskQuestion(QStringLiteral("Do you want to replace the lyrics saved in Clefwarden?"));
+  const bool replace = f.DlgYes, keep = f.DlgNo;
+  f.DlgYes = f.DlgNo = f.DlgCancel = false;
+  if (!replace && !keep) return std::nullopt;
+  return TFormMain::TLyricsAnswer{replace, file};
 }
 
 // A finished export holds the tool window's previous sequence, some megabytes in small pieces:
@@ -226,14 +244,23 @@ void TFormMain::StopExport() {
 
 void TFormMain::SpBtnSheetClick(QObject*) {
   if (ExportOrHandOffRunning(*this)) return;
+  // Lyrics saved into the score file are asked about before an open score program is ended,
+  // so that Cancel leaves it as it is.
+  std::optional<TLyricsAnswer> answer;
+  CheckCellsUsed();
+  if (CellUsed && HoldsSavedLyrics(ScoreMidiFile())) {
+    answer = AskAboutSavedLyrics(*this);
+    if (!answer) return;
+  }
   // A score program that is open may save lyric edits into the score file while it closes:
   // the song is handed over once it has gone, and not at all when its user keeps it open.
   EnableExportControls(*this, false);
   ScoreView->AfterEnded(
-      sTempDir, [this] { HandOverToScore(); }, [this] { EnableExportControls(*this, true); });
+      sTempDir, [this, answer] { HandOverToScore(answer); },
+      [this] { EnableExportControls(*this, true); });
 }
 
-void TFormMain::HandOverToScore() {
+void TFormMain::HandOverToScore(const std::optional<TLyricsAnswer>& asked) {
   CheckCellsUsed();
   if (!CellUsed) {
     // An empty song opens an empty score, not the song handed over last time.
@@ -245,13 +272,14 @@ void TFormMain::HandOverToScore() {
   }
   const QString score = ScoreMidiFile();
   if (HoldsSavedLyrics(score)) {
-    // No keeps the file and shows it with its lyrics.
-    AskQuestion(QStringLiteral("Do you want to replace the lyrics saved in Clefwarden?"));
-    const bool replace = DlgYes, keep = DlgNo;
-    DlgYes = DlgNo = DlgCancel = false;
-    if (!replace) {
+    // The answer given at the press holds for the file it was given about; lyrics that the
+    // closing score program saved since are asked about again.
+    std::optional<TLyricsAnswer> answer = asked;
+    if (!answer || answer->file != FileMark(score)) answer = AskAboutSavedLyrics(*this);
+    if (!answer || !answer->replace) {
+      // No keeps the file and shows it with its lyrics.
       EnableExportControls(*this, true);
-      if (keep) OpenScoreOn(*this, score);
+      if (answer) OpenScoreOn(*this, score);
       return;
     }
   }

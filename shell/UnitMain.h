@@ -9,6 +9,7 @@
 // Threads: the window and its controls belong to the GUI thread. The multimedia timers and the
 // MIDI driver reach it from their own threads and hand what touches controls to the GUI thread.
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "clipboard/BoxClip.h"
 #include "platform/core/Indexed.h"
@@ -1064,9 +1067,16 @@ class TFormMain : public QWidget {
   void CreateExportControls(QWidget* parent);
   void SpBtnExportClick(QObject* Sender);
   void SpBtnSheetClick(QObject* Sender);
+  // The user's answer to whether the lyrics saved in the score file are replaced, and the file's
+  // size and time of writing when it was given.
+  struct TLyricsAnswer {
+    bool replace = false;
+    std::pair<qint64, QDateTime> file;
+  };
   // The score button's work once no score program runs: an empty song opens the score program
-  // at once; a score file holding lyrics saved there is replaced only when the user says so.
-  void HandOverToScore();
+  // at once; a score file holding lyrics saved there is replaced only when the user says so
+  // (`asked`: what was answered before the score program was ended).
+  void HandOverToScore(const std::optional<TLyricsAnswer>& asked);
   void TimerProgressTimer(QObject* Sender);
   void SpBtnLengthClick(QObject* Sender);
   void SpBtnTest2Click(QObject* Sender);

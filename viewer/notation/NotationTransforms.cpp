@@ -271,7 +271,24 @@ std::vector<TMidiTrack> TMidiFile::CombineToTwoTracks(std::vector<TMidiTrack> tr
   std::stable_sort(lyrics.begin(), lyrics.end(), [](const TMidiEvent& a, const TMidiEvent& b) {
     return a.StartTime < b.StartTime;
   });
-  if (!lyrics.empty()) result.front().SetLyrics(std::move(lyrics));
+  // A lyric stands under the note it is sung on: the upper staff's, or the lower staff's when
+  // only that one has a note starting at its time.
+  auto noteStartsAt = [](const TMidiTrack& staff, int32_t time) {
+    const std::vector<TMidiNote>& notes = staff.Notes();
+    const auto at =
+        std::lower_bound(notes.begin(), notes.end(), time,
+                         [](const TMidiNote& note, int32_t t) { return note.StartTime < t; });
+    return at != notes.end() && at->StartTime == time;
+  };
+  std::vector<TMidiEvent> upper;
+  std::vector<TMidiEvent> lower;
+  for (TMidiEvent& e : lyrics) {
+    const bool below =
+        !noteStartsAt(result[0], e.StartTime) && noteStartsAt(result[1], e.StartTime);
+    (below ? lower : upper).push_back(std::move(e));
+  }
+  if (!upper.empty()) result[0].SetLyrics(std::move(upper));
+  if (!lower.empty()) result[1].SetLyrics(std::move(lower));
   return result;
 }
 

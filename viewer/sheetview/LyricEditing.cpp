@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "platform/core/TextFile.h"
@@ -56,7 +58,7 @@ bool TSheetLyricEditor::SetLyricsEditMode(bool bEditMode, int trackNo) {
         // Zeroed and out of edit mode before the reload, whose rebuild would ask again.
         notes.SetCounterEdited(0);
         notes.Options()->isLyricsEditing = false;
-        if (host_) host_->ReloadMidi();
+        if (host_) host_->ReloadMidi(save);
       }
       if (notes.Options()) notes.Options()->isLyricsEditing = false;
       notes.SetEditingLyricsTrack(-1);
@@ -96,15 +98,15 @@ void TSheetLyricEditor::SheetMouseDown(Qt::MouseButton button, QPoint at) {
   }
   if (!EditOne(staffNumber, symbolNumber, t, at.x())) return;
 
-  int staff = staffNumber;
-  int symbol = symbolNumber;
+  // An edit lays the sheet out again, so the walk goes on from the time of the chord, not from
+  // its place in the staffs.
+  int time = t;
   while (dialog_->Reinvoke()) {
     int nextStaff = 0, nextSymbol = 0, nextTime = 0, nextX = 0;
-    if (!GetNextSymbolInfo(staff, symbol, nextStaff, nextSymbol, nextTime, nextX)) break;
+    if (!NextChordAfter(time, nextStaff, nextSymbol, nextTime, nextX)) break;
     if (!EditOne(nextStaff, nextSymbol, nextTime, nextX)) break;
     if (!dialog_->Reinvoke()) break;
-    staff = nextStaff;
-    symbol = nextSymbol;
+    time = nextTime;
   }
 }
 
@@ -123,6 +125,7 @@ bool TSheetLyricEditor::EditOne(int staffNumber, int symbolNumber, int t, int im
   // A lyric is stored under the edited track at the time of the chord: only a sheet of that
   // track alone has no other track's chords to click.
   if (!ShowsEditedTrackAlone()) return false;
+  panel_.ShowStaff(staffNumber);
   PlaceDialog(imageX, staffNumber);
   const QByteArray proposed = ProposedText(t);
   host_->LocatePositionBar(t);
@@ -151,11 +154,20 @@ bool TSheetLyricEditor::EditOne(int staffNumber, int symbolNumber, int t, int im
   host_->JumpFlag() = false;
   if (text != proposed) {
     notes.MidiFile()->SaveALyricEvent(notes.EditingLyricsTrack(), t, text);
-    ApplyLyric(staffNumber, symbolNumber, text, t);
     notes.SetCounterEdited(notes.CounterEdited() + 1);
-    panel_.SheetImage()->update();
+    LayOutAgain();
   }
   return true;
+}
+
+void TSheetLyricEditor::LayOutAgain() {
+  // A lyric takes the room it needs at once, as it does once editing ends: the rows are laid
+  // out again from the file's lyrics, and the sheet stays where the user had it.
+  QScrollBar* bar = panel_.ScrollBox()->verticalScrollBar();
+  const int value = bar->value();
+  TMusicNotes& notes = panel_.Notes();
+  notes.RebuildKeepingEdits(notes.Options());
+  bar->setValue(std::min(value, bar->maximum()));
 }
 
 QByteArray TSheetLyricEditor::ProposedText(int t) const {
@@ -200,21 +212,45 @@ bool TSheetLyricEditor::GetNextSymbolInfo(int staffNumber, int symbolNumber, int
                                           int& next_symbolNumber, int& symbolStartTime,
                                           int& symbolPosX) const {
   const auto& staffs = panel_.Notes().Staffs();
-  if (staffNumber < 0) return false;
-  for (size_t s = size_t(staffNumber); s < staffs.size(); ++s) {
-    const TStaff& staff = *staffs[s];
-    const auto& symbols = staff.Symbols();
-    const size_t from = int(s) == staffNumber ? size_t(std::max(symbolNumber + 1, 0)) : 0;
-    for (size_t i = from; i < symbols.size(); ++i) {
+  if (staffNumber < 0 || staffNumber >= int(staffs.size())) return false;
+  const TStaff& staff = *staffs[size_t(staffNumber)];
+  const auto& symbols = staff.Symbols();
+  // Before the first symbol: the staff's first chord is the next one.
+  const int after = symbolNumber >= 0 && symbolNumber < int(symbols.size())
+                        ? symbols[size_t(symbolNumber)]->StartTime()
+                        : staff.StartTime() - 1;
+  return NextChordAfter(after, next_staffNumber, next_symbolNumber, symbolStartTime, symbolPosX);
+}
+
+bool TSheetLyricEditor::NextChordAfter(int time, int& next_staffNumber, int& next_symbolNumber,
+                                       int& symbolStartTime, int& symbolPosX) const {
+  // The staffs stand row by row and the tracks' staffs side by side in each row (a song of one
+  // track has a treble and a bass staff), so the next chord in time may be in any later staff
+  // or an earlier one of the same row. Of chords at one time, the upper staff's comes first.
+  const auto& staffs = panel_.Notes().Staffs();
+  int bestStaff = -1;
+  int bestSymbol = -1;
+  int bestTime = 0;
+  for (size_t s = 0; s < staffs.size(); ++s) {
+    const auto& symbols = staffs[s]->Symbols();
+    for (size_t i = 0; i < symbols.size(); ++i) {
+      // A staff's symbols stand in time order: its first chord after `time` is its candidate.
+      const int start = symbols[i]->StartTime();
+      if (start <= time) continue;
+      if (bestStaff >= 0 && start >= bestTime) break;
       if (dynamic_cast<const TChordSymbol*>(symbols[i]) == nullptr) continue;
-      next_staffNumber = int(s);
-      next_symbolNumber = int(i);
-      symbolStartTime = symbols[i]->StartTime();
-      symbolPosX = RoundEven(staff.GetSymbolPosX(int(i)) * panel_.Zoom());
-      return true;
+      bestStaff = int(s);
+      bestSymbol = int(i);
+      bestTime = start;
+      break;
     }
   }
-  return false;
+  if (bestStaff < 0) return false;
+  next_staffNumber = bestStaff;
+  next_symbolNumber = bestSymbol;
+  symbolStartTime = bestTime;
+  symbolPosX = RoundEven(staffs[size_t(bestStaff)]->GetSymbolPosX(bestSymbol) * panel_.Zoom());
+  return true;
 }
 
 void TSheetLyricEditor::ApplyLyric(int staffNumber, int /*symbolNumber*/, const QByteArray& text,

@@ -49,7 +49,9 @@ class TLyricEditHost {
   virtual void ClickPlay() = 0;
   // The main window's "Exit lyrics editing" command.
   virtual void ExitLyricsEditing() = 0;
-  virtual void ReloadMidi() = 0;
+  // Reads the song again once editing has ended with edits: `saved` when they were written to
+  // it, else to drop them from the model.
+  virtual void ReloadMidi(bool saved) = 0;
   // The word list of the syllable dialog, one word or syllable a line.
   virtual QString FirstWord() const = 0;
   virtual bool WordsEmpty() const = 0;
@@ -84,9 +86,13 @@ class TSheetLyricEditor {
   bool SaveMidiFile();
   bool SaveAsMidiFile(const QString& Filename);
 
-  // The next chord after a symbol, in the same staff or a later one.
+  // The chord that comes next in time after a symbol (with symbol -1: the staff's first
+  // chord), in any staff; of chords at one time the one of the first staff in the list.
   bool GetNextSymbolInfo(int staffNumber, int symbolNumber, int& next_staffNumber,
                          int& next_symbolNumber, int& symbolStartTime, int& symbolPosX) const;
+  // The same after a pulse time.
+  bool NextChordAfter(int time, int& next_staffNumber, int& next_symbolNumber, int& symbolStartTime,
+                      int& symbolPosX) const;
 
   // Puts an edited lyric onto the staff's track list and the staff, and paints the staff again
   // whole, whichever of its symbols the lyric stands under.
@@ -102,6 +108,8 @@ class TSheetLyricEditor {
   // Shows the dialog for one chord; false when the user did not confirm or editing ended.
   bool EditOne(int staffNumber, int symbolNumber, int t, int imageX);
   QRect WorkArea() const;
+  // Lays the sheet out again with the edits, keeping its scroll position.
+  void LayOutAgain();
 
   TMusicNotesPanel& panel_;
   TLyricEditHost* host_ = nullptr;

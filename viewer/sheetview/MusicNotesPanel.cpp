@@ -219,6 +219,18 @@ void TMusicNotesPanel::ScrollUpDown(bool up) {
                                                     : QAbstractSlider::SliderSingleStepAdd);
 }
 
+void TMusicNotesPanel::ShowStaff(int staffNumber) {
+  int top = 0;
+  int bottom = 0;
+  if (!GetStaffVerticalRange(staffNumber, top, bottom)) return;
+  QScrollBar* bar = FscrollBox->verticalScrollBar();
+  const int view = ViewHeight();
+  if (top < bar->value())
+    bar->setValue(top);
+  else if (bottom > bar->value() + view)
+    bar->setValue(std::min(top, bottom - view));
+}
+
 void TMusicNotesPanel::HandleWheel(QWheelEvent* event) {
   event->accept();
   // The start and end of a touchpad gesture move nothing.

@@ -66,6 +66,8 @@ class TMusicNotesPanel : public QWidget {
   int PulseTimeForPoint(QPoint point, int& staffNumber, int& symbolNumber) const;
   bool GetStaffVerticalRange(int staffNumber, int& top, int& bottom) const;
   void ScrollUpDown(bool up);
+  // Scrolls the least that brings the staff into view (its top, when it is taller than the view).
+  void ShowStaff(int staffNumber);
 
   void PaintTitle(bool editing);
   // Sizes the sheet image to the sheet, paints it (and the title when asked), places the bars

@@ -123,15 +123,33 @@ QSize TFormAddLyrics::DialogSize() const {
   return frame.isValid() && frame.width() >= width() ? frame.size() : size();
 }
 
+TLyricParts SplitLyric(const QByteArray& text) {
+  auto blank = [](char c) { return uchar(c) <= 32; };
+  qsizetype from = 0;
+  qsizetype to = text.size();
+  while (from < to && blank(text[from])) ++from;
+  while (to > from && blank(text[to - 1])) --to;
+  return {text.left(from), text.mid(from, to - from), text.mid(to)};
+}
+
 void TFormAddLyrics::SetLyrics(int startTime, const QByteArray& lyrics) {
   EdStartTime->setText(QString::number(startTime));
-  EdLyrics->setText(platform::DecodeCp1252(lyrics));
+  // The box shows the syllable as the sheet does; the space or line break that ends a word
+  // stays with it unseen.
+  shown_ = SplitLyric(DecodeLyricCodes(lyrics));
+  EdLyrics->setText(platform::DecodeCp1252(shown_.syllable));
 }
 
 QByteArray TFormAddLyrics::Lyrics() const {
   const std::optional<QByteArray> bytes = EncodeLyricText(EdLyrics->text());
+  const QByteArray typed = DecodeLyricCodes(bytes ? *bytes : AnsiBytes(EdLyrics->text()));
+  if (typed.isEmpty()) return typed;
+  // What the user typed at either end stands; else the end the lyric had.
+  const TLyricParts parts = SplitLyric(typed);
+  const QByteArray lead = parts.lead.isEmpty() ? shown_.lead : parts.lead;
+  const QByteArray trail = parts.trail.isEmpty() ? shown_.trail : parts.trail;
   // Given back in the form the sheet proposes, so that an unchanged lyric compares equal.
-  return FormattedLyricText(DecodeLyricCodes(bytes ? *bytes : AnsiBytes(EdLyrics->text())));
+  return FormattedLyricText(lead + parts.syllable + trail);
 }
 
 void TFormAddLyrics::ShowModal() {

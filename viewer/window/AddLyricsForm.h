@@ -6,6 +6,7 @@
 //
 // One instance lives for the whole program; the main window it steers is set once.
 // GUI thread only.
+#include <QByteArray>
 #include <QDialog>
 
 #include "viewer/sheetview/LyricEditing.h"
@@ -23,6 +24,14 @@ namespace clefwarden {
 
 class TFormMain;
 
+// A lyric's blanks (characters of code 32 and below) before and after its syllable.
+struct TLyricParts {
+  QByteArray lead;
+  QByteArray syllable;
+  QByteArray trail;
+};
+TLyricParts SplitLyric(const QByteArray& text);
+
 class TFormAddLyrics : public QDialog, public TLyricDialog {
   Q_OBJECT
  public:
@@ -32,7 +41,8 @@ class TFormAddLyrics : public QDialog, public TLyricDialog {
 
   // TLyricDialog.
   void SetLyrics(int startTime, const QByteArray& lyrics) override;
-  // The lyric left in the edit box, Windows-1252, in its formatted form.
+  // The lyric left in the edit box, Windows-1252, in its formatted form. A syllable typed
+  // without blanks at an end keeps those the shown lyric had there; an empty box is no lyric.
   QByteArray Lyrics() const override;
   bool Confirmed() const override { return bConfirmed; }
   bool Reinvoke() const override { return bReinvoke; }
@@ -90,6 +100,7 @@ class TFormAddLyrics : public QDialog, public TLyricDialog {
   void CaretToEnd();
 
   TFormMain* main_ = nullptr;
+  TLyricParts shown_;  // the lyric given to show
   bool bConfirmed = false;
   bool bReinvoke = true;
 };

@@ -41,6 +41,16 @@ void DeleteUndoSnapshots(const QString& tempDir, const QString& song, int first)
     for (const QString& ext : kExtensions) QFile::remove(UndoSnapshotPath(tempDir, song, n, ext));
 }
 
+bool SameFileBytes(const QString& a, const QString& b) {
+  QFile first(a);
+  QFile second(b);
+  if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly)) return false;
+  if (first.size() != second.size()) return false;
+  const QByteArray bytes = first.readAll();
+  return first.error() == QFileDevice::NoError && bytes == second.readAll() &&
+         second.error() == QFileDevice::NoError;
+}
+
 bool CopyFileReplacing(const QString& from, const QString& to, QString* error) {
   QFile source(from);
   QByteArray bytes;

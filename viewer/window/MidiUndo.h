@@ -25,6 +25,9 @@ int HighestUndoSnapshot(const QString& tempDir, const QString& song);
 // Deletes the snapshots numbered from `first` to MaxUndoSnapshot, of both extensions.
 void DeleteUndoSnapshots(const QString& tempDir, const QString& song, int first = 0);
 
+// Both files can be read and hold the same bytes.
+bool SameFileBytes(const QString& a, const QString& b);
+
 // Copies `from` over `to` atomically: false, with `to` left as it was and `error` holding the
 // system's reason, when it cannot.
 bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);

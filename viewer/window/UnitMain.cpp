@@ -313,10 +313,7 @@ void TFormMain::TimerStartTimer() {
   if (MidiPlayer) MidiPlayer->OpenFile(path);
   bPaused = false;
   SetPlayPosition(0, true, false);
-  UndoRedoNr = 1;
-  sFilName = SongNameOf(path);
-  sLastMidiPath = path;
-  RecordSnapshot(1);
+  StartHistory(path);
   MemoTxt->hide();
   EndProgress(path);
   Trace(QStringLiteral("hand-off: opened ") + path);
@@ -364,7 +361,7 @@ bool TFormMain::FormKeyDown(int Key) {
       if (HasUnsavedWork())
         close();
       else
-        EndThisProgram(this);
+        EndProgram();
       return true;
     default:
       return false;
@@ -432,7 +429,13 @@ void TFormMain::closeEvent(QCloseEvent* event) {
   if (!MayLeaveText()) return;
   MenuCloseFileClick();
   if (ScoreMidiFile) return;  // the close command was refused (lyric editing goes on)
+  EndProgram();
+}
+
+void TFormMain::EndProgram() {
+  if (ending_) return;
   ending_ = true;
+  // The history belongs to this run alone: the next start begins its own.
   FormDestroy();
   EndThisProgram(this);
 }

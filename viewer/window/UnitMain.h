@@ -9,8 +9,10 @@
 // numbered snapshots (viewer/window/MidiUndo.h); `UndoRedoNr` is the one shown.
 //
 // Every way out (Exit, Ctrl+Q, the close button, SIGTERM and SIGINT) runs the close command
-// with its questions, then the clean-up, then ends the process in order; Esc ends at once when
-// nothing is unsaved. The window never frees itself before the process ends.
+// with its questions, then the clean-up, then ends the process in order; Esc, when nothing is
+// unsaved, goes straight to the clean-up. The clean-up removes the song's history, and a start
+// clears one left behind, so each run has a history of its own. The window never frees itself
+// before the process ends.
 //
 // Threads: GUI thread only; the progress timer ticks on its own thread and hands every tick
 // to the GUI thread.
@@ -81,7 +83,10 @@ class TFormMain : public QMainWindow {
   bool StartScoreSheet(const QString& FileName);
   void CloseFile();
   void CloseInvalid();
-  void ReloadMidi();
+  // After lyric editing ended with edits: with `saved` the song's file holds them, is shown and
+  // becomes the next step of the history (when it differs from the step shown); without, the
+  // step shown is shown again and the edits are gone.
+  void ReloadMidi(bool saved = true);
 
   // Handlers.
   void FormShow();
@@ -370,6 +375,8 @@ class TFormMain : public QMainWindow {
   void BuildToolPanel();
   void BuildMenus();
   void FormDestroy();
+  // The clean-up, then the orderly end of the process; once.
+  void EndProgram();
   void FormMouseWheel(QWheelEvent* event);
   // The transport's menu and the wiring of its controls (UnitMainTransport.cpp).
   void BuildTransport();
@@ -390,6 +397,8 @@ class TFormMain : public QMainWindow {
   bool CheckPendingChanges();
   QString SnapshotPath(int number) const;
   void RecordSnapshot(int number);
+  // `path` becomes the song, with a history of this run alone: snapshot 1 and nothing else.
+  void StartHistory(const QString& path);
   void StartProgress();
   // The long operation on that file is over: the indicator stops at its next tick.
   void EndProgress(const QString& FileName);

@@ -116,13 +116,23 @@ QString TFormMain::SnapshotPath(int number) const {
   return UndoSnapshotPath(sTempDir, sFilName, number, sExt);
 }
 
+void TFormMain::StartHistory(const QString& path) {
+  UndoRedoNr = 1;
+  sFilName = SongNameOf(path);
+  sLastMidiPath = path;
+  // Snapshots left by a run that ended without its clean-up are no steps of this one.
+  DeleteUndoSnapshots(sTempDir, sFilName);
+  RecordSnapshot(1);
+}
+
 void TFormMain::RecordSnapshot(int number) {
   // A snapshot that cannot be written leaves the history one step short; the song is whole.
   CopyFileReplacing(sLastMidiPath, SnapshotPath(number));
 }
 
 bool TFormMain::CheckPendingChanges() {
-  if (sLastMidiPath.isEmpty()) return true;
+  // A song closed already has no history left to ask about.
+  if (sLastMidiPath.isEmpty() || UndoRedoNr == 0) return true;
   sFilName = SongNameOf(sLastMidiPath);
   const int highest = HighestUndoSnapshot(sTempDir, sFilName);
   if (highest == UndoRedoNr) return true;
@@ -177,10 +187,7 @@ void TFormMain::MenuOpenFileClick() {
     return;
   }
   sExt = ext;
-  UndoRedoNr = 1;
-  sFilName = SongNameOf(path);
-  sLastMidiPath = path;
-  RecordSnapshot(1);
+  StartHistory(path);
   EndProgress(path);
 }
 
@@ -262,37 +269,49 @@ void TFormMain::OpenedInvalid() {
   if (ScoreMidiFile) CloseInvalid();
 }
 
-void TFormMain::ReloadMidi() {
+void TFormMain::ReloadMidi(bool saved) {
   AddProgress = false;
   Jump = false;
   RemoveLyr = false;
   StopPlayer();
-  if (!QFileInfo::exists(sLastMidiPath)) {
+  sFilName = SongNameOf(sLastMidiPath);
+  // Edits that were not written are dropped: the sheet shows again the step it showed.
+  const QString shownStep = SnapshotPath(UndoRedoNr);
+  const QString from = !saved && QFileInfo::exists(shownStep) ? shownStep : sLastMidiPath;
+  if (!QFileInfo::exists(from)) {
     ShowWarning(QStringLiteral("Error, loading MIDI file."));
     return;
   }
   StartProgress();
-  std::unique_ptr<TMidiFile> song = ReadSong(sLastMidiPath, true);
+  std::unique_ptr<TMidiFile> song = ReadSong(from, true);
   if (!song) {
     OpenedInvalid();
     EndProgress(sLastMidiPath);
     return;
   }
-  ShowSong(std::move(song), sLastMidiPath);
-  if (MidiPlayer) MidiPlayer->OpenFile(sLastMidiPath);
+  song->SetFileName(sLastMidiPath);
+  ShowSong(std::move(song), from);
+  if (MidiPlayer) MidiPlayer->OpenFile(from);
   bPaused = false;
   // After lyric editing the tracks that sing are the ones to see.
   if (LyricsTrackNr != -1) MenuLyricsTrackOnlyClick();
-  sFilName = SongNameOf(sLastMidiPath);
-  // A change made after stepping back replaces the steps that lay ahead.
-  DeleteUndoSnapshots(sTempDir, sFilName, UndoRedoNr + 1);
-  ++UndoRedoNr;
-  RecordSnapshot(UndoRedoNr);
+  // A step of the history is a change: a song written as the step shown adds none.
+  if (saved && !SameFileBytes(sLastMidiPath, shownStep)) {
+    // A change made after stepping back replaces the steps that lay ahead.
+    DeleteUndoSnapshots(sTempDir, sFilName, UndoRedoNr + 1);
+    ++UndoRedoNr;
+    RecordSnapshot(UndoRedoNr);
+  }
   MemoTxt->hide();
   EndProgress(sLastMidiPath);
 }
 
 void TFormMain::StepHistory(int step, const QString& failure) {
+  if (bIsLyricsEditing) {
+    // The step is taken from the song as editing leaves it, with its one question.
+    MenuExitLyricsEditingClick();
+    if (bIsLyricsEditing) return;  // the edits could not be written: editing goes on
+  }
   sFilName = SongNameOf(sLastMidiPath);
   const int target = UndoRedoNr + step;
   const QString targetPath = SnapshotPath(target);

@@ -37,7 +37,7 @@ class TMainLyricHost : public TLyricEditHost {
   bool& AutoPlayFlag() override { return form_.AutoPlay; }
   void ClickPlay() override { form_.BtnPlay->Click(); }
   void ExitLyricsEditing() override { form_.MenuExitLyricsEditingClick(); }
-  void ReloadMidi() override { form_.ReloadMidi(); }
+  void ReloadMidi(bool saved) override { form_.ReloadMidi(saved); }
   QString FirstWord() const override { return form_.AddToMDialog()->Words().value(0); }
   bool WordsEmpty() const override { return form_.AddToMDialog()->Words().isEmpty(); }
   void DropFirstWord() override {

@@ -120,7 +120,8 @@ void TFormMain::RebuildSheet() {
   // once it has the new ones.
   // While lyrics are edited the edits stay pending in the file's model, to be written (and
   // recorded as a step of the history) when editing ends.
-  if (bIsLyricsEditing)
+  // Only the file the sheet edits has its edits: a sheet given another file builds afresh.
+  if (bIsLyricsEditing && MusicNotes->Notes().MidiFile() == ScoreMidiFile.get())
     MusicNotes->Notes().RebuildKeepingEdits(next.options.get());
   else
     MusicNotes->Notes().BuildScoreSheet(ScoreMidiFile.get(), next.options.get());

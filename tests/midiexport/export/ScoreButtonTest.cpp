@@ -116,8 +116,9 @@ TEST_F(ScoreButtonTest, AViewerWhoseUserKeepsItOpenEndsTheHandOff) {
 }
 
 // Lyrics saved into the score file since the last export are the user's: the next press asks
-// before it replaces them. Yes replaces them; No opens the score program on them as they are;
-// Cancel does neither.
+// before it replaces them, and before it ends the score program that is open. Yes replaces them;
+// No opens the score program on them as they are; Cancel does neither and leaves the open score
+// program running.
 TEST_F(ScoreButtonTest, LyricsSavedIntoTheScoreFileAreReplacedOnlyWhenTheUserSaysSo) {
   ASSERT_NO_FATAL_FAILURE(FirstHandOffThenANewNote());
   SaveLyricsAs(midiFile);
@@ -138,9 +139,12 @@ TEST_F(ScoreButtonTest, LyricsSavedIntoTheScoreFileAreReplacedOnlyWhenTheUserSay
     dialogs.modalTexts.clear();
     QFile::remove(list);
     const qsizetype starts = Starts().size();
+    const QList<pid_t> open = Viewers();
+    ASSERT_EQ(open.size(), 1);
     c.answer();
     Press();
     EXPECT_EQ(dialogs.modalTexts, QStringList{LyricsQuestion()});
+    EXPECT_EQ(Viewers() == open, !c.viewerStarts);
     const QByteArray now = midiseq_test::ReadAll(midiFile);
     EXPECT_EQ(now == withLyrics, !c.replaced);
     EXPECT_EQ(midiseq::HoldsLyrics(now), !c.replaced);
@@ -156,6 +160,27 @@ TEST_F(ScoreButtonTest, LyricsSavedIntoTheScoreFileAreReplacedOnlyWhenTheUserSay
     EXPECT_TRUE(Starts().last().listExisted);
     EXPECT_EQ(Starts().last().othersRunning, 0);
   }
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+// The answer given at the press is about the file as it was then: lyrics that the open score
+// program saves into it while it closes are asked about once more.
+TEST_F(ScoreButtonTest, LyricsSavedWhileTheViewerClosesAreAskedAboutAgain) {
+  ViewersAskOnClose();
+  ASSERT_NO_FATAL_FAILURE(FirstHandOffThenANewNote());
+  SaveLyricsAs(midiFile);
+  SaveLyricsAs(savedSong);  // what its Yes saves over the score file
+
+  dialogs.QueueClick(QStringLiteral("SpBtnYes"));
+  dialogs.QueueClick(QStringLiteral("SpBtnNo"));
+  f->SpBtnSheet->Click();
+  EXPECT_EQ(dialogs.modalTexts, QStringList{LyricsQuestion()}) << "asked at the press";
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Asked() == 1; }));
+  Answer("yes");
+  ASSERT_TRUE(test_support::SpinUntil([&] { return Idle() && Starts().size() == 2; }));
+  EXPECT_EQ(dialogs.modalTexts, (QStringList{LyricsQuestion(), LyricsQuestion()}));
+  // No: the lyrics it saved are kept and shown.
+  EXPECT_EQ(midiseq_test::ReadAll(midiFile), midiseq_test::ReadAll(savedSong));
   EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 }
 

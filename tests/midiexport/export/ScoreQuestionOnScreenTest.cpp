@@ -45,8 +45,9 @@ TEST_F(ScoreQuestionOnScreen, TheQuestionStandsInFullAndNoShowsTheSavedLyrics) {
   });
   poll.start();
   {
-    // The question comes once the open score program has ended, which on a slow machine is
-    // after the click has returned: the real dialogs stay until the button's work is done.
+    // The question comes at the press, before the open score program is ended; the export
+    // that follows may end after the click has returned: the real dialogs stay until the
+    // button's work is done.
     ui::QtDialogService real;
     ui::SetDialogService(&real);
     f->SpBtnSheet->Click();

@@ -92,17 +92,18 @@ TEST_F(DisplayDump, TheArgumentsChangeTheOptions) {
         "  note 0 96: channel 9, number 24\n  note 96 24: channel 9, number 26\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 
-  // Only the notes from the first lyric to the last; the lyrics go to the upper staff.
+  // Only the notes from the first lyric to the last; the lyrics go to the staff of the notes
+  // they are sung on, here the lower one.
   const QString karaoke = Write("twinkle.kar", notation_fixtures::SoftKaraoke());
   const Result lyrics = Display(karaoke, {"showLyricsIntervalOnly=true"});
   EXPECT_EQ(lyrics.exitCode, 0) << lyrics.err;
   EXPECT_NE(lyrics.out.find("display tracks: 2\n"
-                            "track 1: instrument 0, 0 notes, 2 lyrics\n"
-                            "  lyric 96: \"Twin\"\n"
-                            "  lyric 192: \"kle\"\n"
-                            "track 2: instrument 0, 2 notes\n"
+                            "track 1: instrument 0, 0 notes\n"
+                            "track 2: instrument 0, 2 notes, 2 lyrics\n"
                             "  note 96 96: channel 0, number 60\n"
                             "  note 192 96: channel 0, number 60\n"
+                            "  lyric 96: \"Twin\"\n"
+                            "  lyric 192: \"kle\"\n"
                             "measure lengths: 192\n"),
             std::string::npos)
       << lyrics.out;

@@ -202,14 +202,17 @@ TEST(SplitTrack, PutsEachNoteOnTheTrebleOrTheBassStaff) {
   }
 }
 
-TEST(CombineToTwoTracks, GivesAllLyricsToTheUpperStaffInTimeOrder) {
-  std::vector<TMidiTrack> tracks{MakeTrack(1, {{0, 480, 72}}), MakeTrack(2, {{0, 480, 48}})};
+// A lyric goes to the upper staff, in time order, unless only the lower staff has a note
+// starting at its time: it stays under the note it is sung on.
+TEST(CombineToTwoTracks, GivesEachLyricToTheStaffOfItsNoteInTimeOrder) {
+  std::vector<TMidiTrack> tracks{MakeTrack(1, {{0, 480, 72}}),
+                                 MakeTrack(2, {{0, 480, 48}, {1440, 480, 48}})};
   tracks[0].SetLyrics(std::vector{Lyric(480, "b")});
-  tracks[1].SetLyrics(std::vector{Lyric(0, "a"), Lyric(960, "c")});
+  tracks[1].SetLyrics(std::vector{Lyric(0, "a"), Lyric(960, "c"), Lyric(1440, "d")});
   const std::vector<TMidiTrack> staffs = TMidiFile::CombineToTwoTracks(tracks, 1920);
-  EXPECT_EQ(NotesTexts(staffs), (Strings{"0+480/72", "0+480/48"}));
+  EXPECT_EQ(NotesTexts(staffs), (Strings{"0+480/72", "0+480/48 1440+480/48"}));
   EXPECT_EQ(LyricsText(staffs[0]), "0:a 480:b 960:c");
-  EXPECT_EQ(LyricsText(staffs[1]), "none");
+  EXPECT_EQ(LyricsText(staffs[1]), "1440:d");
 
   std::vector<TMidiTrack> plain{MakeTrack(1, {{0, 480, 72}})};
   plain[0].SetLyrics(std::vector<TMidiEvent>{});

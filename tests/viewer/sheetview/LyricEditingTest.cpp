@@ -75,8 +75,9 @@ struct TScriptedHost : TLyricEditHost {
     ++exits;
     if (onExit) onExit();
   }
-  void ReloadMidi() override {
+  void ReloadMidi(bool saved) override {
     ++reloads;
+    reloadsSaved.push_back(saved);
     if (onReload) onReload();
   }
   QString FirstWord() const override { return words.value(0); }
@@ -95,6 +96,7 @@ struct TScriptedHost : TLyricEditHost {
   bool adding = false, removing = false, jump = false, autoPlay = false, answerYes = false;
   QStringList words, warnings, reasons, asked;
   int plays = 0, exits = 0, reloads = 0;
+  std::vector<bool> reloadsSaved;
   std::vector<int> bars;
   std::function<void()> onExit, onReload;
 };
@@ -434,6 +436,7 @@ TEST_F(LyricEditing, LeavingWithTwoEditsAsksOnceReloadsAndZeroesTheCount) {
     EXPECT_EQ(host.asked, QStringList{"Do you want to save changes to edited lyrics?"});
     EXPECT_TRUE(dialogs.modalTexts.isEmpty());
     EXPECT_EQ(host.reloads, 1);
+    EXPECT_EQ(host.reloadsSaved, std::vector<bool>{yes});
     EXPECT_EQ(Notes().CounterEdited(), 0);
     EXPECT_EQ(Notes().EditingLyricsTrack(), -1);
     EXPECT_EQ(host.bars.back(), -1);
@@ -446,6 +449,7 @@ TEST_F(LyricEditing, LeavingWithTwoEditsAsksOnceReloadsAndZeroesTheCount) {
       EXPECT_EQ(written[1], (std::pair<int, std::string>{96, "B"}));
     }
     host.reloads = 0;
+    host.reloadsSaved.clear();
   }
 }
 

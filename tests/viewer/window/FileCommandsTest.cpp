@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "common/ScoreHandOff.h"
 #include "tests/viewer/notation/KeptEventsFixtures.h"
 #include "tests/viewer/window/WindowFixture.h"
 #include "viewer/sheetview/MusicNotesPanel.h"
@@ -367,14 +368,44 @@ TEST_F(FileCommands, TheWheelScrollsOnlyOverTheSheet) {
 
 // The ways out.
 
-TEST_F(FileCommands, EscWithNothingUnsavedEndsAtOnceAndKeepsTheHistory) {
+TEST_F(FileCommands, EscWithNothingUnsavedEndsAtOnceAndRemovesTheHistory) {
   OpenSong();
   EditLyrics("One");
   QTest::keyClick(form->BtnReset, Qt::Key_Escape);
   EXPECT_EQ(endCode, 0);
   EXPECT_TRUE(dialogs.modalTexts.isEmpty());
-  EXPECT_TRUE(QFile::exists(Snapshot(1)));
-  EXPECT_TRUE(QFile::exists(Snapshot(2)));
+  EXPECT_FALSE(QFile::exists(Snapshot(1)));
+  EXPECT_FALSE(QFile::exists(Snapshot(2)));
+}
+
+// A run that ended without its clean-up (killed, or an older program) left snapshots of the
+// song: the next start, by the hand-off or by the open dialog, has a history of its own.
+TEST_F(FileCommands, AStartClearsTheHistoryThatAnEarlierRunLeftBehind) {
+  for (const bool handOff : {true, false}) {
+    SCOPED_TRACE(handOff ? "hand-off" : "open dialog");
+    const QString song = SongPath(QStringLiteral("song.mid"));
+    WriteAll(song, SongBytes());
+    for (int n = 1; n <= 3; ++n) WriteAll(Snapshot(n), "left behind");
+    WriteAll(Snapshot(4, QStringLiteral("song"), QStringLiteral(".kar")), "left behind");
+    if (handOff) {
+      const QString list = score_handoff::MidiListFile(score_handoff::HandOffFolder(temp.path()));
+      QDir().mkpath(QFileInfo(list).absolutePath());
+      WriteAll(list, song.toUtf8() + "\r\n");
+      form->TimerStartTimer();
+      QFile::remove(list);
+    } else {
+      OpenSong();
+    }
+    ASSERT_EQ(form->MidiFileName(), song);
+    EXPECT_EQ(ReadAll(Snapshot(1)), SongBytes());
+    EXPECT_FALSE(QFile::exists(Snapshot(2)));
+    EXPECT_FALSE(QFile::exists(Snapshot(4, QStringLiteral("song"), QStringLiteral(".kar"))));
+    form->BtnRedoMidi->click();
+    EXPECT_EQ(dialogs.messages, QStringList{"Unable to redo"});
+    form->BtnCloseM->click();
+    EXPECT_TRUE(dialogs.modalTexts.isEmpty()) << dialogs.modalTexts.join(u'|').toStdString();
+    dialogs.messages.clear();
+  }
 }
 
 TEST_F(FileCommands, EscWithAStepBackTakesTheCloseRoad) {

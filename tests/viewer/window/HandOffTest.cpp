@@ -69,9 +69,14 @@ class HandOff : public ::testing::Test {
 
 TEST_F(HandOff, OneLineNamingAnExistingFileOpensItWithSnapshotOne) {
   WriteList(kSong.toUtf8() + "\r\n");
+  // A step that an earlier run left behind is none of this run's.
+  const QString leftBehind =
+      UndoSnapshotPath(temp.path(), QStringLiteral("zentrillo_export"), 2, QStringLiteral(".mid"));
+  ASSERT_TRUE(QFile::copy(kSong, leftBehind));
   Start();
   EXPECT_TRUE(Opened()) << output.toStdString();
   EXPECT_TRUE(QFile::exists(Snapshot(QStringLiteral("zentrillo_export"), QStringLiteral(".mid"))));
+  EXPECT_FALSE(QFile::exists(leftBehind));
   End();
   // Closed by the close road: the history is gone, the list stays as it was.
   EXPECT_FALSE(QFile::exists(Snapshot(QStringLiteral("zentrillo_export"), QStringLiteral(".mid"))));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <optional>
 #include <sstream>
 
 #include "common/ScoreHandOff.h"
@@ -193,6 +194,33 @@ TEST_F(LyricCommands, TheLyricIsGivenBackInTheFormTheSheetProposes) {
   for (const auto& [typed, lyric] : cases) {
     dialog->EdLyrics->setText(typed);
     EXPECT_EQ(dialog->Lyrics(), QByteArray(lyric)) << typed.toStdString();
+  }
+}
+
+// The dialog shows a lyric as the sheet shows it, without the codes of the blank or the line
+// break that end a word; a syllable typed over it keeps them, unless it brings its own.
+TEST_F(LyricCommands, TheDialogShowsTheSyllableAsTheSheetDoes) {
+  clefwarden::TFormAddLyrics* dialog = AddLyrics();
+  struct TCase {
+    const char* lyric;
+    const char* shown;
+    std::optional<QString> typed;  // unset: left as shown
+    const char* back;
+  } cases[] = {
+      {"kle..1", "kle", {}, "kle..1"},
+      {"kle..1", "kle", QStringLiteral("klo"), "klo..1"},
+      {"kle..1", "kle", QStringLiteral("klo\n"), "klo..2"},
+      {"kle..1", "kle", QString(), ""},
+      {"..2la", "la", QStringLiteral("le"), "..2le"},
+      {"Delete lyrics: kle..1", "Delete lyrics: kle", {}, "Delete lyrics: kle..1"},
+      {"Twin", "Twin", QStringLiteral("Twin "), "Twin..1"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.lyric);
+    dialog->SetLyrics(96, c.lyric);
+    EXPECT_EQ(dialog->EdLyrics->text(), QLatin1String(c.shown));
+    if (c.typed) dialog->EdLyrics->setText(*c.typed);
+    EXPECT_EQ(dialog->Lyrics(), QByteArray(c.back));
   }
 }
 
