@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -23,6 +22,7 @@
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
 #include "ui/TrackBar.h"
+#include "ui/WindowPlacement.h"
 #include "viewer/instruments/UnitInstruments.h"
 #include "viewer/playback/MidiFile3.h"
 #include "viewer/player/MidiPlayer3.h"
@@ -109,9 +109,9 @@ void TFormMain::FormCreate() {
   sAppDir = platform::ProgramFolder();
   sAppName = QFileInfo(platform::OwnExecutablePath()).fileName();
   iSideWidth = width() - kClientWidth;
-  if (const QScreen* on = screen()) move(on->availableGeometry().topLeft());
-  KeepInsideScreen();
-  iMinWidth = width();  // as it opened on this screen
+  // As large as the screen holds it at the proportions it was laid out in, centred; zooming
+  // never makes it narrower than it opened.
+  ui::FitWindowToScreen(*this, size(), [this] { iMinWidth = width(); });
   sTempDir = platform::SystemTempFolder();
   FPlayerOption = TPlayerOption::withPlayer;
 
@@ -266,9 +266,6 @@ void TFormMain::showEvent(QShowEvent* event) {
 void TFormMain::FormShow() {
   if (shown_) return;
   shown_ = true;
-  // Only a shown window has its frame; the window manager may add it a moment later.
-  KeepInsideScreen();
-  QTimer::singleShot(0, this, &TFormMain::KeepInsideScreen);
   const bool segoe = QFontDatabase::hasFamily(QStringLiteral("Segoe UI"));
   const QString face = segoe ? QStringLiteral("Segoe UI") : QStringLiteral("Tahoma");
   QString name;
