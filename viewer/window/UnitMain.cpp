@@ -196,7 +196,7 @@ void TFormMain::BuildToolPanel() {
       {&BtnOpenTxt, "BtnOpenTxt", "Open text", "Open text file"},
       {&BtnSaveTxt, "BtnSaveTxt", "Save text", "Save text file"},
       {&BtnCloseTxt, "BtnCloseTxt", "Close text", "Close text file"},
-      {&BtnAddToM, "BtnAddToM", "Add lyrics", "Add lyrics to MIDI fle"},
+      {&BtnAddToM, "BtnAddToM", "Add lyrics", "Add lyrics to MIDI file"},
       {&BtnRemove, "BtnRemove", "Remove lyrics", "Remove lyrics from MIDI file"},
       {&BtnSaveMidi, "BtnSaveMidi", "Save", "Save MIDI file"},
       {&BtnUndoMidi, "BtnUndoMidi", "Undo", "Undo MIDI file"},
@@ -305,11 +305,8 @@ void TFormMain::TimerStartTimer() {
     return;
   }
   sExt = ext;
-  ShowSong(std::move(song), path);
   // The player reads the song too, or Play would find no file.
-  if (MidiPlayer) MidiPlayer->OpenFile(path);
-  bPaused = false;
-  SetPlayPosition(0, true, false);
+  OpenFile(path, std::move(song));
   UndoRedoNr = 1;
   sFilName = SongNameOf(path);
   sLastMidiPath = path;
