@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/viewer/sheetview/PanelFixture.h"
 #include "viewer/symbols/ChordSymbol.h"
