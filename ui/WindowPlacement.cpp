@@ -139,10 +139,11 @@ QRect FittedClientRect(QSize design, const QRect& available, const QMargins& fra
   return {corner, client};
 }
 
-void FitWindowToScreen(QWidget& window, QSize design) {
-  const auto fit = [&window, design](QMargins frame) {
+void FitWindowToScreen(QWidget& window, QSize design, std::function<void()> fitted) {
+  const auto fit = [&window, design, fitted](QMargins frame) {
     const QRect client = FittedClientRect(design, AvailableOf(window), frame);
     if (!client.isEmpty()) window.setGeometry(client);
+    if (fitted) fitted();
   };
   fit(FrameOf(window));
   if (FrameOf(window).isNull()) new FrameWatch(window, fit);

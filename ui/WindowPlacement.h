@@ -11,6 +11,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -21,8 +22,9 @@ namespace ui {
 QRect FittedClientRect(QSize design, const QRect& available, const QMargins& frame);
 
 // Fits `window` to its screen's available area as above, now and again once its frame is
-// known. The user may resize or move it afterwards.
-void FitWindowToScreen(QWidget& window, QSize design);
+// known, calling `fitted` (when given) after each fit. The user may resize or move it
+// afterwards.
+void FitWindowToScreen(QWidget& window, QSize design, std::function<void()> fitted = {});
 
 // The top-left corner of the frame of a window of `frameSize` centred on `ownerFrame`, moved
 // into `available` where it would stick out.

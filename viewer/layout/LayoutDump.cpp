@@ -82,7 +82,8 @@ QString ChordText(const TChordSymbol& chord) {
   for (const TNoteData& note : chord.NoteData()) {
     out << (first ? "" : ", ") << note.number << ' '
         << QString::fromStdString(WhiteNoteName(note.whitenote)) << AccidName(note.accid) << ' '
-        << DurationName(note.duration) << (note.tied ? " tied" : "");
+        << DurationName(note.duration) << (note.tied ? " tied" : "")
+        << (note.tieInSide != 0 ? " continued" : "");
     first = false;
   }
   const TStem* stem1 = chord.Stem1();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/core/TextFile.h"
@@ -180,7 +181,9 @@ TSymbolList AddMeasureBars(TChordList chords, const TMeterMap& meter, int lastSt
     while (more && chord->StartTime() >= bar) appendBar();
     list.push_back(std::move(chord));
   }
-  while (more && bar < lastStart) appendBar();
+  // The measure that holds the last start is closed in every track, whether or not this one
+  // has a note in it, so that all tracks end with the same measure.
+  while (more && bar <= lastStart) appendBar();
   list.push_back(std::make_unique<TBarSymbol>(bar));
   return list;
 }
@@ -279,11 +282,42 @@ void MakeBeams(std::vector<TSymbolList>& tracks, const TMeterMap& meter) {
   }
 }
 
+namespace {
+
+// x of each symbol of a staff from its first symbol's left edge, and the end of the last.
+std::vector<int> SymbolXs(const TStaff& staff) {
+  const std::vector<TMusicSymbol*>& symbols = staff.Symbols();
+  std::vector<int> x(symbols.size() + 1, 0);
+  for (size_t i = 0; i < symbols.size(); ++i) x[i + 1] = x[i] + symbols[i]->Width();
+  return x;
+}
+
+// The chord of `staff` from index `from` on that starts at `time`, and the index of the note
+// `number` in it; none when the staff has none there.
+std::optional<std::pair<size_t, size_t>> PartnerOf(const TStaff& staff, size_t from, int time,
+                                                   int number) {
+  const std::vector<TMusicSymbol*>& symbols = staff.Symbols();
+  for (size_t j = from; j < symbols.size() && symbols[j]->StartTime() <= time; ++j) {
+    const auto* next = dynamic_cast<const TChordSymbol*>(symbols[j]);
+    if (next == nullptr || next->StartTime() != time) continue;
+    for (size_t k = 0; k < next->NoteData().size(); ++k)
+      if (next->NoteData()[k].number == number) return std::pair{j, k};
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void MakeTies(const std::vector<std::unique_ptr<TStaff>>& staffs) {
-  for (const auto& staff : staffs) {
-    const std::vector<TMusicSymbol*>& symbols = staff->Symbols();
-    std::vector<int> x(symbols.size() + 1, 0);
-    for (size_t i = 0; i < symbols.size(); ++i) x[i + 1] = x[i] + symbols[i]->Width();
+  for (size_t s = 0; s < staffs.size(); ++s) {
+    const TStaff& staff = *staffs[s];
+    const std::vector<TMusicSymbol*>& symbols = staff.Symbols();
+    const std::vector<int> x = SymbolXs(staff);
+    // The same track's staff in the next row, where a tie over this row's end goes on.
+    const TStaff* following = nullptr;
+    for (size_t n = s + 1; n < staffs.size() && following == nullptr; ++n)
+      if (staffs[n]->Track() == staff.Track()) following = staffs[n].get();
     for (size_t i = 0; i < symbols.size(); ++i) {
       auto* chord = dynamic_cast<TChordSymbol*>(symbols[i]);
       if (chord == nullptr) continue;
@@ -291,16 +325,21 @@ void MakeTies(const std::vector<std::unique_ptr<TStaff>>& staffs) {
         const TNoteData& note = chord->NoteData()[n];
         if (!note.tied) continue;
         const int from = x[i] + chord->HeadCentreX(n);
-        // Where the partner stands on the next staff, the tie runs to the end of the lines.
-        int to = std::max(x.back(), staff->Width() - staff->LeftMargin());
-        for (size_t j = i + 1; j < symbols.size() && symbols[j]->StartTime() <= note.endtime; ++j) {
-          const auto* next = dynamic_cast<const TChordSymbol*>(symbols[j]);
-          if (next == nullptr || next->StartTime() != note.endtime) continue;
-          for (size_t k = 0; k < next->NoteData().size(); ++k)
-            if (next->NoteData()[k].number == note.number) to = x[j] + next->HeadCentreX(k);
-          break;
+        if (const auto partner = PartnerOf(staff, i + 1, note.endtime, note.number)) {
+          const auto* next = static_cast<const TChordSymbol*>(symbols[partner->first]);
+          chord->SetTieWidth(n, x[partner->first] + next->HeadCentreX(partner->second) - from);
+          continue;
         }
-        chord->SetTieWidth(n, to - from);
+        // The partner opens the next row: the tie runs to the end of the lines here and
+        // comes in from the start of that row's symbols there.
+        chord->SetTieWidth(n, std::max(x.back(), staff.Width() - staff.LeftMargin()) - from);
+        if (following == nullptr) continue;
+        if (const auto partner = PartnerOf(*following, 0, note.endtime, note.number)) {
+          auto* next = static_cast<TChordSymbol*>(following->Symbols()[partner->first]);
+          next->SetTieIn(partner->second,
+                         SymbolXs(*following)[partner->first] + next->HeadCentreX(partner->second),
+                         chord->TieSide(n));
+        }
       }
     }
   }

@@ -45,8 +45,8 @@ TChordList MakeChords(const std::vector<TNotePart>& parts, TKeySignature& key,
                       const TMeterMap& meter, const TClefMeasures& clefs, int showNoteLetters);
 
 // The time signature, then the chords with a bar at every measure from the first span's
-// start on, bars on up to `lastStart` and the closing bar; a signature that changes stands
-// after the bar where it begins.
+// start on, a bar at every measure start up to and including `lastStart` and the bar that
+// closes the measure holding it; a signature that changes stands after the bar where it begins.
 TSymbolList AddMeasureBars(TChordList chords, const TMeterMap& meter, int lastStart);
 
 // The symbols with a small clef one pulse before every bar whose measure changes the clef.
@@ -74,7 +74,8 @@ std::optional<TChordRun> FindChordRun(const TSymbolList& symbols, size_t from, i
 void MakeBeams(std::vector<TSymbolList>& tracks, const TMeterMap& meter);
 
 // Gives every tied note the distance to the head it is tied to: in the chord of its track that
-// starts where it ends, or to the end of the staff when that chord stands on the next one.
+// starts where it ends, or to the end of the staff when that chord stands on the track's staff
+// in the next row, whose note then gets the tie's end coming in from the start of that row.
 void MakeTies(const std::vector<std::unique_ptr<TStaff>>& staffs);
 
 }  // namespace clefwarden

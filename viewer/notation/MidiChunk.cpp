@@ -11,8 +11,9 @@ namespace clefwarden {
 
 namespace {
 
+// The file is refused and the program goes on: no advice to restart it.
 const QString kTrackHeaderMissing =
-    QStringLiteral("Not supported MIDI file. Track header is missing. Please restart Clefwarden.");
+    QStringLiteral("Not supported MIDI file. Track header is missing.");
 
 bool TextIs(const TByteAry& value, const char* text) {
   return QByteArray::fromRawData(reinterpret_cast<const char*>(value.data()),
@@ -119,8 +120,11 @@ std::vector<TMidiEvent> TMidiFile::ParseTrackChunk(TMidiFileReader& reader, int3
              .arg(QLatin1String(why))
              .arg(end - from),
          TMidiMessage::TBox::Message, false});
-    // The chunks behind it are read from where they begin.
-    if (chunkEnd <= dataEnd) reader.Skip(static_cast<int32_t>(chunkEnd - reader.GetOffset()));
+    // The chunks behind it are read from where they begin. A chunk that the end of the data
+    // cut short takes the rest of it; when no data is left, the chunks that the header names
+    // behind it are not there, which this message has said.
+    reader.Skip(static_cast<int32_t>(std::min(chunkEnd, dataEnd) - reader.GetOffset()));
+    if (reader.Remaining() == 0) FdataCutShort = true;
   };
 
   try {

@@ -82,7 +82,9 @@ void TMidiFile::ParseMidiData(TMidiFileReader& reader, const QString& name) {
     FlyricsTrack = -1;
     FoundKaraokeId = FoundKaraokeId2 = false;
 
+    FdataCutShort = false;
     for (int32_t t = 0; t < Fnum_tracks; ++t) {
+      if (FdataCutShort && reader.Remaining() == 0) break;
       FtrackNames.emplace_back();
       Fevents.push_back(ParseTrackChunk(reader, t));
       TMidiTrack track(Fevents.back(), t);

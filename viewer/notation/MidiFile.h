@@ -157,6 +157,8 @@ class TMidiFile {
   bool FoundKaraokeId2 = false;
   std::vector<TMidiMessage> Fmessages;
   bool FhadError = false;
+  // A chunk ran past the end of the data, which ends the reading.
+  bool FdataCutShort = false;
 };
 
 // Splits a track by channel: one track per channel in order of first notes, numbered from 1,

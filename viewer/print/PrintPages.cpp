@@ -12,17 +12,21 @@ namespace {
 constexpr int PaperWidthUnits = PrintLeftMargin + PrintPageWidth + PrintRightMargin;
 constexpr int PaperMarginsHigh = PrintTopMargin + PrintBottomMargin;
 
-int StepOf(bool pairMode) {
-  return pairMode ? 2 : 1;
+// The staffs in row `row` that starts at staff `first`: as the rows say, one staff past them,
+// and never past the last staff.
+int RowSize(const std::vector<int>& heights, const TPrintRows& rows, size_t row, int first) {
+  const int left = int(heights.size()) - first;
+  const int size = row < rows.size() ? rows[row] : 1;
+  return std::clamp(size, 1, std::max(left, 1));
 }
 
-bool Remains(const std::vector<int>& heights, int next, bool pairMode) {
-  return next + StepOf(pairMode) - 1 < int(heights.size());
+bool Remains(const std::vector<int>& heights, int next) {
+  return next < int(heights.size());
 }
 
-int HeightAt(const std::vector<int>& heights, int next, bool pairMode) {
-  int height = heights[size_t(next)];
-  if (pairMode) height += heights[size_t(next) + 1];
+int HeightOf(const std::vector<int>& heights, int first, int count) {
+  int height = 0;
+  for (int k = 0; k < count; ++k) height += heights[size_t(first + k)];
   return height;
 }
 
@@ -57,24 +61,23 @@ TPrintGeometry PrintGeometryFor(QSize pageSize) {
   return geometry;
 }
 
-bool PrintPairMode(int numTracks, int staffCount) {
-  return numTracks == 2 && staffCount % 2 == 0;
-}
-
-TPageFill FillPages(const std::vector<int>& heights, bool pairMode, int usableHeight,
+TPageFill FillPages(const std::vector<int>& heights, const TPrintRows& rows, int usableHeight,
                     int pageLimit) {
   TPageFill fill;
-  while (Remains(heights, fill.nextStaff, pairMode) && fill.page < pageLimit) {
-    const int height = HeightAt(heights, fill.nextStaff, pairMode);
+  while (Remains(heights, fill.nextStaff) && fill.page < pageLimit) {
+    const int count = RowSize(heights, rows, fill.nextRow, fill.nextStaff);
+    const int height = HeightOf(heights, fill.nextStaff, count);
     switch (FitOf(fill.used, fill.pageEmpty, height, usableHeight)) {
       case TFit::Fits:
         fill.used += height;
-        fill.nextStaff += StepOf(pairMode);
+        fill.nextStaff += count;
+        ++fill.nextRow;
         fill.pageEmpty = false;
         break;
       case TFit::Alone:
         fill.used = std::max(usableHeight, height);  // nothing else goes on this page
-        fill.nextStaff += StepOf(pairMode);
+        fill.nextStaff += count;
+        ++fill.nextRow;
         fill.pageEmpty = false;
         break;
       case TFit::NextPage:
@@ -87,27 +90,30 @@ TPageFill FillPages(const std::vector<int>& heights, bool pairMode, int usableHe
   return fill;
 }
 
-int TotalPrintPages(const std::vector<int>& heights, bool pairMode, int usableHeight) {
-  return FillPages(heights, pairMode, usableHeight, MaxPrintPages).page;
+int TotalPrintPages(const std::vector<int>& heights, const TPrintRows& rows, int usableHeight) {
+  return FillPages(heights, rows, usableHeight, MaxPrintPages).page;
 }
 
-TPagePlan PlanPage(const std::vector<int>& heights, bool pairMode, int usableHeight, int page) {
-  const TPageFill fill = FillPages(heights, pairMode, usableHeight, page);
+TPagePlan PlanPage(const std::vector<int>& heights, const TPrintRows& rows, int usableHeight,
+                   int page) {
+  const TPageFill fill = FillPages(heights, rows, usableHeight, page);
   TPagePlan plan;
   plan.title = fill.page == 1;
   int y = plan.title ? PrintTitleRoom : 0;
   int next = fill.nextStaff;
+  size_t row = fill.nextRow;
   bool pageEmpty = !plan.title;
-  while (Remains(heights, next, pairMode)) {
-    const int height = HeightAt(heights, next, pairMode);
-    const TFit fit = FitOf(y, pageEmpty, height, usableHeight);
+  while (Remains(heights, next)) {
+    const int count = RowSize(heights, rows, row, next);
+    const TFit fit = FitOf(y, pageEmpty, HeightOf(heights, next, count), usableHeight);
     pageEmpty = false;
     if (fit == TFit::NextPage) break;
-    for (int k = 0; k < StepOf(pairMode); ++k) {
+    for (int k = 0; k < count; ++k) {
       plan.staffs.push_back({next, y});
       y += heights[size_t(next)];
       ++next;
     }
+    ++row;
     if (fit == TFit::Alone) break;
   }
   return plan;

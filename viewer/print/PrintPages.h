@@ -6,6 +6,7 @@
 // Units: "device pixels" are the printer's; "layout units" are sheet pixels at zoom 1.0.
 #include <QSize>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 namespace clefwarden {
@@ -31,26 +32,28 @@ struct TPrintGeometry {
 // The geometry of a page of that size in device pixels.
 TPrintGeometry PrintGeometryFor(QSize pageSize);
 
-// Staffs are printed two at a time (the two shown tracks of a row, never split) when exactly
-// two tracks are shown and the staff count is even.
-bool PrintPairMode(int numTracks, int staffCount);
+// The staffs of one row (the staffs of all shown tracks over the same measures) print on one
+// page: the number of staffs of each row, top to bottom. Staffs that no row holds print one at
+// a time after them.
+using TPrintRows = std::vector<int>;
 
 // Where page filling stands when it stops: the next staff, the page it is on and the height
 // already used on that page.
 struct TPageFill {
   int nextStaff = 0;
+  size_t nextRow = 0;
   int page = 1;
   int used = PrintTitleRoom;
   bool pageEmpty = false;  // nothing stands on the page yet (page 1 holds the title)
 };
-// Fills pages with the staffs of these heights, in order, until they are all placed or `page`
-// reaches `pageLimit`. A staff (pair) goes on a page while the used height plus its own stays
+// Fills pages with the rows of staffs of these heights, in order, until they are all placed or
+// `page` reaches `pageLimit`. A row goes on a page while the used height plus its own stays
 // strictly below the usable height; one that is taller than a whole page gets a page of its
 // own, so that the count never runs away.
-TPageFill FillPages(const std::vector<int>& heights, bool pairMode, int usableHeight,
+TPageFill FillPages(const std::vector<int>& heights, const TPrintRows& rows, int usableHeight,
                     int pageLimit);
 // The number of pages, 1 to MaxPrintPages.
-int TotalPrintPages(const std::vector<int>& heights, bool pairMode, int usableHeight);
+int TotalPrintPages(const std::vector<int>& heights, const TPrintRows& rows, int usableHeight);
 
 struct TPlacedStaff {
   int staff = 0;
@@ -62,7 +65,8 @@ struct TPagePlan {
 };
 // What page `page` (from 1) shows. A page beyond the last shows no staff, and repeats the
 // title when the whole score fits on page 1.
-TPagePlan PlanPage(const std::vector<int>& heights, bool pairMode, int usableHeight, int page);
+TPagePlan PlanPage(const std::vector<int>& heights, const TPrintRows& rows, int usableHeight,
+                   int page);
 
 // The title printed on page 1: the file name without its folder, the first ".mid" in any
 // letter case turned into a blank, then only the first "_" into a blank.

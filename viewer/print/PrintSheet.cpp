@@ -35,13 +35,17 @@ std::vector<int> PrintStaffHeights(const TMusicNotes& sheet) {
   return heights;
 }
 
-bool PrintPairMode(const TMusicNotes& sheet) {
-  return PrintPairMode(sheet.NumTracks(), int(sheet.Staffs().size()));
+TPrintRows PrintRows(const TMusicNotes& sheet) {
+  TPrintRows rows;
+  if (!sheet.HasLayout()) return rows;
+  for (const TstaffVertRange& row : sheet.StaffVertRanges())
+    rows.push_back(row.toStaff - row.fromStaff + 1);
+  return rows;
 }
 
 int GetTotalPages(const TMusicNotes& sheet, const QRect& pageRect) {
   const TPrintGeometry geometry = PrintGeometryFor(pageRect.size());
-  return TotalPrintPages(PrintStaffHeights(sheet), PrintPairMode(sheet), geometry.usableHeight);
+  return TotalPrintPages(PrintStaffHeights(sheet), PrintRows(sheet), geometry.usableHeight);
 }
 
 QPointF PageNumberOrigin(const QRect& pageRect) {
@@ -63,7 +67,7 @@ void DoPrint(QPainter& painter, const TMusicNotes& sheet, int page, const QRect&
   g.FillRectangle(TSolidBrush(PrintWhite), 0, 0, pageRect.width() / s, pageRect.height() / s);
 
   const std::vector<int> heights = PrintStaffHeights(sheet);
-  const TPagePlan plan = PlanPage(heights, PrintPairMode(sheet), e, page);
+  const TPagePlan plan = PlanPage(heights, PrintRows(sheet), e, page);
   if (plan.title) DrawPrintTitle(g, sheet.FileName(), titleFont);
 
   if (!plan.staffs.empty()) {

@@ -15,9 +15,9 @@
 
 namespace clefwarden {
 
-// The staffs' heights and pair mode of the sheet's layout (no staffs without one).
+// The staffs' heights and the rows they stand in, in the sheet's layout (none without one).
 std::vector<int> PrintStaffHeights(const TMusicNotes& sheet);
-bool PrintPairMode(const TMusicNotes& sheet);
+TPrintRows PrintRows(const TMusicNotes& sheet);
 
 // The number of pages of the sheet on pages of that size, 1 to MaxPrintPages.
 int GetTotalPages(const TMusicNotes& sheet, const QRect& pageRect);

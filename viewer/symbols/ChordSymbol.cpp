@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace clefwarden {
@@ -56,6 +57,16 @@ bool IsHollow(TNoteDuration d) {
 constexpr uint32_t OpaqueBlack = MakeArgb(255, 0, 0, 0);
 
 }  // namespace
+
+double HeadInkWidth(int NW, int NH) {
+  // The outline ellipse NW by NH - 1, turned by 45 degrees, with its pen of width 1.
+  const double a = NW / 2.0, b = (NH - 1) / 2.0;
+  return 2 * std::sqrt((a * a + b * b) / 2) + 1;
+}
+
+double LedgerLineLength(int NW, int NH) {
+  return 1.4 * HeadInkWidth(NW, NH);
+}
 
 int StemDirectionFor(TWhiteNote bottom, TWhiteNote top, TClef clef) {
   const TWhiteNote middle = clef == TClef::Treble ? TWhiteNote{LetterB, 5} : TWhiteNote{LetterD, 3};
@@ -222,18 +233,21 @@ int TChordSymbol::HeadCentreX(size_t note) const {
   return Width() - MinWidth() + AccidWidth() + xnote + NW / 2 + 1;
 }
 
-// A curve from beside this head to beside the head it is tied to, on the side away from the
-// stem.
-void TChordSymbol::DrawTie(TGraphics& g, TPen& pen, const TNoteData& note, int cx, int cy) const {
+int TChordSymbol::TieSide(size_t note) const {
+  return TieSide(Fnotedata[note]);
+}
+
+int TChordSymbol::TieSide(const TNoteData& note) const {
+  if (const TStem* stem = Stem()) return stem->Direction() == StemUp ? 1 : -1;
+  return WhiteNoteDistance(StaffTopNote(Fclef), note.whitenote) <= 4 ? -1 : 1;
+}
+
+namespace {
+
+// A tie from x1 to x2 beside heads whose centres stand at height cy, bowing to `side`.
+void DrawTieCurve(TGraphics& g, TPen& pen, double x1, double x2, int cy, int side) {
   const TCommonVars& v = CommonVars();
-  const int NH = v.Note_Height(), NW = v.Note_Width();
-  int side;
-  if (const TStem* stem = Stem())
-    side = stem->Direction() == StemUp ? 1 : -1;
-  else
-    side = WhiteNoteDistance(StaffTopNote(Fclef), note.whitenote) <= 4 ? -1 : 1;
-  const double x1 = cx + NW / 2.0;
-  const double x2 = std::max(x1 + NW, double(cx + note.tieWidth) - NW / 2.0);
+  const int NH = v.Note_Height();
   const double y = cy + side * NH / 2.0;
   const double bow = side * NH * 0.75;
   const double third = (x2 - x1) / 4;
@@ -241,6 +255,26 @@ void TChordSymbol::DrawTie(TGraphics& g, TPen& pen, const TNoteData& note, int c
   for (const double thick : {0.0, side * 1.0})
     g.DrawBezier(pen, QPointF(x1, y), QPointF(x1 + third, y + bow + thick),
                  QPointF(x2 - third, y + bow + thick), QPointF(x2, y));
+}
+
+}  // namespace
+
+// A curve from beside this head to beside the head it is tied to, on the side away from the
+// stem.
+void TChordSymbol::DrawTie(TGraphics& g, TPen& pen, const TNoteData& note, int cx, int cy) const {
+  const int NW = CommonVars().Note_Width();
+  const double x1 = cx + NW / 2.0;
+  const double x2 = std::max(x1 + NW, double(cx + note.tieWidth) - NW / 2.0);
+  DrawTieCurve(g, pen, x1, x2, cy, TieSide(note));
+}
+
+// The rest of a tie over a row's end: from the start of the staff's symbols to beside this head,
+// on the side the tie took on the staff before.
+void TChordSymbol::DrawTieIn(TGraphics& g, TPen& pen, const TNoteData& note, int cx, int cy) const {
+  const int NW = CommonVars().Note_Width();
+  const double x2 = cx - NW / 2.0;
+  const double x1 = std::min(x2 - NW, double(cx - note.tieInWidth));
+  DrawTieCurve(g, pen, x1, x2, cy, note.tieInSide);
 }
 
 int TChordSymbol::DrawAccid(TGraphics& g, TPen& pen, int ytop) const {
@@ -287,25 +321,31 @@ void TChordSymbol::DrawNotes(TGraphics& g, TPen& pen, int ytop, TWhiteNote topst
     g.RotateTransform(45);
     g.TranslateTransform(-cx, -cy);
     if (note.tied) DrawTie(g, pen, note, cx, cy);
+    if (note.tieInSide != 0) DrawTieIn(g, pen, note, cx, cy);
 
     if (IsDotted(note.duration))
       g.FillEllipse(v.Brushes_Black(), xnote + NW + LS / 3, ynote + LS / 3, 4, 4);
 
-    // Ledger lines, from the staff outwards, every second step beyond the outer lines.
+    // Ledger lines, from the staff outwards, every second step beyond the outer lines. Each
+    // stands out from under the head on both sides and is a little heavier than a staff line,
+    // so that a head on one never reads as a head in a space.
+    const double reach = LedgerLineLength(NW, NH) / 2;
+    pen.SetWidth(LedgerLineWidth);
     const TWhiteNote topline = WhiteNoteShift(topstaff, 1);
     int dist = WhiteNoteDistance(note.whitenote, topline);
     int y = ytop - LW;
     for (int i = 2; i <= dist; i += 2) {
       y -= NH;
-      g.DrawLine(pen, xnote - LS / 4, y, xnote + NW + LS / 4, y);
+      g.DrawLine(pen, cx - reach, y, cx + reach, y);
     }
     const TWhiteNote bottomline = WhiteNoteShift(topline, -8);
     dist = WhiteNoteDistance(bottomline, note.whitenote);
     y = ytop + (LS + LW) * 4 - 1;
     for (int i = 2; i <= dist; i += 2) {
       y += NH;
-      g.DrawLine(pen, xnote - LS / 4, y, xnote + NW + LS / 4, y);
+      g.DrawLine(pen, cx - reach, y, cx + reach, y);
     }
+    pen.SetWidth(1);
   }
 }
 

@@ -32,8 +32,20 @@ struct TNoteData {
   // distance from this head's centre to that one's (or to the end of the staff).
   bool tied = false;
   int tieWidth = 0;
+  // Continues a tie from the end of the staff before: `tieInWidth` is the distance from the
+  // start of this staff's symbols to this head's centre, `tieInSide` the side the tie bows to
+  // (1 below, -1 above); 0 for none.
+  int tieInWidth = 0;
+  int tieInSide = 0;
 };
 using TNoteDataAry = std::vector<TNoteData>;
+
+// The width of a drawn note head of these metrics (its ink, outline included), and the length
+// of a ledger line through or beside it: 1.4 heads, the head in its middle. Ledger lines are
+// drawn a little heavier than staff lines.
+double HeadInkWidth(int NW, int NH);
+double LedgerLineLength(int NW, int NH);
+inline constexpr double LedgerLineWidth = 1.3;
 
 struct TNoteLabel {
   QString text;
@@ -69,6 +81,15 @@ class TChordSymbol : public TMusicSymbol {
   // Ties every note of this number to the same note of a later chord.
   void SetTied(int number);
   void SetTieWidth(size_t note, int width) { Fnotedata[note].tieWidth = width; }
+  // The side a tie from this note bows to: 1 below the heads (away from an up stem), -1 above.
+  int TieSide(size_t note) const;
+  int TieSide(const TNoteData& note) const;
+  // Draws the end of a tie that comes from the staff before, from `width` left of the head's
+  // centre, bowing to `side`.
+  void SetTieIn(size_t note, int width, int side) {
+    Fnotedata[note].tieInWidth = width;
+    Fnotedata[note].tieInSide = side;
+  }
   // x of a note head's centre from the symbol's left edge, at the width the symbol has now.
   int HeadCentreX(size_t note) const;
   // The stem that decides beaming: the shorter of two (the upper group's on equal
@@ -91,6 +112,7 @@ class TChordSymbol : public TMusicSymbol {
   int AccidWidth() const;
   void DrawNotes(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const;
   void DrawTie(TGraphics& g, TPen& pen, const TNoteData& note, int cx, int cy) const;
+  void DrawTieIn(TGraphics& g, TPen& pen, const TNoteData& note, int cx, int cy) const;
   void DrawNoteLetters(TGraphics& g, TPen& pen, int ytop, TWhiteNote topstaff) const;
   // The name of a note in the chord's note-name mode; empty in mode 0.
   QString NoteName(int number, TWhiteNote whitenote) const;

@@ -70,6 +70,12 @@ double TTimeSigSymbol::NumberWidth(int number) const {
 }
 
 int TTimeSigSymbol::MinWidth() const {
+  const int digits = DigitsWidth();
+  // In mid-staff the signature is followed by a note, not a bar: it keeps a space clear.
+  return Fstarttime >= 0 && digits > 0 ? digits + CommonVars().Line_Space() : digits;
+}
+
+int TTimeSigSymbol::DigitsWidth() const {
   if (!candraw) return 0;
   const int h = 2 * CommonVars().Note_Height();
   if (fromImages && HasImage(numerator) && HasImage(denominator)) {
@@ -114,7 +120,7 @@ void TTimeSigSymbol::Draw(TGraphics& g, TPen&, int ytop) const {
     g.DrawImage(bottom, 0, ytop + 2 * NH, w, h);
     return;
   }
-  const double width = MinWidth();
+  const double width = DigitsWidth();
   const double top = (width - NumberWidth(numerator)) / 2;
   const double bottom = (width - NumberWidth(denominator)) / 2;
   DrawNumber(g, numerator, top, ytop);

@@ -2,7 +2,8 @@
 // A time signature: the two numbers stacked, at the start of a track after the key, or after
 // the bar where the signature changes. Numbers that have digit images (2, 3, 4, 6, 8, 9, 12,
 // and numbers made of those digits) are drawn from them; any other signature (5/4, 7/8, 1/4)
-// has both numbers drawn as figures of the same height.
+// has both numbers drawn as figures of the same height. A signature after a bar keeps a line
+// space clear before the note that follows it.
 #include <QPainterPath>
 
 #include "viewer/symbols/MusicSymbol.h"
@@ -30,8 +31,9 @@ class TTimeSigSymbol : public TMusicSymbol {
   void Draw(TGraphics& g, TPen& pen, int ytop) const override;
 
  private:
-  // Width of one number drawn 2 * NH high.
+  // Width of one number drawn 2 * NH high, and of the two stacked.
   double NumberWidth(int number) const;
+  int DigitsWidth() const;
   void DrawNumber(TGraphics& g, int number, double x, int y) const;
 
   int numerator;

@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -23,6 +22,7 @@
 #include "ui/ComboBox.h"
 #include "ui/SpeedButton.h"
 #include "ui/TrackBar.h"
+#include "ui/WindowPlacement.h"
 #include "viewer/instruments/UnitInstruments.h"
 #include "viewer/playback/MidiFile3.h"
 #include "viewer/player/MidiPlayer3.h"
@@ -109,9 +109,9 @@ void TFormMain::FormCreate() {
   sAppDir = platform::ProgramFolder();
   sAppName = QFileInfo(platform::OwnExecutablePath()).fileName();
   iSideWidth = width() - kClientWidth;
-  if (const QScreen* on = screen()) move(on->availableGeometry().topLeft());
-  KeepInsideScreen();
-  iMinWidth = width();  // as it opened on this screen
+  // As large as the screen holds it at the proportions it was laid out in, centred; zooming
+  // never makes it narrower than it opened.
+  ui::FitWindowToScreen(*this, size(), [this] { iMinWidth = width(); });
   sTempDir = platform::SystemTempFolder();
   FPlayerOption = TPlayerOption::withPlayer;
 
@@ -196,7 +196,7 @@ void TFormMain::BuildToolPanel() {
       {&BtnOpenTxt, "BtnOpenTxt", "Open text", "Open text file"},
       {&BtnSaveTxt, "BtnSaveTxt", "Save text", "Save text file"},
       {&BtnCloseTxt, "BtnCloseTxt", "Close text", "Close text file"},
-      {&BtnAddToM, "BtnAddToM", "Add lyrics", "Add lyrics to MIDI fle"},
+      {&BtnAddToM, "BtnAddToM", "Add lyrics", "Add lyrics to MIDI file"},
       {&BtnRemove, "BtnRemove", "Remove lyrics", "Remove lyrics from MIDI file"},
       {&BtnSaveMidi, "BtnSaveMidi", "Save", "Save MIDI file"},
       {&BtnUndoMidi, "BtnUndoMidi", "Undo", "Undo MIDI file"},
@@ -266,9 +266,6 @@ void TFormMain::showEvent(QShowEvent* event) {
 void TFormMain::FormShow() {
   if (shown_) return;
   shown_ = true;
-  // Only a shown window has its frame; the window manager may add it a moment later.
-  KeepInsideScreen();
-  QTimer::singleShot(0, this, &TFormMain::KeepInsideScreen);
   const bool segoe = QFontDatabase::hasFamily(QStringLiteral("Segoe UI"));
   const QString face = segoe ? QStringLiteral("Segoe UI") : QStringLiteral("Tahoma");
   QString name;
@@ -308,11 +305,8 @@ void TFormMain::TimerStartTimer() {
     return;
   }
   sExt = ext;
-  ShowSong(std::move(song), path);
-  // The player reads the song too, or Play would find no file.
-  if (MidiPlayer) MidiPlayer->OpenFile(path);
-  bPaused = false;
-  SetPlayPosition(0, true, false);
+  // The sheet shows the song and the player reads it too, or Play would find no file.
+  OpenFile(path, std::move(song));
   StartHistory(path);
   MemoTxt->hide();
   EndProgress(path);

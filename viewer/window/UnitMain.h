@@ -79,7 +79,8 @@ class TFormMain : public QMainWindow {
   TMusicNotesPanel* Sheet() const { return MusicNotes; }
 
   // Files and history.
-  bool OpenFile(const QString& FileName);
+  // Shows the song read from the file (`read`, or read now) and gives the file to the player.
+  bool OpenFile(const QString& FileName, std::unique_ptr<TMidiFile> read = nullptr);
   bool StartScoreSheet(const QString& FileName);
   void CloseFile();
   void CloseInvalid();
@@ -387,6 +388,7 @@ class TFormMain : public QMainWindow {
   // Reads the file with both readers. On refusal the readers' messages are shown and null comes
   // back; with `mayClose` a message that asks for it closes the open file first.
   std::unique_ptr<TMidiFile> ReadSong(const QString& FileName, bool mayClose);
+  void OpenInPlayer(const QString& FileName);
   void ShowSong(std::unique_ptr<TMidiFile> file, const QString& FileName);
   // Runs after a reader refused a file that replaced the shown one (a reload or a history step).
   void OpenedInvalid();

@@ -98,12 +98,21 @@ void TFormMain::MenuPrintClick() {
   PrintCommand->MenuPrintClick();
 }
 
-bool TFormMain::OpenFile(const QString& FileName) {
-  if (!StartScoreSheet(FileName)) return false;
+bool TFormMain::OpenFile(const QString& FileName, std::unique_ptr<TMidiFile> read) {
+  if (!read) {
+    if (!StartScoreSheet(FileName)) return false;
+  } else {
+    if (bIsLyricsEditing) return false;
+    ShowSong(std::move(read), FileName);
+  }
+  OpenInPlayer(FileName);
+  return true;
+}
+
+void TFormMain::OpenInPlayer(const QString& FileName) {
   if (MidiPlayer) MidiPlayer->OpenFile(FileName);
   bPaused = false;
   SetPlayPosition(0, true, false);
-  return true;
 }
 
 void TFormMain::StopPlayer() {
@@ -174,15 +183,16 @@ void TFormMain::MenuOpenFileClick() {
   const QString chosen = ui::Dialogs().OpenFile(spec);
   if (chosen.isEmpty()) return;
   const QString path = QFileInfo(chosen).absoluteFilePath();
-  // The new file is read whole before the previous song is left; a refused file leaves it.
-  if (!ReadSong(path, false)) return;
+  // The new file is read whole, once, before the previous song is left; a refused file leaves
+  // it, and what the reading had to say is said once.
+  std::unique_ptr<TMidiFile> song = ReadSong(path, false);
+  if (!song) return;
   if (!CheckPendingChanges()) return;
   if (!sLastMidiPath.isEmpty()) DeleteUndoSnapshots(sTempDir, SongNameOf(sLastMidiPath));
   MemoTxt->hide();
   StartProgress();
   const QString ext = LowerExtensionOf(path);
-  if (!OpenFile(path)) {
-    // The file changed between the two reads; the song it replaced is still shown.
+  if (!OpenFile(path, std::move(song))) {
     EndProgress(path);
     return;
   }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/DialogService.h"
+#include "ui/WindowPlacement.h"
 #include "viewer/instruments/UnitInstruments.h"
 #include "viewer/notation/TimeSignature.h"
 #include "viewer/playback/MidiFile3.h"
@@ -339,6 +340,8 @@ void TFormMain::MenuChangeTrInstrClick() {
     return;
   }
   if (!FormInstruments) return;
+  // It opens over the window, not where the screen would put a window of its own.
+  if (!FormInstruments->isVisible()) ui::CentreWhenShown(*FormInstruments, this);
   FormInstruments->show();
   FormInstruments->BtnSetDefaultClick();
 }

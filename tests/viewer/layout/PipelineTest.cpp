@@ -28,7 +28,7 @@ std::vector<TPipelineCase> PipelineCases() {
        FileOf(Q, {{{{0, Q, 72}, {2 * M, Q, 76}}}}),
        {},
        1,
-       "time bar@0 rest@0:whole bar@1920 rest@1920:whole bar@3840"},
+       "time bar@0 rest@0:whole bar@1920 rest@1920:whole bar@3840 rest@3840:whole bar@5760"},
       {"notes of one start make one chord", FileOf(Q, {{{{0, Q, 60}, {0, Q, 64}, {Q, Q, 67}}}}),
        OneStaffNoRounding, 0,
        "time bar@0 chord@0:60+64/quarter chord@480:67/quarter rest@960:half bar@1920"},
@@ -195,7 +195,10 @@ TEST_F(Pipeline, TheWorkedExampleGivesTwoStaffsInOneRow) {
             "time bar@0 rest@0:quarter chord@480:62/quarter chord@960:64/quarter "
             "chord@1440:65/quarter bar@1920 chord@1920:67/quarter rest@2400:quarter "
             "rest@2880:half bar@3840");
-  EXPECT_EQ(SymbolsOf(1), "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:half bar@1920");
+  // The lower staff ends with the same measure as the upper one.
+  EXPECT_EQ(SymbolsOf(1),
+            "time bar@0 chord@0:60/quarter rest@480:quarter rest@960:half bar@1920 "
+            "rest@1920:whole bar@3840");
   ASSERT_EQ(sheet->Staffs().size(), 2u);
   ASSERT_EQ(sheet->StaffVertRanges().size(), 1u);
   EXPECT_EQ(sheet->StaffVertRanges()[0].fromStaff, 0);
@@ -220,7 +223,7 @@ std::vector<int> SymbolXs(const clefwarden::TStaff& staff) {
   return xs;
 }
 
-TEST_F(Pipeline, ATieReachesTheHeadItIsTiedToOrTheEndOfItsStaff) {
+TEST_F(Pipeline, ATieReachesTheHeadItIsTiedToOrRunsOverTheRowsEndIntoTheNextRow) {
   using clefwarden::TChordSymbol;
   // A C from the third beat over the bar line, and an E from beat 4 of the second measure
   // over the next.
@@ -236,6 +239,7 @@ TEST_F(Pipeline, ATieReachesTheHeadItIsTiedToOrTheEndOfItsStaff) {
               "rest@2880:quarter chord@3360:76/quarter/tied bar@3840 chord@3840:76/quarter "
               "rest@4320:quarter rest@4800:half bar@5760");
     int ties = 0;
+    int continued = 0;
     for (size_t s = 0; s < sheet->Staffs().size(); ++s) {
       const clefwarden::TStaff& staff = *sheet->Staffs()[s];
       const std::vector<int> xs = SymbolXs(staff);
@@ -254,11 +258,31 @@ TEST_F(Pipeline, ATieReachesTheHeadItIsTiedToOrTheEndOfItsStaff) {
           }
         EXPECT_EQ(chord->NoteData().front().tieWidth, to - from) << chord->StartTime();
         EXPECT_GT(to - from, 2 * clefwarden::CommonVars().Note_Width());
-        // With a measure per staff the partner opens the next staff: the tie runs to the end.
-        if (perStaff) EXPECT_EQ(to, end);
+        if (!perStaff) continue;
+        // With a measure per staff the partner opens the next staff: the tie runs to the end
+        // of this one and comes in there from the start of its symbols, bowing the same way.
+        EXPECT_EQ(to, end);
+        ASSERT_LT(s + 1, sheet->Staffs().size());
+        const clefwarden::TStaff& next = *sheet->Staffs()[s + 1];
+        const std::vector<int> nextXs = SymbolXs(next);
+        const TChordSymbol* partner = nullptr;
+        size_t j = 0;
+        for (; j < next.Symbols().size() && partner == nullptr; ++j)
+          partner = dynamic_cast<const TChordSymbol*>(next.Symbols()[j]);
+        ASSERT_NE(partner, nullptr);
+        EXPECT_EQ(partner->StartTime(), chord->NoteData().front().endtime);
+        EXPECT_EQ(partner->NoteData().front().tieInWidth, nextXs[j - 1] + partner->HeadCentreX(0));
+        EXPECT_EQ(partner->NoteData().front().tieInSide, chord->TieSide(0));
+        ++continued;
       }
     }
     EXPECT_EQ(ties, 2);
+    EXPECT_EQ(continued, perStaff ? 2 : 0);
+    // Within one row no note takes a tie from elsewhere.
+    if (!perStaff)
+      for (const auto& chords : sheet->Chords())
+        for (const TChordSymbol* chord : chords)
+          EXPECT_EQ(chord->NoteData().front().tieInSide, 0) << chord->StartTime();
   }
 }
 

@@ -96,11 +96,10 @@ TEST_F(DumpCommand, ADamagedFilePrintsItsMessagesAndEndsWithOne) {
   const Result run = Clefwarden({"--dump", "notation", good, damaged});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.out.contains("file: " + good + "\n"));
-  EXPECT_TRUE(run.out.endsWith(
-      "valid: no\n"
-      "message (closes the file): Invalid MIDI file. Unknown MIDI event.\n"
-      "message (plain): Not supported MIDI file. Track header is missing. Please restart "
-      "Clefwarden.\n"))
+  EXPECT_TRUE(
+      run.out.endsWith("valid: no\n"
+                       "message (closes the file): Invalid MIDI file. Unknown MIDI event.\n"
+                       "message (plain): Not supported MIDI file. Track header is missing.\n"))
       << run.out.toStdString();
 
   const Result missing = Clefwarden({"--dump", "notation", dir_.filePath("none.mid")});

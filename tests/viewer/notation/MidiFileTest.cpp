@@ -18,8 +18,7 @@ using clefwarden::TMidiFile;
 using midi_bytes::Bytes;
 using midi_bytes::Track;
 
-const char* const kTrackHeaderMissing =
-    "plain: Not supported MIDI file. Track header is missing. Please restart Clefwarden.";
+const char* const kTrackHeaderMissing = "plain: Not supported MIDI file. Track header is missing.";
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -134,6 +133,16 @@ Bytes TruncatedLastChunk() {
   Track t;
   t.Note(0, 0, 60, 96).Raw(0, {0x90, 62});
   return Concat({midi_bytes::Header(0, 1, 96), midi_bytes::Chunk(t.body(), 1000)});
+}
+
+// A file of four chunks cut inside the note on of note 50 of the second: the chunks behind it
+// are gone with the rest of the data.
+Bytes CutInsideAnEarlierChunk() {
+  Track first, second;
+  first.Note(0, 0, 60, 96).End();
+  second.Note(0, 1, 48, 96).Raw(0, {0x91, 50});
+  return Concat({midi_bytes::Header(1, 4, 96), midi_bytes::Chunk(first.body()),
+                 midi_bytes::Chunk(second.body(), 400)});
 }
 
 // The header names three chunks; the data ends inside the second.
@@ -317,6 +326,16 @@ std::vector<FileCase> FileCases() {
        -1,
        false,
        [](const TMidiFile& f) { EXPECT_EQ(f.Events()[0].size(), 2u); }},
+      {"CutInsideAnEarlierChunkSaysSoOnce",
+       CutInsideAnEarlierChunk(),
+       true,
+       {"The MIDI file could not be read whole: track chunk 1 stops at tick 96 (an event runs past "
+        "the end of the file), and its last 3 bytes were left out."},
+       {"track 0 i0 notes 0+96/0/60", "track 1 i0 notes 0+96/1/48"},
+       k44At96,
+       -1,
+       false,
+       [](const TMidiFile& f) { EXPECT_EQ(f.Events().size(), 2u); }},
       {"DataEndsBeforeTheLastChunk",
        DataEndsBeforeTheLastChunk(),
        false,

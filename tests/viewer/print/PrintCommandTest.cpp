@@ -12,7 +12,8 @@ using namespace sheet_fixtures;
 
 class PrintCommand : public PrintFixture {
  protected:
-  // Twelve staffs of about 60 on pages whose staffs' area is 314 high: 4, 5 and 3 staffs.
+  // Twelve staffs of about 60, three rows of four tracks, on pages whose staffs' area is 314
+  // high: a row on each page.
   void BuildThreePages() {
     target.page = QRect(0, 0, 4960, 2000);
     Build(LongSong(16));
@@ -50,6 +51,24 @@ TEST_F(PrintCommand, TheChosenRangeIsPrinted) {
   EXPECT_EQ(target.jobs, (std::vector<std::vector<int>>{{3}}));
 }
 
+TEST_F(PrintCommand, EveryRowPrintsWholeOnOnePage) {
+  BuildThreePages();
+  const std::vector<int> heights = PrintStaffHeights(panel->Notes());
+  ASSERT_EQ(heights.size(), 12u);
+  ASSERT_EQ(PrintRows(panel->Notes()), TPrintRows(3, 4));
+  // Filled staff by staff, page 2 would take five staffs and split the third row.
+  const int e = PrintGeometryFor(target.page.size()).usableHeight;
+  ASSERT_EQ(PlanPage(heights, {}, e, 2).staffs.size(), 5u);
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    std::vector<int> staffs;
+    for (const TPlacedStaff& placed : PlanPage(heights, PrintRows(panel->Notes()), e, page).staffs)
+      staffs.push_back(placed.staff);
+    const int first = 4 * (page - 1);
+    EXPECT_EQ(staffs, (std::vector<int>{first, first + 1, first + 2, first + 3}));
+  }
+}
+
 TEST_F(PrintCommand, ACancelledDialogPrintsNothing) {
   BuildThreePages();
   dialogs.QueueModal([](QDialog& dialog) { dialog.reject(); });
@@ -70,7 +89,7 @@ TEST_F(PrintCommand, AStaffTallerThanAPageGetsOnePage) {
   // A staffs' area of 54: every staff of the two-staff piano part (two pairs) is too tall.
   target.page = QRect(0, 0, 4960, 400);
   Build(OneTrackTwoStaffs());
-  ASSERT_TRUE(PrintPairMode(panel->Notes()));
+  ASSERT_EQ(PrintRows(panel->Notes()), (TPrintRows{2, 2}));
   EXPECT_EQ(GetTotalPages(panel->Notes(), target.page), 3);
   QueueDialog({});
   print.MenuPrintClick();

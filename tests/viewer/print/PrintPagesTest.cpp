@@ -1,5 +1,5 @@
 // The page arithmetic of printing: scale and usable height from the paper, the page filling
-// with and without pairs, pages beyond the last, staffs taller than a page, and the title.
+// row by row, pages beyond the last, rows taller than a page, and the title.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -48,19 +48,12 @@ TEST(PrintGeometry, EverythingDrawnStaysOnThePaper) {
   }
 }
 
-TEST(PrintPairs, TwoTracksWithAnEvenStaffCountPrintInPairs) {
-  EXPECT_TRUE(PrintPairMode(2, 6));
-  EXPECT_FALSE(PrintPairMode(2, 5));
-  EXPECT_FALSE(PrintPairMode(1, 6));
-  EXPECT_FALSE(PrintPairMode(3, 6));
-}
-
 // Page of each staff, read back from the plans of all pages.
-std::vector<int> PagesOfStaffs(const std::vector<int>& heights, bool pairs, int e) {
+std::vector<int> PagesOfStaffs(const std::vector<int>& heights, const TPrintRows& rows, int e) {
   std::vector<int> pages(heights.size(), 0);
-  const int total = TotalPrintPages(heights, pairs, e);
+  const int total = TotalPrintPages(heights, rows, e);
   for (int page = 1; page <= total; ++page)
-    for (const TPlacedStaff& placed : PlanPage(heights, pairs, e, page).staffs)
+    for (const TPlacedStaff& placed : PlanPage(heights, rows, e, page).staffs)
       pages[size_t(placed.staff)] = page;
   return pages;
 }
@@ -82,21 +75,21 @@ TEST(PrintFilling, StaffsFillAPageWhileTheyStayBelowTheUsableHeight) {
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.heights));
-    EXPECT_EQ(PagesOfStaffs(row.heights, false, e), row.pages);
-    EXPECT_EQ(TotalPrintPages(row.heights, false, e), row.pages.back());
+    EXPECT_EQ(PagesOfStaffs(row.heights, {}, e), row.pages);
+    EXPECT_EQ(TotalPrintPages(row.heights, {}, e), row.pages.back());
   }
-  EXPECT_EQ(TotalPrintPages({}, false, e), 1);
+  EXPECT_EQ(TotalPrintPages({}, {}, e), 1);
 }
 
 TEST(PrintFilling, StaffsStandOneBelowTheOtherUnderTheTitle) {
   const std::vector<int> heights{300, 300, 300, 300, 300};
-  const TPagePlan first = PlanPage(heights, false, 1129, 1);
+  const TPagePlan first = PlanPage(heights, {}, 1129, 1);
   EXPECT_TRUE(first.title);
   ASSERT_EQ(first.staffs.size(), 3u);
   EXPECT_EQ(first.staffs[0].y, 40);
   EXPECT_EQ(first.staffs[1].y, 340);
   EXPECT_EQ(first.staffs[2].y, 640);
-  const TPagePlan second = PlanPage(heights, false, 1129, 2);
+  const TPagePlan second = PlanPage(heights, {}, 1129, 2);
   EXPECT_FALSE(second.title);
   ASSERT_EQ(second.staffs.size(), 2u);
   EXPECT_EQ(second.staffs[0].staff, 3);
@@ -104,13 +97,32 @@ TEST(PrintFilling, StaffsStandOneBelowTheOtherUnderTheTitle) {
   EXPECT_EQ(second.staffs[1].y, 300);
 }
 
-TEST(PrintFilling, PairsAreNeverSplitAcrossPages) {
-  // The third pair would end at 40 + 3 * 400 = 1240 on page 1.
-  const std::vector<int> heights{200, 200, 200, 200, 200, 200};
-  EXPECT_EQ(PagesOfStaffs(heights, true, 1129), (std::vector<int>{1, 1, 1, 1, 2, 2}));
-  // One at a time the fifth staff still fits on page 1.
-  EXPECT_EQ(PagesOfStaffs(heights, false, 1129), (std::vector<int>{1, 1, 1, 1, 1, 2}));
-  const TPagePlan second = PlanPage(heights, true, 1129, 2);
+TEST(PrintFilling, TheStaffsOfARowAreNeverSplitAcrossPages) {
+  const int e = 1129;
+  struct TRow {
+    const char* name;
+    std::vector<int> heights;
+    TPrintRows rows;
+    std::vector<int> pages;
+  };
+  const TRow cases[] = {
+      // The third pair would end at 40 + 3 * 400 = 1240 on page 1.
+      {"pairs", std::vector<int>(6, 200), {2, 2, 2}, {1, 1, 1, 1, 2, 2}},
+      {"one at a time the fifth staff still fits",
+       std::vector<int>(6, 200),
+       {},
+       {1, 1, 1, 1, 1, 2}},
+      // Four tracks: one at a time page 1 would take ten staffs and split the third row.
+      {"rows of four", std::vector<int>(12, 100), {4, 4, 4}, {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2}},
+      {"a last row with fewer tracks", {300, 300, 300, 300, 300}, {2, 2, 1}, {1, 1, 2, 2, 2}},
+      {"staffs no row holds go one at a time", {500, 500, 100, 100}, {2}, {1, 1, 2, 2}},
+  };
+  for (const TRow& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PagesOfStaffs(c.heights, c.rows, e), c.pages);
+  }
+  const std::vector<int> heights(6, 200);
+  const TPagePlan second = PlanPage(heights, {2, 2, 2}, e, 2);
   ASSERT_EQ(second.staffs.size(), 2u);
   EXPECT_EQ(second.staffs[0].staff, 4);
   EXPECT_EQ(second.staffs[1].staff, 5);
@@ -119,38 +131,38 @@ TEST(PrintFilling, PairsAreNeverSplitAcrossPages) {
 
 TEST(PrintFilling, APageBeyondTheLastShowsNoStaff) {
   const std::vector<int> fitsOnOne{100, 100};
-  const TPagePlan beyondOne = PlanPage(fitsOnOne, false, 1129, 3);
+  const TPagePlan beyondOne = PlanPage(fitsOnOne, {}, 1129, 3);
   EXPECT_TRUE(beyondOne.staffs.empty());
   EXPECT_TRUE(beyondOne.title);  // everything fits on page 1, whose title comes back
 
   const std::vector<int> twoPages{1000, 1000};
-  ASSERT_EQ(TotalPrintPages(twoPages, false, 1129), 2);
-  const TPagePlan beyondTwo = PlanPage(twoPages, false, 1129, 4);
+  ASSERT_EQ(TotalPrintPages(twoPages, {}, 1129), 2);
+  const TPagePlan beyondTwo = PlanPage(twoPages, {}, 1129, 4);
   EXPECT_TRUE(beyondTwo.staffs.empty());
   EXPECT_FALSE(beyondTwo.title);
 }
 
-TEST(PrintFilling, AStaffTallerThanAPageGetsAPageOfItsOwn) {
+TEST(PrintFilling, AStaffOrRowTallerThanAPageGetsAPageOfItsOwn) {
   const int e = 1129;
   // Page 1 keeps only the title, the tall staff takes page 2 alone, the small one page 3.
   const std::vector<int> heights{1500, 100};
-  EXPECT_EQ(TotalPrintPages(heights, false, e), 3);
-  EXPECT_EQ(PagesOfStaffs(heights, false, e), (std::vector<int>{2, 3}));
-  const TPagePlan tall = PlanPage(heights, false, e, 2);
+  EXPECT_EQ(TotalPrintPages(heights, {}, e), 3);
+  EXPECT_EQ(PagesOfStaffs(heights, {}, e), (std::vector<int>{2, 3}));
+  const TPagePlan tall = PlanPage(heights, {}, e, 2);
   ASSERT_EQ(tall.staffs.size(), 1u);
   EXPECT_EQ(tall.staffs[0].y, 0);
 
-  EXPECT_EQ(TotalPrintPages({100, 2000, 2000, 100}, false, e), 4);
-  EXPECT_EQ(TotalPrintPages({700, 700, 100, 100}, true, e), 3);
+  EXPECT_EQ(TotalPrintPages({100, 2000, 2000, 100}, {}, e), 4);
+  EXPECT_EQ(TotalPrintPages({700, 700, 100, 100}, {2, 2}, e), 3);
   // Never more pages than staffs plus one, even on paper too small for any staff.
   const std::vector<int> many(30, 200);
-  EXPECT_EQ(TotalPrintPages(many, false, 0), 31);
-  EXPECT_EQ(TotalPrintPages(many, true, 10), 16);
+  EXPECT_EQ(TotalPrintPages(many, {}, 0), 31);
+  EXPECT_EQ(TotalPrintPages(many, TPrintRows(15, 2), 10), 16);
 }
 
 TEST(PrintFilling, TheCountStopsAt999) {
   const std::vector<int> staffs(3000, 1000);
-  EXPECT_EQ(TotalPrintPages(staffs, false, 1129), MaxPrintPages);
+  EXPECT_EQ(TotalPrintPages(staffs, {}, 1129), MaxPrintPages);
 }
 
 TEST(PrintTitle, OnlyTheFirstUnderscoreBecomesABlank) {

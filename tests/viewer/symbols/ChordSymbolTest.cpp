@@ -385,5 +385,41 @@ TEST_F(ChordSymbolTest, ATiedNoteDrawsItsTieToTheNextHead) {
   }
 }
 
+// The end of a tie over a row's end comes in from the start of the row to beside the head, on
+// the side the tie took before the break.
+TEST_F(ChordSymbolTest, ATieFromTheRowBeforeComesInToTheHead) {
+  TKeySignature key(3);
+  const int NW = vars->Note_Width(), NH = vars->Note_Height();
+  constexpr int Ytop = 30;
+  constexpr int Span = 40;
+  constexpr int Left = 50;  // room left of the chord for the tie
+  for (const int side : {1, -1}) {
+    const std::string where = side > 0 ? "below" : "above";
+    auto chord = MakeChord({{64, 0, 2 * Q}}, key, FourFour());
+    auto draw = [&](TGraphics& g, TPen& pen) {
+      g.TranslateTransform(Left, 0);
+      chord->Draw(g, pen, Ytop);
+    };
+    const double head = Left + chord->HeadCentreX(0);
+    // What stands left of the head.
+    auto leftOfHead = [&](const QImage& image) {
+      return InkBounds(image.copy(0, 0, int(head - NW), image.height()), 1);
+    };
+    EXPECT_TRUE(leftOfHead(Render(120, 100, 1, draw)).isEmpty()) << where;
+    chord->SetTieIn(0, Span, side);
+    const QRectF tie = leftOfHead(Render(120, 100, 1, draw));
+    EXPECT_NEAR(tie.left(), head - Span, 1.5) << where;
+    const int yhead = WhiteNoteY(TClef::Treble, chord->NoteData().front().whitenote, Ytop);
+    const double centre = yhead + NH / 2.0;
+    if (side > 0) {
+      EXPECT_GE(tie.top(), centre - 1) << where;
+      EXPECT_GT(tie.bottom(), yhead + NH) << where;
+    } else {
+      EXPECT_LE(tie.bottom(), centre + 1) << where;
+      EXPECT_LT(tie.top(), yhead) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace clefwarden

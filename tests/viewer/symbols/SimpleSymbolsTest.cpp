@@ -151,7 +151,7 @@ TEST_F(SimpleSymbolsTest, TimeSignatureStacksItsTwoNumbers) {
 
 // Numbers without a digit image of their own are drawn too: from the images of their digits
 // (36/8), or as figures of the same height (5/4, 7/8, 13/8, 1/4); a signature at a change
-// stands at the tick of its bar.
+// stands at the tick of its bar and keeps a space clear after it.
 TEST_F(SimpleSymbolsTest, AnyTimeSignatureIsDrawn) {
   struct Case {
     int numerator, denominator;
@@ -173,7 +173,9 @@ TEST_F(SimpleSymbolsTest, AnyTimeSignatureIsDrawn) {
       const QRectF ink = InkBounds(image, Zoom);
       EXPECT_GE(ink.top(), Ytop - 0.5) << where;
       EXPECT_LE(ink.bottom(), Ytop + 4 * NH + 0.5) << where;
-      EXPECT_LE(ink.right(), sig.MinWidth() + 0.5) << where;
+      // In mid-staff a line space stays clear before the note that follows.
+      EXPECT_LE(ink.right(), sig.MinWidth() - vars->Line_Space() + 0.5) << where;
+      EXPECT_GT(ink.right(), sig.MinWidth() - vars->Line_Space() - NH) << where;
       const int middle = int((Ytop + 2 * NH) * Zoom);
       const QRectF upper = InkBounds(image.copy(0, 0, image.width(), middle), Zoom);
       const QRectF lower =

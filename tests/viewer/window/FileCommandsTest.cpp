@@ -315,6 +315,20 @@ TEST_F(FileCommands, AnInvalidFileOpenedOverASongChangesNothing) {
   EXPECT_TRUE(form->Sheet()->Notes().HasLayout());
 }
 
+// A file cut off inside one of its chunks: Open reads it once and tells of the cut once, with
+// no word of the chunks that went with it, and shows what was read.
+TEST_F(FileCommands, ACutFileIsReadOnceAndItsFaultToldOnce) {
+  const QByteArray whole = SongBytes();
+  OpenSong(QStringLiteral("cut.mid"), whole.left(whole.size() * 3 / 5));
+  ASSERT_EQ(dialogs.modalTexts.size(), 1) << dialogs.modalTexts.join(u'|').toStdString();
+  EXPECT_TRUE(dialogs.modalTexts[0].startsWith(
+      QStringLiteral("The MIDI file could not be read whole: track chunk ")))
+      << dialogs.modalTexts[0].toStdString();
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+  EXPECT_EQ(form->LastMidiPath(), SongPath(QStringLiteral("cut.mid")));
+  EXPECT_TRUE(form->Sheet()->Notes().HasLayout());
+}
+
 TEST_F(FileCommands, OpeningAnotherSongLeavesThePreviousOneAfterItsQuestion) {
   const QString song = OpenSong();
   EditLyrics("One");

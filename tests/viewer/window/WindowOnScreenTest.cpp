@@ -153,6 +153,20 @@ TEST_F(WindowOnScreen, OpensInsideTheScreenWithEveryControlInReach) {
   EXPECT_LE(form->minimumSizeHint().width(), 844 + form->width() - form->Sheet()->width());
 }
 
+// As the song-writing window opens: as large as the screen holds it at its proportions, so at
+// least 90 % of the screen's width or height, and centred.
+TEST_F(WindowOnScreen, OpensCentredAndUsesTheScreen) {
+  const QRect available = Available(form.get());
+  const QRect frame = form->frameGeometry();
+  EXPECT_TRUE(available.contains(frame))
+      << Describe(frame).toStdString() << " on " << Describe(available).toStdString();
+  EXPECT_TRUE(frame.width() >= 0.9 * available.width() ||
+              frame.height() >= 0.9 * available.height())
+      << Describe(frame).toStdString() << " on " << Describe(available).toStdString();
+  EXPECT_LE(std::abs(frame.center().x() - available.center().x()), 1);
+  EXPECT_LE(std::abs(frame.center().y() - available.center().y()), 1);
+}
+
 TEST_F(WindowOnScreen, EachZoomStepDrawsTheSheetAtItsScaleWithTheControlsInReach) {
   OpenSong();
   // The window opens as narrow as zooming takes it: 100 %, checked from the start, keeps it.
@@ -196,7 +210,7 @@ TEST_F(WindowOnScreen, AZoomStepHoldsWhateverWidthTheUserGaveTheWindow) {
   ExpectEveryControlInReach(*form);
 }
 
-TEST_F(WindowOnScreen, TheInstrumentsDialogShowsEachRowWhole) {
+TEST_F(WindowOnScreen, TheInstrumentsDialogOpensOverTheWindowWithEachRowWhole) {
   clefwarden::instruments::TFormInstruments dialog;
   clefwarden::FormInstruments = &dialog;
   OpenSong();
@@ -204,6 +218,10 @@ TEST_F(WindowOnScreen, TheInstrumentsDialogShowsEachRowWhole) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, test_support::kDeadlineMs));
   QApplication::processEvents();
   EXPECT_TRUE(Available(&dialog).contains(dialog.frameGeometry()));
+  // Centred on the window, which is wide and high enough to leave it there.
+  const QPoint off = dialog.frameGeometry().center() - form->frameGeometry().center();
+  EXPECT_LE(std::abs(off.x()), 1) << Describe(dialog.frameGeometry()).toStdString();
+  EXPECT_LE(std::abs(off.y()), 1) << Describe(dialog.frameGeometry()).toStdString();
   const QWidget* viewport = dialog.ScrollBox1->viewport();
   const QRect view = GlobalRect(viewport);
   // The headings and every row in view show whole inside the scroll box.
