@@ -45,6 +45,14 @@ class ProjectKeeps : public ProjectWindow {
     EXPECT_TRUE(r.ok) << path.toStdString();
     return r.value;
   }
+  // Writes `old` as an older-format project and opens it; returns the file's bytes.
+  QByteArray OpenOlder(const oldformat::OldProjectValue& old, const QString& older) {
+    const QByteArray bytes = oldformat::WriteOldProjectBytes(old);
+    EXPECT_TRUE(WriteAll(older, bytes));
+    Open(older);
+    EXPECT_EQ(f->sProjName, older);
+    return bytes;
+  }
   QStringList restore;  // files made unreadable, given back to the test's folder at the end
 };
 
@@ -157,8 +165,7 @@ TEST_F(ProjectKeeps, FilesThatAreNotThereStayNamedUntilTheUserClosesThem) {
   old.audioFile = audio;
   old.note[0] = 60;
   const QString older = Path("Old.pmo");
-  ASSERT_TRUE(WriteAll(older, oldformat::WriteOldProjectBytes(old)));
-  Open(older);
+  OpenOlder(old, older);
   ASSERT_EQ(f->sProjName, older);
   Key(Qt::Key_F9);
   EXPECT_EQ(CrLfLines(ReadAll(older))[oldformat::line::kAudioFile], audio);
@@ -170,9 +177,7 @@ TEST_F(ProjectKeeps, OlderFormatAsksBeforeItDropsTheDelayAndAMute) {
   oldformat::OldProjectValue old;
   old.note[0] = 60;
   const QString older = Path("Old.pmo");
-  const QByteArray bytes = oldformat::WriteOldProjectBytes(old);
-  ASSERT_TRUE(WriteAll(older, bytes));
-  Open(older);
+  const QByteArray bytes = OpenOlder(old, older);
   ASSERT_EQ(f->sProjName, older);
 
   // Untouched, it asks nothing and writes the same bytes.
@@ -199,9 +204,7 @@ TEST_F(ProjectKeeps, OlderFormatAsksBeforeItDropsThePercussionVolume) {
   oldformat::OldProjectValue old;
   old.note[0] = 60;
   const QString older = Path("Old.pmo");
-  const QByteArray bytes = oldformat::WriteOldProjectBytes(old);
-  ASSERT_TRUE(WriteAll(older, bytes));
-  Open(older);
+  const QByteArray bytes = OpenOlder(old, older);
   ASSERT_EQ(f->sProjName, older);
   Click(f->BtnCh10);
   ASSERT_EQ(f->FChannel, 10);

@@ -99,6 +99,16 @@ class LyricEditingOnScreen : public WindowFixture {
       QTest::keyClick(edit, Qt::Key_Return);
     });
   }
+  // Types "uh" on track 1's first note and leaves editing with Yes: the history's step 2.
+  void KeepOneEdit() {
+    EditTrack(1);
+    QueueTyped(QStringLiteral("uh"));
+    QueueTyped(QString());
+    ClickChord(0);
+    dialogs.QueueClick(QStringLiteral("Yes"));
+    form->MenuExitLyricsEditing->trigger();
+    ASSERT_EQ(form->UndoRedo(), 2);
+  }
 };
 
 TEST_F(LyricEditingOnScreen, EditingShowsTheEditedTrackAloneAndExitBringsBackTheLyricTracks) {
@@ -227,13 +237,7 @@ TEST_F(LyricEditingOnScreen, UndoWhileEditingEndsTheEditingWithItsQuestionFirst)
     SCOPED_TRACE(c.answer);
     dialogs.modalTexts.clear();
     const QString song = OpenSong();
-    EditTrack(1);
-    QueueTyped(QStringLiteral("uh"));
-    QueueTyped(QString());
-    ClickChord(0);
-    dialogs.QueueClick(QStringLiteral("Yes"));
-    form->MenuExitLyricsEditing->trigger();
-    ASSERT_EQ(form->UndoRedo(), 2);
+    ASSERT_NO_FATAL_FAILURE(KeepOneEdit());
 
     EditTrack(1);
     QueueTyped(QStringLiteral("So"));
@@ -371,13 +375,7 @@ TEST_F(LyricEditingOnScreen, TheNoteBeingEditedIsScrolledIntoView) {
 // that pressed "Exit editing".
 TEST_F(LyricEditingOnScreen, NoAddsNoStepAndTheQuestionStandsAwayFromThePointer) {
   const QString song = OpenSong();
-  EditTrack(1);
-  QueueTyped(QStringLiteral("uh"));
-  QueueTyped(QString());
-  ClickChord(0);
-  dialogs.QueueClick(QStringLiteral("Yes"));
-  form->MenuExitLyricsEditing->trigger();
-  ASSERT_EQ(form->UndoRedo(), 2);
+  ASSERT_NO_FATAL_FAILURE(KeepOneEdit());
   const QByteArray kept = window_fixtures::ReadAll(song);
 
   EditTrack(1);
