@@ -100,6 +100,7 @@ void StreamingPlayer::Start() {
   enabled_.store(true);
   if (ended_.exchange(false)) RequestPosition(unit_ == Unit::Packets ? 0 : CurrentSample());
   state_.store(kPlaying);
+  engine_.WakeRenderer();
 }
 
 void StreamingPlayer::Stop() {
@@ -113,12 +114,13 @@ void StreamingPlayer::Pause() {
 
 void StreamingPlayer::Resume() {
   int expected = kPaused;
-  state_.compare_exchange_strong(expected, kPlaying);
+  if (state_.compare_exchange_strong(expected, kPlaying)) engine_.WakeRenderer();
 }
 
 void StreamingPlayer::SetEnabled(bool enabled) {
   enabled_.store(enabled);
   if (!enabled) state_.store(kStopped);
+  if (enabled) engine_.WakeRenderer();
 }
 
 std::int64_t StreamingPlayer::SampleCount() {
@@ -160,6 +162,7 @@ void StreamingPlayer::Pull(float* stereo, int frames) {
     Silence(stereo, frames);
     return;
   }
+  engine_.MarkActive();
   std::uint64_t want = seeks_.load(std::memory_order_acquire);
   int done = 0;
   bool ended = false;
