@@ -2,10 +2,11 @@
 // Run with the test servers up (scripts/test-servers.sh): a PulseAudio server with a null sink.
 //
 // 1. The real Zentrillo, offscreen, with valid properties and a demo project given on the
-//    command line: 15 s after its start, the processor time of each of its threads and of each
-//    thread of the sound server over windows of 10 s, in % of one core; then the totals' minimum
-//    and median over the windows (ZT_BENCH_RUNS windows, 3 by default). The server's share over
-//    10 s before the program starts comes first (the test servers keep a stream of their own).
+//    command line: 15 s after its start and once its synthesizer is ready, the processor time of
+//    each of its threads and of each thread of the sound server over windows of 10 s, in % of one
+//    core; then the totals' minimum and median over the windows (ZT_BENCH_RUNS windows, 3 by
+//    default). The server's share over 10 s before the program starts comes first (the test servers
+//    keep a stream of their own).
 // 2. The real audio chain with the built-in synthesizer in this process, as the program wires
 //    them: the delay from a note-on to its first sound at the sink's monitor, once after 10 s in
 //    which nothing sounded, once while a wave sample of digital silence plays (a chain that
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -122,16 +124,26 @@ void ProgramAtRest(int windows) {
   const QString props = QDir(home.path()).filePath("share/XKRegistration");
   QDir().mkpath(props);
   platform::SaveLines(QDir(props).filePath("Zentrillo72Properties"), prop_file::DefaultLines());
+  // The user's cache keeps the decoded SoundFont from run to run, as on a desktop.
+  env.insert("XDG_CACHE_HOME",
+             QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+  env.insert("ZT_TRACE_WINDOWS", "1");
   QProcess p;
   p.setProcessEnvironment(env);
-  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  p.setStandardOutputFile(QProcess::nullDevice());
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  const auto started = Clock::now();
   p.start(QCoreApplication::applicationDirPath() + "/Zentrillo", {demo});
   if (!p.waitForStarted(10000)) {
     std::printf("  Zentrillo did not start\n");
     return;
   }
-  std::this_thread::sleep_for(std::chrono::seconds(15));
+  // Rest begins once start-up is over: the synthesizer has its SoundFont, 15 s have passed.
+  QByteArray said;
+  while (!said.contains("synthesizer ") && Clock::now() - started < std::chrono::minutes(2)) {
+    p.waitForReadyRead(100);
+    said += p.readAll();
+  }
+  std::this_thread::sleep_until(started + std::chrono::seconds(15));
   std::vector<double> programTotals, serverTotals;
   for (int w = 0; w < windows && p.state() == QProcess::Running; ++w) {
     const ThreadTimes a = Sample(p.processId()), sa = Sample(server);

@@ -100,7 +100,13 @@ void StreamingPlayer::Start() {
   enabled_.store(true);
   if (ended_.exchange(false)) RequestPosition(unit_ == Unit::Packets ? 0 : CurrentSample());
   state_.store(kPlaying);
+  WakeWorker();
   engine_.WakeRenderer();
+}
+
+void StreamingPlayer::WakeWorker() {
+  { std::lock_guard lock(mutex_); }  // a worker about to wait sees the new state
+  wake_.notify_all();
 }
 
 void StreamingPlayer::Stop() {
@@ -114,7 +120,9 @@ void StreamingPlayer::Pause() {
 
 void StreamingPlayer::Resume() {
   int expected = kPaused;
-  if (state_.compare_exchange_strong(expected, kPlaying)) engine_.WakeRenderer();
+  if (!state_.compare_exchange_strong(expected, kPlaying)) return;
+  WakeWorker();
+  engine_.WakeRenderer();
 }
 
 void StreamingPlayer::SetEnabled(bool enabled) {
@@ -293,9 +301,13 @@ void StreamingPlayer::WorkerLoop() {
       }
     }
     lock.lock();
-    if (!busy)
+    // While the file plays the renderer takes what was decoded: look again soon. Stopped or
+    // paused, nothing is taken until Start, Resume or a new position.
+    if (!busy && state_.load() == kPlaying)
       wake_.wait_for(lock, std::chrono::milliseconds(10),
                      [&] { return quit_ || seeks_.load() != done; });
+    else if (!busy)
+      wake_.wait(lock, [&] { return quit_ || seeks_.load() != done || state_.load() == kPlaying; });
   }
 }
 

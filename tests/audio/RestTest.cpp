@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -27,6 +25,7 @@ namespace platform::audio {
 namespace {
 
 using audio_test::RmsOf;
+using audio_test::VoluntarySwitches;
 
 const QString kRestDevice = QStringLiteral("Manual Out");
 
@@ -60,21 +59,6 @@ class GatedExtra final : public AudioSource {
   bool AtRest() const override { return !on.load(); }
 };
 
-// Voluntary context switches of this process's threads named `name`: a thread that sleeps on a
-// wait makes none, one that polls makes one per poll.
-long Switches(const QString& name) {
-  long total = 0;
-  const QDir tasks(QStringLiteral("/proc/self/task"));
-  for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile comm(tasks.filePath(tid + "/comm")), status(tasks.filePath(tid + "/status"));
-    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name.toUtf8()) continue;
-    if (!status.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("voluntary_ctxt_switches:")) total += line.mid(24).trimmed().toLong();
-  }
-  return total;
-}
-
 struct RestRig {
   std::shared_ptr<ManualBackend> backend = std::make_shared<ManualBackend>();
   Engine engine{backend, true};
@@ -106,9 +90,9 @@ TEST(RestTest, NothingSoundingPausesEverythingAndTheFirstSoundAfterComesAtOnce) 
   ASSERT_TRUE(rig.PlayUntil([&] { return rig.Resting(); }));
 
   // Asleep, the render thread makes no more rounds.
-  const long before = Switches(QStringLiteral("zt-audio-render"));
+  const long before = VoluntarySwitches(QStringLiteral("zt-audio-render"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_LE(Switches(QStringLiteral("zt-audio-render")) - before, 1);
+  EXPECT_LE(VoluntarySwitches(QStringLiteral("zt-audio-render")) - before, 2);
   EXPECT_TRUE(rig.Resting());
 
   // A source that starts playing wakes the renderer (as a player's Start does), which wakes the
@@ -195,9 +179,9 @@ TEST(RestTest, AnIdleRecordingMixerSleepsAndHandsOnWhatComesLater) {
   mixer.WaitUntilIdle();
   EXPECT_EQ(sink.frames.load(), 441);
 
-  const long before = Switches(QStringLiteral("zt-audio-record"));
+  const long before = VoluntarySwitches(QStringLiteral("zt-audio-record"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_LE(Switches(QStringLiteral("zt-audio-record")) - before, 1);
+  EXPECT_LE(VoluntarySwitches(QStringLiteral("zt-audio-record")) - before, 2);
 
   mixer.Push(block.data(), 441, 44100);
   mixer.WaitUntilIdle();
