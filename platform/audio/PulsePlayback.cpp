@@ -231,14 +231,16 @@ void PulseStream::Wake() {
   if (!emptied_) return;
   // In steady play the server asks for more when `minreq` of its `tlength` has played: what
   // the callback renders then starts tlength - minreq ahead of what plays, and a sound made
-  // meanwhile waits for that request, half a request on average. The refill puts the first new
-  // block at tlength - minreq, behind silence, as if the request had come at once: a stream
-  // that starts again also waits for the sink's next round of mixing, which takes up the rest
-  // (measured with bench/audio's rest_bench).
+  // meanwhile waits for that request, half a request on average. A stream that starts again
+  // also waits for the sink's next round of mixing, about a quarter request on average here
+  // (measured with bench/audio's rest_bench). The refill puts the first new block a quarter
+  // request short of the average, behind silence: the first sound after a rest leaves when it
+  // would have in steady play.
   const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream_);
   const std::size_t writable = pa_stream_writable_size(stream_);
   if (!attr || writable == static_cast<std::size_t>(-1)) return;
-  std::size_t silence = attr->tlength > attr->minreq ? attr->tlength - attr->minreq : 0;
+  const std::size_t ahead = attr->minreq / 2 + attr->minreq / 4;
+  std::size_t silence = attr->tlength > ahead ? attr->tlength - ahead : 0;
   silence = std::min(silence, writable) / kFrameBytes * kFrameBytes;
   if (silence > 0) {
     void* data = nullptr;
