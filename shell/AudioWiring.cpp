@@ -19,17 +19,25 @@ std::array<platform::audio::Output*, 3> AudioOutputs(const TFormMain& f) {
   return {f.ALAudioOut, f.ALAudioOut9, f.ALAudioOut10};
 }
 
-// The built-in synthesizer as an extra source of the main output.
-class SynthSource : public platform::audio::AudioSource {
+// The built-in synthesizer as an extra source of the main output; a message sent to it wakes
+// the output's device when it rests.
+class SynthSource : public platform::audio::AudioSource,
+                    public platform::midi::BuiltinSynth::Waker {
  public:
-  explicit SynthSource(std::shared_ptr<platform::midi::BuiltinSynth> synth)
-      : synth_(std::move(synth)) {}
+  SynthSource(std::shared_ptr<platform::midi::BuiltinSynth> synth, platform::audio::Output& output)
+      : synth_(std::move(synth)), output_(output) {
+    synth_->SetWaker(this);
+  }
+  ~SynthSource() override { synth_->SetWaker(nullptr); }
   void Render(float* interleavedStereo, int frames) override {
     synth_->Render(interleavedStereo, frames);
   }
+  bool AtRest() const override { return synth_->AtRest(); }
+  void MessageQueued() noexcept override { output_.WakeDevice(); }
 
  private:
   std::shared_ptr<platform::midi::BuiltinSynth> synth_;
+  platform::audio::Output& output_;
 };
 
 QProgressBar* MakeGauge(QWidget* parent, const QString& name) {
@@ -99,7 +107,7 @@ void TFormMain::ConnectSynthToOutput() {
   if (synthConnected_) return;
   auto synth = platform::midi::SharedSynth();
   if (!synth) return;
-  synthSource_ = std::make_unique<SynthSource>(synth);
+  synthSource_ = std::make_unique<SynthSource>(synth, Audio->mainOutput);
   Audio->mainOutput.SetExtraSource(synthSource_.get(), static_cast<int>(synth->SampleRate()));
   synthConnected_ = true;
 }

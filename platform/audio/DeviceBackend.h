@@ -32,6 +32,11 @@ class BackendStream {
   // dropped the stream), with the system's words for it; the stream stays broken until closed.
   // Asked on the GUI thread.
   virtual bool Failed(QString* why) const = 0;
+  // Called from within the device callback of a playback stream: once the callback returns, the
+  // stream stops asking for audio until Resume. A stream that cannot pause goes on.
+  virtual void PauseAfterCallback() {}
+  // Any thread; never locks or waits: a paused stream asks for audio again.
+  virtual void Resume() {}
 };
 
 class DeviceBackend {

@@ -12,6 +12,7 @@ void EffectSlot::SetEffect(std::shared_ptr<EffectInsert> effect) {
   current_.store(effect.get(), std::memory_order_release);
   engine_.SyncWithRenderer();
   held_ = std::move(effect);  // the old effect is released here, off the render thread
+  engine_.WakeRenderer();
 }
 
 void EffectSlot::Pull(float* stereo, int frames) {

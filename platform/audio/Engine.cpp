@@ -37,7 +37,15 @@ void Engine::RenderPass() {
 }
 
 void Engine::WakeRenderer() {
+  stirred_.store(true, std::memory_order_release);
   if (!wakePending_.exchange(true, std::memory_order_acq_rel)) wake_.release();
+}
+
+bool Engine::AllSettled() const {
+  for (const auto& slot : outputs_)
+    if (const Output* o = slot.load(std::memory_order_seq_cst); o && o->Enabled() && !o->Settled())
+      return false;
+  return true;
 }
 
 void Engine::SyncWithRenderer() {
@@ -52,10 +60,24 @@ void Engine::RenderLoop() {
   // A hit that the step clock restarts is rendered as soon as the renderer is woken.
   timer::RaiseThisThread(timer::kRenderPriority);
   while (!quit_.load()) {
-    wakePending_.store(false, std::memory_order_release);
+    // An exchange rather than a store: it sees the waker's flag with what the waker did before.
+    wakePending_.exchange(false, std::memory_order_acq_rel);
+    if (stirred_.exchange(false, std::memory_order_acq_rel)) {
+      passes_.fetch_add(1, std::memory_order_seq_cst);
+      for (auto& slot : outputs_)
+        if (Output* o = slot.load(std::memory_order_seq_cst)) o->Stir();
+      passes_.fetch_add(1, std::memory_order_seq_cst);
+    }
     RenderPass();
-    // Queues hold 100 ms or more; a few milliseconds between passes keep them full.
-    (void)wake_.try_acquire_for(std::chrono::milliseconds(3));
+    if (AllSettled()) {
+      // Nothing sounds: sleep until something may.
+      resting_.store(true);
+      wake_.acquire();
+      resting_.store(false);
+    } else {
+      // Queues hold 100 ms or more; a few milliseconds between passes keep them full.
+      (void)wake_.try_acquire_for(std::chrono::milliseconds(3));
+    }
   }
 }
 

@@ -4,7 +4,8 @@
 // the GUI thread.
 //
 // Threads: create, configure and destroy on the GUI thread. The render thread pulls the chains
-// of open outputs; device callbacks only take rendered audio from the outputs' queues.
+// of open outputs; device callbacks only take rendered audio from the outputs' queues. While
+// every open output is settled (see Output.h) the render thread sleeps until woken.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -40,8 +41,15 @@ class Engine {
 
   // One pass of the renderer: tops up the queue of every open output.
   void RenderPass();
-  // Asks the render thread for a pass now (any thread but device callbacks).
+  // Asks the render thread for a pass now (any thread but device callbacks). Whatever may
+  // sound after a rest wakes the renderer: it ends the rest of every output.
   void WakeRenderer();
+  // Called from Pull by a source that plays, even silence, and by a stage whose sound has not
+  // died away yet: the block being rendered keeps its output from settling.
+  void MarkActive() { active_.store(true, std::memory_order_relaxed); }
+  bool TakeActivity() { return active_.exchange(false, std::memory_order_relaxed); }
+  // True while the render thread sleeps for want of anything to render (tests).
+  bool RendererResting() const { return resting_.load(); }
   // Returns once no render pass that had begun before the call is still running, so that what
   // the renderer could still see may be changed or freed.
   void SyncWithRenderer();
@@ -53,6 +61,7 @@ class Engine {
 
  private:
   void RenderLoop();
+  bool AllSettled() const;
 
   std::shared_ptr<DeviceBackend> backend_;
   GuiEvents events_;
@@ -62,6 +71,9 @@ class Engine {
   std::atomic<bool> quit_{false};
   std::counting_semaphore<> wake_{0};
   std::atomic<bool> wakePending_{false};  // at most one release outstanding
+  std::atomic<bool> stirred_{false};
+  std::atomic<bool> active_{false};
+  std::atomic<bool> resting_{false};
   std::thread renderer_;
 };
 

@@ -22,6 +22,10 @@ double LevelMeter::Value(int channel) const {
 void LevelMeter::Pull(float* stereo, int frames) {
   input_.Pull(stereo, frames);
   Measure(stereo, frames, kChainRate);
+  // Until it has fallen back to 0 and said so, the meter keeps its chain from resting.
+  if (reported_[0] > 0 || reported_[1] > 0 || std::lround(level_[0] * kFullScale) > 0 ||
+      std::lround(level_[1] * kFullScale) > 0)
+    engine_.MarkActive();
 }
 
 void LevelMeter::Measure(const float* stereo, int frames, int rate) {

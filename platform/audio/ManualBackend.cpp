@@ -1,6 +1,8 @@
 #include "platform/audio/ManualBackend.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 namespace platform::audio {
 
@@ -20,11 +22,21 @@ class ManualBackend::Stream final : public BackendStream {
     if (why) *why = lost_;
     return true;
   }
+  void PauseAfterCallback() override { pauseAfter_ = true; }
+  void Resume() override {
+    std::uint64_t v = state_.load();
+    while (!state_.compare_exchange_weak(v, (v + 2) & ~std::uint64_t{1})) {
+    }
+  }
 
   ManualBackend& owner_;
   QString lost_;  // under the owner's mutex
   StreamRequest request_;
   QString device_;
+  bool pauseAfter_ = false;  // under the owner's mutex
+  // Bit 0: paused; above it, how often the stream was resumed, so that a pause asked for by a
+  // callback that a resume overtook does not happen.
+  std::atomic<std::uint64_t> state_{0};
 };
 
 ManualBackend::ManualBackend(QStringList playback, QStringList capture, int rate)
@@ -65,7 +77,11 @@ std::vector<float> ManualBackend::Play(const QString& device, int frames) {
   for (Stream* s : streams_) {
     if (s->request_.direction != Direction::Playback || s->device_ != device) continue;
     std::vector<float> out(static_cast<std::size_t>(frames) * 2, 0.0f);
+    std::uint64_t state = s->state_.load();
+    if (state & 1) return out;
+    s->pauseAfter_ = false;
     s->request_.callback(s->request_.user, out.data(), nullptr, frames);
+    if (s->pauseAfter_) s->state_.compare_exchange_strong(state, state | 1);
     return out;
   }
   return {};
@@ -78,6 +94,14 @@ bool ManualBackend::Record(const QString& device, const float* stereo, int frame
     s->request_.callback(s->request_.user, nullptr, stereo, frames);
     return true;
   }
+  return false;
+}
+
+bool ManualBackend::Paused(const QString& device) const {
+  std::lock_guard lock(mutex_);
+  for (const Stream* s : streams_)
+    if (s->request_.direction == Direction::Playback && s->device_ == device)
+      return (s->state_.load() & 1) != 0;
   return false;
 }
 

@@ -19,8 +19,11 @@ class ManualBackend final : public DeviceBackend {
   std::unique_ptr<BackendStream> Open(const StreamRequest& request, QString* error) override;
 
   // Runs the callback of the open playback stream on `device` for `frames` frames and returns
-  // what it played (interleaved stereo); empty when no such stream is open.
+  // what it played (interleaved stereo); empty when no such stream is open. A paused stream
+  // plays silence without running its callback.
   std::vector<float> Play(const QString& device, int frames);
+  // The playback stream on `device` has paused after a callback and not been resumed since.
+  bool Paused(const QString& device) const;
   // Hands `frames` stereo frames to the open capture stream on `device`; false when none is open.
   bool Record(const QString& device, const float* stereo, int frames);
 

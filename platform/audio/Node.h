@@ -4,6 +4,7 @@
 // frames at the chain rate.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace platform::audio {
@@ -14,6 +15,16 @@ constexpr int kBlockFrames = 256;     // block size the renderer uses
 
 inline void Silence(float* stereo, int frames) {
   std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+}
+
+// Below half the step of 16-bit audio nothing can be heard: the engine rests only after sound
+// this quiet.
+constexpr float kQuietLevel = 1.0f / 65536;
+
+inline bool IsQuiet(const float* stereo, int frames) {
+  float peak = 0.0f;
+  for (int i = 0; i < 2 * frames; ++i) peak = std::max(peak, std::fabs(stereo[i]));
+  return peak < kQuietLevel;
 }
 
 // A stage of a chain. Pull runs on the render thread only and must fill all `frames` frames
@@ -31,6 +42,9 @@ class AudioSource {
  public:
   virtual ~AudioSource() = default;
   virtual void Render(float* interleavedStereo, int frames) = 0;
+  // Asked on the device's thread after Render: true when the source will render nothing but
+  // silence until something wakes the output it plays through (Output::WakeDevice).
+  virtual bool AtRest() const { return false; }
 };
 
 // The input link of a stage. Links are made while wiring, and may be changed while audio runs.

@@ -1,7 +1,9 @@
 #include "platform/audio/Output.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/audio/Engine.h"
 #include "platform/audio/OutputStream.h"
@@ -47,7 +49,11 @@ bool Output::Open() {
   queued_.store(0);
   primed_ = false;
   readPos_ = 0;
+  quietFrames_ = 0;
+  settleFrames_ = static_cast<long>(blocks) * kBlockFrames;
+  settled_.store(false);
   stream_ = std::move(stream);
+  wakeStream_.store(stream_.get(), std::memory_order_seq_cst);
   InstallExtraFeed();
   if (!engine_.AddOutput(this) || !stream_->Attach(this)) {
     error_ = QStringLiteral("Too many audio outputs are open.");
@@ -59,6 +65,9 @@ bool Output::Open() {
 
 void Output::Close() {
   if (!stream_) return;
+  wakeStream_.store(nullptr, std::memory_order_seq_cst);
+  while (wakersIn_.load(std::memory_order_seq_cst) != 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
   stream_->Detach(this);
   engine_.RemoveOutput(this);
   extra_.store(nullptr);
@@ -67,6 +76,25 @@ void Output::Close() {
   queue_.reset();
   resampler_.reset();
   deviceRate_ = 0;
+}
+
+void Output::WakeDevice() {
+  wakersIn_.fetch_add(1, std::memory_order_seq_cst);
+  if (OutputStream* stream = wakeStream_.load(std::memory_order_seq_cst)) stream->Wake();
+  wakersIn_.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+void Output::Stir() {
+  quietFrames_ = 0;
+  settled_.store(false, std::memory_order_release);
+  stream_->Wake();
+}
+
+bool Output::AtRest() const {
+  if (!enabled_.load(std::memory_order_acquire)) return true;
+  if (!settled_.load(std::memory_order_acquire)) return false;
+  const ExtraFeed* extra = extra_.load(std::memory_order_acquire);
+  return !extra || extra->source->AtRest();
 }
 
 void Output::Flush() {
@@ -122,8 +150,15 @@ void Output::Refill() {
   }
   while (fresh > 0 || queued_.load(std::memory_order_acquire) < prefillFrames_) {
     Block* block = queue_->WriteSlot();
-    if (!block) return;
+    if (!block) break;
+    (void)engine_.TakeActivity();
     input_.Pull(render_.data(), kBlockFrames);
+    if (engine_.TakeActivity() || !IsQuiet(render_.data(), kBlockFrames)) {
+      quietFrames_ = 0;
+      if (settled_.exchange(false, std::memory_order_acq_rel)) stream_->Wake();
+    } else {
+      quietFrames_ += kBlockFrames;
+    }
     if (resampler_) {
       block->frames = resampler_->Convert(render_.data(), kBlockFrames, block->data.data(),
                                           static_cast<int>(block->data.size() / 2));
@@ -137,6 +172,8 @@ void Output::Refill() {
     queued_.fetch_add(block->frames, std::memory_order_acq_rel);
     fresh -= block->frames;
   }
+  if (quietFrames_ >= settleFrames_ && !settled_.load(std::memory_order_relaxed))
+    settled_.store(true, std::memory_order_release);
 }
 
 void Output::MixInto(float* out, int frames) {

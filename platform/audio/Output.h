@@ -3,9 +3,14 @@
 // thread keeps the queue filled to the prefill from the chain; the device callback plays from it.
 // Several outputs opened on the same device name share one device stream.
 //
-// Threads: configure, Open, Close on the GUI thread; Flush and RenderAtOnce on any thread but
-// device callbacks. Refill runs on the render thread and
-// MixInto on the device's thread; neither locks, allocates or waits.
+// At rest: once the chain has given nothing but silence for as long as the queue holds, with no
+// source of it playing (Engine::MarkActive), the output is settled and the renderer may sleep;
+// when its extra source is at rest too, the output lets its device stream pause. A block with
+// sound, a wake of the renderer or WakeDevice ends the rest.
+//
+// Threads: configure, Open, Close on the GUI thread; Flush, RenderAtOnce and WakeDevice on any
+// thread but device callbacks. Refill and Stir run on the render thread and MixInto and AtRest
+// on the device's thread; none of them locks, allocates or waits.
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -68,8 +73,15 @@ class Output {
   // Frames queued now, at the device rate.
   int QueuedFrames() const { return queued_.load(std::memory_order_acquire); }
 
+  // Something may sound through the extra source now: a paused device stream plays again.
+  void WakeDevice();
+  // The chain has given silence, with no source playing, for as long as the queue holds.
+  bool Settled() const { return settled_.load(std::memory_order_acquire); }
+
   void Refill();                         // render thread
+  void Stir();                           // render thread: the rest ends
   void MixInto(float* out, int frames);  // device callback
+  bool AtRest() const;                   // device callback, after MixInto
 
  private:
   struct Block {
@@ -110,6 +122,11 @@ class Output {
   std::atomic<int> queued_{0};
   std::atomic<std::uint64_t> freshWanted_{0};
   std::uint64_t freshSeen_ = 0;  // render thread: the requests for fresh audio it has served
+  long quietFrames_ = 0;         // render thread: chain frames in a row that were silent
+  long settleFrames_ = 0;
+  std::atomic<bool> settled_{false};
+  std::atomic<OutputStream*> wakeStream_{nullptr};
+  std::atomic<int> wakersIn_{0};  // WakeDevice calls under way
   // Device-callback state.
   bool primed_ = false;
   int readPos_ = 0;

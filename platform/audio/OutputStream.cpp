@@ -19,6 +19,8 @@ std::shared_ptr<OutputStream> OutputStream::Open(DeviceBackend& backend, const Q
   request.user = s.get();
   s->stream_ = backend.Open(request, error);
   if (!s->stream_) return nullptr;
+  // The callback may run before Open returns; from here on it may pause the stream.
+  s->live_.store(s->stream_.get(), std::memory_order_release);
   return s;
 }
 
@@ -53,12 +55,34 @@ void OutputStream::SyncWithCallback() {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
+void OutputStream::Wake() {
+  wakes_.fetch_add(1, std::memory_order_seq_cst);
+  if (resting_.load(std::memory_order_seq_cst))
+    if (BackendStream* s = live_.load(std::memory_order_acquire)) s->Resume();
+}
+
 void OutputStream::Callback(void* user, float* out, const float*, int frames) {
   auto* self = static_cast<OutputStream*>(user);
   self->calls_.fetch_add(1, std::memory_order_seq_cst);
+  // A wake from here on keeps the stream going.
+  const std::uint64_t wakes = self->wakes_.load(std::memory_order_seq_cst);
+  self->resting_.store(false, std::memory_order_seq_cst);
   Silence(out, frames);
+  bool atRest = true;
   for (auto& slot : self->outputs_)
-    if (Output* o = slot.load(std::memory_order_seq_cst)) o->MixInto(out, frames);
+    if (Output* o = slot.load(std::memory_order_seq_cst)) {
+      o->MixInto(out, frames);
+      atRest = atRest && o->AtRest();
+    }
+  self->quietFrames_ = IsQuiet(out, frames) ? self->quietFrames_ + frames : 0;
+  BackendStream* live = self->live_.load(std::memory_order_acquire);
+  if (live && atRest && self->quietFrames_ >= live->SampleRate()) {
+    self->resting_.store(true, std::memory_order_seq_cst);
+    if (self->wakes_.load(std::memory_order_seq_cst) == wakes)
+      live->PauseAfterCallback();
+    else
+      self->resting_.store(false, std::memory_order_seq_cst);
+  }
   self->calls_.fetch_add(1, std::memory_order_seq_cst);
 }
 

@@ -75,7 +75,8 @@ void RecordMixer::WorkerLoop() {
   unsigned stopsSeen = 0;
   float gain = static_cast<float>(coefficient_.load());
   while (!quit_.load()) {
-    wakePending_.store(false, std::memory_order_release);
+    // An exchange rather than a store: it sees the waker's flag with what the waker did before.
+    wakePending_.exchange(false, std::memory_order_acq_rel);
     const unsigned stops = stops_.load();
     if (stops != stopsSeen) {
       stopsSeen = stops;
@@ -87,7 +88,8 @@ void RecordMixer::WorkerLoop() {
     }
     const std::size_t got = ring_.Read(in.data(), in.size());
     if (got == 0) {
-      (void)wake_.try_acquire_for(std::chrono::milliseconds(20));
+      // Nothing captured: sleep until Push, Stop or the end wakes the worker.
+      wake_.acquire();
       continue;
     }
     int frames = static_cast<int>(got / 2);

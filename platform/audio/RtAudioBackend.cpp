@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/DeviceBackend.h"
+#include "platform/audio/PulsePlayback.h"
 #include "platform/core/JackSocket.h"
 
 namespace platform::audio {
@@ -278,6 +279,7 @@ class RtAudioBackend final : public DeviceBackend {
       return nullptr;
     }
     const DeviceEntry* chosen = nullptr;
+    QString why;
     const std::string wanted = request.deviceName.toStdString();
     for (const DeviceEntry& d : devices)
       if (!wanted.empty() && d.name == wanted) chosen = &d;
@@ -285,6 +287,15 @@ class RtAudioBackend final : public DeviceBackend {
       for (const DeviceEntry& d : devices)
         if (d.isDefault && !chosen) chosen = &d;
     if (!chosen) chosen = &devices.front();
+    if (request.direction == Direction::Playback &&
+        audio->getCurrentApi() == RtAudio::LINUX_PULSE) {
+      std::unique_ptr<BackendStream> stream =
+          OpenPulsePlayback(request, QString::fromStdString(chosen->name), &why);
+      if (!stream && error)
+        *error = QStringLiteral("Could not open audio device \"%1\": %2")
+                     .arg(QString::fromStdString(chosen->name), why);
+      return stream;
+    }
 
     RtAudio::StreamParameters params;
     params.deviceId = chosen->id;

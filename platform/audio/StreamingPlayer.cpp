@@ -100,6 +100,13 @@ void StreamingPlayer::Start() {
   enabled_.store(true);
   if (ended_.exchange(false)) RequestPosition(unit_ == Unit::Packets ? 0 : CurrentSample());
   state_.store(kPlaying);
+  WakeWorker();
+  engine_.WakeRenderer();
+}
+
+void StreamingPlayer::WakeWorker() {
+  { std::lock_guard lock(mutex_); }  // a worker about to wait sees the new state
+  wake_.notify_all();
 }
 
 void StreamingPlayer::Stop() {
@@ -113,12 +120,15 @@ void StreamingPlayer::Pause() {
 
 void StreamingPlayer::Resume() {
   int expected = kPaused;
-  state_.compare_exchange_strong(expected, kPlaying);
+  if (!state_.compare_exchange_strong(expected, kPlaying)) return;
+  WakeWorker();
+  engine_.WakeRenderer();
 }
 
 void StreamingPlayer::SetEnabled(bool enabled) {
   enabled_.store(enabled);
   if (!enabled) state_.store(kStopped);
+  if (enabled) engine_.WakeRenderer();
 }
 
 std::int64_t StreamingPlayer::SampleCount() {
@@ -160,6 +170,7 @@ void StreamingPlayer::Pull(float* stereo, int frames) {
     Silence(stereo, frames);
     return;
   }
+  engine_.MarkActive();
   std::uint64_t want = seeks_.load(std::memory_order_acquire);
   int done = 0;
   bool ended = false;
@@ -290,9 +301,13 @@ void StreamingPlayer::WorkerLoop() {
       }
     }
     lock.lock();
-    if (!busy)
+    // While the file plays the renderer takes what was decoded: look again soon. Stopped or
+    // paused, nothing is taken until Start, Resume or a new position.
+    if (!busy && state_.load() == kPlaying)
       wake_.wait_for(lock, std::chrono::milliseconds(10),
                      [&] { return quit_ || seeks_.load() != done; });
+    else if (!busy)
+      wake_.wait(lock, [&] { return quit_ || seeks_.load() != done || state_.load() == kPlaying; });
   }
 }
 

@@ -100,6 +100,7 @@ class StreamingPlayer : public Node, public EventTarget {
   static constexpr int kProgressFrames = 2205;  // 50 ms
 
   void WorkerLoop();
+  void WakeWorker();
   void PostProgress(std::int64_t current);
   void PostStop();
   std::int64_t PositionOf(const Chunk& chunk, int offset) const;

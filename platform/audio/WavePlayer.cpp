@@ -126,6 +126,7 @@ void WavePlayer::Resume() {
   Update([](std::uint64_t c) {
     return (c & kStateMask) == kPaused ? (c & ~kStateMask) | kPlaying : c;
   });
+  engine_.WakeRenderer();
 }
 
 void WavePlayer::SetEnabled(bool enabled) {
@@ -169,6 +170,7 @@ void WavePlayer::Pull(float* stereo, int frames) {
     Silence(stereo, frames);
     return;
   }
+  engine_.MarkActive();
   if (run != runStamped_) {
     runStamped_ = run;
     if (std::int64_t* slot = startTimes_.WriteSlot()) {

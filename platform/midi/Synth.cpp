@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,8 @@ constexpr double kGain = 0.5;
 constexpr size_t kKeptBytes = 64 * 1024;  // messages kept while the SoundFont loads
 constexpr int kLoaderNice = 10;           // steps below normal
 constexpr int kLoaderDecodeThreads = 2;
+// Below half the step of 16-bit audio nothing can be heard.
+constexpr float kQuietLevel = 1.0f / 65536;
 
 void QuietFluidLogs() {
   static std::once_flag once;
@@ -276,7 +279,13 @@ Result BuiltinSynth::SendShort(uint32_t packed) {
   PushBytes(bytes, size);
   if (bytes[0] >= 0x80 && bytes[0] < 0xF0) lastStatus_ = bytes[0];
   if (bytes[0] >= 0xF0 && bytes[0] < 0xF8) lastStatus_ = 0;
+  if (waker_) waker_->MessageQueued();
   return kOk;
+}
+
+void BuiltinSynth::SetWaker(Waker* waker) {
+  std::lock_guard lock(producerMutex_);
+  waker_ = waker;
 }
 
 Result BuiltinSynth::SendLong(const uint8_t* data, size_t size, std::chrono::milliseconds maxWait) {
@@ -290,6 +299,7 @@ Result BuiltinSynth::SendLong(const uint8_t* data, size_t size, std::chrono::mil
       PushBytes(data, n);
       data += n;
       size -= n;
+      if (waker_) waker_->MessageQueued();
       continue;
     }
     if (std::chrono::steady_clock::now() >= deadline) return kErrTimeout;
@@ -399,8 +409,14 @@ void BuiltinSynth::Render(float* interleavedStereo, int frames) noexcept {
   }
   if (frames <= 0) return;
   if (!synth_ || fluid_synth_write_float(synth_, frames, interleavedStereo, 0, 2, interleavedStereo,
-                                         1, 2) != FLUID_OK)
+                                         1, 2) != FLUID_OK) {
     std::fill(interleavedStereo, interleavedStereo + 2 * frames, 0.0f);
+    atRest_ = true;
+    return;
+  }
+  float peak = 0.0f;
+  for (int i = 0; i < 2 * frames; ++i) peak = std::max(peak, std::fabs(interleavedStereo[i]));
+  atRest_ = peak < kQuietLevel && fluid_synth_get_active_voice_count(synth_) == 0;
 }
 
 }  // namespace platform::midi

@@ -59,6 +59,18 @@ class BuiltinSynth {
   Result SendLong(const uint8_t* data, size_t size, std::chrono::milliseconds maxWait);
   // Applies what was sent, then renders `frames` stereo frames (left, right, left, ...).
   void Render(float* interleavedStereo, int frames) noexcept;
+  // On Render's thread, after Render: no voice sounds and the block rendered was silent, so
+  // that nothing more will sound until a message comes.
+  bool AtRest() const noexcept { return atRest_; }
+
+  // Told on the sender's thread, after each message is queued, so that a renderer at rest
+  // starts again; must not block. Once SetWaker returns, the waker it replaced is not called.
+  class Waker {
+   public:
+    virtual ~Waker() = default;
+    virtual void MessageQueued() noexcept = 0;
+  };
+  void SetWaker(Waker* waker);
 
   double SampleRate() const { return sampleRate_; }
   const std::string& SoundFont() const { return soundFont_; }
@@ -87,6 +99,7 @@ class BuiltinSynth {
 
   std::mutex producerMutex_;  // taken by senders only, never by Render
   uint8_t lastStatus_ = 0;    // running status of the senders
+  Waker* waker_ = nullptr;    // under producerMutex_
   EventQueue<Chunk> queue_;
 
   // Render's own state.
@@ -97,6 +110,7 @@ class BuiltinSynth {
   // Messages kept while loading: records of a 2-byte length and the bytes.
   std::vector<uint8_t> kept_;
   size_t keptSize_ = 0;
+  bool atRest_ = true;
 };
 
 }  // namespace platform::midi

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -60,6 +62,21 @@ inline double LevelDb(const std::vector<float>& interleaved, int channels, int c
   }
   const double amplitude = 2 * std::sqrt(re * re + im * im) / wsum;
   return 20 * std::log10(std::max(amplitude, 1e-12));
+}
+
+// Voluntary context switches of this process's threads named `name`: a thread that sleeps on a
+// wait makes none, one that polls makes one per poll.
+inline long VoluntarySwitches(const QString& name) {
+  long total = 0;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(tasks.filePath(tid + "/comm")), status(tasks.filePath(tid + "/status"));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name.toUtf8()) continue;
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("voluntary_ctxt_switches:")) total += line.mid(24).trimmed().toLong();
+  }
+  return total;
 }
 
 inline double RmsOf(const std::vector<float>& v) {

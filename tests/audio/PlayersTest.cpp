@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -187,6 +188,21 @@ TEST_F(PlayersTest, PauseResumeAndDisableKeepThePosition) {
   EXPECT_EQ(player.CurrentSample(), kept);
   player.Start();
   EXPECT_GT(RmsOf(Play(player, &player, 1024)), 0.1);
+}
+
+TEST_F(PlayersTest, AStoppedPlayersDecoderSleepsUntilStart) {
+  FilePlayer player(engine_);
+  player.SetFileName(Path("tone.wav"));
+  ASSERT_TRUE(player.Open()) << player.ErrorText().toStdString();
+  // Opened, it decodes ahead until its queue is full, and then waits for the file to play.
+  ASSERT_TRUE(test_support::WaitUntil([&] { return player.BufferedFrames() >= 160 * 256; }));
+  const long before = audio_test::VoluntarySwitches(QStringLiteral("zt-audio-decode"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LE(audio_test::VoluntarySwitches(QStringLiteral("zt-audio-decode")) - before, 2);
+
+  player.Start();
+  EXPECT_GT(RmsOf(Play(player, &player, 44100)), 0.3);
+  EXPECT_TRUE(player.IsPlaying());
 }
 
 TEST_F(PlayersTest, OggPlayerCountsPacketsAndCannotBePositioned) {

@@ -134,6 +134,72 @@ TEST_F(PulseEndToEndTest, ToneThroughTheMainChainIsRecordedFromTheMonitor) {
   EXPECT_LT(loudest, 0.6 * LevelMeter::kFullScale);
 }
 
+// The sink input of the program's stream on the sink named `sink` says it is corked.
+bool CorkedOn(const QString& sinkName) {
+  QString sinkIndex;
+  for (const QString& line :
+       RunTool(QStringLiteral("pactl"), {"list", "short", "sinks"}).split('\n'))
+    if (line.section('\t', 1, 1) == sinkName) sinkIndex = line.section('\t', 0, 0);
+  bool onSink = false;
+  for (const QString& raw : RunTool(QStringLiteral("pactl"), {"list", "sink-inputs"}).split('\n')) {
+    const QString line = raw.trimmed();
+    if (line.startsWith(QStringLiteral("Sink Input #"))) onSink = false;
+    if (line.startsWith(QStringLiteral("Sink: "))) onSink = line.mid(6) == sinkIndex;
+    if (onSink && line.startsWith(QStringLiteral("Corked: "))) return line.endsWith("yes");
+  }
+  return false;
+}
+
+// A tone from the device callback, silent and at rest until switched on.
+class GatedTone final : public AudioSource {
+ public:
+  std::atomic<bool> on{false};
+  void Render(float* stereo, int frames) override {
+    for (int i = 0; i < frames; ++i, ++n_)
+      stereo[2 * i] = stereo[2 * i + 1] =
+          on.load() ? 0.5f * static_cast<float>(std::sin(2 * M_PI * 1000.0 * n_ / 44100)) : 0.0f;
+  }
+  bool AtRest() const override { return !on.load(); }
+
+ private:
+  long n_ = 0;
+};
+
+TEST_F(PulseEndToEndTest, AtRestTheStreamIsCorkedAndAWakePlaysItAgain) {
+  AudioChain chain;
+  const QString monitor = "Monitor of " + description_;
+  test_support::WaitUntil([&] { return chain.engine.CaptureDevices().contains(monitor); });
+  ASSERT_TRUE(chain.engine.CaptureDevices().contains(monitor));
+  GatedTone tone;
+  chain.mainOutput.SetExtraSource(&tone);
+  chain.mainOutput.SetDeviceName(description_);
+  ASSERT_TRUE(chain.mainOutput.Open()) << chain.mainOutput.ErrorText().toStdString();
+  chain.capture.SetDeviceName(monitor);
+  chain.capture.SetSampleRate(48000);
+  Passing passing;
+  chain.recordMixer.AddSink(&passing);
+  ASSERT_TRUE(chain.capture.Start()) << chain.capture.ErrorText().toStdString();
+  ASSERT_TRUE(SpinUntil([&] { return passing.frames.load() >= 48000 / 2; }))
+      << "the monitor delivers nothing";
+
+  // Nothing sounds: the server holds the stream corked, and the renderer sleeps.
+  const QString sink = QStringLiteral("zt_audio_test_%1").arg(getpid());
+  ASSERT_TRUE(SpinUntil([&] { return CorkedOn(sink); })) << "the stream never rested";
+  EXPECT_TRUE(chain.engine.RendererResting());
+  EXPECT_EQ(passing.toneFrames.load(), 0);
+
+  // A message to the synthesizer wakes the output's device in the same way.
+  tone.on = true;
+  chain.mainOutput.WakeDevice();
+  EXPECT_TRUE(SpinUntil([&] { return passing.toneFrames.load() > 48000 / 2; }))
+      << "the tone did not arrive after the rest";
+  EXPECT_FALSE(CorkedOn(sink));
+  chain.recordMixer.RemoveSink(&passing);
+  chain.capture.SetEnabled(false);
+  chain.mainOutput.Close();
+  chain.mainOutput.SetExtraSource(nullptr);
+}
+
 TEST_F(PulseEndToEndTest, EveryFormatPlaysThroughTheMainChain) {
   QTemporaryDir dir;
   const QString source = "aevalsrc=0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t):s=44100:d=1";

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/midi/RtMidiPorts.h"
 #include "platform/midi/SynthDevice.h"
@@ -84,6 +86,44 @@ TEST(MidiDevicesTest, SynthesizerQueueIsBoundedWhileNothingRenders) {
   std::vector<float> block(2 * 256);
   synth->Render(block.data(), 256);  // drains the queue
   EXPECT_EQ(synth->SendShort(0x643C90), platform::midi::kOk);
+}
+
+TEST(MidiDevicesTest, SynthesizerRestsOnlyOnceItsSoundHasDiedAndTellsOfEveryMessage) {
+  const std::string font =
+      platform::midi::BuiltinSynth::FindSoundFont({"/usr/share/sounds/sf2/TimGM6mb.sf2"});
+  if (font.empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
+  platform::midi::Result error = platform::midi::kOk;
+  auto synth = platform::midi::BuiltinSynth::Create(44100, font, error);
+  ASSERT_TRUE(synth) << error;
+  ASSERT_TRUE(synth->WaitUntilLoaded(60s));
+  struct Counter : platform::midi::BuiltinSynth::Waker {
+    void MessageQueued() noexcept override { ++calls; }
+    std::atomic<int> calls{0};
+  } waker;
+  synth->SetWaker(&waker);
+  std::vector<float> block(2 * 512);
+  synth->Render(block.data(), 512);
+  EXPECT_TRUE(synth->AtRest());
+
+  ASSERT_EQ(synth->SendShort(0x643C90), platform::midi::kOk);  // note 60 on
+  EXPECT_EQ(waker.calls.load(), 1);
+  for (int i = 0; i < 20; ++i) {
+    synth->Render(block.data(), 512);
+    EXPECT_FALSE(synth->AtRest()) << "block " << i << " of a held note";
+  }
+  ASSERT_EQ(synth->SendShort(0x003C80), platform::midi::kOk);  // and off
+  const std::vector<uint8_t> reset{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+  ASSERT_EQ(synth->SendLong(reset.data(), reset.size(), 50ms), platform::midi::kOk);
+  EXPECT_EQ(waker.calls.load(), 3);
+  int blocks = 0;
+  for (; blocks < 20 * 44100 / 512 && !synth->AtRest(); ++blocks) synth->Render(block.data(), 512);
+  EXPECT_TRUE(synth->AtRest()) << "the released note never died away";
+  EXPECT_GT(blocks, 1) << "at rest while the release still sounded";
+  EXPECT_LT(Energy(block), 1e-9);
+
+  synth->SetWaker(nullptr);
+  ASSERT_EQ(synth->SendShort(0x643C90), platform::midi::kOk);
+  EXPECT_EQ(waker.calls.load(), 3);
 }
 
 // Holds the worker thread of a synthesizer before it loads its SoundFont, until released.
