@@ -10,6 +10,7 @@
 namespace ui {
 
 TWrappedLabel::TWrappedLabel(QWidget* parent) : QLabel(parent) {
+  setWordWrap(true);  // for whoever asks; the wrapping is this class's own
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
