@@ -433,8 +433,8 @@ TEST_F(WindowUse, TheQuestionBoxShowsEveryQuestionWhole) {
     seen.picture.save(QDir(QStringLiteral(ZT_QUESTION_PICTURES))
                           .filePath(QStringLiteral("question%1-%2.png").arg(++n).arg(screen)));
     EXPECT_EQ(seen.text, c.text);
-    // All of the text's ink shows above the buttons, to a few edge pixels that the glyphs'
-    // places on other lines draw lighter or darker.
+    // All of the text's ink shows above the buttons, to the 2 % of edge pixels that a glyph
+    // drawn at another place on its line shows lighter or darker (a cut question loses 10 %).
     const int whole = InkOfWholeText(c.text);
     const int shown =
         InkPixels(seen.picture, seen.buttonsTop * int(seen.picture.devicePixelRatio()));
