@@ -27,6 +27,9 @@ void TFormMain::UpDownBPMChange(QObject*) {
   if (playing) TimerBPM->SetEnabled(false);
   UpdateBPM();
   if (playing) StartStepClock();
+  // A tempo set with the arrows is an edit like a typed one: an undo step once it settles,
+  // and the song counts as changed.
+  EditSignal();
 }
 
 void TFormMain::UpDownBPMDblClick(QObject*) {

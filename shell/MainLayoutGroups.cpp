@@ -80,9 +80,9 @@ QWidget* Row(TFormMain& f, const char* name) {
 namespace main_layout {
 
 void GroupControls(TFormMain& f) {
-  // The equalizer joins the shell row, beside the channel and its instrument.
+  // The equalizer joins the shell row, after the style.
   if (QWidget* shell = Row(f, "PanelShell")) {
-    std::vector<Item> order{f.BtnProp, f.CBoxStyle, f.SpinBoxCh, f.CBoxMInstr,
+    std::vector<Item> order{f.BtnProp, f.CBoxStyle,
                             Caption{QStringLiteral("LblGroupEQ"), QStringLiteral("EQ")}};
     for (int k = 1; k <= 10; ++k) order.push_back(f.TrackBar[k]);
     order.push_back(f.SpBtnEQReset);

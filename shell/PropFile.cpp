@@ -49,10 +49,8 @@ bool IsValid(const QStringList& lines, const Limits& limits) {
   const Range ranges[] = {
       {kMidiOut, kMidiOut, -1, anything},
       {kFirstInstr, kFirstInstr + 3, 0, 127},
-      {kChannel, kChannel, -anything, anything},
       {kSampleRate, kBits, 0, 3},
       {kPlayDevice, kRecDevice, -1, anything},
-      {kRecFormat, kRecFormat, -anything, anything},
       {kStyle, kStyle, 0, limits.styles - 1},
       {kLyricOffset, kLyricOffset, -anything, anything},
       {kLyricColor, kLyricColor, 0, limits.lyricColors - 1},

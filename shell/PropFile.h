@@ -35,7 +35,9 @@ struct Limits {
 };
 
 // Valid: exactly 60 lines, the header as it is, and every applied number a whole number in the
-// range of what it stores. A MIDI input line may hold anything: only "1" opens its device.
+// range of what it stores. A MIDI input line may hold anything: only "1" opens its device. The
+// channel line is never read back and the record format counts as Ogg unless it is "0": both
+// may hold anything too.
 // Device positions of "-1" (none) or beyond today's device lists are valid (the first device
 // stays selected); sliders out of range are valid too (the slider goes to its nearer end).
 bool IsValid(const QStringList& lines, const Limits& limits);

@@ -1,5 +1,5 @@
-// The shell's own controls: the properties button, the style list, the channel controls and
-// the hidden device twins of the properties dialog.
+// The shell's own controls: the properties button, the style list, the hidden channel controls
+// and the hidden device twins of the properties dialog.
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -27,17 +27,20 @@ void TFormMain::CreateShellControls(QWidget* parent) {
   CBoxStyle->AcceptsWheel = false;
   row->addWidget(CBoxStyle);
 
+  // The channel that channel set-up takes and the program it shows: code sets them, the user
+  // never sees them (the tracks' own instrument lists and the properties dialog are the
+  // user's), so they are kept hidden.
   SpinBoxCh = new ui::TSpinBox(parent, QStringLiteral("SpinBoxCh"));
   SpinBoxCh->setRange(1, 16);
   SpinBoxCh->SetValue(1);
   SpinBoxCh->AcceptsWheel = false;
-  row->addWidget(SpinBoxCh);
+  SpinBoxCh->hide();
 
   CBoxMInstr = new ui::TComboBox(parent, QStringLiteral("CBoxMInstr"));
   CBoxMInstr->AddItems(GeneralMidiProgramNames());
   CBoxMInstr->SetItemIndex(0);
   CBoxMInstr->AcceptsWheel = false;
-  row->addWidget(CBoxMInstr);
+  CBoxMInstr->hide();
   CreateMasterControls(parent);
   row->addWidget(parent->findChild<QWidget*>(QStringLiteral("PanelMaster")));
   row->addStretch(1);

@@ -334,13 +334,22 @@ QString TFormMain::HelpFilePath() const {
 }
 
 void TFormMain::SpBtnHelpClick(QObject*) {
-  const QString path = HelpFilePath();
-  if (!QFileInfo::exists(path)) return;
-  platform::OpenDocumentWatched(path, [path] {
-    ui::Dialogs().ShowMessage(QStringLiteral("The help file %1 could not be opened. Please "
-                                             "install a PDF viewer to read it.")
+  OpenHelpFile(HelpFilePath());
+}
+
+void TFormMain::OpenHelpFile(const QString& path) {
+  // One message whether the guide is missing or the desktop has no viewer for it.
+  const auto notShown = [path] {
+    ui::Dialogs().ShowMessage(QStringLiteral("The help file %1 could not be opened. Please make "
+                                             "sure it is there and that a PDF viewer is "
+                                             "installed to read it.")
                                   .arg(QDir::toNativeSeparators(path)));
-  });
+  };
+  if (!QFileInfo::exists(path)) {
+    notShown();
+    return;
+  }
+  platform::OpenDocumentWatched(path, notShown);
 }
 
 void keyboard::InstallKeyFilter(TFormMain& form) {

@@ -166,8 +166,8 @@ void TFormMain::TimerMessTimer(QObject*) {
     ShowTrackButtonPressed(1);
     SpBtnStopClick(SpBtnStop);
     SpBtnStop->SetIsPressed(true);
-    const bool wave = prop_file::Value(LBoxProp, prop_file::kRecFormat) == 0 &&
-                      LBoxProp.value(prop_file::kRecFormat) == QStringLiteral("0");
+    // Any record format but "0" is Ogg.
+    const bool wave = LBoxProp.value(prop_file::kRecFormat) == QStringLiteral("0");
     ui::TSpeedButton* format = wave ? FormProp->SpBtnWave : FormProp->SpBtnOgg;
     format->Click();
     format->SetIsPressed(true);

@@ -213,6 +213,8 @@ class TFormMain : public QWidget {
   bool KeyIsDown(int key) const;
   void SpBtnHelpClick(QObject* Sender);
   QString HelpFilePath() const;
+  // Opens the guide at `path` with the desktop's viewer; says so when it cannot.
+  static void OpenHelpFile(const QString& path);
   ui::TSpeedButton* SpBtnHelp = nullptr;
   QObject* KeyFilter = nullptr;
   bool DoPosChange = false;

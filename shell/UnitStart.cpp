@@ -1,22 +1,31 @@
 #include "shell/UnitStart.h"
 
 #include <QShowEvent>
+#include <algorithm>
+#include <initializer_list>
 
 #include "platform/core/RandomSource.h"
 #include "shell/UnitMain.h"
 #include "ui/SpeedButton.h"
 #include "ui/Timer.h"
 #include "ui/WindowPlacement.h"
+#include "ui/WrappedLabel.h"
 
 TFormStart* FormStart = nullptr;
 
 namespace {
 
+// The question's place when it takes one line; a longer one grows the label downwards, and the
+// buttons and the window with it.
+constexpr int kWidth = 460;
+constexpr int kLabelLeft = 10, kLabelTop = 25, kLabelWidth = 440, kLabelHeight = 24;
+constexpr int kButtonTop = 80;
+
 ui::TSpeedButton* MakeAnswerButton(QWidget* parent, const QString& name, const QString& text,
                                    const QString& color, int x, int imageIndex) {
   auto* b = new ui::TSpeedButton(parent, name);
   b->setText(text);
-  b->setGeometry(x, 80, 80, 30);
+  b->setGeometry(x, kButtonTop, 80, 30);
   b->ImageIndex = imageIndex;
   b->setCursor(Qt::PointingHandCursor);
   b->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:pressed { "
@@ -30,7 +39,7 @@ ui::TSpeedButton* MakeAnswerButton(QWidget* parent, const QString& name, const Q
 TFormStart::TFormStart(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormStart"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(460, 140);
+  setFixedSize(kWidth, questionHeight_);
   setCursor(Qt::WaitCursor);
   setWindowTitle(kSplashCaption);
 
@@ -39,13 +48,13 @@ TFormStart::TFormStart(QWidget* parent) : QDialog(parent) {
 
   PanelDlg = new QWidget(this);
   PanelDlg->setObjectName(QStringLiteral("PanelDlg"));
-  PanelDlg->setGeometry(0, 0, 460, 140);
+  PanelDlg->setGeometry(0, 0, kWidth, questionHeight_);
   PanelDlg->setCursor(Qt::ArrowCursor);
   PanelDlg->hide();
 
-  LblMsg = new QLabel(PanelDlg);
+  LblMsg = new ui::TWrappedLabel(PanelDlg);
   LblMsg->setObjectName(QStringLiteral("LblMsg"));
-  LblMsg->setGeometry(10, 25, 440, 24);
+  LblMsg->setGeometry(kLabelLeft, kLabelTop, kLabelWidth, kLabelHeight);
   LblMsg->setAlignment(Qt::AlignCenter);
   LblMsg->setStyleSheet(QStringLiteral("color: indigo;"));
 
@@ -76,7 +85,19 @@ void TFormStart::TimerStartTimer(QObject*) {
   TimerStart->SetEnabled(false);
 }
 
+void TFormStart::FitToMessage() {
+  if (TimerStart->Enabled() || LblMsg->text().isEmpty()) return;
+  const int labelHeight = std::max(kLabelHeight, LblMsg->heightForWidth(kLabelWidth));
+  const int grown = labelHeight - kLabelHeight;
+  LblMsg->setGeometry(kLabelLeft, kLabelTop, kLabelWidth, labelHeight);
+  for (ui::TSpeedButton* b : {SpBtnYes, SpBtnNo, SpBtnCancel}) b->move(b->x(), kButtonTop + grown);
+  PanelDlg->setGeometry(0, 0, kWidth, questionHeight_ + grown);
+  setFixedSize(kWidth, questionHeight_ + grown);
+}
+
 void TFormStart::showEvent(QShowEvent* event) {
+  // Sized before the window maps, so that it is centred on the main window at its new size.
+  if (!event->spontaneous()) FitToMessage();
   QDialog::showEvent(event);
   if (!event->spontaneous()) FormShow();
 }
@@ -123,5 +144,6 @@ void TFormStart::ShowProgressBox() {
 void TFormStart::HideProgressBox() {
   hide();
   setWindowTitle(kDialogCaption);
-  setFixedHeight(160);
+  questionHeight_ = 160;
+  setFixedHeight(questionHeight_);
 }

@@ -40,6 +40,12 @@ class TFormStart : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int r) override;
+
+ private:
+  // Grows the window, when the question takes more than one line, to show it whole above the
+  // buttons.
+  void FitToMessage();
+  int questionHeight_ = 140;  // the window's height for a question of one line
 };
 
 extern TFormStart* FormStart;

@@ -25,7 +25,10 @@ inline void ShowMainWindowOnScreen(ui::ScriptedDialogService& dialogs, QSize scr
   dialogs.QueueClose();   // a first run's properties dialog
   dialogs.QueueFile("");  // and its demo offer
   CreateZentrilloWindows();
+  // The splash's hand-over, as its timer makes it: the question box's panel shows from now on.
   FormStart->TimerStart->SetEnabled(false);
+  FormStart->PanelDlg->show();
+  FormStart->setWindowTitle(TFormStart::kDialogCaption);
   FormMain->show();
   // Offscreen there is no screen of the size the tests work on: the window takes it by hand.
   if (!CurrentScreen().real) FormMain->resize(screen);

@@ -144,7 +144,9 @@ void TFormMain::TimerAKarTimer(QObject*) {
   iWavPos = current;
   const QString piece = LBoxAddData[1];
   const int length = static_cast<int>(piece.size());
-  SelectTextRange(*MemoATxt, iPlayedTxt, length - (piece.startsWith(u'/') ? 1 : 0));
+  // A piece that starts a row starts on the row break before it: its row sign stands for the
+  // break's second position, so the whole piece's length ends where its text ends.
+  SelectTextRange(*MemoATxt, iPlayedTxt, length);
   iPlayedTxt += length;
   if (PanelLyrics && PanelLyrics->isVisible()) MemoATxt->setFocus();
   LBoxAddData.remove(0, 2);

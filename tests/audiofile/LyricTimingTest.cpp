@@ -69,11 +69,12 @@ TEST_F(LyricTimingTest, LoadedLyricsLightPieceByPieceAndStopPutsThemBack) {
     QString shown;
     int played;
   };
-  // One piece per tick at most; the row sign's piece starts on the row break and shows "three".
+  // One piece per tick at most; the row sign's piece starts on the row break and shows its
+  // whole word, as the other pieces do.
   const Step steps[] = {
-      {9999, "", 0},        {10001, "one ", 4},
-      {10001, "one ", 4},   {30001, QStringLiteral("two") + QChar::ParagraphSeparator, 8},
-      {30001, "three", 15}, {40000, "three", 15},
+      {9999, "", 0},         {10001, "one ", 4},
+      {10001, "one ", 4},    {30001, QStringLiteral("two") + QChar::ParagraphSeparator, 8},
+      {30001, "three ", 15}, {40000, "three ", 15},
       {40001, "four", 20}};
   for (const Step& s : steps) {
     TickAt(s.position);
@@ -92,6 +93,25 @@ TEST_F(LyricTimingTest, LoadedLyricsLightPieceByPieceAndStopPutsThemBack) {
   f->TrackBarASync->SetValue(44100);
   TickAt(0);
   EXPECT_EQ(Selected(), "one ");
+}
+
+// A row whose first word is timed in syllables lights the whole of each: the first syllable's
+// row sign stands for the row break, not for one of its letters.
+TEST_F(LyricTimingTest, ASyllableThatStartsARowLightsWhole) {
+  QStringList lines = FixtureLines().mid(0, 4);
+  lines[1] = QStringLiteral("2/5/26/100000/0/");
+  lines << QStringList{"10000", "one ",  "20000", "two ",  "30000",
+                       "/th",   "35000", "ree ",  "40000", "four "};
+  OpenTimed(lines);
+  ASSERT_TRUE(f->PlayAKar);
+  f->TimerAKar->SetEnabled(true);
+  const QStringList shown{"one ", QStringLiteral("two") + QChar::ParagraphSeparator, "th", "ree ",
+                          "four"};
+  for (const QString& piece : shown) {
+    TickAt(100000);
+    EXPECT_EQ(Selected(), piece);
+  }
+  EXPECT_EQ(f->iPlayedTxt, 20);
 }
 
 TEST_F(LyricTimingTest, TimingFilesThatDoNotFitAreIgnoredSilently) {

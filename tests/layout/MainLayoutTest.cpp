@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -348,6 +349,24 @@ TEST(MainLayoutNames, ARowNamesTheSoundWithoutItsNumber) {
   EXPECT_EQ(main_layout::TrackRowName(12, QStringLiteral("49 Crash Cymbal 1")),
             QStringLiteral("12: Crash Cymbal 1"));
   EXPECT_EQ(main_layout::TrackRowName(3, QStringLiteral("Plain")), QStringLiteral("3: Plain"));
+}
+
+// No list or number box on the window does nothing: each one shown has its change handler, or
+// is read by the command it belongs to (the time signature by the export); the channel and
+// program that channel set-up keeps are not shown.
+TEST_F(MainLayout, EveryListAndNumberBoxShownAnswersItsChange) {
+  for (int t = 1; t <= 12; ++t) ClickScaled(FormMain->BtnHide[t]);
+  QCoreApplication::processEvents();
+  QStringList idle;
+  for (auto* box : FormMain->ScaledLayout1->findChildren<ui::TComboBox*>())
+    if (box->isVisible() && !box->OnChange && box != FormMain->CBoxTimeSign)
+      idle << box->objectName();
+  for (auto* box : FormMain->ScaledLayout1->findChildren<ui::TSpinBox*>())
+    if (box->isVisible() && !box->OnChange) idle << box->objectName();
+  EXPECT_EQ(idle.join(u' ').toStdString(), "");
+  EXPECT_FALSE(FormMain->SpinBoxCh->isVisible());
+  EXPECT_FALSE(FormMain->CBoxMInstr->isVisible());
+  for (int t = 1; t <= 12; ++t) ClickScaled(FormMain->BtnHide[t]);
 }
 
 // Each group of controls opens with its caption, just left of its first control.

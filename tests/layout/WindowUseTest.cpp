@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -678,6 +680,64 @@ TEST_F(WindowUse, AfterAnOpenEachUndoTakesOneEditAwayAndTheHistoryStartsWithTheO
   EXPECT_EQ(test_support::ReadAll(lyrics), lyricsBytes);
   EXPECT_EQ(dialogs->modalTexts, QStringList());
   EXPECT_EQ(dialogs->unscripted, 0);
+}
+
+// A tempo set with the tempo box's arrows is an edit, as a typed one is: the program's Close
+// asks about it before its undo step settles, and Escape after it; the step holds the tempo.
+TEST_F(WindowUse, TheTempoArrowsMakeAnEditThatCloseAsksAbout) {
+  EnterANoteIntoANewSong(song::MainCellNr(1, 1, 4));
+  ASSERT_TRUE(SpinUntil([] { return !FormMain->TimerChanging->Enabled(); }));
+  const QString path = folder.filePath(QStringLiteral("tempo song.ztl"));
+  dialogs->QueueFile(path);
+  ClickScaled(FormMain->LblProj);  // Save As
+  SettleWrites();
+  ASSERT_EQ(FormMain->sProjName, path);
+  ASSERT_FALSE(FormMain->ProjChange);
+  const double tempo = FormMain->UpDownBPM->Value();
+  const int steps = FormMain->iUndoNrMax;
+
+  // Two clicks on the up arrow, where the screen shows it.
+  ui::TSpinBox* box = FormMain->UpDownBPM;
+  QStyleOptionSpinBox option;
+  option.initFrom(box);
+  option.subControls = QStyle::SC_All;
+  option.frame = box->hasFrame();
+  option.buttonSymbols = box->buttonSymbols();
+  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  const QRect up =
+      box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
+  ASSERT_FALSE(up.isEmpty());
+  ClickScaled(box, up.center());
+  ClickScaled(box, up.center());
+  ASSERT_EQ(box->Value(), tempo + 1.0);
+
+  const QString question = QStringLiteral("Do you want to save changes to project tempo song.ztl?");
+  dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
+  ClickScaled(FormMain->SpBtnClose);
+  EXPECT_EQ(dialogs->modalTexts, QStringList{question});
+  EXPECT_TRUE(Running());
+
+  // The undo step, once the edit has settled, holds the new tempo.
+  ASSERT_TRUE(SpinUntil([&] {
+    return FormMain->iUndoNrMax > steps && !FormMain->TimerChanging->Enabled() &&
+           !FormMain->ProjectSaveRunning();
+  }));
+  SettleWrites();
+  QByteArray bytes;
+  ASSERT_EQ(project::ReadProjectFile(FormMain->sUndoProjName, bytes, nullptr),
+            project::FileRead::Ok);
+  const project::ReadResult step = project::ReadProjectBytes(bytes);
+  ASSERT_TRUE(step.ok) << step.error.toStdString();
+  EXPECT_EQ(step.value.Song.Settings.tempo, tempo + 1.0);
+  EXPECT_TRUE(FormMain->ProjChange);
+
+  // Escape on the window, where the user has gone on working.
+  FormMain->ScaledView->setFocus();
+  FormMain->CBoxStyle->setFocus();
+  dialogs->QueueClick(QStringLiteral("SpBtnCancel"));
+  KeyClick(Qt::Key_Escape);
+  EXPECT_EQ(dialogs->modalTexts, QStringList(2, question));
+  EXPECT_TRUE(Running());
 }
 
 // Runs last, since the program ends: Yes saves the new song under the name given, and only

@@ -178,6 +178,32 @@ TEST_F(StartUp, OddValuesThatAreAcceptedKeepTheFileAndTheDemos) {
   EXPECT_EQ(written, lines);
 }
 
+// A record format other than "0" is Ogg, also one edited by hand into no number: the file is
+// no first run's, it stays as it was and the demos are not copied again.
+TEST_F(StartUp, ARecordFormatThatIsNoNumberRecordsOggAndKeepsTheFile) {
+  QStringList lines = pf::DefaultLines();
+  lines[pf::kRecFormat] = "x";
+  ASSERT_TRUE(platform::SaveLines(PropPath(), lines));
+  const QByteArray bytes = FileBytes(PropPath());
+  ASSERT_NO_FATAL_FAILURE(ChangeDemo(0, "the user's own changes"));
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+  EXPECT_TRUE(dialogs.modalTexts.isEmpty());
+  EXPECT_EQ(FileBytes(PropPath()), bytes);
+  EXPECT_EQ(FileBytes(DemoPath(0)), "the user's own changes");
+  EXPECT_TRUE(FormProp->SpBtnOgg->IsPressed());
+  EXPECT_FALSE(FormProp->SpBtnWave->IsPressed());
+  EXPECT_EQ(FormMain->sRExt, ".ogg");
+
+  // Shut-down writes the format the dialog shows.
+  EXPECT_THROW(FormMain->ShutDownApp(), test_support::ProcessEnded);
+  QStringList written;
+  ASSERT_TRUE(platform::LoadLines(PropPath(), written));
+  lines[pf::kRecFormat] = "1";
+  EXPECT_EQ(written, lines);
+}
+
 TEST_F(StartUp, AFirstRunKeepsTheDemosTheUserChangedAndCopiesTheMissingOnes) {
   QFile::remove(PropPath());
   ASSERT_NO_FATAL_FAILURE(ChangeDemo(0, "the user's own changes"));

@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStyle>
@@ -23,12 +25,16 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "app/MainBlock.h"
 #include "compose/TrackLists.h"
 #include "grid/GridPanel.h"
 #include "platform/core/Processes.h"
+#include "shell/DemoProjectNames.h"
 #include "shell/DeviceAccess.h"
 #include "shell/OnScreenKeyboard.h"
 #include "shell/UnitMain.h"
@@ -318,6 +324,137 @@ TEST_F(WindowUse, TheOpenDialogListsTheDemosInNumberOrderWithItsColumnsWhole) {
   EXPECT_EQ(cut.join(u'\n').toStdString(), "");
 }
 
+// The pixels of `image` above row `bottom` that hold ink: far from its most common colour.
+int InkPixels(const QImage& image, int bottom) {
+  std::map<QRgb, int> count;
+  for (int y = 0; y < std::min(bottom, image.height()); ++y)
+    for (int x = 0; x < image.width(); ++x) ++count[image.pixel(x, y)];
+  QRgb background = 0;
+  int most = 0;
+  for (auto [colour, n] : count)
+    if (n > most) std::tie(background, most) = std::tie(colour, n);
+  int ink = 0;
+  for (int y = 0; y < std::min(bottom, image.height()); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      ink += std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background)) +
+                 std::abs(qBlue(c) - qBlue(background)) >
+             150;
+    }
+  return ink;
+}
+
+// The ink of the whole of `text` in the question's font and colour, on one line of a label as
+// wide as it needs.
+int InkOfWholeText(const QString& text) {
+  QLabel line(text);
+  line.setFont(FormStart->LblMsg->font());
+  line.setStyleSheet(FormStart->LblMsg->styleSheet());
+  line.setContentsMargins(4, 4, 4, 4);
+  line.resize(line.sizeHint());  // adjustSize() would keep a window within the screen
+  return InkPixels(line.grab().toImage(), line.height() * 4);
+}
+
+// The real question box shows each question whole, above its buttons, whatever its length,
+// centred on the main window and on the screen: the save question for the demo with the
+// longest name (asked by Escape after a click on a cell), the older format's question, and the
+// question to replace a file with a long name that has no room to break between words.
+TEST_F(WindowUse, TheQuestionBoxShowsEveryQuestionWhole) {
+  QString demo;
+  for (const char* name : shell::kDemoProjects)
+    if (std::strlen(name) > size_t(demo.size())) demo = QString::fromUtf8(name);
+  demo += QStringLiteral(".ztl");
+  const QString demos = QDir(QStandardPaths::writableLocation(QStandardPaths::MusicLocation))
+                            .filePath(QStringLiteral("Zentrillo72"));
+  ASSERT_TRUE(QFileInfo::exists(QDir(demos).filePath(demo)));
+  dialogs->QueueFile(QDir(demos).filePath(demo));
+  ClickScaled(FormMain->SpBtnOpenProj);
+  ASSERT_TRUE(test_support::SpinUntil([&] {
+    return QFileInfo(FormMain->sProjName).fileName() == demo && !FormMain->WillOpenProj;
+  }));
+  const int cell = song::MainCellNr(6, 1, 1);
+  const uint32_t colour = FormMain->Song.Cells.Color(cell);
+  FormMain->VertScrollBox1->ensureVisible(0, 0);
+  QCoreApplication::processEvents();
+
+  const QString longName = QStringLiteral(
+      "My_song_of_the_summer_evenings_by_the_lake_with_the_guitar_and_the_choir_"
+      "second_take_final_mix.mid");
+  struct Case {
+    QString text;
+    std::function<void(const QString&)> ask;
+  };
+  const auto asked = [](const QString& text) { FormMain->AskQuestion(text); };
+  const Case cases[] = {
+      {QStringLiteral("Do you want to save changes to project %1?").arg(demo),
+       [cell](const QString&) {
+         ClickScaled(FormMain->GridPanel, FormMain->GridPanel->CellArea(cell).center());
+         FormMain->ScaledView->setFocus();
+         FormMain->CBoxStyle->setFocus();
+         QTest::keyClick(FormMain->windowHandle(), Qt::Key_Escape);
+       }},
+      {QStringLiteral(
+           "Project Song.pmo is in the older format, which cannot keep boxes g and h, the song "
+           "arrangement, rests, lyrics, samples, the delay, solo and mute, pans, modulation, the "
+           "equalizer, chord modes, the keys of tracks 2 to 4, the widths and densities of "
+           "tracks 3 and 4, the drum sequences and densities, the lyrics timing or the "
+           "recording volume. Save it in the older format anyway?"),
+       asked},
+      {QStringLiteral("Do you want to replace existing file %1?").arg(longName),
+       [&longName](const QString&) { FormMain->AskReplaceFile(QDir::temp().filePath(longName)); }},
+  };
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  const QString screen = test_support::CurrentScreen().real
+                             ? QStringLiteral("%1x%2")
+                                   .arg(test_support::CurrentScreen().size.width())
+                                   .arg(test_support::CurrentScreen().size.height())
+                             : QStringLiteral("offscreen");
+  QDir().mkpath(QStringLiteral(ZT_QUESTION_PICTURES));
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    struct Seen {
+      QString text;
+      QImage picture;
+      QRect frame;
+      int buttonsTop = 0;
+    } seen;
+    ui::SetDialogService(nullptr);  // the real box
+    test_support::WhenShown<TFormStart>([&seen](TFormStart& box) {
+      seen.text = box.LblMsg->text();
+      seen.picture = box.grab().toImage();
+      seen.frame = box.frameGeometry();
+      seen.buttonsTop = box.SpBtnYes->mapTo(&box, QPoint()).y();
+      QTest::mouseClick(box.SpBtnCancel, Qt::LeftButton);
+    });
+    c.ask(c.text);
+    ui::SetDialogService(dialogs.get());
+    ASSERT_FALSE(seen.picture.isNull()) << "no question box";
+    seen.picture.save(QDir(QStringLiteral(ZT_QUESTION_PICTURES))
+                          .filePath(QStringLiteral("question%1-%2.png").arg(++n).arg(screen)));
+    EXPECT_EQ(seen.text, c.text);
+    // All of the text's ink shows above the buttons, to the 2 % of edge pixels that a glyph
+    // drawn at another place on its line shows lighter or darker (a cut question loses 10 %).
+    const int whole = InkOfWholeText(c.text);
+    const int shown =
+        InkPixels(seen.picture, seen.buttonsTop * int(seen.picture.devicePixelRatio()));
+    EXPECT_NEAR(shown, whole, whole / 50) << "ink shown " << shown << " of " << whole;
+    if (test_support::CurrentScreen().real) {
+      EXPECT_TRUE(available.contains(seen.frame))
+          << seen.frame.x() << "," << seen.frame.y() << " " << seen.frame.width() << "x"
+          << seen.frame.height();
+      const QPoint centre = FormMain->frameGeometry().center();
+      EXPECT_NEAR(seen.frame.center().x(), centre.x(), 3);
+      EXPECT_NEAR(seen.frame.center().y(), centre.y(), 3);
+    }
+  }
+  EXPECT_FALSE(platform::OwnProcessEnding());
+  FormMain->Song.Cells.SetColor(cell, colour);
+  FormMain->ProjChange = false;
+  ClickScaled(FormMain->SpBtnCloseProj);
+  ASSERT_TRUE(test_support::SpinUntil([] { return FormMain->sProjName.isEmpty(); }));
+}
+
 TEST_F(WindowUse, HelpWithoutAPdfViewerSaysSo) {
   // A desktop opener that finds no program for the file, as on a desktop without a PDF viewer.
   QTemporaryDir bin;
@@ -335,9 +472,18 @@ TEST_F(WindowUse, HelpWithoutAPdfViewerSaysSo) {
   qputenv("PATH", path);
   ASSERT_TRUE(said);
   const QString message = dialogs->messages.last();
-  EXPECT_TRUE(message.contains(QDir::toNativeSeparators(FormMain->HelpFilePath())))
-      << message.toStdString();
+  const QString guide = QDir::toNativeSeparators(FormMain->HelpFilePath());
+  EXPECT_TRUE(message.contains(guide)) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("PDF viewer"))) << message.toStdString();
+
+  // A guide that is not there is said so in the same words.
+  QTemporaryDir empty;
+  const QString missing = QDir(empty.path()).filePath(QStringLiteral("ZentrilloQuickStart.pdf"));
+  TFormMain::OpenHelpFile(missing);
+  ASSERT_EQ(dialogs->messages.size(), before + 2);
+  EXPECT_EQ(QString(dialogs->messages.last())
+                .replace(QDir::toNativeSeparators(missing), QStringLiteral("<guide>")),
+            QString(message).replace(guide, QStringLiteral("<guide>")));
 }
 
 // An Escape that closes an open list, or that ends the typing in a box, is the list's or the

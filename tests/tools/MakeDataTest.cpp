@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTextDocument>
 
 #include "compose/generators/Bass.h"
 #include "compose/generators/DrumBeatList.h"
@@ -70,6 +73,38 @@ TEST(MakeData, TheQuickStartIsAPdfBesideTheSongs) {
   const QByteArray pdf = ReadData(make_data::kQuickStartName);
   EXPECT_TRUE(pdf.startsWith("%PDF-"));
   EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+}
+
+// The guide the program shows says what its source says today: its words, read back from the
+// PDF by an independent reader, are the source's.
+TEST(MakeData, TheQuickStartSaysWhatItsSourceSays) {
+  int argc = 1;
+  char name[] = "make_data_tests";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);  // the document's fonts
+  QFile html(QStringLiteral(ZT_QUICKSTART_HTML));
+  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+  QTextDocument source;
+  source.setHtml(QString::fromUtf8(html.readAll()));
+
+  QProcess reader;
+  reader.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                QDir(QStringLiteral(ZT_DATA_DIR)).filePath(make_data::kQuickStartName),
+                QStringLiteral("-")});
+  ASSERT_TRUE(reader.waitForFinished(60000)) << "pdftotext (poppler-utils) did not run";
+  ASSERT_EQ(reader.exitCode(), 0);
+  // Each page ends with its number; the PDF draws "fi" and its kin as one ligature glyph.
+  QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\f');
+  for (qsizetype i = 0; i < pages.size(); ++i) {
+    QString page = pages[i].trimmed();
+    if (page.endsWith(QString::number(i + 1))) page.chop(QString::number(i + 1).size());
+    pages[i] = page;
+  }
+  const QString shown = pages.join(u' ').normalized(QString::NormalizationForm_KC).simplified();
+  EXPECT_EQ(shown.toStdString(), source.toPlainText().simplified().toStdString())
+      << "data/" << make_data::kQuickStartName.toStdString()
+      << " is not what its source says: run the target zt_regenerate_quickstart";
 }
 
 }  // namespace
