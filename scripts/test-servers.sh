@@ -27,11 +27,13 @@ zt_wait_for() {
 # machine, and theirs from ours. Runs of this user choose their names one at a time (a lock
 # file), so that two runs starting together never both take the same name.
 zt_start_jackd() {
-  local lock rc=0
-  exec {lock}>"${TMPDIR:-/tmp}/zt-test-jackd-$(id -u).lock"
-  flock -w 120 "$lock" || echo "warning: another run of the tests holds the JACK name lock"
+  local rc=0
+  # Descriptor 9 holds the lock; the server is started without it, or it would hold the lock
+  # for as long as it runs.
+  exec 9>"${TMPDIR:-/tmp}/zt-test-jackd-$(id -u).lock"
+  flock -w 120 9 || echo "warning: another run of the tests holds the JACK name lock"
   zt_start_jackd_named || rc=$?
-  exec {lock}>&-
+  exec 9>&-
   return "$rc"
 }
 
@@ -47,7 +49,7 @@ zt_start_jackd_named() {
     # A loaded machine may leave a client unscheduled for seconds: with the default timeout
     # (half a second) the server would drop it for good and its ports would go silent.
     jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -t 10000 -d dummy -r 48000 -p 256 \
-      >"$log" 2>&1 &
+      >"$log" 2>&1 9>&- &
     pid=$!
     if zt_jackd_answers "$pid"; then
       ZT_SERVER_PIDS+=("$pid")
