@@ -151,6 +151,7 @@ void Output::Refill() {
   while (fresh > 0 || queued_.load(std::memory_order_acquire) < prefillFrames_) {
     Block* block = queue_->WriteSlot();
     if (!block) break;
+    // Activity counts for the block whose pull reports it: what came before is cleared.
     (void)engine_.TakeActivity();
     input_.Pull(render_.data(), kBlockFrames);
     if (engine_.TakeActivity() || !IsQuiet(render_.data(), kBlockFrames)) {
